@@ -1,0 +1,120 @@
+#include "konfig.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/foundation/mintaadat.h"
+#include "shared/adatbazis.h"
+#include "shared/adatbazisnyit.h"
+#include "shared/inifajl.h"
+#include "shared/kozos.h"
+#include "shared/mai.h"
+#include "shared/mappak.h"
+
+namespace {
+const QString Adatbazis = QStringLiteral("Adatbazis");
+const QString Defaults = QStringLiteral("Defaults");
+const QString Screen = QStringLiteral("Screen");
+
+QString Bejegyzes(const QString &nev, const QString &mappa)
+{
+    return nev + QLatin1Char(';') + QDir::toNativeSeparators(mappa) + QLatin1Char(';');
+}
+
+void KezdoMappa(const QString &mappa, bool mintaSorokkal, const QDate &ma)
+{
+    if (QFileInfo::exists(AdatbazisFajl(mappa)))
+        return;
+    QString hiba;
+    // A failure here surfaces when the folder is opened; the configuration is written either way.
+    MintaAdatMappaLetrehoz(mappa, mintaSorokkal, ma, &hiba);
+}
+} // namespace
+
+TBeall &Beall()
+{
+    static TBeall b;
+    return b;
+}
+
+QStringList AdatbazisBejegyzesek()
+{
+    const IniDokumentum ini = IniDokumentum::Betolt(IniFajl());
+    QStringList e;
+    for (int i = 1; i <= 25; ++i) {
+        const QString s = ini.Ertek(Adatbazis, QStringLiteral("ConStr%1").arg(i));
+        if (!s.isEmpty())
+            e << s;
+    }
+    return e;
+}
+
+bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam)
+{
+    const QDate ma = maParam.isValid() ? maParam : Ma();
+    IniDokumentum ini = IniDokumentum::Betolt(IniFajl());
+    const QString regi = ini.Ertek(QStringLiteral("database"), QStringLiteral("path"));
+    if (!regi.isEmpty()) {
+        ini.Beallit(Adatbazis, QStringLiteral("ConStr1"), QStringLiteral("1. Éles adatbázis;") + regi + QLatin1Char(';'));
+        ini.Torol(QStringLiteral("database"), QStringLiteral("path"));
+        QDir().mkpath(MunkaMappa());
+        ini.Ment(IniFajl());
+    } else if (ini.Ertek(Adatbazis, QStringLiteral("ConStr1")).isEmpty()) {
+        const QString eles = Utvonal(MunkaMappa(), QStringLiteral("Data2"));
+        const QString proba = Utvonal(MunkaMappa(), QStringLiteral("Data"));
+        ini.Beallit(Adatbazis, QStringLiteral("ConStr1"), Bejegyzes(QStringLiteral("Tállérkert"), eles));
+        ini.Beallit(Adatbazis, QStringLiteral("ConStr2"), Bejegyzes(QStringLiteral("Tállérkert - Próba"), proba));
+        QDir().mkpath(MunkaMappa());
+        ini.Ment(IniFajl());
+        KezdoMappa(eles, false, ma);
+        KezdoMappa(proba, true, ma);
+    }
+
+    const QStringList bejegyzesek = AdatbazisBejegyzesek();
+    if (bejegyzesek.isEmpty())
+        return false;
+    QStringList nevek;
+    for (const QString &b : bejegyzesek)
+        nevek << ReszSzoveg(QStringLiteral(";"), b, 1);
+    const int valasztott =
+        valaszto ? valaszto(nevek, bejegyzesek)
+                 : AdatbazisValaszt(nevek, bejegyzesek, QStringLiteral("Tállérkert program adatbázis választás"));
+    if (valasztott < 0 || valasztott >= bejegyzesek.size())
+        return false;
+
+    TBeall &b = Beall();
+    b.adatbazisNev = nevek[valasztott];
+    b.adatMappa = ReszSzoveg(QStringLiteral(";"), bejegyzesek[valasztott], 2);
+    b.lookFor = IniOlvasLogikai(Defaults, QStringLiteral("LookFor"), false);
+    b.fullScreen = IniOlvasLogikai(Screen, QStringLiteral("FullScreen"), false);
+    b.left = IniOlvasEgesz(Screen, QStringLiteral("Left"), 0);
+    b.top = IniOlvasEgesz(Screen, QStringLiteral("Top"), 0);
+    b.width = IniOlvasEgesz(Screen, QStringLiteral("Width"), 777);
+    b.height = IniOlvasEgesz(Screen, QStringLiteral("Height"), 550);
+    b.fontSize = qBound(8, IniOlvasEgesz(Defaults, QStringLiteral("FontSize"), 10), 10);
+    b.kassza = IniOlvasEgesz(Defaults, QStringLiteral("Cassa"), 1);
+    b.kasszaNev = IniOlvas(Defaults, QStringLiteral("CassaName"), QStringLiteral("Tállérkert"));
+    b.htmlPath = IniOlvas(Defaults, QStringLiteral("HtmlPath"), Utvonal(MunkaMappa(), QStringLiteral("Html")));
+    b.archived = IniOlvas(Defaults, QStringLiteral("Archived"), Utvonal(MunkaMappa(), QStringLiteral("Archiv")));
+    if (b.htmlPath.isEmpty() || !QFileInfo(b.htmlPath).isDir())
+        b.htmlPath = Utvonal(MunkaMappa(), QStringLiteral("Html"));
+    if (b.archived.isEmpty() || !QFileInfo(b.archived).isDir())
+        b.archived = Utvonal(MunkaMappa(), QStringLiteral("Archiv"));
+    return true;
+}
+
+void KonfigMent(const QRect &g)
+{
+    const TBeall &b = Beall();
+    IniIrLogikai(Defaults, QStringLiteral("LookFor"), b.lookFor);
+    IniIrLogikai(Screen, QStringLiteral("FullScreen"), b.fullScreen);
+    IniIrEgesz(Defaults, QStringLiteral("FontSize"), b.fontSize);
+    IniIrEgesz(Defaults, QStringLiteral("Cassa"), b.kassza);
+    IniIr(Defaults, QStringLiteral("CassaName"), b.kasszaNev);
+    IniIr(Defaults, QStringLiteral("HtmlPath"), b.htmlPath);
+    IniIr(Defaults, QStringLiteral("Archived"), b.archived);
+    IniIrEgesz(Screen, QStringLiteral("Left"), g.x());
+    IniIrEgesz(Screen, QStringLiteral("Top"), g.y());
+    IniIrEgesz(Screen, QStringLiteral("Width"), g.width());
+    IniIrEgesz(Screen, QStringLiteral("Height"), g.height());
+}

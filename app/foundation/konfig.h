@@ -1,0 +1,47 @@
+#pragma once
+// The application's settings record and the reading and writing of the configuration file.
+#include <QDate>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct Jogok {
+    bool rendszergazda = false;
+    bool torzsszerkeszt = false;
+    bool szerkeszthet = false;
+    bool torolhet = false;
+};
+
+struct TBeall {
+    bool lookFor = false;                 // overdue cheque reminder after start
+    int left = 0, top = 0, width = 777, height = 550;
+    bool fullScreen = false;
+    QString adatMappa;                    // the chosen data folder
+    QString adatbazisNev;                 // its display name
+    int kasszatipKi = -1, kasszatipVissza = -1;
+    bool vanBelep = false;
+    Jogok jogok;                          // of the logged-in user
+    QString felhasznalo;                  // the logged-in user
+    int fontSize = 10;
+    int kassza = 1;                       // AktualisKassza
+    QString kasszaNev = QStringLiteral("Tállérkert");
+    QString htmlPath;
+    QString archived;
+};
+
+TBeall &Beall(); // the one settings record of the running application
+
+// Chooses the database: names, entries -> position or -1. The default is the choice dialog.
+using AdatbazisValaszto = std::function<int(const QStringList &nevek, const QStringList &bejegyzesek)>;
+
+// Reads and migrates the configuration, writes the defaults at the first start (and then creates the
+// two starter data folders when they do not exist), lets the user choose the database and fills Beall().
+// False when the choice was cancelled.
+bool KonfigBetolt(const AdatbazisValaszto &valaszto = {}, const QDate &ma = QDate());
+
+// Writes the settings that the running application keeps in memory. geometria: the main window's bounds.
+void KonfigMent(const QRect &geometria);
+
+// The non-empty entries "ConStr1".."ConStr25" of section Adatbazis, in order.
+QStringList AdatbazisBejegyzesek();

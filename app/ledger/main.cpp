@@ -1,0 +1,809 @@
+#include "main.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/foundation/akcio.h"
+#include "app/foundation/bekeres.h"
+#include "app/foundation/parbeszed.h"
+#include "app/ledger/archiv.h"
+#include "app/ledger/fokonyv.h"
+#include "shared/ablakhely.h"
+#include "shared/adatbazis.h"
+#include "shared/fajldialogus.h"
+#include "shared/inifajl.h"
+#include "shared/kozos.h"
+#include "shared/mai.h"
+#include "shared/mappak.h"
+#include "shared/sqlseged.h"
+#include "shared/uzenet.h"
+
+const QString Tfrm_Main::KapcsolatNev = QStringLiteral("tallerkert");
+
+namespace {
+const QString HelpHost = QStringLiteral("https://kektoll.hu/");
+const QString Tamogatas = QStringLiteral("info@kektoll.hu");
+
+QString Vegpont(const QString &kulcs, const QString &alap)
+{
+    return IniOlvas(QStringLiteral("Vegpontok"), kulcs, alap);
+}
+} // namespace
+
+// -----------------------------------------------------------------------------------------------
+
+Tfrm_Main::Tfrm_Main(QWidget *szulo) : Tfrm_Main(Inditas{}, szulo) {}
+
+Tfrm_Main::Tfrm_Main(const Inditas &inditas, QWidget *szulo) : QMainWindow(szulo), m_inditas(inditas)
+{
+    setObjectName(QStringLiteral("frm_Main"));
+    setWindowTitle(QStringLiteral("TállérKert"));
+    resize(992, 641);
+    m_timer1 = new QTimer(this);
+    m_timer2 = new QTimer(this);
+    m_timerHirek = new QTimer(this);
+    m_timer1->setInterval(1500);
+    m_timer2->setInterval(200);
+    m_timerHirek->setInterval(10000);
+    connect(m_timer1, &QTimer::timeout, this, [this] {
+        m_timer1->stop();
+        // The overdue cheque reminder comes with the cheque windows.
+    });
+    connect(m_timerHirek, &QTimer::timeout, this, [this] {
+        m_timerHirek->stop();
+        // The news check comes with the online services.
+    });
+    connect(m_timer2, &QTimer::timeout, this, [this] {
+        m_timer2->stop();
+        close();
+    });
+    Letrehoz();
+}
+
+Tfrm_Main::~Tfrm_Main()
+{
+    delete m_fokonyv;
+    m_fokonyv = nullptr;
+    AdatbazisBezar(KapcsolatNev);
+}
+
+QSqlDatabase Tfrm_Main::Adatbazis() const { return QSqlDatabase::database(KapcsolatNev, false); }
+
+void Tfrm_Main::Letrehoz()
+{
+    QDir().mkpath(Utvonal(MunkaMappa(), QStringLiteral("Html")));
+    FeluletEpit();
+    if (!KonfigBetolt(m_inditas.valaszto))
+        m_indulasiHiba = true;
+    if (!m_indulasiHiba && !AdatbazisNyit())
+        m_indulasiHiba = true;
+    if (!m_indulasiHiba) {
+        BeallitOlvas();
+        // Without a required login the user is the administrator with every right.
+        Beall().felhasznalo = QStringLiteral("rendszergazda");
+        Beall().jogok = Jogok{true, true, true, true};
+        BetuMeretBeallit(Beall().fontSize);
+        m_fokonyv = new Fokonyv(Adatbazis());
+        FeluletEpit();
+        KasszaValt(Beall().kassza, Beall().kasszaNev);
+    }
+    if (m_indulasiHiba && !m_inditas.ablakokNelkul)
+        m_timer2->start();
+}
+
+bool Tfrm_Main::AdatbazisNyit()
+{
+    QString hiba;
+    const QSqlDatabase db = AdatbazisMegnyit(Beall().adatMappa, KapcsolatNev, &hiba);
+    if (!db.isValid() || !db.isOpen()) {
+        HibaUzenet(QStringLiteral("Adatbázis megnyitása sikertelen\r\n") + hiba, this);
+        return false;
+    }
+    ScratchAdatbazisBeallit(db);
+    return true;
+}
+
+void Tfrm_Main::BeallitOlvas()
+{
+    TkTabla t(Adatbazis());
+    t.TablaNevBeallit(QStringLiteral("beallit"));
+    t.Open();
+    Beall().vanBelep = t.FieldByName(QStringLiteral("vanbelep")).toString() == QLatin1String("I");
+    Beall().kasszatipKi = NullInt(t.FieldByName(QStringLiteral("kasszatip_ki")), -1);
+    Beall().kasszatipVissza = NullInt(t.FieldByName(QStringLiteral("kasszatip_vissza")), -1);
+    t.Close();
+}
+
+bool Tfrm_Main::Jog(std::initializer_list<bool Jogok::*> kell)
+{
+    for (bool Jogok::*j : kell)
+        if (!(Beall().jogok.*j)) {
+            HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez."), this);
+            return false;
+        }
+    return true;
+}
+
+QAction *Tfrm_Main::Akcio(const QString &nev) const { return findChild<QAction *>(nev); }
+
+QAction *Tfrm_Main::Uj(const QString &nev, const QString &felirat, const QKeySequence &bill, const QString &ikon,
+                       std::function<void()> tett, std::initializer_list<bool Jogok::*> jog, bool kesz)
+{
+    QList<bool Jogok::*> jogok(jog);
+    QAction *a = AkcioLetrehoz(this, nev, felirat, bill, [this, tett, jogok] {
+        for (bool Jogok::*j : jogok)
+            if (!(Beall().jogok.*j)) {
+                HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez."), this);
+                return;
+            }
+        if (tett)
+            tett();
+    });
+    if (!ikon.isEmpty())
+        a->setIcon(QIcon::fromTheme(ikon));
+    a->setEnabled(kesz);
+    return a;
+}
+
+void Tfrm_Main::AkciokEpit()
+{
+    using J = Jogok;
+    Uj(QStringLiteral("aKasszaValaszt"), QStringLiteral("Kassza"), Qt::Key_F7, QStringLiteral("go-home"), {}, {}, false);
+    m_szuresCsoport = new QActionGroup(this);
+    QAction *sz0 = Uj(QStringLiteral("aSzur0"), QStringLiteral("Nincs szűrés"), Qt::Key_F6, QStringLiteral("edit-clear"),
+                      [this] {
+                          if (m_fokonyv)
+                              m_fokonyv->SzuresTorol();
+                      });
+    QAction *sz1 = Uj(QStringLiteral("aSzur1"), QStringLiteral("Időszak szűrés"), {}, QStringLiteral("appointment-new"),
+                      [this] { SzuresIdoszakKer(); });
+    for (QAction *a : {sz0, sz1}) {
+        a->setCheckable(true);
+        m_szuresCsoport->addAction(a);
+    }
+    sz0->setChecked(true);
+    // "Ügyfél" and "Típus" belong to the filter group but have no command.
+    Uj(QStringLiteral("aSzurUgyfel"), QStringLiteral("Ügyfél"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aSzurTipus"), QStringLiteral("Típus"), {}, {}, {}, {}, false);
+
+    Uj(QStringLiteral("aUj"), QStringLiteral("Új"), Qt::Key_Insert, QStringLiteral("document-new"), {}, {&J::torzsszerkeszt}, false);
+    Uj(QStringLiteral("aUjFix"), QStringLiteral("Új fix tétel"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+       QStringLiteral("edit-copy"), {}, {&J::torzsszerkeszt}, false);
+    Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2, QStringLiteral("document-properties"), {},
+       {&J::torzsszerkeszt, &J::szerkeszthet}, false);
+    Uj(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+       QStringLiteral("edit-delete"), {}, {&J::torzsszerkeszt, &J::torolhet}, false);
+    Uj(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P),
+       QStringLiteral("document-print"), {}, {}, false);
+    Uj(QStringLiteral("aNyomtatkep"), QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K),
+       QStringLiteral("document-print-preview"), {}, {}, false);
+    Uj(QStringLiteral("aNyomKassza"), QStringLiteral("Kasszatörténet"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E),
+       QStringLiteral("x-office-spreadsheet"), {}, {}, false);
+    Uj(QStringLiteral("aHtml"), QStringLiteral("HTML export"), QKeySequence(Qt::CTRL | Qt::Key_H),
+       QStringLiteral("text-html"), {}, {}, false);
+    Uj(QStringLiteral("aCsekkFizet"), QStringLiteral("Csekk"), Qt::Key_F5, QStringLiteral("mail-message-new"), {}, {}, false);
+    Uj(QStringLiteral("aCsekkTipus"), QStringLiteral("Csekk típusok"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aTartozik"), QStringLiteral("Tartozik"), {}, QStringLiteral("go-next"), {}, {}, false)
+        ->setToolTip(QStringLiteral("Nekem tartozik"));
+    Uj(QStringLiteral("aKovetel"), QStringLiteral("Követel"), {}, QStringLiteral("go-previous"), {}, {}, false);
+    Uj(QStringLiteral("aKassza"), QStringLiteral("Kasszák"), Qt::Key_F9, {}, {}, {}, false);
+    Uj(QStringLiteral("aTorzsKasszaTipus"), QStringLiteral("Kassza típusok"), Qt::Key_F3, {}, {}, {&J::torzsszerkeszt}, false);
+    Uj(QStringLiteral("aTorzsUgyfel"), QStringLiteral("Ügyfelek"), Qt::Key_F4, {}, {}, {&J::torzsszerkeszt}, false);
+    Uj(QStringLiteral("aTorzsFix"), QStringLiteral("Fix tételek"), Qt::Key_F8, {}, {}, {&J::torzsszerkeszt}, false);
+    const QStringList nyom{QStringLiteral("Bevételek időszakra"), QStringLiteral("Kiadások időszakra"),
+                           QStringLiteral("Pénzmozgások időszakra")};
+    const QStringList nyomNev{QStringLiteral("aNyomBevet"), QStringLiteral("aNyomKiad"), QStringLiteral("aNyomOssz")};
+    for (int i = 0; i < 3; ++i) {
+        Uj(nyomNev[i], nyom[i], {}, {}, {}, {}, false);
+        Uj(nyomNev[i] + QLatin1Char('2'), nyom[i] + QStringLiteral(" (összes)"), {}, {}, {}, {}, false);
+    }
+    Uj(QStringLiteral("aNyomUgyfTetel"), QStringLiteral("Tételek ügyfelenként"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aNyomUgyfTetel2"), QStringLiteral("Tételek ügyfelenként (csak egy ügyfél)"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aNyomTipTetel"), QStringLiteral("Tételek típusonként"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aNyomTipTetel2"), QStringLiteral("Tételek típusonként (csak egy típus)"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aNyomIdoszak"), QStringLiteral("Időszak összesítés"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aChPenzforg"), QStringLiteral("Pénzforgalom böngésző"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aChBevKiad"), QStringLiteral("Pénzforgalmi összesítés"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aChBevMegoszlas"), QStringLiteral("Bevételek megoszlása"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aChKiadMegoszlas"), QStringLiteral("Kiadások megoszlása"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aChCsekkMegoszlik"), QStringLiteral("Megoszlás csekk típusonként"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aChCsekkFizet"), QStringLiteral("Csekkbefizetések időszakra"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aTulajdonos"), QStringLiteral("A program használója"), {}, {}, {}, {&J::rendszergazda}, false);
+    Uj(QStringLiteral("aFelhasznalo"), QStringLiteral("Felhasználók"), {}, {}, {}, {&J::rendszergazda}, false);
+    Uj(QStringLiteral("aSQL"), QStringLiteral("Szabad lekérdezés"), {}, {}, {}, {&J::rendszergazda}, false);
+    Uj(QStringLiteral("aAdatbazisok"), QStringLiteral("Adatbázisok"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aArchiv"), QStringLiteral("Adatbázis biztonsági mentése"), {}, QStringLiteral("document-save"),
+       [this] { Archival(); });
+    Uj(QStringLiteral("aBeallit"), QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return),
+       QStringLiteral("preferences-system"), {}, {&J::rendszergazda}, false);
+    Uj(QStringLiteral("aBetuNovel"), QStringLiteral("Betűméret növelése"), Qt::Key_F11, QStringLiteral("zoom-in"),
+       [this] { BetuMeretValt(+1); });
+    Uj(QStringLiteral("aBetuCsokkent"), QStringLiteral("Betűméret csökkentése"), Qt::Key_F12, QStringLiteral("zoom-out"),
+       [this] { BetuMeretValt(-1); });
+    Uj(QStringLiteral("aSugo"), QStringLiteral("Súgó"), Qt::Key_F1, QStringLiteral("help-browser"), [] {
+        KulsoMegnyit(Vegpont(QStringLiteral("Sugo"), HelpHost) + QStringLiteral("prgdocs/index.php?prg=20"));
+    });
+    Uj(QStringLiteral("aHonlap"), QStringLiteral("Kéktoll honlapja"), {}, QStringLiteral("go-home"),
+       [] { KulsoMegnyit(Vegpont(QStringLiteral("Honlap"), HelpHost)); });
+    Uj(QStringLiteral("aLevel"), QStringLiteral("Levélküldés Kéktollnak"), {}, QStringLiteral("mail-message-new"), [] {
+        KulsoMegnyit(QStringLiteral("mailto:") + Vegpont(QStringLiteral("Tamogatas"), Tamogatas) +
+                     QStringLiteral("?subject=Tállérkert program"));
+    });
+    Uj(QStringLiteral("aUjdonsag"), QStringLiteral("Kéktoll további programjai"), {}, QStringLiteral("system-software-update"),
+       {}, {}, false);
+    Uj(QStringLiteral("aNevjegy"), QStringLiteral("Névjegy"), {}, QStringLiteral("help-about"), [this] {
+        auto *n = new Tfrm_Nevjegy(this);
+        n->setAttribute(Qt::WA_DeleteOnClose);
+        n->exec();
+    });
+    Uj(QStringLiteral("aBezar"), QStringLiteral("Bezár"), {}, QStringLiteral("system-log-out"), [this] { close(); });
+}
+
+void Tfrm_Main::MenukEpit()
+{
+    auto a = [this](const char *n) { return Akcio(QString::fromLatin1(n)); };
+    QMenuBar *mb = menuBar();
+    mb->clear();
+    QMenu *m = mb->addMenu(QStringLiteral("Rekordok"));
+    m->addAction(a("aKasszaValaszt"));
+    m->addAction(a("aSzur1"));
+    m->addSeparator();
+    m->addActions({a("aUj"), a("aUjFix"), a("aSzerkeszt"), a("aTorol")});
+    m->addSeparator();
+    m->addActions({a("aNyomtat"), a("aNyomtatkep"), a("aExcelbe"), a("aHtml")});
+    m->addSeparator();
+    m->addAction(a("aBezar"));
+
+    m = mb->addMenu(QStringLiteral("Csekkek"));
+    m->addActions({a("aCsekkFizet"), a("aCsekkTipus")});
+    m->addSeparator();
+    m->addActions({a("aChCsekkMegoszlik"), a("aChCsekkFizet")});
+
+    m = mb->addMenu(QStringLiteral("Nézet"));
+    m->addActions({a("aBetuNovel"), a("aBetuCsokkent")});
+
+    m = mb->addMenu(QStringLiteral("Törzsadatok"));
+    m->addActions({a("aKassza"), a("aTorzsKasszaTipus"), a("aTorzsUgyfel"), a("aTorzsFix")});
+
+    m = mb->addMenu(QStringLiteral("Nyomtatások"));
+    QMenu *akt = m->addMenu(QStringLiteral("Aktuális kassza"));
+    akt->addAction(a("aNyomKassza"));
+    akt->addSeparator();
+    akt->addActions({a("aNyomBevet"), a("aNyomKiad"), a("aNyomOssz")});
+    QMenu *ossz = m->addMenu(QStringLiteral("Összes kassza"));
+    ossz->addActions({a("aNyomBevet2"), a("aNyomKiad2"), a("aNyomOssz2")});
+    m->addSeparator();
+    m->addActions({a("aNyomUgyfTetel"), a("aNyomUgyfTetel2")});
+    m->addSeparator();
+    m->addActions({a("aNyomTipTetel"), a("aNyomTipTetel2")});
+    m->addSeparator();
+    m->addAction(a("aNyomIdoszak"));
+    m->addSeparator();
+    m->addActions({a("aChPenzforg"), a("aChBevKiad"), a("aChBevMegoszlas"), a("aChKiadMegoszlas")});
+
+    m = mb->addMenu(QStringLiteral("Rendszer"));
+    m->addActions({a("aTulajdonos"), a("aFelhasznalo")});
+    m->addSeparator();
+    m->addAction(a("aSQL"));
+    m->addSeparator();
+    m->addActions({a("aAdatbazisok"), a("aArchiv")});
+    m->addSeparator();
+    m->addAction(a("aBeallit"));
+
+    m = mb->addMenu(QStringLiteral("Súgó"));
+    m->addActions({a("aSugo")});
+    m->addSeparator();
+    m->addActions({a("aHonlap"), a("aLevel"), a("aUjdonsag")});
+    m->addSeparator();
+    m->addAction(a("aNevjegy"));
+}
+
+void Tfrm_Main::FeluletEpit()
+{
+    if (!Akcio(QStringLiteral("aBezar"))) {
+        AkciokEpit();
+        MenukEpit();
+
+        auto a = [this](const char *n) { return Akcio(QString::fromLatin1(n)); };
+        QToolBar *kicsi = addToolBar(QStringLiteral("Eszközök"));
+        kicsi->setObjectName(QStringLiteral("ToolBar2"));
+        kicsi->setIconSize(QSize(16, 16));
+        kicsi->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        kicsi->setMovable(false);
+        kicsi->addActions({a("aArchiv"), a("aBeallit")});
+        kicsi->addSeparator();
+        kicsi->addActions({a("aBetuNovel"), a("aBetuCsokkent")});
+        kicsi->addSeparator();
+        kicsi->addActions({a("aSugo"), a("aHonlap"), a("aLevel"), a("aUjdonsag")});
+        kicsi->addSeparator();
+        kicsi->addAction(a("aBezar"));
+        addToolBarBreak();
+        QToolBar *nagy = addToolBar(QStringLiteral("Rekordok"));
+        nagy->setObjectName(QStringLiteral("ToolBar1"));
+        nagy->setIconSize(QSize(24, 24));
+        nagy->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        nagy->setMovable(false);
+        auto legordulo = [nagy](QAction *fo, QList<QAction *> elemek) {
+            auto *menu = new QMenu(nagy);
+            menu->addActions(elemek);
+            auto *b = new QToolButton(nagy);
+            b->setDefaultAction(fo);
+            b->setMenu(menu);
+            b->setPopupMode(QToolButton::MenuButtonPopup);
+            b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            nagy->addWidget(b);
+            return b;
+        };
+        nagy->addAction(a("aKasszaValaszt"));
+        auto *szures = new QAction(QIcon::fromTheme(QStringLiteral("edit-find")), QStringLiteral("Szűrés"), this);
+        szures->setObjectName(QStringLiteral("aSzures"));
+        legordulo(szures, {a("aSzur0"), a("aSzur1")})->setPopupMode(QToolButton::InstantPopup);
+        legordulo(a("aUj"), {a("aUj"), a("aUjFix")});
+        nagy->addActions({a("aSzerkeszt"), a("aTorol")});
+        nagy->addSeparator();
+        nagy->addActions({a("aCsekkFizet"), a("aTartozik"), a("aKovetel")});
+        nagy->addSeparator();
+        nagy->addAction(a("aNyomtat"));
+        auto *elemzes = new QAction(QIcon::fromTheme(QStringLiteral("x-office-presentation")), QStringLiteral("Elemzések"), this);
+        elemzes->setObjectName(QStringLiteral("aElemzesek"));
+        legordulo(elemzes, {a("aChPenzforg"), a("aChBevKiad"), a("aChBevMegoszlas"), a("aChKiadMegoszlas"),
+                            a("aChCsekkFizet"), a("aChCsekkMegoszlik")})
+            ->setPopupMode(QToolButton::InstantPopup);
+
+        auto *kozep = new QWidget(this);
+        auto *v = new QVBoxLayout(kozep);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        auto *fej = new QWidget(kozep);
+        fej->setObjectName(QStringLiteral("Panel1"));
+        fej->setFixedHeight(29);
+        auto *fh = new QHBoxLayout(fej);
+        fh->setContentsMargins(4, 2, 4, 2);
+        m_kereso = new QLineEdit(fej);
+        m_kereso->setObjectName(QStringLiteral("Edit1"));
+        m_kereso->setFixedWidth(121);
+        m_kereso->setPlaceholderText(QStringLiteral("Keresés"));
+        m_kereso->setClearButtonEnabled(true);
+        m_kasszaCim = new QLabel(fej);
+        QFont cf(QStringLiteral("Arial"));
+        cf.setPixelSize(15);
+        cf.setBold(true);
+        m_kasszaCim->setFont(cf);
+        fh->addWidget(m_kereso);
+        fh->addSpacing(12);
+        fh->addWidget(m_kasszaCim, 1);
+        v->addWidget(fej);
+
+        m_racs = new QTableView(kozep);
+        m_racs->setObjectName(QStringLiteral("DBGrid1"));
+        m_racs->setSelectionBehavior(QAbstractItemView::SelectRows);
+        m_racs->setSelectionMode(QAbstractItemView::SingleSelection);
+        m_racs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_racs->verticalHeader()->setDefaultSectionSize(m_racs->fontMetrics().height() + 6);
+        m_racs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        m_racs->verticalHeader()->hide();
+        m_racs->horizontalHeader()->setHighlightSections(false);
+        m_racs->setWordWrap(false);
+        m_racs->setContextMenuPolicy(Qt::ActionsContextMenu);
+        m_racs->addActions({a("aUj"), a("aUjFix"), a("aSzerkeszt"), a("aTorol"), a("aNyomtat"), a("aNyomtatkep"),
+                            a("aExcelbe"), a("aHtml")});
+        v->addWidget(m_racs, 1);
+
+        auto *also = new QWidget(kozep);
+        also->setObjectName(QStringLiteral("Panel2"));
+        also->setFixedHeight(50);
+        auto *ah = new QHBoxLayout(also);
+        ah->setContentsMargins(6, 2, 6, 2);
+        auto *osszesito = new QGridLayout;
+        auto *bevCim = new QLabel(QStringLiteral("Bevétel"), also);
+        auto *kiadCim = new QLabel(QStringLiteral("Kiadás"), also);
+        bevCim->setEnabled(false);
+        kiadCim->setEnabled(false);
+        m_bevetel = new QLabel(also);
+        m_bevetel->setObjectName(QStringLiteral("Label5"));
+        m_kiadas = new QLabel(also);
+        m_kiadas->setObjectName(QStringLiteral("Label8"));
+        for (QLabel *l : {m_bevetel, m_kiadas}) {
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->setMinimumWidth(110);
+        }
+        osszesito->addWidget(bevCim, 0, 0);
+        osszesito->addWidget(m_bevetel, 0, 1);
+        osszesito->addWidget(kiadCim, 1, 0);
+        osszesito->addWidget(m_kiadas, 1, 1);
+        ah->addLayout(osszesito);
+        ah->addSpacing(16);
+        m_sorSzoveg = new QPlainTextEdit(also);
+        m_sorSzoveg->setReadOnly(true);
+        m_sorSzoveg->setFixedWidth(204);
+        m_sorSzoveg->setFocusPolicy(Qt::NoFocus);
+        ah->addWidget(m_sorSzoveg);
+        ah->addStretch(1);
+        auto *logo = new QLabel(also);
+        logo->setPixmap(LogoKep(47));
+        logo->setFixedSize(47, 48);
+        ah->addWidget(logo);
+        v->addWidget(also);
+        setCentralWidget(kozep);
+
+        const int szel[] = {77, 200, 110, 150, 50};
+        for (int i = 0; i < 5; ++i) {
+            auto *l = new QLabel(statusBar());
+            l->setMinimumWidth(szel[i]);
+            if (i == 0)
+                l->setAlignment(Qt::AlignCenter);
+            statusBar()->addWidget(l, i == 4 ? 1 : 0);
+            m_statusz << l;
+        }
+    }
+    if (!m_fokonyv)
+        return;
+
+    // The ledger grid over the ledger query.
+    const auto szam = [this](const QVariant &v) {
+        return v.isNull() ? QString() : Fokonyv::OsszegFormaz(v.toDouble(), m_fokonyv->Tizedesjegy());
+    };
+    const auto datum = [](const QVariant &v) {
+        const QDate d = QDate::fromString(v.toString(), Qt::ISODate);
+        return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd.")) : v.toString();
+    };
+    const Qt::Alignment jobb = Qt::AlignRight | Qt::AlignVCenter;
+    m_modell = new TkAdatModell(m_fokonyv->Qry(),
+                                {{QStringLiteral("datum"), QStringLiteral("Dátum"), Qt::AlignLeft | Qt::AlignVCenter, datum},
+                                 {QStringLiteral("kasszatip_nev"), QStringLiteral("Típus")},
+                                 {QStringLiteral("ugyfel_nev"), QStringLiteral("Kitől - Kinek")},
+                                 {QStringLiteral("nyito"), QStringLiteral("Nyitó"), jobb, szam},
+                                 {QStringLiteral("osszeg"), QStringLiteral("Összeg"), jobb, szam},
+                                 {QStringLiteral("zaro"), QStringLiteral("Záró"), jobb, szam},
+                                 {QStringLiteral("szoveg"), QStringLiteral("Szöveg")}},
+                                this);
+    m_modell->kiemeltOszlop = 0;
+    m_modell->kiemeloSzin = SzinbolQColor(KiemeloSzin);
+    m_modell->kiegeszito = [this](int sor, int oszlop, int role) -> QVariant {
+        TkLekerdezes *q = m_fokonyv->Qry();
+        const bool kijelolt = q->RecNo() == sor && m_racs->hasFocus();
+        if (role == Qt::ForegroundRole) {
+            const QDate d = QDate::fromString(q->Ertek(sor, QStringLiteral("datum")).toString(), Qt::ISODate);
+            if (d.isValid() && d > Ma())
+                return QColor(kijelolt ? 0xC0C0C0 : 0x808080);
+            if (NullFloat(q->Ertek(sor, QStringLiteral("osszeg"))) < 0 && !kijelolt)
+                return QColor(0x80, 0, 0);
+        } else if (role == Qt::BackgroundRole && oszlop != m_modell->kiemeltOszlop) {
+            const QVariant szin = q->Ertek(sor, QStringLiteral("szin"));
+            return szin.isNull() ? QVariant(QApplication::palette().color(QPalette::Base))
+                                 : QVariant(SzinbolQColor(szin.toInt()));
+        }
+        return QVariant();
+    };
+    m_racs->setModel(m_modell);
+    connect(m_racs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &i) {
+                if (i.isValid())
+                    m_fokonyv->Qry()->MoveTo(i.row());
+            });
+    connect(m_fokonyv->Qry(), &TkLekerdezes::AktualisValtozott, this, [this](int sor) {
+        if (sor >= 0 && m_racs->currentIndex().row() != sor)
+            m_racs->setCurrentIndex(m_modell->index(sor, qMax(0, m_racs->currentIndex().column())));
+        RekordStatusz();
+    });
+    connect(m_fokonyv->Qry(), &TkLekerdezes::Megnyitva, this, [this] {
+        const int sor = m_fokonyv->Qry()->RecNo();
+        if (sor >= 0)
+            m_racs->setCurrentIndex(m_modell->index(sor, 0));
+        RekordStatusz();
+    });
+    connect(m_fokonyv, &Fokonyv::OsszesitoValtozott, this, [this] {
+        m_bevetel->setText(m_fokonyv->Bevetel());
+        m_kiadas->setText(m_fokonyv->Kiadas());
+    });
+    connect(m_fokonyv, &Fokonyv::KasszaValtozott, this, [this] { StatuszFrissit(); });
+    connect(m_fokonyv, &Fokonyv::SzuresValtozott, this, [this] {
+        if (m_fokonyv->SzurtIdoszak().isEmpty()) {
+            m_statusz[2]->clear();
+            Akcio(QStringLiteral("aSzur0"))->setChecked(true);
+        } else {
+            Akcio(QStringLiteral("aSzur1"))->setChecked(true);
+        }
+    });
+    connect(m_kereso, &QLineEdit::textEdited, this, [this](const QString &s) { m_fokonyv->Kereses(s); });
+    connect(m_racs->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int oszlop) {
+        m_fokonyv->RendezesBeallit(m_modell->Oszlopok().value(oszlop).mezo);
+        m_modell->kiemeltOszlop = oszlop;
+        m_racs->viewport()->update();
+        m_kereso->setFocus();
+    });
+    connect(m_racs, &QTableView::doubleClicked, this, [this] {
+        if (QAction *a = Akcio(QStringLiteral("aSzerkeszt")); a && a->isEnabled())
+            a->trigger();
+    });
+}
+
+void Tfrm_Main::RekordStatusz()
+{
+    if (!m_fokonyv || m_statusz.isEmpty())
+        return;
+    TkLekerdezes *q = m_fokonyv->Qry();
+    m_statusz[0]->setText(QStringLiteral("%1: %2").arg(q->RecordCount()).arg(q->RecNo() + 1));
+    m_sorSzoveg->setPlainText(q->RecNo() >= 0 ? NullStr(q->FieldByName(QStringLiteral("szoveg"))) : QString());
+}
+
+void Tfrm_Main::StatuszFrissit()
+{
+    const QString k = QStringLiteral("Kassza: ") + m_fokonyv->AktualisKasszaNev();
+    m_kasszaCim->setText(k);
+    m_statusz[3]->setText(k);
+}
+
+void Tfrm_Main::KasszaValt(int kulcs, const QString &nev)
+{
+    Beall().kassza = kulcs;
+    Beall().kasszaNev = nev;
+    m_fokonyv->KasszaValt(kulcs, nev);
+}
+
+void Tfrm_Main::SzuresIdoszakKer()
+{
+    if (!m_fokonyv)
+        return;
+    QString szoveg = Ma().toString(QStringLiteral("yyyy.MM"));
+    if (!SzovegBekeres(QStringLiteral("Időszak"), QStringLiteral("Add meg az időszakot (pl. 2007.02)"), szoveg,
+                       QStringLiteral("AAAA.AA"))) {
+        m_fokonyv->OsszesitoFrissit();
+        // The radio pair shows the filter actually applied.
+        Akcio(m_fokonyv->SzurtIdoszak().isEmpty() ? QStringLiteral("aSzur0") : QStringLiteral("aSzur1"))->setChecked(true);
+        return;
+    }
+    m_statusz[2]->setText(QStringLiteral("Időszak: ") + szoveg);
+    m_fokonyv->SzuresIdoszak(szoveg);
+}
+
+void Tfrm_Main::EgyenlegSzamol(int kassza, qint64 kulcs)
+{
+    Q_UNUSED(kassza);
+    if (m_fokonyv)
+        m_fokonyv->Ujranyit(kulcs);
+}
+
+void Tfrm_Main::BetuMeretValt(int lepes)
+{
+    const int uj = Beall().fontSize + lepes;
+    if (uj < 8 || uj > 10)
+        return;
+    Beall().fontSize = uj;
+    BetuMeretBeallit(uj);
+    BetuMeretAlkalmaz(this);
+    if (m_racs)
+        m_racs->verticalHeader()->setDefaultSectionSize(m_racs->fontMetrics().height() + 6);
+}
+
+QString Tfrm_Main::ArchivFajlNev(const QDate &nap) { return nap.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".zip"); }
+
+void Tfrm_Main::Archival()
+{
+    const QString mappa = Utvonal(MunkaMappa(), QStringLiteral("Archiv"));
+    if (!QDir().mkpath(mappa))
+        throw AdatbazisHiba(QStringLiteral("A mappa nem hozható létre: ") + mappa);
+    const QString fajl = FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("Adatbázis mentése"), mappa,
+                                       ArchivFajlNev(Ma()), QStringLiteral("ZIP archívumok (*.zip)"), QStringLiteral("zip")},
+                                      this);
+    if (fajl.isEmpty())
+        return;
+    const qint64 kulcs = m_fokonyv ? m_fokonyv->AktualisKulcs() : 0;
+    if (m_fokonyv)
+        m_fokonyv->Qry()->Close();
+    AdatbazisBezar(KapcsolatNev);
+    QString hiba;
+    const bool ok = MappaArchival(Beall().adatMappa, fajl, &hiba);
+    // The ledger comes back whatever the archive did.
+    const QSqlDatabase db = AdatbazisMegnyit(Beall().adatMappa, KapcsolatNev, &hiba);
+    if (db.isOpen()) {
+        ScratchAdatbazisBeallit(db);
+        m_fokonyv->Qry()->AdatbazisBeallit(db);
+        m_fokonyv->QrySum()->AdatbazisBeallit(db);
+        m_fokonyv->Ujranyit(kulcs);
+    }
+    if (!ok)
+        HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, this);
+}
+
+void Tfrm_Main::RacsOszlopSzelesseg()
+{
+    if (!m_racs || !m_modell || m_modell->columnCount() < 7)
+        return;
+    const double f[] = {0.1, 0.2, 0.15, 0.1, 0.1, 0.1, 0.235};
+    const int w = m_racs->viewport()->width() + 33 > 33 ? m_racs->width() : 0;
+    for (int i = 0; i < 7; ++i)
+        m_racs->setColumnWidth(i, int(std::nearbyint((w - 33) * f[i])));
+}
+
+void Tfrm_Main::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (m_indulasiHiba || m_mutatva)
+        return;
+    m_mutatva = true;
+    m_kereso->setFont([this] {
+        QFont f = m_kereso->font();
+        f.setPointSize(Beall().fontSize);
+        return f;
+    }());
+    const QRect mt = MunkaTerulet();
+    if (Beall().fullScreen)
+        setGeometry(mt.x(), mt.y(), mt.width(), mt.height());
+    else
+        setGeometry(FormHelyMeretIgazit(QRect(Beall().left, Beall().top, Beall().width, Beall().height), mt));
+    if (m_fokonyv)
+        m_fokonyv->OsszesitoFrissit();
+    BetuMeretAlkalmaz(this);
+    if (!m_inditas.ablakokNelkul) {
+        m_timerHirek->start();
+        if (Beall().lookFor)
+            m_timer1->start();
+        auto *logo = new Tfrm_Logo;
+        logo->show();
+    }
+    m_racs->setFocus();
+}
+
+void Tfrm_Main::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    if (!m_indulasiHiba)
+        RacsOszlopSzelesseg();
+}
+
+void Tfrm_Main::closeEvent(QCloseEvent *e)
+{
+    if (!m_indulasiHiba) {
+        KonfigMent(isMaximized() ? normalGeometry() : geometry());
+        if (m_fokonyv) {
+            m_fokonyv->Qry()->Close();
+            m_fokonyv->QrySum()->Close();
+        }
+        AdatbazisBezar(KapcsolatNev);
+    }
+    e->accept();
+}
+
+// -----------------------------------------------------------------------------------------------
+
+QPixmap LogoKep(int meret)
+{
+    const qreal dpr = 2.0;
+    QPixmap p(QSize(meret, meret) * dpr);
+    p.setDevicePixelRatio(dpr);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(meret * 0.06, meret * 0.06, meret * 0.88, meret * 0.88);
+    QRadialGradient grad(r.center() - QPointF(meret * 0.15, meret * 0.15), meret * 0.6);
+    grad.setColorAt(0, QColor(0xFF, 0xE8, 0x8A));
+    grad.setColorAt(1, QColor(0xD4, 0x9A, 0x1E));
+    g.setPen(QPen(QColor(0x8A, 0x5A, 0x0A), meret / 24.0));
+    g.setBrush(grad);
+    g.drawEllipse(r);
+    g.setPen(QPen(QColor(0xA8, 0x70, 0x12), meret / 40.0));
+    g.setBrush(Qt::NoBrush);
+    g.drawEllipse(r.adjusted(meret * 0.08, meret * 0.08, -meret * 0.08, -meret * 0.08));
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setBold(true);
+    f.setPixelSize(int(meret * 0.5));
+    g.setFont(f);
+    g.setPen(QColor(0x6B, 0x40, 0x05));
+    g.drawText(r, Qt::AlignCenter, QStringLiteral("T"));
+    return p;
+}
+
+Tfrm_Logo::Tfrm_Logo(QWidget *szulo) : QWidget(szulo, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frm_Logo"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(600, 200);
+    const QRect s = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 800, 600);
+    move(s.center() - rect().center());
+    setWindowOpacity(1.0);
+    m_var.setSingleShot(true);
+    m_var.setInterval(1000);
+    m_halvanyit.setInterval(21);
+    connect(&m_var, &QTimer::timeout, this, [this] { m_halvanyit.start(); });
+    connect(&m_halvanyit, &QTimer::timeout, this, [this] {
+        m_atlatszosag -= 10;
+        setWindowOpacity(m_atlatszosag / 255.0);
+        if (m_atlatszosag <= 33) {
+            m_halvanyit.stop();
+            close();
+        }
+    });
+    m_var.start();
+}
+
+void Tfrm_Logo::paintEvent(QPaintEvent *)
+{
+    QPainter g(this);
+    g.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient h(0, 0, 0, height());
+    h.setColorAt(0, QColor(0x2E, 0x5E, 0x3A));
+    h.setColorAt(1, QColor(0x17, 0x38, 0x20));
+    g.fillRect(rect(), h);
+    g.drawPixmap(30, 36, LogoKep(128));
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPixelSize(46);
+    f.setBold(true);
+    g.setFont(f);
+    g.setPen(QColor(0xFF, 0xE8, 0x8A));
+    g.drawText(QRect(190, 40, 400, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TállérKert"));
+    QFont k(QStringLiteral("DejaVu Sans"));
+    k.setPixelSize(18);
+    g.setFont(k);
+    g.setPen(Qt::white);
+    g.drawText(QRect(192, 104, 400, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Saját kassza nyilvántartó program"));
+    g.setPen(QColor(0xC8, 0xD8, 0xC8));
+    k.setPixelSize(13);
+    g.setFont(k);
+    g.drawText(QRect(192, 140, 400, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("V22.0.0.167"));
+}
+
+Tfrm_Nevjegy::Tfrm_Nevjegy(QWidget *szulo) : QDialog(szulo)
+{
+    setObjectName(QStringLiteral("frm_Nevjegy"));
+    setWindowTitle(QStringLiteral("Névjegy"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto *kep = new QLabel(this);
+    kep->setPixmap(LogoKep(256));
+    auto *termek = new QLabel(QStringLiteral("Tállérkert\nV22.0.0.167"), this);
+    QFont bf = termek->font();
+    bf.setBold(true);
+    termek->setFont(bf);
+    auto *cim = new QLabel(QStringLiteral("Tállérkert"), this);
+    QFont cf = cim->font();
+    cf.setPixelSize(21);
+    cf.setBold(true);
+    cim->setFont(cf);
+    auto *alcim = new QLabel(QStringLiteral("Saját kassza nyilvántartó program"), this);
+    auto *jog = new QLabel(QStringLiteral("© Kéktoll. Minden jog fenntartva.\n\n"
+                                          "A program magáncélra díjmentesen használható. A program használatából eredő "
+                                          "esetleges károkért a készítő felelősséget nem vállal.\n\n"
+                                          "Kapcsolat: info@kektoll.hu"),
+                           this);
+    jog->setWordWrap(true);
+    auto *bezar = new QPushButton(QStringLiteral("Bezár"), this);
+    bezar->setDefault(true);
+    connect(bezar, &QPushButton::clicked, this, &QDialog::accept);
+    auto *jobb = new QVBoxLayout;
+    jobb->addWidget(termek);
+    jobb->addSpacing(8);
+    jobb->addWidget(cim);
+    jobb->addWidget(alcim);
+    jobb->addSpacing(12);
+    jobb->addWidget(jog, 1);
+    jobb->addWidget(bezar, 0, Qt::AlignRight);
+    auto *l = new QHBoxLayout(this);
+    l->addWidget(kep, 0, Qt::AlignTop);
+    l->addLayout(jobb, 1);
+    BetuMeretAlkalmaz(this);
+    resize(645, 412);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The main window: the hub every other window is opened from, with the ledger of the current cash box.
+#include <QDialog>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+
+#include "app/foundation/konfig.h"
+
+class QAction;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+class QToolButton;
+class QActionGroup;
+class Fokonyv;
+class TkAdatModell;
+
+class Tfrm_Main : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Inditas {
+        AdatbazisValaszto valaszto;  // empty: the database choice dialog
+        bool ablakokNelkul = false;  // tests: no splash window, no timers
+    };
+    explicit Tfrm_Main(QWidget *szulo = nullptr);
+    explicit Tfrm_Main(const Inditas &inditas, QWidget *szulo = nullptr);
+    ~Tfrm_Main() override;
+
+    bool IndulasiHiba() const { return m_indulasiHiba; }
+    QSqlDatabase Adatbazis() const;
+    Fokonyv *Fokonyvek() const { return m_fokonyv; }
+    QTableView *Racs() const { return m_racs; }
+    QLineEdit *Keresomezo() const { return m_kereso; }
+    QAction *Akcio(const QString &nev) const; // by action name, e.g. "aUj"
+    QLabel *StatuszPanel(int i) const { return m_statusz.value(i); }
+    QTimer *Timer1() const { return m_timer1; }
+    QTimer *Timer2() const { return m_timer2; }
+    QTimer *TimerHirek() const { return m_timerHirek; }
+
+    // Recomputes the balance chain of the cash box, reopens the ledger and selects the row.
+    void EgyenlegSzamol(int kassza, qint64 kulcs);
+    void KasszaValt(int kulcs, const QString &nev);
+    void BetuMeretValt(int lepes);
+    void Archival(); // aArchiv
+    static QString ArchivFajlNev(const QDate &nap);
+
+    static const QString KapcsolatNev; // the database connection of the running application
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void Letrehoz();
+    bool AdatbazisNyit();
+    void BeallitOlvas();
+    void FeluletEpit();
+    void MenukEpit();
+    void AkciokEpit();
+    void RacsOszlopSzelesseg();
+    void StatuszFrissit();
+    void RekordStatusz();
+    bool Jog(std::initializer_list<bool Jogok::*> kell);
+    QAction *Uj(const QString &nev, const QString &felirat, const QKeySequence &bill, const QString &ikon,
+                std::function<void()> tett, std::initializer_list<bool Jogok::*> jog = {}, bool kesz = true);
+    void SzuresIdoszakKer();
+
+    Inditas m_inditas;
+    bool m_indulasiHiba = false;
+    bool m_mutatva = false;
+    Fokonyv *m_fokonyv = nullptr;
+    TkAdatModell *m_modell = nullptr;
+    QTableView *m_racs = nullptr;
+    QLineEdit *m_kereso = nullptr;
+    QLabel *m_kasszaCim = nullptr;
+    QLabel *m_bevetel = nullptr;
+    QLabel *m_kiadas = nullptr;
+    QPlainTextEdit *m_sorSzoveg = nullptr;
+    QList<QLabel *> m_statusz;
+    QTimer *m_timer1 = nullptr;
+    QTimer *m_timer2 = nullptr;
+    QTimer *m_timerHirek = nullptr;
+    QActionGroup *m_szuresCsoport = nullptr;
+};
+
+// The splash window: a picture that fades out after a second.
+class Tfrm_Logo : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tfrm_Logo(QWidget *szulo = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QTimer m_var;
+    QTimer m_halvanyit;
+    int m_atlatszosag = 255;
+};
+
+// The about box.
+class Tfrm_Nevjegy : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_Nevjegy(QWidget *szulo = nullptr);
+};
+
+// The program's pictures, drawn in code.
+QPixmap LogoKep(int meret);

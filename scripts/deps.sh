@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the project builds and tests with (skips what is present).
+set -euo pipefail
+PKGS=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev
+      libqscintilla2-qt6-dev libzip-dev libsqlite3-dev sqlite3 libxlsxwriter-dev libsodium-dev
+      libgtest-dev libbenchmark-dev tango-icon-theme libgl1-mesa-dev xvfb xauth fonts-dejavu-core adwaita-icon-theme)
+missing=()
+for p in "${PKGS[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq "${missing[@]}"
+fi

@@ -1,0 +1,146 @@
+#pragma once
+// The dataset layer: an SQL query kept as a list of lines (so its WHERE and ORDER BY lines can be
+// rewritten) with named parameters, and a table cursor opened by table name with an index, a filter,
+// locate and insert/edit/post/cancel/delete. Rows are fetched lazily in pages, so a dataset over a
+// million rows holds only the pages that were looked at. Errors are thrown as AdatbazisHiba.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+class TkLekerdezes : public QObject {
+    Q_OBJECT
+public:
+    explicit TkLekerdezes(QObject *szulo = nullptr);
+    TkLekerdezes(const QSqlDatabase &db, QObject *szulo = nullptr);
+    ~TkLekerdezes() override;
+
+    QStringList SQL;                                           // the statement, line by line
+    void ParamBeallit(const QString &nev, const QVariant &ertek); // nev with or without ':'
+    void ParamokTorol();
+    QSqlDatabase Adatbazis() const { return m_db; }
+    void AdatbazisBeallit(const QSqlDatabase &db) { m_db = db; }
+
+    virtual void Open();
+    void Close();
+    void Refresh(); // reopen, staying on the same row number where possible
+    bool Aktiv() const { return m_aktiv; }
+
+    int RecordCount() const { return m_aktiv ? m_darab : 0; }
+    int RecNo() const { return m_aktualis; } // 0-based; -1 when empty or closed
+    bool MoveTo(int sor);
+    void First() { MoveTo(0); }
+    void Last() { MoveTo(RecordCount() - 1); }
+    void Next();
+    void Prior();
+    bool Eof() const { return m_eof; }
+    bool IsEmpty() const { return RecordCount() == 0; }
+
+    int MezoSzam() const { return m_mezok.size(); }
+    QString MezoNev(int i) const { return m_mezok.value(i); }
+    int MezoIndex(const QString &nev) const;
+    QVariant Ertek(int sor, int oszlop) const;
+    QVariant Ertek(int sor, const QString &mezo) const;
+    virtual QVariant FieldByName(const QString &mezo) const; // the current row's field
+
+    // Moves to the first row whose field equals the value; false (position unchanged) when none.
+    bool Locate(const QString &mezo, const QVariant &ertek);
+    int Keres(const QString &mezo, const QVariant &ertek) const; // row number or -1
+
+    QString SqlSzoveg() const; // the lines joined, without a closing ';'
+
+signals:
+    void Megnyitva();             // opened, reopened or closed: the row set changed
+    void AktualisValtozott(int sor);
+
+protected:
+    QSqlDatabase m_db;
+
+private:
+    void Kotes(class QSqlQuery &q) const;
+    const QVector<QVariant> *Sor(int sor) const;
+    void LapBetolt(int lap) const;
+
+    QHash<QString, QVariant> m_param;
+    bool m_aktiv = false;
+    bool m_eof = true;
+    int m_darab = 0;
+    int m_aktualis = -1;
+    QStringList m_mezok;
+    mutable QHash<int, QVector<QVector<QVariant>>> m_lapok;
+    mutable QList<int> m_lapSorrend; // least recently used first
+};
+
+class TkTabla : public TkLekerdezes {
+    Q_OBJECT
+public:
+    enum class Allapot { Bongesz, Beszur, Szerkeszt };
+    explicit TkTabla(QObject *szulo = nullptr);
+    TkTabla(const QSqlDatabase &db, QObject *szulo = nullptr);
+
+    void TablaNevBeallit(const QString &nev); // any case, with or without ".DB"
+    QString TablaNev() const { return m_tabla; }
+    void IndexNevBeallit(const QString &index); // index name, key field name, or empty for key order
+    void SzuroBeallit(const QString &szuro);    // SQL condition, e.g. "kassza=1"
+    QString KulcsMezo() const;
+
+    void Open() override;
+    Allapot State() const { return m_allapot; }
+    void Insert();
+    void Edit();
+    void Post();   // writes the row; the cursor then stands on it
+    void Cancel();
+    void Delete(); // deletes the current row
+    void SetField(const QString &mezo, const QVariant &ertek);
+    QVariant FieldByName(const QString &mezo) const override; // edit buffer while inserting or editing
+    QVariant UtolsoKulcs() const { return m_utolsoKulcs; }    // key of the row last posted
+
+signals:
+    void Irva(); // a row was posted or deleted
+
+private:
+    QString m_tabla;
+    QString m_index;
+    QString m_szuro;
+    Allapot m_allapot = Allapot::Bongesz;
+    QHash<QString, QVariant> m_puffer;
+    QVariant m_eredetiKulcs;
+    QVariant m_utolsoKulcs;
+};
+
+// A grid column: field, title, and how its value is shown.
+struct TkOszlop {
+    QString mezo;
+    QString cim;
+    Qt::Alignment igazitas = Qt::AlignLeft | Qt::AlignVCenter;
+    std::function<QString(const QVariant &)> formazo; // empty: NullStr
+    int szelesseg = 0;                                 // preferred width in pixels, 0: any
+};
+
+// Read-only model over a dataset for QTableView; asks the dataset only for the rows it paints.
+class TkAdatModell : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    TkAdatModell(TkLekerdezes *adat, QList<TkOszlop> oszlopok, QObject *szulo = nullptr);
+    int rowCount(const QModelIndex &p = {}) const override;
+    int columnCount(const QModelIndex &p = {}) const override;
+    QVariant data(const QModelIndex &i, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+    const QList<TkOszlop> &Oszlopok() const { return m_oszlopok; }
+    void OszlopokBeallit(QList<TkOszlop> oszlopok);
+    TkLekerdezes *Adat() const { return m_adat; }
+    // Extra roles (background, foreground) supplied by the window.
+    std::function<QVariant(int sor, int oszlop, int role)> kiegeszito;
+    int kiemeltOszlop = -1; // painted in kiemeloSzin
+    QColor kiemeloSzin = QColor(0xFF, 0xFF, 0xB9);
+
+private:
+    TkLekerdezes *m_adat;
+    QList<TkOszlop> m_oszlopok;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Folders fixed once at start, before any window: the program folder, the working folder and
+// the configuration file's path.
+#include <QString>
+
+// programMappa: folder of the executable (empty: QCoreApplication::applicationDirPath()).
+// When programMappa holds "Tallerkert.ini" the installation is portable and that folder is the
+// working folder; otherwise the working folder is <generic data location>/Tallerkert.
+void MappakInit(const QString &programMappa = QString());
+
+QString ProgramMappa();   // lower case on Windows only (file names are case-sensitive elsewhere)
+QString MunkaMappa();
+QString IniFajl();        // MunkaMappa + "/Tallerkert.ini"
+QString KozosAdatMappa(); // QStandardPaths::GenericDataLocation; empty when unknown
+QString DokumentumMappa();
+
+// Joins a folder and a name with the platform's separator.
+QString Utvonal(const QString &mappa, const QString &nev);

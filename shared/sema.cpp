@@ -1,0 +1,232 @@
+#include "sema.h"
+
+namespace {
+using T = MezoTipus;
+
+QList<TablaDef> Felepit()
+{
+    QList<TablaDef> t;
+    t.append({QStringLiteral("tallerkert"), QStringLiteral("tallerkert"),
+              {{"tallerkert", T::AutoInc},
+               {"datum", T::Datum},
+               {"idoszak", T::Szoveg, 6},
+               {"kasszatip", T::Egesz},
+               {"nyito", T::Valos},
+               {"osszeg", T::Valos},
+               {"zaro", T::Valos},
+               {"szoveg", T::Szoveg, 255},
+               {"ugyfel", T::Egesz},
+               {"bevetel", T::Valos},
+               {"kiadas", T::Valos},
+               {"kassza", T::Egesz},
+               {"kasszatip_nev", T::Szoveg, 50},
+               {"ugyfel_nev", T::Szoveg, 50}},
+              {{"idx_datum", {"datum", "tallerkert"}},
+               {"idx_datum_desc", {"datum", "tallerkert"}, true},
+               {"idx_kasszatip_nev", {"kasszatip_nev"}},
+               {"idx_ugyfel_nev", {"ugyfel_nev"}},
+               {"idx_nyito", {"nyito"}},
+               {"idx_osszeg", {"osszeg"}},
+               {"idx_zaro", {"zaro"}},
+               {"idx_szoveg", {"szoveg"}}}});
+    t.append({QStringLiteral("kassza"), QStringLiteral("kassza"),
+              {{"kassza", T::AutoInc}, {"kassza_nev", T::Szoveg, 25}, {"nyito", T::Valos}, {"tizedesjegy", T::Egesz}},
+              {{"idx_kassza_nev", {"kassza_nev"}}}});
+    t.append({QStringLiteral("kasszatip"), QStringLiteral("kasszatip"),
+              {{"kasszatip", T::AutoInc}, {"kasszatip_nev", T::Szoveg, 50}, {"szorzo", T::Egesz}, {"szin", T::Egesz}},
+              {{"idx_kasszatip_nev", {"kasszatip_nev"}}}});
+    t.append({QStringLiteral("ugyfel"), QStringLiteral("ugyfel"),
+              {{"ugyfel", T::AutoInc},
+               {"ugyfel_nev", T::Szoveg, 50},
+               {"kapcsolat", T::Szoveg, 50},
+               {"telefon", T::Szoveg, 50},
+               {"emil", T::Szoveg, 100},
+               {"cim_irsz", T::Szoveg, 10},
+               {"cim_varos", T::Szoveg, 50},
+               {"cim_cim", T::Szoveg, 100},
+               {"bankszamla", T::Szoveg, 40},
+               {"tartozik", T::Valos}},
+              {{"idx_ugyfel_nev", {"ugyfel_nev"}},
+               {"idx_telefon", {"telefon"}},
+               {"idx_cim_irsz", {"cim_irsz"}},
+               {"idx_cim_varos", {"cim_varos"}},
+               {"idx_cim_cim", {"cim_cim"}},
+               {"idx_tartozik", {"tartozik"}}}});
+    t.append({QStringLiteral("fix"), QStringLiteral("fix"),
+              {{"fix", T::AutoInc}, {"kasszatip", T::Egesz}, {"osszeg", T::Valos}, {"szoveg", T::Szoveg, 255},
+               {"ugyfel", T::Egesz}},
+              {}});
+    t.append({QStringLiteral("csekk"), QStringLiteral("csekk"),
+              {{"csekk", T::AutoInc},
+               {"csekk_nev", T::Szoveg, 25},
+               {"ugyfel", T::Egesz},
+               {"kellgen", T::Jelzo, 1},
+               {"nap_hatid", T::Egesz},
+               {"osszeg", T::Valos}},
+              {{"idx_csekk_nev", {"csekk_nev"}}}});
+    t.append({QStringLiteral("csekkfizet"), QStringLiteral("csekkfizet"),
+              {{"csekkfizet", T::AutoInc},
+               {"csekk", T::Egesz},
+               {"idoszak", T::Szoveg, 6},
+               {"ugyfel", T::Egesz},
+               {"dat_hatid", T::Datum},
+               {"dat_fizetve", T::Datum},
+               {"osszeg", T::Valos},
+               {"fizetve", T::Jelzo, 1}},
+              {}});
+    t.append({QStringLiteral("tartozik"), QStringLiteral("tartozik"),
+              {{"tartozik", T::AutoInc},
+               {"ugyfel", T::Egesz},
+               {"ugyfel_nev", T::Szoveg, 50},
+               {"datum", T::Datum},
+               {"dat_megad_kell", T::Datum},
+               {"dat_megad", T::Datum},
+               {"osszeg", T::Valos},
+               {"torlesztve", T::Valos},
+               {"marad", T::Valos},
+               {"szoveg", T::Szoveg, 50},
+               {"megadva", T::Jelzo, 1},
+               {"tartozas", T::Jelzo, 1}},
+              {{"idx_ugyfel_nev", {"ugyfel_nev"}},
+               {"idx_datum", {"datum"}},
+               {"idx_dat_megad_kell", {"dat_megad_kell"}},
+               {"idx_dat_megad", {"dat_megad"}},
+               {"idx_osszeg", {"osszeg"}},
+               {"idx_marad", {"marad"}},
+               {"idx_torlesztve", {"torlesztve"}}}});
+    t.append({QStringLiteral("torleszt"), QStringLiteral("torleszt"),
+              {{"torleszt", T::AutoInc}, {"tartozik", T::Egesz}, {"datum", T::Datum}, {"osszeg", T::Valos}},
+              {}});
+    t.append({QStringLiteral("felhasznalo"), QStringLiteral("felhasznalo"),
+              {{"felhasznalo", T::Szoveg, 20},
+               {"felhasznalo_nev", T::Szoveg, 20},
+               {"jelszo", T::Szoveg, 10},
+               {"rendszergazda", T::Jelzo, 1},
+               {"torzsszerkeszt", T::Jelzo, 1},
+               {"szerkeszthet", T::Jelzo, 1},
+               {"torolhet", T::Jelzo, 1}},
+              {}});
+    t.append({QStringLiteral("beallit"), QStringLiteral("beallit"),
+              {{"beallit", T::AutoInc}, {"vanbelep", T::Jelzo, 1}, {"kasszatip_ki", T::Egesz},
+               {"kasszatip_vissza", T::Egesz}},
+              {}});
+    t.append({QStringLiteral("tulajdonos"), QStringLiteral("tulajdonos"),
+              {{"tulajdonos", T::Szoveg, 100},
+               {"telefon", T::Szoveg, 25},
+               {"mobil", T::Szoveg, 25},
+               {"fax", T::Szoveg, 25},
+               {"irsz", T::Szoveg, 5},
+               {"varos", T::Szoveg, 25},
+               {"cim", T::Szoveg, 50},
+               {"adoszam", T::Szoveg, 11},
+               {"bankszamlaszam", T::Szoveg, 24}},
+              {}});
+    t.append({QStringLiteral("irsz"), QString(), {{"irsz", T::Szoveg, 10}, {"varos", T::Szoveg, 50}}, {}});
+    return t;
+}
+
+QString SqlTipus(const MezoDef &m)
+{
+    switch (m.tipus) {
+    case T::AutoInc: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case T::Egesz: return QStringLiteral("INTEGER");
+    case T::Valos: return QStringLiteral("REAL");
+    case T::Datum: return QStringLiteral("DATE");
+    case T::Szoveg:
+    case T::Jelzo: return m.hossz > 0 ? QStringLiteral("VARCHAR(%1)").arg(m.hossz) : QStringLiteral("TEXT");
+    }
+    return QStringLiteral("TEXT");
+}
+} // namespace
+
+const MezoDef *TablaDef::Mezo(const QString &n) const
+{
+    for (const MezoDef &m : mezok)
+        if (m.nev.compare(n, Qt::CaseInsensitive) == 0)
+            return &m;
+    return nullptr;
+}
+
+const IndexDef *TablaDef::Index(const QString &n) const
+{
+    for (const IndexDef &i : indexek)
+        if (i.nev.compare(n, Qt::CaseInsensitive) == 0)
+            return &i;
+    return nullptr;
+}
+
+QString TablaDef::CreateSql() const
+{
+    QStringList sorok;
+    for (const MezoDef &m : mezok) {
+        QString s = m.nev + QLatin1Char(' ') + SqlTipus(m);
+        if (m.nev == kulcs && m.tipus != T::AutoInc)
+            s += QStringLiteral(" PRIMARY KEY");
+        sorok << s;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(nev, sorok.join(QStringLiteral(", ")));
+}
+
+QString TablaDef::IndexSqlNev(const IndexDef &i) const { return ::IndexSqlNev(nev, i.nev); }
+
+QString TablaDef::CreateIndexSql(const IndexDef &i) const
+{
+    QStringList mezo;
+    for (const QString &f : i.mezok) {
+        const MezoDef *m = Mezo(f);
+        const bool szoveg = m && (m->tipus == T::Szoveg || m->tipus == T::Jelzo);
+        mezo << f + (szoveg ? QStringLiteral(" COLLATE NOCASE") : QString()) +
+                    (i.csokkeno ? QStringLiteral(" DESC") : QString());
+    }
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(IndexSqlNev(i), nev, mezo.join(QStringLiteral(", ")));
+}
+
+const QList<TablaDef> &Tablak()
+{
+    static const QList<TablaDef> t = Felepit();
+    return t;
+}
+
+QString TablaNevNormalizal(const QString &nev)
+{
+    QString n = nev.trimmed().toLower();
+    if (n.endsWith(QLatin1String(".db")))
+        n.chop(3);
+    return n;
+}
+
+const TablaDef *TablaKeres(const QString &nev)
+{
+    const QString n = TablaNevNormalizal(nev);
+    for (const TablaDef &t : Tablak())
+        if (t.nev == n)
+            return &t;
+    return nullptr;
+}
+
+QString IndexSqlNev(const QString &tabla, const QString &index)
+{
+    return TablaNevNormalizal(tabla) + QLatin1Char('_') + index.toLower();
+}
+
+QStringList SegedIndexSql()
+{
+    // The ledger is always read one cash box at a time in balance order.
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_datum ON tallerkert (kassza, datum, tallerkert)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_idoszak ON tallerkert (idoszak)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS csekkfizet_idoszak ON csekkfizet (idoszak, csekk)"),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS torleszt_tartozik ON torleszt (tartozik)")};
+}
+
+QStringList NezetSql()
+{
+    return {QStringLiteral(
+                "CREATE VIEW vw_ugyfel AS SELECT ugyfel, ugyfel_nev, kapcsolat, telefon, emil, "
+                "substr(trim(coalesce(cim_irsz,'') || ' ' || coalesce(cim_varos,'') || "
+                "CASE WHEN coalesce(cim_cim,'') = '' THEN '' ELSE ', ' || cim_cim END), 1, 86) AS cimstr, "
+                "tartozik FROM ugyfel WHERE ugyfel > 0"),
+            QStringLiteral("CREATE VIEW vw_tulajdonos AS SELECT tulajdonos, "
+                           "trim(coalesce(irsz,'') || ' ' || coalesce(varos,'') || "
+                           "CASE WHEN coalesce(cim,'') = '' THEN '' ELSE ', ' || cim END) AS irszvaroscim, "
+                           "telefon FROM tulajdonos")};
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Scalar SQL through the scratch query of the open database. Errors are thrown as AdatbazisHiba
+// so that they reach the caller or the application's error handler.
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <stdexcept>
+
+class QComboBox;
+
+class AdatbazisHiba : public std::runtime_error {
+public:
+    explicit AdatbazisHiba(const QString &uzenet);
+    QString Uzenet() const;
+};
+
+// The connection the scalar routines run on (the main window sets it once the database is open).
+void ScratchAdatbazisBeallit(const QSqlDatabase &db);
+QSqlDatabase ScratchAdatbazis();
+
+void SqlVegrehajt(const QString &utasitas);
+int SqlEgesz(const QString &lekerdezes, int alap);
+double SqlSzam(const QString &lekerdezes, double alap);
+QString SqlSzoveg(const QString &lekerdezes, const QString &alap);
+// Every row's field `mezo` appended (display text; null gives empty text); items are not cleared first.
+void KomboFeltolt(QComboBox *kombo, const QString &lekerdezes, const QString &mezo);
