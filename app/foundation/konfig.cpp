@@ -77,7 +77,8 @@ bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam)
     for (const QString &b : bejegyzesek)
         nevek << ReszSzoveg(QStringLiteral(";"), b, 1);
     const int valasztott =
-        valaszto ? valaszto(nevek, bejegyzesek)
+        bejegyzesek.size() == 1 ? 0
+        : valaszto              ? valaszto(nevek, bejegyzesek)
                  : AdatbazisValaszt(nevek, bejegyzesek, QStringLiteral("Tállérkert program adatbázis választás"));
     if (valasztott < 0 || valasztott >= bejegyzesek.size())
         return false;

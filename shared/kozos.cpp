@@ -1,0 +1,289 @@
+#include "kozos.h"
+
+#include <QLocale>
+#include <QMetaType>
+#include <QRegularExpression>
+#include <utility>
+
+// ---------------------------------------------------------------------------------------------
+// Null-safe field values
+
+namespace {
+bool Ures(const QVariant &v) {
+    return !v.isValid() || v.isNull();
+}
+} // namespace
+
+QString NullStr(const QVariant &value, const QString &alap) {
+    return Ures(value) ? alap : value.toString();
+}
+
+int NullInt(const QVariant &value, int alap) {
+    if (Ures(value))
+        return alap;
+    bool ok = false;
+    const int i = value.toInt(&ok);
+    if (ok)
+        return i;
+    // A text such as "12.0" or a real value: the integer part.
+    const double d = value.toDouble(&ok);
+    return ok ? static_cast<int>(d) : 0;
+}
+
+double NullFloat(const QVariant &value, double alap) {
+    return Ures(value) ? alap : value.toDouble();
+}
+
+QVariant FeltetelesErtek(const QVariant &feltetel, const QVariant &igaz, const QVariant &hamis) {
+    // Only a boolean true counts; a non-zero number or a text does not.
+    const bool igen = feltetel.typeId() == QMetaType::Bool && feltetel.toBool();
+    return igen ? igaz : hamis;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text utilities
+
+QString ReszSzoveg(const QString &elvalasztok, const QString &szoveg, int n) {
+    if (n < 1)
+        return QString();
+    int mezo = 1;
+    qsizetype kezdet = 0;
+    for (qsizetype i = 0; i <= szoveg.size(); ++i) {
+        if (i < szoveg.size() && !elvalasztok.contains(szoveg.at(i)))
+            continue;
+        if (mezo == n)
+            return szoveg.mid(kezdet, i - kezdet);
+        ++mezo;
+        kezdet = i + 1;
+    }
+    return QString();
+}
+
+QString KarakterCsere(const QVariant &ertek, QChar mit, const QString &mire) {
+    if (Ures(ertek))
+        return QString();
+    return ertek.toString().replace(mit, mire);
+}
+
+QString SzokozTorles(const QString &szoveg) {
+    QString s = szoveg;
+    return s.remove(QLatin1Char(' '));
+}
+
+int KarakterSzam(QChar c, const QString &szoveg) {
+    return static_cast<int>(szoveg.count(c));
+}
+
+QString SorokOsszefuz(const QString &sorok, const QString &elvalaszto) {
+    // Lines end at CR LF, LF or CR; a line end after the last line opens no further line.
+    static const QRegularExpression sorvege(QStringLiteral("\r\n|\r|\n"));
+    QStringList lista = sorok.split(sorvege);
+    if (!lista.isEmpty() && lista.last().isEmpty())
+        lista.removeLast();
+    QString eredmeny;
+    for (const QString &sor : std::as_const(lista))
+        eredmeny += sor + elvalaszto;
+    eredmeny.chop(1);
+    return eredmeny;
+}
+
+QString FajlNevTisztit(const QString &szoveg) {
+    static const QString tiltott = QStringLiteral(" @!\"#%&'*+/:?\\");
+    QString eredmeny;
+    eredmeny.reserve(szoveg.size());
+    for (qsizetype i = 0; i < szoveg.size(); ++i) {
+        const QChar c = szoveg.at(i);
+        if (tiltott.contains(c)) {
+            eredmeny += QLatin1Char('-');
+        } else if (c.unicode() > 0x80) {
+            eredmeny += QLatin1Char('_');
+            // A character outside the basic plane is one character, not two.
+            if (c.isHighSurrogate() && i + 1 < szoveg.size() && szoveg.at(i + 1).isLowSurrogate())
+                ++i;
+        } else {
+            eredmeny += c;
+        }
+    }
+    return eredmeny.toLower();
+}
+
+QString Utf8Atalakit(const QByteArray &utf8) {
+    // A letter followed by a combining accent becomes the precomposed letter (NFC). The Latin-1
+    // look-alikes õ and û that older Hungarian texts use for ő and ű become the real letters.
+    QString s = QString::fromUtf8(utf8).normalized(QString::NormalizationForm_C);
+    s.replace(QChar(0x00F5), QChar(0x0151)); // õ -> ő
+    s.replace(QChar(0x00FB), QChar(0x0171)); // û -> ű
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers and dates
+
+namespace {
+QChar &TizedesJelFelulirva() {
+    static QChar jel;
+    return jel;
+}
+} // namespace
+
+QChar TizedesJel() {
+    if (!TizedesJelFelulirva().isNull())
+        return TizedesJelFelulirva();
+    const QString p = QLocale::system().decimalPoint();
+    return p.isEmpty() ? QLatin1Char('.') : p.at(0);
+}
+
+void TizedesJelBeallit(QChar jel) {
+    TizedesJelFelulirva() = jel;
+}
+
+double SzovegbolSzam(const QString &szoveg) {
+    const QString t = szoveg.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    QString s;
+    for (const QChar c : t)
+        if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('.'))
+            s += c;
+    const QChar jel = TizedesJel();
+    if (jel == QLatin1Char('.')) {
+        s.replace(QLatin1Char(','), QLatin1Char('.'));
+    } else {
+        // Every "." becomes the decimal separator; the separator is then read as ".".
+        s.replace(QLatin1Char('.'), jel);
+        s.replace(jel, QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double d = QLocale::c().toDouble(s, &ok);
+    return ok ? d : 0.0;
+}
+
+int SzovegbolEgesz(const QString &szoveg) {
+    QString s;
+    for (const QChar c : szoveg)
+        if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.'))
+            s += c;
+    s = s.trimmed();
+    if (s.isEmpty())
+        return 0;
+    bool ok = false;
+    const int i = s.toInt(&ok, 10);
+    return ok ? i : 0;
+}
+
+int DatumEv(const QDate &d) {
+    return d.year();
+}
+
+int DatumHonap(const QDate &d) {
+    return d.month();
+}
+
+int DatumHet(const QDate &d) {
+    return d.isValid() ? d.weekNumber() : 0;
+}
+
+QString Idoszak(const QDate &d) {
+    return d.toString(QStringLiteral("yyyyMM"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// SQL literals
+
+QString SqlEgeszErtek(const QVariant &ertek) {
+    if (Ures(ertek))
+        return QStringLiteral("0");
+    return QString::number(ertek.toLongLong());
+}
+
+QString SqlSzovegErtek(const QVariant &ertek) {
+    QString s = NullStr(ertek, QString());
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+QString SqlDatumErtek(bool amerikai, const QDate &d) {
+    // QDate::toString with a format is independent of the locale: the "/" and "-" stay as written.
+    const QString s = d.toString(amerikai ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("yyyy-MM-dd"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+// ---------------------------------------------------------------------------------------------
+// SQL text editing
+
+namespace {
+// The first line that has the keyword at its very first character (any letter case); -1 if none.
+qsizetype KulcsszavasSor(const QStringList &sql, const QString &kulcsszo) {
+    for (qsizetype i = 0; i < sql.size(); ++i)
+        if (sql.at(i).startsWith(kulcsszo, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+QString Szoveg(const QStringList &sql) {
+    return sql.join(QLatin1Char('\n'));
+}
+} // namespace
+
+QString SqlWhereBeallit(QStringList &sql, const QString &feltetel) {
+    const qsizetype i = KulcsszavasSor(sql, QStringLiteral("WHERE"));
+    if (i >= 0)
+        sql[i] = QStringLiteral("WHERE ") + feltetel;
+    return Szoveg(sql);
+}
+
+QString SqlOrderBeallit(QStringList &sql, const QString &rendezes) {
+    const qsizetype i = KulcsszavasSor(sql, QStringLiteral("ORDER"));
+    if (i >= 0)
+        sql[i] = QStringLiteral("ORDER BY ") + rendezes + QLatin1Char(';');
+    return Szoveg(sql);
+}
+
+QString SqlWhereHozzafuz(QStringList &sql, const QString &toldas) {
+    const qsizetype i = KulcsszavasSor(sql, QStringLiteral("WHERE"));
+    if (i >= 0)
+        sql[i] += toldas;
+    return Szoveg(sql);
+}
+
+QString SqlWhereKiolvas(const QStringList &sql) {
+    for (const QString &sor : sql) {
+        if (sor.trimmed().toUpper().startsWith(QLatin1String("WHERE"))) {
+            QString s = sor;
+            return s.remove(QStringLiteral("WHERE"), Qt::CaseInsensitive);
+        }
+    }
+    return QString();
+}
+
+QString KeresoFeltetel(const QString &mezok, const QString &keresett, bool esFeltetellel) {
+    constexpr int maxSzo = 7;
+    constexpr int maxMezo = 15;
+    QString szavak = keresett;
+    szavak.replace(QLatin1Char(','), QLatin1Char(' '));
+    szavak.replace(QLatin1Char(';'), QLatin1Char(' '));
+    szavak = szavak.toUpper();
+    if (szavak.trimmed().isEmpty())
+        return QString();
+
+    QString eredmeny;
+    for (int i = 1; i <= maxSzo; ++i) {
+        const QString szo = ReszSzoveg(QStringLiteral(" "), szavak, i);
+        if (szo.trimmed().isEmpty())
+            continue;
+        QString resz;
+        for (int j = 1; j <= maxMezo; ++j) {
+            const QString mezo = ReszSzoveg(QStringLiteral(";"), mezok, j);
+            if (mezo.isEmpty())
+                break;
+            resz += QStringLiteral(" OR (UPPER(") + mezo + QStringLiteral(") LIKE ") +
+                    SqlSzovegErtek(QLatin1Char('%') + szo + QLatin1Char('%')) + QLatin1Char(')');
+        }
+        eredmeny += QStringLiteral(" AND (") + resz.mid(4) + QLatin1Char(')');
+    }
+    if (eredmeny.isEmpty())
+        return QString();
+    eredmeny = eredmeny.mid(5);
+    return esFeltetellel ? QStringLiteral(" AND (") + eredmeny + QLatin1Char(')')
+                         : QLatin1Char('(') + eredmeny + QLatin1Char(')');
+}

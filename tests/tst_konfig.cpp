@@ -1,0 +1,231 @@
+// Configuration file, database choice and the main window's start-up and shutdown.
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/foundation/akcio.h"
+#include "app/foundation/konfig.h"
+#include "app/ledger/fokonyv.h"
+#include "app/ledger/main.h"
+#include "shared/ablakhely.h"
+#include "shared/adatbazis.h"
+#include "shared/adatbazisnyit.h"
+#include "shared/fajldialogus.h"
+#include "shared/inifajl.h"
+#include "shared/mai.h"
+#include "shared/mappak.h"
+#include "testsupport.h"
+
+namespace {
+void IniBeir(const QString &szoveg)
+{
+    QDir().mkpath(MunkaMappa());
+    QFile f(IniFajl());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(szoveg.toUtf8());
+}
+
+QString IniTartalom()
+{
+    QFile f(IniFajl());
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+} // namespace
+
+class TstKonfig : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TesztKornyezet> k;
+    QStringList kapottNevek;
+    int valasztoHivas = 0;
+
+    AdatbazisValaszto Valaszto(int melyik)
+    {
+        return [this, melyik](const QStringList &nevek, const QStringList &) {
+            ++valasztoHivas;
+            kapottNevek = nevek;
+            return melyik;
+        };
+    }
+
+private slots:
+    void init()
+    {
+        k = std::make_unique<TesztKornyezet>();
+        Beall() = TBeall();
+        kapottNevek.clear();
+        valasztoHivas = 0;
+        MaiDatumBeallit(QDate(2026, 12, 13));
+    }
+    void cleanup()
+    {
+        MaiDatumBeallit(QDate());
+        FajlDialogusKezeloBeallit({});
+        k.reset();
+    }
+
+    void elsoInditas()
+    {
+        QVERIFY(!QFile::exists(IniFajl()));
+        QVERIFY(KonfigBetolt(Valaszto(1)));
+        QCOMPARE(kapottNevek, QStringList({"Tállérkert", "Tállérkert - Próba"}));
+        const QString eles = Utvonal(MunkaMappa(), QStringLiteral("Data2"));
+        const QString proba = Utvonal(MunkaMappa(), QStringLiteral("Data"));
+        QCOMPARE(IniOlvas(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")), QStringLiteral("Tállérkert;") + eles + ";");
+        QCOMPARE(IniOlvas(QStringLiteral("Adatbazis"), QStringLiteral("ConStr2")),
+                 QStringLiteral("Tállérkert - Próba;") + proba + ";");
+        // Written as they stand, readable by a person.
+        QVERIFY(IniTartalom().contains(QStringLiteral("ConStr1=Tállérkert;") + eles + ";"));
+        QVERIFY(QFile::exists(AdatbazisFajl(eles)));
+        QVERIFY(QFile::exists(AdatbazisFajl(proba)));
+        QCOMPARE(Beall().adatMappa, proba);
+        QCOMPARE(Beall().adatbazisNev, QStringLiteral("Tállérkert - Próba"));
+        QCOMPARE(Beall().fontSize, 10);
+        QCOMPARE(Beall().kassza, 1);
+        QCOMPARE(Beall().htmlPath, Utvonal(MunkaMappa(), QStringLiteral("Html")));
+    }
+
+    void regiKulcsAtirasa()
+    {
+        const QString regi = k->Gyoker() + QStringLiteral("/regi");
+        QString hiba;
+        QVERIFY(AdatMappaLetrehoz(regi, &hiba));
+        IniBeir(QStringLiteral("[Sajat]\r\nvalami=marad\r\n[database]\r\npath=") + regi +
+                QStringLiteral("\r\n[Screen]\r\nLeft=33\r\n"));
+        QVERIFY(KonfigBetolt(Valaszto(-1)));
+        QCOMPARE(valasztoHivas, 0); // one entry: nobody is asked
+        QCOMPARE(IniOlvas(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")),
+                 QStringLiteral("1. Éles adatbázis;") + regi + ";");
+        QCOMPARE(IniOlvas(QStringLiteral("Adatbazis"), QStringLiteral("ConStr2")), QString());
+        QVERIFY(!IniDokumentum::Betolt(IniFajl()).Van(QStringLiteral("database"), QStringLiteral("path")));
+        QCOMPARE(IniOlvas(QStringLiteral("Sajat"), QStringLiteral("valami")), QStringLiteral("marad"));
+        QCOMPARE(Beall().adatMappa, regi);
+        QCOMPARE(Beall().left, 33);
+    }
+
+    void bejegyzesekSorrendje()
+    {
+        IniBeir(QStringLiteral("[Adatbazis]\nConStr1=Egy;/a;\nConStr3=Három;/c;\nConStr26=Huszonhat;/z;\n"
+                               "[Defaults]\nHtmlPath=/nincs/ilyen/mappa\nFontSize=9\nCassa=3\nCassaName=Bank\n"));
+        QVERIFY(KonfigBetolt(Valaszto(1)));
+        QCOMPARE(kapottNevek, QStringList({"Egy", "Három"}));
+        QCOMPARE(Beall().adatMappa, QStringLiteral("/c"));
+        QCOMPARE(Beall().htmlPath, Utvonal(MunkaMappa(), QStringLiteral("Html")));
+        QCOMPARE(Beall().fontSize, 9);
+        QCOMPARE(Beall().kassza, 3);
+        QCOMPARE(Beall().kasszaNev, QStringLiteral("Bank"));
+        QVERIFY(!KonfigBetolt(Valaszto(-1)));
+    }
+
+    void valasztoAblak()
+    {
+        const QString van = k->Gyoker();
+        const QStringList bejegyzesek{QStringLiteral("Nincs;/nincs/ilyen;"), QStringLiteral("Van;") + van + ";"};
+        // OK on a missing folder keeps the dialog open; a double-click returns it anyway.
+        Tfrm_AdatbazisNyitBDE d({QStringLiteral("Nincs"), QStringLiteral("Van")}, bejegyzesek, QStringLiteral("Cím"));
+        d.show();
+        QCOMPARE(d.Lista()->currentRow(), 0);
+        d.accept();
+        QVERIFY(d.isVisible());
+        QCOMPARE(k->uzenetek.size(), 1);
+        QCOMPARE(k->uzenetek[0].szoveg, QStringLiteral("Nem létező adatbázis mappa"));
+        d.Lista()->setCurrentRow(1);
+        d.accept();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        // One entry: the application takes it without the dialog.
+        QCOMPARE(AdatbazisValaszt({QStringLiteral("Van")}, {bejegyzesek[1]}, QStringLiteral("x"), true), 0);
+        // Esc cancels.
+        QTimer::singleShot(0, [] {
+            if (QWidget *w = QApplication::activeModalWidget())
+                QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QCOMPARE(AdatbazisValaszt({QStringLiteral("Van")}, {bejegyzesek[1]}, QStringLiteral("x"), false), -1);
+    }
+
+    void ablakHelyKis()
+    {
+        const QRect mt(0, 0, 800, 600);
+        QCOMPARE(FormHelyMeretIgazit(QRect(100, 50, 1000, 400), mt), QRect(0, 50, 800, 400));
+        QCOMPARE(FormHelyMeretIgazit(QRect(700, 500, 300, 200), mt), QRect(500, 400, 300, 200));
+        QCOMPARE(FormHelyMeretIgazit(QRect(900, 700, 100, 100), mt), QRect(0, 0, 100, 100));
+        QCOMPARE(FormHelyMeretIgazit(QRect(10, 10, 300, 900), mt), QRect(10, 0, 300, 600));
+        IniIrEgesz(QStringLiteral("frm_X"), QStringLiteral("Width"), 2000);
+        QCOMPARE(FormHelyMeretBetolt(QStringLiteral("frm_X"), QRect(0, 0, 400, 300), mt), QRect(0, 10, 800, 300));
+    }
+
+    void foablakIndulasEsBezaras()
+    {
+        {
+            Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(1), true});
+            QVERIFY(!m.IndulasiHiba());
+            QCOMPARE(m.windowTitle(), QStringLiteral("TállérKert"));
+            m.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&m));
+            QVERIFY(m.Fokonyvek()->Qry()->RecordCount() > 0);
+            QCOMPARE(m.StatuszPanel(3)->text(), QStringLiteral("Kassza: Tállérkert"));
+            // Commands that come later are there, disabled; the others work.
+            QVERIFY(m.Akcio(QStringLiteral("aUjdonsag")) && !m.Akcio(QStringLiteral("aUjdonsag"))->isEnabled());
+            QVERIFY(m.Akcio(QStringLiteral("aArchiv"))->isEnabled());
+            QStringList menuk;
+            for (QAction *a : m.menuBar()->actions())
+                menuk << a->text();
+            QCOMPARE(menuk, QStringList({"Rekordok", "Csekkek", "Nézet", "Törzsadatok", "Nyomtatások", "Rendszer", "Súgó"}));
+            // Font size: 10 is the top; three steps down stop at 8.
+            m.Akcio(QStringLiteral("aBetuNovel"))->trigger();
+            QCOMPARE(Beall().fontSize, 10);
+            for (int i = 0; i < 3; ++i)
+                m.Akcio(QStringLiteral("aBetuCsokkent"))->trigger();
+            QCOMPARE(Beall().fontSize, 8);
+            QCOMPARE(UtolsoMuvelet(), QStringLiteral("frm_Main.aBetuCsokkent"));
+            m.setGeometry(40, 50, 800, 560);
+            m.close();
+        }
+        QCOMPARE(IniOlvasEgesz(QStringLiteral("Defaults"), QStringLiteral("FontSize"), 0), 8);
+        QCOMPARE(IniOlvasEgesz(QStringLiteral("Screen"), QStringLiteral("Width"), 0), 800);
+    }
+
+    void sikertelenIndulas()
+    {
+        IniBeir(QStringLiteral("[Adatbazis]\r\nConStr1=Rossz;") + k->Gyoker() + QStringLiteral("/nincs;\r\n"
+                               "[Screen]\r\nLeft=123\r\nWidth=700\r\n"));
+        const QString elotte = IniTartalom();
+        {
+            Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(0), true});
+            QVERIFY(m.IndulasiHiba());
+            QCOMPARE(k->uzenetek.size(), 1);
+            QVERIFY(k->uzenetek[0].szoveg.startsWith(QStringLiteral("Adatbázis megnyitása sikertelen\r\n")));
+            m.show();
+            m.close();
+        }
+        QCOMPARE(IniTartalom(), elotte);
+    }
+
+    void archivalas()
+    {
+        QString kapottNev;
+        FajlDialogusKezeloBeallit([&](const FajlDialogusAdat &a) {
+            kapottNev = a.fajlNev;
+            return QDir(a.mappa).filePath(a.fajlNev);
+        });
+        Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(1), true});
+        const int sorok = m.Fokonyvek()->Qry()->RecordCount();
+        m.Akcio(QStringLiteral("aArchiv"))->trigger();
+        QCOMPARE(kapottNev, QStringLiteral("20261213.zip"));
+        const QString zip = Utvonal(Utvonal(MunkaMappa(), QStringLiteral("Archiv")), kapottNev);
+        QVERIFY(QFile::exists(zip));
+        const qint64 elso = QFileInfo(zip).size();
+        QVERIFY(elso > 100);
+        // The same day proposes the same name; the archive is replaced, the ledger is back.
+        m.Akcio(QStringLiteral("aArchiv"))->trigger();
+        QCOMPARE(kapottNev, QStringLiteral("20261213.zip"));
+        QCOMPARE(QFileInfo(zip).size(), elso);
+        QCOMPARE(m.Fokonyvek()->Qry()->RecordCount(), sorok);
+        QVERIFY(k->uzenetek.isEmpty());
+    }
+};
+
+QTEST_MAIN(TstKonfig)
+#include "tst_konfig.moc"
