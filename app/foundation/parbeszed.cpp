@@ -17,6 +17,20 @@
 namespace {
 int g_betuMeret = 10;
 
+// The next control in the window's tab order that takes the focus. Date pickers would use a Tab
+// key to step through their sections, so the focus is moved directly.
+void KovetkezoFokusz(QWidget *w)
+{
+    QWidget *ablak = w->window();
+    for (QWidget *n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain()) {
+        if (n->window() == ablak && n->isVisibleTo(ablak) && n->isEnabled() && (n->focusPolicy() & Qt::TabFocus) &&
+            !n->focusProxy()) {
+            n->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 bool Szerkeszto(QWidget *w)
 {
     return qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w);
@@ -37,12 +51,11 @@ public:
             Szinez(w, false);
         } else if (m_enterLep && e->type() == QEvent::KeyPress) {
             auto *k = static_cast<QKeyEvent *>(e);
-            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier &&
-                Szerkeszto(w)) {
+            const auto mod = k->modifiers() & ~Qt::KeypadModifier;
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mod == Qt::NoModifier && Szerkeszto(w)) {
                 if (auto *c = qobject_cast<QComboBox *>(w); c && c->view() && c->view()->isVisible())
                     return false;
-                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-                QCoreApplication::sendEvent(w, &tab);
+                KovetkezoFokusz(w);
                 return true;
             }
         }

@@ -240,9 +240,9 @@ void Tfrm_Main::AkciokEpit()
        [this] { Archival(); });
     Uj(QStringLiteral("aBeallit"), QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return),
        QStringLiteral("preferences-system"), {}, {&J::rendszergazda}, false);
-    Uj(QStringLiteral("aBetuNovel"), QStringLiteral("Betűméret növelése"), Qt::Key_F11, QStringLiteral("zoom-in"),
+    Uj(QStringLiteral("aBetuNovel"), QStringLiteral("Betűméret növelése"), Qt::Key_F11, QStringLiteral("list-add"),
        [this] { BetuMeretValt(+1); });
-    Uj(QStringLiteral("aBetuCsokkent"), QStringLiteral("Betűméret csökkentése"), Qt::Key_F12, QStringLiteral("zoom-out"),
+    Uj(QStringLiteral("aBetuCsokkent"), QStringLiteral("Betűméret csökkentése"), Qt::Key_F12, QStringLiteral("list-remove"),
        [this] { BetuMeretValt(-1); });
     Uj(QStringLiteral("aSugo"), QStringLiteral("Súgó"), Qt::Key_F1, QStringLiteral("help-browser"), [] {
         KulsoMegnyit(Vegpont(QStringLiteral("Sugo"), HelpHost) + QStringLiteral("prgdocs/index.php?prg=20"));
