@@ -1,0 +1,190 @@
+#include "torzsadat.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+#include "shared/adathalmaz.h"
+#include "shared/kozos.h"
+#include "shared/sqlseged.h"
+
+int HivatkozasSzam(const QList<Hivatkozas> &helyek, int kulcs) {
+    if (helyek.isEmpty())
+        return 0;
+    QStringList reszek;
+    for (const Hivatkozas &h : helyek)
+        reszek << QStringLiteral("(SELECT COUNT(*) FROM %1 WHERE %2=%3)")
+                      .arg(h.first, h.second, SqlEgeszErtek(kulcs));
+    return SqlEgesz(QStringLiteral("SELECT ") + reszek.join(QStringLiteral(" + ")) + QLatin1Char(';'), 0);
+}
+
+int KasszaTipHivatkozas(int kulcs) {
+    return HivatkozasSzam({{QStringLiteral("tallerkert"), QStringLiteral("kasszatip")},
+                           {QStringLiteral("fix"), QStringLiteral("kasszatip")}},
+                          kulcs);
+}
+
+int KasszaHivatkozas(int kulcs) {
+    return HivatkozasSzam({{QStringLiteral("tallerkert"), QStringLiteral("kassza")}}, kulcs);
+}
+
+int UgyfelHivatkozas(int kulcs) {
+    return HivatkozasSzam({{QStringLiteral("tallerkert"), QStringLiteral("ugyfel")},
+                           {QStringLiteral("fix"), QStringLiteral("ugyfel")},
+                           {QStringLiteral("csekk"), QStringLiteral("ugyfel")},
+                           {QStringLiteral("tartozik"), QStringLiteral("ugyfel")}},
+                          kulcs);
+}
+
+QString TorlesKerdes(int hivatkozas) {
+    if (hivatkozas > 0)
+        return QStringLiteral("%1 tétel hivatkozik rá. Valóban törlöd?").arg(hivatkozas);
+    return QStringLiteral("Valóban töröljem a sort?");
+}
+
+int ElejeKeres(const TkLekerdezes &adat, const QString &mezo, const QString &eleje) {
+    if (!adat.Aktiv() || adat.IsEmpty() || adat.MezoIndex(mezo) < 0)
+        return -1;
+    if (eleje.isEmpty())
+        return 0;
+    // The rows are numbered in the statement's own order; LOWER folds accented letters too.
+    QSqlQuery q(adat.Adatbazis());
+    q.setForwardOnly(true);
+    const QString sql =
+        QStringLiteral("SELECT __sor FROM (SELECT ROW_NUMBER() OVER () - 1 AS __sor, __b.* FROM (%1) AS __b) "
+                       "WHERE LOWER(SUBSTR(CAST(\"%2\" AS TEXT), 1, :__hossz)) = LOWER(:__eleje) LIMIT 1")
+            .arg(adat.SqlSzoveg(), adat.MezoNev(adat.MezoIndex(mezo)));
+    if (!q.prepare(sql))
+        throw AdatbazisHiba(q.lastError().text());
+    q.bindValue(QStringLiteral(":__hossz"), eleje.size());
+    q.bindValue(QStringLiteral(":__eleje"), eleje);
+    if (!q.exec())
+        throw AdatbazisHiba(q.lastError().text());
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+QChar KeresoBetu(const QString &szoveg) {
+    if (szoveg.size() != 1)
+        return QChar();
+    const QChar c = szoveg.at(0).toLower();
+    static const QString ekezetes = QStringLiteral("áéíóőöúűü");
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+        (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || ekezetes.contains(c))
+        return c;
+    return QChar();
+}
+
+QString SzorzoSzuro(int szorzo) {
+    return szorzo == 0 ? QString() : QStringLiteral("szorzo=") + SqlEgeszErtek(szorzo);
+}
+
+int QColorbolSzin(const QColor &szin) {
+    return szin.red() | (szin.green() << 8) | (szin.blue() << 16);
+}
+
+QString UgyfelCimKifejezes() {
+    const QString varos = QStringLiteral("TRIM(COALESCE(cim_irsz,'') || ' ' || COALESCE(cim_varos,''))");
+    return varos + QStringLiteral(" || CASE WHEN COALESCE(cim_cim,'')='' THEN '' WHEN ") + varos +
+           QStringLiteral("='' THEN cim_cim ELSE ', ' || cim_cim END");
+}
+
+QStringList UgyfelListaSql() {
+    return {QStringLiteral("SELECT"),
+            QStringLiteral("ugyfel,"),
+            QStringLiteral("ugyfel_nev,"),
+            QStringLiteral("kapcsolat,"),
+            QStringLiteral("telefon,"),
+            QStringLiteral("emil,"),
+            UgyfelCimKifejezes() + QStringLiteral(" AS cimstr,"),
+            QStringLiteral("tartozik"),
+            QStringLiteral("FROM ugyfel"),
+            QStringLiteral("WHERE ugyfel>0"),
+            QStringLiteral("ORDER BY ") + UgyfelRendezes(QStringLiteral("ugyfel_nev")) + QLatin1Char(';')};
+}
+
+QString UgyfelRendezes(const QString &mezo) {
+    if (mezo == QLatin1String("tartozik") || mezo == QLatin1String("ugyfel"))
+        return mezo;
+    return mezo + QStringLiteral(" COLLATE HU");
+}
+
+void UgyfelKeresesBeallit(QStringList &sql, const QString &keresett) {
+    // Partner 0 and below are never listed, whatever is searched.
+    SqlWhereBeallit(sql, QStringLiteral("(ugyfel>0)") + KeresoFeltetel(UgyfelKeresoMezok, keresett, true));
+}
+
+QString IrszVaros(const QString &irsz) {
+    return SqlSzoveg(QStringLiteral("SELECT varos FROM irsz WHERE irsz=") + SqlSzovegErtek(irsz) +
+                         QLatin1Char(';'),
+                     QString());
+}
+
+QList<std::pair<int, QString>> KulcsNevek(const QString &tabla) {
+    QSqlQuery q(ScratchAdatbazis());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1, %1_nev FROM %1 ORDER BY %1").arg(tabla)))
+        throw AdatbazisHiba(q.lastError().text());
+    QList<std::pair<int, QString>> l;
+    while (q.next())
+        l.append({q.value(0).toInt(), NullStr(q.value(1))});
+    return l;
+}
+
+QString EgeszOsszeg(double ertek) {
+    const qint64 n = qRound64(ertek);
+    const QString jegyek = QString::number(n < 0 ? -n : n);
+    QString s;
+    for (int i = 0; i < jegyek.size(); ++i) {
+        if (i > 0 && (jegyek.size() - i) % 3 == 0)
+            s += QLatin1Char(' ');
+        s += jegyek[i];
+    }
+    return n < 0 ? QLatin1Char('-') + s : s;
+}
+
+bool SzamErtelmez(const QString &szoveg, bool egesz, QVariant *ertek, QString *hiba) {
+    QString s = szoveg;
+    s.remove(QLatin1Char(' '));
+    s.remove(QChar(0xA0));
+    static const QRegularExpression egeszMinta(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression valosMinta(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
+    bool ok = (egesz ? egeszMinta : valosMinta).match(s).hasMatch();
+    if (s.startsWith(QLatin1Char('+')))
+        s.remove(0, 1);
+    QVariant v;
+    if (ok && egesz) {
+        v = QLocale::c().toInt(s, &ok);
+    } else if (ok) {
+        s.replace(QLatin1Char(','), QLatin1Char('.'));
+        const double d = QLocale::c().toDouble(s, &ok);
+        ok = ok && std::isfinite(d);
+        v = d;
+    }
+    if (!ok) {
+        if (hiba)
+            *hiba = egesz ? QStringLiteral("'%1' nem egész szám.").arg(szoveg.trimmed())
+                          : QStringLiteral("'%1' nem érvényes szám.").arg(szoveg.trimmed());
+        return false;
+    }
+    if (ertek)
+        *ertek = v;
+    return true;
+}
+
+QString SzamSzoveg(const QVariant &ertek) {
+    if (ertek.isNull() || !ertek.isValid())
+        return QString();
+    const double d = ertek.toDouble();
+    QString s = QString::number(d, 'f', 10);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s.replace(QLatin1Char('.'), TizedesJel());
+}

@@ -1,0 +1,79 @@
+#include "torzskassza.h"
+
+#include <QLineEdit>
+
+#include "app/masterdata/torzsadat.h"
+#include "app/masterdata/valasztok.h"
+#include "shared/kozos.h"
+#include "shared/uzenet.h"
+
+namespace {
+TorzsListaLeiras Leiras() {
+    TorzsListaLeiras l;
+    l.nev = "frm_TorzsKassza";
+    l.cim = QStringLiteral("Kasszák");
+    l.panelCim = QStringLiteral("Kasszák");
+    l.torolFelirat = QStringLiteral("Töröl");
+    l.torolTipp = QStringLiteral("Sor törlése");
+    l.meret = QSize(480, 360);
+    return l;
+}
+} // namespace
+
+Tfrm_TorzsKassza::Tfrm_TorzsKassza(QWidget *szulo)
+    : TTablaLista(Leiras(), QStringLiteral("kassza"), QStringLiteral("idx_kassza_nev"), szulo) {
+    RacsBeallit(Tabla(),
+                {{QStringLiteral("kassza_nev"), QStringLiteral("Kassza")},
+                 {QStringLiteral("nyito"), QStringLiteral("Nyitó összeg"), Qt::AlignRight | Qt::AlignVCenter,
+                  [](const QVariant &v) { return SzamSzoveg(v); }}},
+                {0.67, 0.33});
+}
+
+void Tfrm_TorzsKassza::UjAlapertekek() {
+    Tabla()->SetField(QStringLiteral("nyito"), 0.0);
+    Tabla()->SetField(QStringLiteral("tizedesjegy"), 0);
+}
+
+QDialog *Tfrm_TorzsKassza::SzerkesztoLetrehoz() {
+    return new Tfrm_TorzsKassza_Szerkeszt(Tabla(), this);
+}
+
+int Tfrm_TorzsKassza::HivatkozasSzam(int kulcs) const {
+    return KasszaHivatkozas(kulcs);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+const QString Tfrm_TorzsKassza_Szerkeszt::NevKotelezo = QStringLiteral("Név megadása kötelező.");
+
+Tfrm_TorzsKassza_Szerkeszt::Tfrm_TorzsKassza_Szerkeszt(TkTabla *tabla, QWidget *szulo)
+    : TTorzsSzerkeszto(tabla, "frm_TorzsKassza_Szerkeszt", QStringLiteral("Kassza szerkesztés"), szulo) {
+    m_nev = SzovegMezo(QStringLiteral("Kassza"), QStringLiteral("kassza_nev"), "DBEdit1");
+    // A cleared amount or number of decimals is stored as 0, never as null.
+    m_nyito = SzamMezo(QStringLiteral("Nyitó összeg"), QStringLiteral("nyito"), "DBEdit2", false, 0.0);
+    m_nyito->setFont(KiemeltBetu());
+    m_tizedes =
+        SzamMezo(QStringLiteral("Tizedesjegyek száma"), QStringLiteral("tizedesjegy"), "DBEdit3", true, 0);
+    Befejez(QSize(300, 222), m_nev);
+}
+
+bool Tfrm_TorzsKassza_Szerkeszt::Ellenoriz() {
+    if (m_nev->text().trimmed().isEmpty()) {
+        HibaUzenet(NevKotelezo, this);
+        m_nev->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int KasszaKivalaszt(int kulcs, bool valaszt, QString &nev) {
+    Tfrm_TorzsKassza f(AktivSzulo());
+    f.ValasztoModBeallit(valaszt);
+    f.Megnyit(kulcs);
+    const int eredmeny = f.Futtat();
+    if (eredmeny != -1)
+        nev = NullStr(f.Mezo(QStringLiteral("kassza_nev")));
+    return eredmeny;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Cash boxes: the list window and its edit dialog (name, opening amount, decimals).
+#include "app/masterdata/torzslista.h"
+
+class Tfrm_TorzsKassza : public TTablaLista {
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsKassza(QWidget *szulo = nullptr);
+
+protected:
+    void UjAlapertekek() override;
+    QDialog *SzerkesztoLetrehoz() override;
+    int HivatkozasSzam(int kulcs) const override;
+};
+
+class Tfrm_TorzsKassza_Szerkeszt : public TTorzsSzerkeszto {
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsKassza_Szerkeszt(TkTabla *tabla, QWidget *szulo = nullptr);
+    QLineEdit *NevMezo() const { return m_nev; }
+    QLineEdit *NyitoMezo() const { return m_nyito; }
+    QLineEdit *TizedesMezo() const { return m_tizedes; }
+
+    static const QString NevKotelezo; // "Név megadása kötelező."
+
+protected:
+    bool Ellenoriz() override;
+
+private:
+    QLineEdit *m_nev;
+    QLineEdit *m_nyito;
+    QLineEdit *m_tizedes;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// Partners: the list window (a query that the search narrows and a title click re-sorts) and the
+// partner edit dialog with the postcode lookup and the mail button.
+#include <QHash>
+
+#include "app/masterdata/torzslista.h"
+
+class QToolButton;
+
+class Tfrm_UgyfelValaszt : public TTorzsLista {
+    Q_OBJECT
+public:
+    explicit Tfrm_UgyfelValaszt(QWidget *szulo = nullptr);
+    // Gives every partner without a debt 0, opens the list in name order and positions on the key.
+    void Megnyit(int kulcs);
+    TkLekerdezes *Lekerdezes() { return &m_qry; }
+
+protected:
+    QString KulcsMezo() const override;
+    void UjSor() override;
+    void SzerkesztSor() override;
+    void SorTorles(int kulcs) override;
+    int HivatkozasSzam(int kulcs) const override;
+    void Kereses(const QString &szoveg) override;
+    void CimKattintas(int oszlop) override;
+    QVariant CellaAdat(int sor, int oszlop, int role) const override;
+
+private:
+    void Ujranyit(int kulcs);
+
+    TkLekerdezes m_qry;
+};
+
+class Tfrm_TorzsUgyfel : public TTorzsSzerkeszto {
+    Q_OBJECT
+public:
+    explicit Tfrm_TorzsUgyfel(TkTabla *tabla, QWidget *szulo = nullptr);
+    QLineEdit *Mezo(const QString &mezo) const; // the edit of a field, "tartozik" included
+    QToolButton *LevelGomb() const { return m_level; }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override;
+
+private:
+    QHash<QString, QLineEdit *> m_mezok;
+    QToolButton *m_level;
+};
