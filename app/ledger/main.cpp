@@ -19,7 +19,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QKeyEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -28,9 +30,13 @@
 
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
+#include "app/foundation/hibakezelo.h"
+#include "app/foundation/nyomtato.h"
+#include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
 #include "app/ledger/archiv.h"
 #include "app/ledger/fokonyv.h"
+#include "app/masterdata/valasztok.h"
 #include "shared/ablakhely.h"
 #include "shared/adatbazis.h"
 #include "shared/fajldialogus.h"
@@ -51,6 +57,34 @@ QString Vegpont(const QString &kulcs, const QString &alap)
 {
     return IniOlvas(QStringLiteral("Vegpontok"), kulcs, alap);
 }
+// An event filter given as a function; true swallows the event.
+class EsemenySzuro : public QObject {
+public:
+    EsemenySzuro(QObject *szulo, std::function<bool(QEvent *)> f) : QObject(szulo), m_f(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override { return m_f(e); }
+
+private:
+    std::function<bool(QEvent *)> m_f;
+};
+
+// Draws a selected row's text in its own colour when the row has one (a future row's silver).
+class FokonyvCellaRajzolo : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        if (o->state & QStyle::State_Selected) {
+            const QVariant szin = i.data(Qt::ForegroundRole);
+            if (szin.canConvert<QColor>()) {
+                o->palette.setColor(QPalette::Active, QPalette::HighlightedText, szin.value<QColor>());
+                o->palette.setColor(QPalette::Inactive, QPalette::HighlightedText, szin.value<QColor>());
+            }
+        }
+    }
+};
 } // namespace
 
 // -----------------------------------------------------------------------------------------------
@@ -108,7 +142,13 @@ void Tfrm_Main::Letrehoz()
         BetuMeretBeallit(Beall().fontSize);
         m_fokonyv = new Fokonyv(Adatbazis());
         FeluletEpit();
-        KasszaValt(Beall().kassza, Beall().kasszaNev);
+        try {
+            KasszaValt(Beall().kassza, Beall().kasszaNev);
+        } catch (const std::exception &h) {
+            // Not inside an event handler yet: hand the error to the handler here.
+            AlkalmazasHiba(UtolsoMuvelet() + QLatin1Char('-') + QString::fromUtf8(h.what()));
+            m_indulasiHiba = true;
+        }
     }
     if (m_indulasiHiba && !m_inditas.ablakokNelkul)
         m_timer2->start();
@@ -171,7 +211,12 @@ QAction *Tfrm_Main::Uj(const QString &nev, const QString &felirat, const QKeySeq
 void Tfrm_Main::AkciokEpit()
 {
     using J = Jogok;
-    Uj(QStringLiteral("aKasszaValaszt"), QStringLiteral("Kassza"), Qt::Key_F7, QStringLiteral("go-home"), {}, {}, false);
+    Uj(QStringLiteral("aKasszaValaszt"), QStringLiteral("Kassza"), Qt::Key_F7, QStringLiteral("go-home"), [this] {
+        QString nev;
+        const int k = KasszaKivalaszt(Beall().kassza, true, nev);
+        if (k >= 0)
+            KasszaValt(k, nev);
+    });
     m_szuresCsoport = new QActionGroup(this);
     QAction *sz0 = Uj(QStringLiteral("aSzur0"), QStringLiteral("Nincs szűrés"), Qt::Key_F6, QStringLiteral("edit-clear"),
                       [this] {
@@ -210,10 +255,23 @@ void Tfrm_Main::AkciokEpit()
     Uj(QStringLiteral("aTartozik"), QStringLiteral("Tartozik"), {}, QStringLiteral("go-next"), {}, {}, false)
         ->setToolTip(QStringLiteral("Nekem tartozik"));
     Uj(QStringLiteral("aKovetel"), QStringLiteral("Követel"), {}, QStringLiteral("go-previous"), {}, {}, false);
-    Uj(QStringLiteral("aKassza"), QStringLiteral("Kasszák"), Qt::Key_F9, {}, {}, {}, false);
-    Uj(QStringLiteral("aTorzsKasszaTipus"), QStringLiteral("Kassza típusok"), Qt::Key_F3, {}, {}, {&J::torzsszerkeszt}, false);
-    Uj(QStringLiteral("aTorzsUgyfel"), QStringLiteral("Ügyfelek"), Qt::Key_F4, {}, {}, {&J::torzsszerkeszt}, false);
-    Uj(QStringLiteral("aTorzsFix"), QStringLiteral("Fix tételek"), Qt::Key_F8, {}, {}, {&J::torzsszerkeszt}, false);
+    Uj(QStringLiteral("aKassza"), QStringLiteral("Kasszák"), Qt::Key_F9, QStringLiteral("go-home"), [this] {
+        QString nev;
+        KasszaKivalaszt(-1, false, nev);
+        TorzsadatUtan();
+    });
+    Uj(QStringLiteral("aTorzsKasszaTipus"), QStringLiteral("Kassza típusok"), Qt::Key_F3, {}, [this] {
+        KasszaTipKivalaszt(-1, false, 0);
+        TorzsadatUtan();
+    }, {&J::torzsszerkeszt});
+    Uj(QStringLiteral("aTorzsUgyfel"), QStringLiteral("Ügyfelek"), Qt::Key_F4, QStringLiteral("contact-new"), [this] {
+        UgyfelKivalaszt(-1, false);
+        TorzsadatUtan();
+    }, {&J::torzsszerkeszt});
+    Uj(QStringLiteral("aTorzsFix"), QStringLiteral("Fix tételek"), Qt::Key_F8, {}, [this] {
+        FixKivalaszt(-1, false);
+        TorzsadatUtan();
+    }, {&J::torzsszerkeszt});
     const QStringList nyom{QStringLiteral("Bevételek időszakra"), QStringLiteral("Kiadások időszakra"),
                            QStringLiteral("Pénzmozgások időszakra")};
     const QStringList nyomNev{QStringLiteral("aNyomBevet"), QStringLiteral("aNyomKiad"), QStringLiteral("aNyomOssz")};
@@ -481,25 +539,21 @@ void Tfrm_Main::FeluletEpit()
                                  {QStringLiteral("zaro"), QStringLiteral("Záró"), jobb, szam},
                                  {QStringLiteral("szoveg"), QStringLiteral("Szöveg")}},
                                 this);
-    m_modell->kiemeltOszlop = 0;
-    m_modell->kiemeloSzin = SzinbolQColor(KiemeloSzin);
     m_modell->kiegeszito = [this](int sor, int oszlop, int role) -> QVariant {
+        if (role != Qt::ForegroundRole && role != Qt::BackgroundRole)
+            return QVariant();
         TkLekerdezes *q = m_fokonyv->Qry();
-        const bool kijelolt = q->RecNo() == sor && m_racs->hasFocus();
-        if (role == Qt::ForegroundRole) {
-            const QDate d = QDate::fromString(q->Ertek(sor, QStringLiteral("datum")).toString(), Qt::ISODate);
-            if (d.isValid() && d > Ma())
-                return QColor(kijelolt ? 0xC0C0C0 : 0x808080);
-            if (NullFloat(q->Ertek(sor, QStringLiteral("osszeg"))) < 0 && !kijelolt)
-                return QColor(0x80, 0, 0);
-        } else if (role == Qt::BackgroundRole && oszlop != m_modell->kiemeltOszlop) {
-            const QVariant szin = q->Ertek(sor, QStringLiteral("szin"));
-            return szin.isNull() ? QVariant(QApplication::palette().color(QPalette::Base))
-                                 : QVariant(SzinbolQColor(szin.toInt()));
-        }
-        return QVariant();
+        const FokonyvCellaSzin c = FokonyvCellaSzinek(
+            q->Ertek(sor, QStringLiteral("osszeg")), q->Ertek(sor, QStringLiteral("datum")),
+            q->Ertek(sor, QStringLiteral("szin")), oszlop == m_modell->kiemeltOszlop, q->RecNo() == sor, Ma());
+        const QColor &szin = role == Qt::ForegroundRole ? c.betu : c.hatter;
+        return szin.isValid() ? QVariant(szin) : QVariant();
     };
     m_racs->setModel(m_modell);
+    m_racs->setItemDelegate(new FokonyvCellaRajzolo(m_racs));
+    OszlopKiemel(m_racs, 0);
+    m_racs->horizontalHeader()->setSectionsClickable(true);
+    RacsOszlopSzelesseg();
     connect(m_racs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &i) {
                 if (i.isValid())
@@ -529,17 +583,49 @@ void Tfrm_Main::FeluletEpit()
             Akcio(QStringLiteral("aSzur1"))->setChecked(true);
         }
     });
-    connect(m_kereso, &QLineEdit::textEdited, this, [this](const QString &s) { m_fokonyv->Kereses(s); });
+    // Every change of the search text runs the search, also one made by the grid's key hand-over.
+    connect(m_kereso, &QLineEdit::textChanged, this, [this](const QString &s) { m_fokonyv->Kereses(s); });
     connect(m_racs->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int oszlop) {
-        m_fokonyv->RendezesBeallit(m_modell->Oszlopok().value(oszlop).mezo);
-        m_modell->kiemeltOszlop = oszlop;
-        m_racs->viewport()->update();
+        const QString mezo = m_modell->Oszlopok().value(oszlop).mezo;
+        if (mezo.isEmpty())
+            return;
+        m_fokonyv->RendezesBeallit(mezo);
+        OszlopKiemelNev(m_racs, mezo);
         m_kereso->setFocus();
     });
     connect(m_racs, &QTableView::doubleClicked, this, [this] {
         if (QAction *a = Akcio(QStringLiteral("aSzerkeszt")); a && a->isEnabled())
             a->trigger();
     });
+    // Typing in the grid starts a search; Down in the search box goes back to the grid.
+    m_racs->installEventFilter(new EsemenySzuro(m_racs, [this](QEvent *e) {
+        if (e->type() == QEvent::Resize) {
+            RacsOszlopSzelesseg();
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        const QChar c = KeresoKarakter(k->text());
+        if (c.isNull())
+            return false;
+        m_kereso->setFocus();
+        if (m_kereso->text() == c)
+            m_fokonyv->Kereses(c); // no change signal for the same text
+        else
+            m_kereso->setText(c);
+        m_kereso->setCursorPosition(1);
+        return true;
+    }));
+    m_kereso->installEventFilter(new EsemenySzuro(m_kereso, [this](QEvent *e) {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Down) {
+            m_racs->setFocus();
+            return true;
+        }
+        return false;
+    }));
 }
 
 void Tfrm_Main::RekordStatusz()
@@ -547,7 +633,7 @@ void Tfrm_Main::RekordStatusz()
     if (!m_fokonyv || m_statusz.isEmpty())
         return;
     TkLekerdezes *q = m_fokonyv->Qry();
-    m_statusz[0]->setText(QStringLiteral("%1: %2").arg(q->RecordCount()).arg(q->RecNo() + 1));
+    m_statusz[0]->setText(RekordPozicio(*q));
     m_sorSzoveg->setPlainText(q->RecNo() >= 0 ? NullStr(q->FieldByName(QStringLiteral("szoveg"))) : QString());
 }
 
@@ -556,6 +642,20 @@ void Tfrm_Main::StatuszFrissit()
     const QString k = QStringLiteral("Kassza: ") + m_fokonyv->AktualisKasszaNev();
     m_kasszaCim->setText(k);
     m_statusz[3]->setText(k);
+}
+
+void Tfrm_Main::TorzsadatUtan()
+{
+    // A renamed or deleted current cash box, or changed type colours, show at once.
+    if (!m_fokonyv)
+        return;
+    const QString nev = SqlSzoveg(QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza=%1;")
+                                      .arg(SqlEgeszErtek(Beall().kassza)),
+                                  QString());
+    if (!nev.isEmpty() && nev != Beall().kasszaNev)
+        KasszaValt(Beall().kassza, nev);
+    else
+        m_fokonyv->Ujranyit(m_fokonyv->AktualisKulcs());
 }
 
 void Tfrm_Main::KasszaValt(int kulcs, const QString &nev)
@@ -573,7 +673,7 @@ void Tfrm_Main::SzuresIdoszakKer()
     if (!SzovegBekeres(QStringLiteral("Időszak"), QStringLiteral("Add meg az időszakot (pl. 2007.02)"), szoveg,
                        QStringLiteral("AAAA.AA"))) {
         m_fokonyv->OsszesitoFrissit();
-        // The radio pair shows the filter actually applied.
+        // The radio pair keeps showing the filter actually applied.
         Akcio(m_fokonyv->SzurtIdoszak().isEmpty() ? QStringLiteral("aSzur0") : QStringLiteral("aSzur1"))->setChecked(true);
         return;
     }
@@ -634,10 +734,9 @@ void Tfrm_Main::RacsOszlopSzelesseg()
 {
     if (!m_racs || !m_modell || m_modell->columnCount() < 7)
         return;
-    const double f[] = {0.1, 0.2, 0.15, 0.1, 0.1, 0.1, 0.235};
-    const int w = m_racs->viewport()->width() + 33 > 33 ? m_racs->width() : 0;
-    for (int i = 0; i < 7; ++i)
-        m_racs->setColumnWidth(i, int(std::nearbyint((w - 33) * f[i])));
+    const QList<int> w = FokonyvOszlopSzelessegek(m_racs->width());
+    for (int i = 0; i < w.size(); ++i)
+        m_racs->setColumnWidth(i, qMax(0, w[i]));
 }
 
 void Tfrm_Main::showEvent(QShowEvent *e)

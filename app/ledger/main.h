@@ -69,6 +69,7 @@ private:
     QAction *Uj(const QString &nev, const QString &felirat, const QKeySequence &bill, const QString &ikon,
                 std::function<void()> tett, std::initializer_list<bool Jogok::*> jog = {}, bool kesz = true);
     void SzuresIdoszakKer();
+    void TorzsadatUtan(); // after a master list window closed
 
     Inditas m_inditas;
     bool m_indulasiHiba = false;
