@@ -187,6 +187,37 @@ private slots:
         QCOMPARE(IniOlvasEgesz(QStringLiteral("Screen"), QStringLiteral("Width"), 0), 800);
     }
 
+    void jogokEllenorzese()
+    {
+        Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(1), true});
+        const int sorok = m.Fokonyvek()->Qry()->RecordCount();
+        Beall().jogok = Jogok{false, false, true, true};
+        for (const char *a : {"aUj", "aUjFix", "aSzerkeszt", "aTorol", "aTorzsUgyfel", "aTorzsFix"}) {
+            k->uzenetek.clear();
+            m.Akcio(QString::fromLatin1(a))->trigger();
+            QCOMPARE(k->uzenetek.size(), 1);
+            QCOMPARE(k->uzenetek[0].szoveg, QStringLiteral("Nincs jogosultság a művelethez."));
+        }
+        QCOMPARE(m.Fokonyvek()->Qry()->RecordCount(), sorok);
+        // Deleting needs its own right besides the master data right.
+        Beall().jogok = Jogok{false, true, true, false};
+        k->uzenetek.clear();
+        m.Akcio(QStringLiteral("aTorol"))->trigger();
+        QCOMPARE(k->uzenetek.size(), 1);
+        QCOMPARE(m.Fokonyvek()->Qry()->RecordCount(), sorok);
+        // With the right, the delete asks first and No keeps the row.
+        Beall().jogok = Jogok{false, true, true, true};
+        k->uzenetek.clear();
+        k->valasz = false;
+        m.Akcio(QStringLiteral("aTorol"))->trigger();
+        QCOMPARE(k->uzenetek.size(), 1);
+        QCOMPARE(k->uzenetek[0].szoveg, QStringLiteral("Valóban töröljem a sort?"));
+        QCOMPARE(m.Fokonyvek()->Qry()->RecordCount(), sorok);
+        k->valasz = true;
+        m.Akcio(QStringLiteral("aTorol"))->trigger();
+        QCOMPARE(m.Fokonyvek()->Qry()->RecordCount(), sorok - 1);
+    }
+
     void sikertelenIndulas()
     {
         IniBeir(QStringLiteral("[Adatbazis]\r\nConStr1=Rossz;") + k->Gyoker() + QStringLiteral("/nincs;\r\n"

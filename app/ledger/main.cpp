@@ -35,7 +35,9 @@
 #include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
 #include "app/ledger/archiv.h"
+#include "app/ledger/egyenleg.h"
 #include "app/ledger/fokonyv.h"
+#include "app/ledger/rekordparancs.h"
 #include "app/masterdata/valasztok.h"
 #include "shared/ablakhely.h"
 #include "shared/adatbazis.h"
@@ -234,13 +236,15 @@ void Tfrm_Main::AkciokEpit()
     Uj(QStringLiteral("aSzurUgyfel"), QStringLiteral("Ügyfél"), {}, {}, {}, {}, false);
     Uj(QStringLiteral("aSzurTipus"), QStringLiteral("Típus"), {}, {}, {}, {}, false);
 
-    Uj(QStringLiteral("aUj"), QStringLiteral("Új"), Qt::Key_Insert, QStringLiteral("document-new"), {}, {&J::torzsszerkeszt}, false);
+    Uj(QStringLiteral("aUj"), QStringLiteral("Új"), Qt::Key_Insert, QStringLiteral("document-new"),
+       [this] { Rekordparancs::aUj(*m_fokonyv, this); }, {&J::torzsszerkeszt});
     Uj(QStringLiteral("aUjFix"), QStringLiteral("Új fix tétel"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-       QStringLiteral("edit-copy"), {}, {&J::torzsszerkeszt}, false);
-    Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2, QStringLiteral("document-properties"), {},
-       {&J::torzsszerkeszt, &J::szerkeszthet}, false);
+       QStringLiteral("edit-copy"), [this] { Rekordparancs::aUjFix(*m_fokonyv, this); }, {&J::torzsszerkeszt});
+    Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2, QStringLiteral("document-properties"),
+       [this] { Rekordparancs::aSzerkeszt(*m_fokonyv, this); }, {&J::torzsszerkeszt, &J::szerkeszthet});
     Uj(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-       QStringLiteral("edit-delete"), {}, {&J::torzsszerkeszt, &J::torolhet}, false);
+       QStringLiteral("edit-delete"), [this] { Rekordparancs::aTorol(*m_fokonyv, this); },
+       {&J::torzsszerkeszt, &J::torolhet});
     Uj(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P),
        QStringLiteral("document-print"), {}, {}, false);
     Uj(QStringLiteral("aNyomtatkep"), QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K),
@@ -609,8 +613,12 @@ void Tfrm_Main::FeluletEpit()
         if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
         const QChar c = KeresoKarakter(k->text());
-        if (c.isNull())
-            return false;
+        if (c.isNull()) {
+            // Any other printable key would start the view's own type-ahead in the current column
+            // (a "-" would jump to the first expense): it does nothing here.
+            const QString t = k->text();
+            return t.size() == 1 && t.at(0).isPrint() && !t.at(0).isSpace();
+        }
         m_kereso->setFocus();
         if (m_kereso->text() == c)
             m_fokonyv->Kereses(c); // no change signal for the same text
@@ -683,7 +691,7 @@ void Tfrm_Main::SzuresIdoszakKer()
 
 void Tfrm_Main::EgyenlegSzamol(int kassza, qint64 kulcs)
 {
-    Q_UNUSED(kassza);
+    EgyenlegUjraszamol(Adatbazis(), kassza);
     if (m_fokonyv)
         m_fokonyv->Ujranyit(kulcs);
 }

@@ -1,0 +1,338 @@
+#include "egyenleg.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+#include <sqlite3.h>
+#include <vector>
+
+#include "shared/kozos.h"
+#include "shared/sqlseged.h"
+
+namespace {
+
+QSqlQuery Futtat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek = {}) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw AdatbazisHiba(q.lastError().text());
+    for (const QVariant &v : ertekek)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw AdatbazisHiba(q.lastError().text());
+    return q;
+}
+
+QString DatumSzoveg(const QDate &d) {
+    return d.toString(Qt::ISODate);
+}
+
+QDate DatumErtek(const QVariant &v) {
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
+struct ElsoSor {
+    qint64 kulcs;
+    QVariant nyito;
+};
+
+std::optional<ElsoSor> LancEleje(const QSqlDatabase &db, int kassza) {
+    QSqlQuery q = Futtat(db,
+                         QStringLiteral("SELECT tallerkert, nyito FROM tallerkert WHERE kassza = ? "
+                                        "ORDER BY datum, tallerkert LIMIT 1"),
+                         {kassza});
+    if (!q.next())
+        return std::nullopt;
+    return ElsoSor{q.value(0).toLongLong(), q.value(1)};
+}
+
+sqlite3 *Kezelo(const QSqlDatabase &db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 ||
+        !*static_cast<sqlite3 *const *>(h.constData()))
+        throw AdatbazisHiba(QStringLiteral("Az adatbázis nincs megnyitva."));
+    return *static_cast<sqlite3 *const *>(h.constData());
+}
+
+// A prepared statement of the raw handle; errors are thrown as AdatbazisHiba.
+struct Utasitas {
+    sqlite3 *h;
+    sqlite3_stmt *st = nullptr;
+    Utasitas(sqlite3 *kezelo, const char *sql) : h(kezelo) {
+        if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
+            throw AdatbazisHiba(QString::fromUtf8(sqlite3_errmsg(h)));
+    }
+    ~Utasitas() { sqlite3_finalize(st); }
+    Utasitas(const Utasitas &) = delete;
+    Utasitas &operator=(const Utasitas &) = delete;
+    bool Lep() // true while there is a row
+    {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw AdatbazisHiba(QString::fromUtf8(sqlite3_errmsg(h)));
+        return false;
+    }
+};
+
+// A row of the chain as read: the key and the stored values.
+struct LancElem {
+    qint64 kulcs;
+    double nyito, osszeg, zaro;
+    bool nyitoUres, zaroUres;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+Tranzakcio::Tranzakcio(const QSqlDatabase &db) : m_db(db) {
+    // IMMEDIATE takes the write lock now, so a busy database fails here and not half-way through.
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw AdatbazisHiba(q.lastError().text());
+    m_nyitott = true;
+}
+
+Tranzakcio::~Tranzakcio() {
+    if (m_nyitott) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+void Tranzakcio::Commit() {
+    QSqlQuery q(m_db);
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+        const QString hiba = q.lastError().text();
+        q.exec(QStringLiteral("ROLLBACK"));
+        m_nyitott = false;
+        throw AdatbazisHiba(hiba);
+    }
+    m_nyitott = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int LancSzamol(const QSqlDatabase &db, int kassza, const QDate &tol) {
+    // The chain can be long (a million rows), so it is read and written through the connection's own
+    // sqlite3 handle: the same connection and transaction, without a QVariant per value.
+    sqlite3 *h = Kezelo(db);
+    QByteArray kezdoDatum;
+    sqlite3_int64 kezdoKulcs = 0;
+    bool elozo = false;
+    if (tol.isValid()) {
+        // Start at the last row before the changed date: it carries the balance the rest builds on.
+        kezdoDatum = DatumSzoveg(tol).toLatin1();
+        Utasitas e(h, "SELECT datum, tallerkert FROM tallerkert WHERE kassza = ?1 AND datum < ?2 "
+                      "ORDER BY datum DESC, tallerkert DESC LIMIT 1");
+        sqlite3_bind_int(e.st, 1, kassza);
+        sqlite3_bind_text(e.st, 2, kezdoDatum.constData(), int(kezdoDatum.size()), SQLITE_TRANSIENT);
+        if (e.Lep()) {
+            elozo = true;
+            kezdoDatum = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(e.st, 0)),
+                                    sqlite3_column_bytes(e.st, 0));
+            kezdoKulcs = sqlite3_column_int64(e.st, 1);
+        }
+    }
+
+    // Read the stretch first, then write: the reading statement is finished before any row changes.
+    std::vector<LancElem> sorok;
+    {
+        const char *sql =
+            !tol.isValid() ? "SELECT tallerkert, nyito, osszeg, zaro FROM tallerkert WHERE kassza = ?1 "
+                             "ORDER BY datum, tallerkert"
+            : elozo        ? "SELECT tallerkert, nyito, osszeg, zaro FROM tallerkert WHERE kassza = ?1 "
+                             "AND (datum, tallerkert) >= (?2, ?3) ORDER BY datum, tallerkert"
+                           : "SELECT tallerkert, nyito, osszeg, zaro FROM tallerkert WHERE kassza = ?1 "
+                             "AND datum >= ?2 ORDER BY datum, tallerkert";
+        Utasitas q(h, sql);
+        sqlite3_bind_int(q.st, 1, kassza);
+        if (tol.isValid())
+            sqlite3_bind_text(q.st, 2, kezdoDatum.constData(), int(kezdoDatum.size()), SQLITE_TRANSIENT);
+        if (elozo)
+            sqlite3_bind_int64(q.st, 3, kezdoKulcs);
+        while (q.Lep()) {
+            const bool nyitoUres = sqlite3_column_type(q.st, 1) == SQLITE_NULL;
+            const bool zaroUres = sqlite3_column_type(q.st, 3) == SQLITE_NULL;
+            sorok.push_back({sqlite3_column_int64(q.st, 0), sqlite3_column_double(q.st, 1),
+                             sqlite3_column_double(q.st, 2), sqlite3_column_double(q.st, 3), nyitoUres,
+                             zaroUres});
+        }
+    }
+    if (sorok.empty())
+        return 0;
+
+    Utasitas u(h, "UPDATE tallerkert SET nyito = ?1, zaro = ?2 WHERE tallerkert = ?3");
+    int irt = 0;
+    double folyo = sorok.front().nyitoUres ? 0.0 : sorok.front().nyito;
+    for (const LancElem &s : sorok) {
+        const double nyito = folyo;
+        const double zaro = nyito + s.osszeg; // a missing osszeg reads as 0
+        if (s.nyitoUres || s.zaroUres || s.nyito != nyito || s.zaro != zaro) {
+            sqlite3_bind_double(u.st, 1, nyito);
+            sqlite3_bind_double(u.st, 2, zaro);
+            sqlite3_bind_int64(u.st, 3, s.kulcs);
+            u.Lep();
+            sqlite3_reset(u.st);
+            ++irt;
+        }
+        folyo = zaro;
+    }
+    return irt;
+}
+
+int EgyenlegUjraszamol(const QSqlDatabase &db, int kassza, const QDate &tol) {
+    Tranzakcio tr(db);
+    const int irt = LancSzamol(db, kassza, tol);
+    tr.Commit();
+    return irt;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+OsszegReszek OsszegMegoszt(double osszeg) {
+    if (osszeg >= 0)
+        return {osszeg, 0.0};
+    return {0.0, osszeg};
+}
+
+double ElojelesOsszeg(double osszeg, int szorzo) {
+    const double a = std::fabs(osszeg);
+    return szorzo < 0 ? -a : a;
+}
+
+int ElojelSzorzo(int szorzo, double eddigiOsszeg) {
+    if (szorzo > 0)
+        return 1;
+    if (szorzo < 0)
+        return -1;
+    return eddigiOsszeg < 0 ? -1 : 1;
+}
+
+std::optional<int> KasszaTipSzorzo(const QSqlDatabase &db, int kasszatip) {
+    QSqlQuery q = Futtat(db, QStringLiteral("SELECT szorzo FROM kasszatip WHERE kasszatip = ?"), {kasszatip});
+    if (!q.next())
+        return std::nullopt;
+    return NullInt(q.value(0), 0);
+}
+
+std::optional<FokonyviTetel> TetelBetolt(const QSqlDatabase &db, int kulcs) {
+    QSqlQuery q =
+        Futtat(db,
+               QStringLiteral("SELECT datum, kassza, kasszatip, kasszatip_nev, ugyfel, ugyfel_nev, osszeg, "
+                              "szoveg FROM tallerkert WHERE tallerkert = ?"),
+               {kulcs});
+    if (!q.next())
+        return std::nullopt;
+    FokonyviTetel t;
+    t.tallerkert = kulcs;
+    t.datum = DatumErtek(q.value(0));
+    t.kassza = NullInt(q.value(1));
+    t.kasszatip = NullInt(q.value(2));
+    t.kasszatipNev = NullStr(q.value(3));
+    t.ugyfel = q.value(4).isNull() ? QVariant() : QVariant(NullInt(q.value(4)));
+    t.ugyfelNev = NullStr(q.value(5));
+    t.osszeg = NullFloat(q.value(6));
+    t.szoveg = NullStr(q.value(7));
+    return t;
+}
+
+int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
+    if (!t.datum.isValid())
+        throw AdatbazisHiba(QStringLiteral("A tétel dátuma hiányzik."));
+    const OsszegReszek r = OsszegMegoszt(t.osszeg);
+    const QVariant ugyfel =
+        t.ugyfel.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(NullInt(t.ugyfel));
+    const QVariantList ertekek{DatumSzoveg(t.datum),
+                               Idoszak(t.datum),
+                               t.kasszatip,
+                               t.osszeg,
+                               t.szoveg,
+                               ugyfel,
+                               r.bevetel,
+                               r.kiadas,
+                               t.kassza,
+                               t.kasszatipNev,
+                               t.ugyfelNev};
+    const QString mezok =
+        QStringLiteral("datum = ?, idoszak = ?, kasszatip = ?, osszeg = ?, szoveg = ?, ugyfel = ?, "
+                       "bevetel = ?, kiadas = ?, kassza = ?, kasszatip_nev = ?, ugyfel_nev = ?");
+
+    if (t.tallerkert <= 0) {
+        // A new row has no nyito yet: placed before every other row it starts the chain from 0.
+        QSqlQuery q = Futtat(
+            db,
+            QStringLiteral("INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, szoveg, ugyfel, "
+                           "bevetel, kiadas, kassza, kasszatip_nev, ugyfel_nev) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            ertekek);
+        const int kulcs = q.lastInsertId().toInt();
+        q.finish();
+        LancSzamol(db, t.kassza, t.datum);
+        return kulcs;
+    }
+
+    QSqlQuery r0 = Futtat(db, QStringLiteral("SELECT kassza, datum FROM tallerkert WHERE tallerkert = ?"),
+                          {t.tallerkert});
+    if (!r0.next())
+        throw AdatbazisHiba(QStringLiteral("A tétel már nem létezik (kulcs: %1).").arg(t.tallerkert));
+    const int regiKassza = NullInt(r0.value(0));
+    const QDate regiDatum = DatumErtek(r0.value(1));
+    r0.finish();
+
+    if (regiKassza == t.kassza) {
+        // Moving a row in front of the first one, or the first one further back, must not change the
+        // cash box's starting balance: the row that ends up first takes it over.
+        const std::optional<ElsoSor> elso = LancEleje(db, t.kassza);
+        Futtat(db, QStringLiteral("UPDATE tallerkert SET ") + mezok + QStringLiteral(" WHERE tallerkert = ?"),
+               ertekek + QVariantList{t.tallerkert});
+        const std::optional<ElsoSor> ujElso = LancEleje(db, t.kassza);
+        if (elso && ujElso && elso->kulcs != ujElso->kulcs)
+            Futtat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
+                   {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito,
+                    ujElso->kulcs});
+        LancSzamol(db, t.kassza, regiDatum.isValid() ? qMin(regiDatum, t.datum) : QDate());
+    } else {
+        // Into another cash box the row comes like a new one; the old box closes the gap like a delete.
+        Futtat(db,
+               QStringLiteral("UPDATE tallerkert SET ") + mezok +
+                   QStringLiteral(", nyito = NULL WHERE tallerkert = ?"),
+               ertekek + QVariantList{t.tallerkert});
+        LancSzamol(db, regiKassza, regiDatum);
+        LancSzamol(db, t.kassza, t.datum);
+    }
+    return t.tallerkert;
+}
+
+bool TetelTorles(const QSqlDatabase &db, int kulcs) {
+    QSqlQuery q =
+        Futtat(db, QStringLiteral("SELECT kassza, datum FROM tallerkert WHERE tallerkert = ?"), {kulcs});
+    if (!q.next())
+        return false;
+    const int kassza = NullInt(q.value(0));
+    const QDate datum = DatumErtek(q.value(1));
+    q.finish();
+    Futtat(db, QStringLiteral("DELETE FROM tallerkert WHERE tallerkert = ?"), {kulcs});
+    // The row that becomes first keeps its nyito, the deleted row's zaro: the later balances stay.
+    LancSzamol(db, kassza, datum);
+    return true;
+}
+
+int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel) {
+    Tranzakcio tr(db);
+    const int kulcs = TetelIr(db, tetel);
+    tr.Commit();
+    return kulcs;
+}
+
+bool TetelTorol(const QSqlDatabase &db, int kulcs) {
+    Tranzakcio tr(db);
+    const bool volt = TetelTorles(db, kulcs);
+    tr.Commit();
+    return volt;
+}

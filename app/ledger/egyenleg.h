@@ -1,0 +1,88 @@
+#pragma once
+// Running balances of the ledger and the writing of ledger rows.
+//
+// The balance chain of a cash box: its rows in the order of (datum, tallerkert); every row's zaro is its
+// nyito plus its osszeg (a missing osszeg counts as 0) and every nyito is the previous row's zaro. The
+// first row's stored nyito is the chain's starting balance (a missing one counts as 0).
+//
+// Every write below that changes a row also recomputes the chains it touched, in the same transaction,
+// so a user action is one commit and a chain is never left half-recomputed. Errors are thrown as
+// AdatbazisHiba after the transaction was rolled back.
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// One transaction on a connection: begun when constructed, rolled back when destroyed uncommitted.
+class Tranzakcio {
+public:
+    explicit Tranzakcio(const QSqlDatabase &db); // throws AdatbazisHiba when it cannot begin
+    ~Tranzakcio();
+    Tranzakcio(const Tranzakcio &) = delete;
+    Tranzakcio &operator=(const Tranzakcio &) = delete;
+    void Commit(); // throws AdatbazisHiba (and rolls back) when the commit fails
+
+private:
+    QSqlDatabase m_db;
+    bool m_nyitott = false;
+};
+
+// ---- The balance chain ------------------------------------------------------------------------
+
+// Recomputes the chain of cash box `kassza` inside the caller's transaction and writes only the rows
+// whose nyito or zaro changes. Without `tol` the whole chain is recomputed. With `tol` (the earliest
+// date whose rows changed) the rows dated before it are taken as right: the pass starts at the last of
+// them, keeping its nyito, or, when there is none, at the first row from `tol` on, keeping its stored
+// nyito. Returns the number of rows written.
+int LancSzamol(const QSqlDatabase &db, int kassza, const QDate &tol = QDate());
+
+// The same in a transaction of its own: the chain is recomputed fully or left untouched, one commit.
+int EgyenlegUjraszamol(const QSqlDatabase &db, int kassza, const QDate &tol = QDate());
+
+// ---- Ledger rows ------------------------------------------------------------------------------
+
+// The values of a ledger row that a writer gives; the derived fields are computed when it is written.
+struct FokonyviTetel {
+    int tallerkert = 0; // key; 0 for a row not yet written
+    QDate datum;
+    int kassza = 0;
+    int kasszatip = 0;
+    QString kasszatipNev; // copy of the cash type's name
+    QVariant ugyfel;      // partner key; may be null
+    QString ugyfelNev;    // copy of the partner's name
+    double osszeg = 0;    // signed: positive income, negative expense
+    QString szoveg;
+};
+
+// Split of a signed amount: bevetel is zero or positive, kiadas zero or negative, their sum the amount.
+struct OsszegReszek {
+    double bevetel = 0;
+    double kiadas = 0;
+};
+OsszegReszek OsszegMegoszt(double osszeg);
+
+// The amount with the sign of the cash type: |osszeg| for szorzo > 0, -|osszeg| for szorzo < 0.
+double ElojelesOsszeg(double osszeg, int szorzo);
+// The multiplier to sign an amount with: the type's szorzo (as +1 or -1), or, for a type without one
+// (0), the sign the amount already has, so that saving never turns an amount into 0.
+int ElojelSzorzo(int szorzo, double eddigiOsszeg);
+
+// The cash type's szorzo (0 when it has none); nullopt when there is no such cash type.
+std::optional<int> KasszaTipSzorzo(const QSqlDatabase &db, int kasszatip);
+
+// The stored row; nullopt when there is none with that key.
+std::optional<FokonyviTetel> TetelBetolt(const QSqlDatabase &db, int kulcs);
+
+// Writes the row (a new one when tallerkert is 0) with idoszak, bevetel and kiadas derived from datum
+// and osszeg, then recomputes the chains of the cash boxes it touched from the earliest changed place.
+// Inside the caller's transaction; returns the row's key. An existing row that is moved within its cash
+// box keeps the chain's starting balance; a row moved into another cash box enters it like a new row.
+int TetelIr(const QSqlDatabase &db, const FokonyviTetel &tetel);
+// Deletes the row and recomputes its cash box's chain inside the caller's transaction; false when
+// there is no such row (nothing is written then).
+bool TetelTorles(const QSqlDatabase &db, int kulcs);
+
+// The same two in a transaction of their own (one commit).
+int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel);
+bool TetelTorol(const QSqlDatabase &db, int kulcs);

@@ -1,0 +1,86 @@
+#include "rekordparancs.h"
+
+#include "app/ledger/fokonyv.h"
+#include "app/ledger/szerkeszt.h"
+#include "app/masterdata/valasztok.h"
+#include "shared/mai.h"
+#include "shared/uzenet.h"
+
+namespace {
+
+QSqlDatabase Adatbazis(Fokonyv &f) {
+    return f.Qry()->Adatbazis();
+}
+
+// Reopens the ledger on the row; when the row is not shown (another cash box, a period or a search
+// that leaves it out), on the row that was current before, if it is still there.
+void Ujranyit(Fokonyv &f, qint64 kulcs, qint64 elozo = 0) {
+    f.Ujranyit(kulcs);
+    if (f.AktualisKulcs() != kulcs && elozo > 0)
+        f.Qry()->Locate(QStringLiteral("tallerkert"), elozo);
+}
+
+} // namespace
+
+FokonyviTetel FixTetel(const FixAdatok &fix, int kassza, int szorzo, const QDate &nap) {
+    FokonyviTetel t;
+    t.datum = nap;
+    t.kassza = kassza;
+    t.kasszatip = fix.kasszatip;
+    t.kasszatipNev = fix.kasszatipNev;
+    t.ugyfel = fix.ugyfel;
+    t.ugyfelNev = fix.ugyfelNev;
+    t.osszeg = ElojelesOsszeg(fix.osszeg, ElojelSzorzo(szorzo, fix.osszeg));
+    t.szoveg = fix.szoveg;
+    return t;
+}
+
+namespace Rekordparancs {
+
+int aUj(Fokonyv &fokonyv, QWidget *szulo) {
+    const qint64 elozo = fokonyv.AktualisKulcs();
+    const int k = TetelSzerkeszt(Adatbazis(fokonyv), -1, fokonyv.AktualisKassza(), szulo);
+    if (k < 0)
+        return -1;
+    Ujranyit(fokonyv, k, elozo);
+    return k;
+}
+
+int aSzerkeszt(Fokonyv &fokonyv, QWidget *szulo) {
+    const qint64 kulcs = fokonyv.AktualisKulcs();
+    const int k =
+        TetelSzerkeszt(Adatbazis(fokonyv), kulcs > 0 ? int(kulcs) : -1, fokonyv.AktualisKassza(), szulo);
+    if (k < 0)
+        return -1;
+    Ujranyit(fokonyv, k);
+    return k;
+}
+
+int aTorol(Fokonyv &fokonyv, QWidget *szulo) {
+    const qint64 kulcs = fokonyv.AktualisKulcs();
+    if (!Kerdez(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), szulo))
+        return -1;
+    // On an empty ledger there is no row to delete.
+    const bool torolve = kulcs > 0 && TetelTorol(Adatbazis(fokonyv), int(kulcs));
+    // The deleted row is gone, so the first row becomes current.
+    Ujranyit(fokonyv, kulcs);
+    return torolve ? int(kulcs) : -1;
+}
+
+int aUjFix(Fokonyv &fokonyv, QWidget *szulo) {
+    FixAdatok fix;
+    if (FixKivalasztAdatokkal(-1, true, fix) == -1)
+        return -1;
+    const QSqlDatabase db = Adatbazis(fokonyv);
+    // A row without an existing cash type would count in the balances but never show in the ledger.
+    const std::optional<int> szorzo = KasszaTipSzorzo(db, fix.kasszatip);
+    if (!szorzo) {
+        HibaUzenet(QStringLiteral("A fix tételnek nincs létező kasszatípusa, ezért nem könyvelhető."), szulo);
+        return -1;
+    }
+    const int k = TetelMent(db, FixTetel(fix, fokonyv.AktualisKassza(), *szorzo, Ma()));
+    Ujranyit(fokonyv, k);
+    return k;
+}
+
+} // namespace Rekordparancs

@@ -1,0 +1,293 @@
+#include "szerkeszt.h"
+
+#include <QDateEdit>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/foundation/konfig.h"
+#include "app/foundation/parbeszed.h"
+#include "app/ledger/main.h"
+#include "app/masterdata/torzslista.h"
+#include "app/masterdata/valasztok.h"
+#include "shared/ablakhely.h"
+#include "shared/kozos.h"
+#include "shared/mai.h"
+#include "shared/sqlseged.h"
+#include "shared/uzenet.h"
+
+const QString HibasAdatmegadas = QStringLiteral("Hiányos, vagy hibás adatmegadás");
+
+namespace {
+const QString AblakNev = QStringLiteral("frm_Szerkeszt");
+
+// A date picker that Tab (and so Enter) leaves for the next control instead of stepping through the
+// date's sections, which the arrow keys and the mouse still reach.
+class DatumValaszto : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    bool focusNextPrevChild(bool kovetkezo) override { return QWidget::focusNextPrevChild(kovetkezo); }
+};
+
+QIcon GombKep(const QWidget *w, const QString &tema, QStyle::StandardPixmap tartalek) {
+    return QIcon::fromTheme(tema, w->style()->standardIcon(tartalek));
+}
+} // namespace
+
+QString OsszegSzovegbe(double osszeg) {
+    // The shortest digits that read back as the same number, so saving unchanged keeps the amount.
+    QString s = QString::number(std::fabs(osszeg), 'f', QLocale::FloatingPointShortest);
+    s.replace(QLatin1Char('.'), TizedesJel());
+    return s;
+}
+
+std::optional<double> OsszegErtelmez(const QString &szoveg) {
+    QString s;
+    for (const QChar c : szoveg)
+        if (!c.isSpace())
+            s += c;
+    if (s.isEmpty())
+        return std::nullopt;
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double d = QLocale::c().toDouble(s, &ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<FokonyviTetel> TetelOsszeallit(const FokonyviTetel &sor, int szorzo,
+                                             const TetelBevitel &bevitel, QString *hiba) {
+    auto hibas = [hiba](const QString &ok) -> std::optional<FokonyviTetel> {
+        if (hiba)
+            *hiba = ok;
+        return std::nullopt;
+    };
+    if (!bevitel.datum.isValid())
+        return hibas(QStringLiteral("A dátum hiányzik."));
+    if (bevitel.osszeg.trimmed().isEmpty())
+        return hibas(QStringLiteral("Az összeg hiányzik."));
+    const std::optional<double> osszeg = OsszegErtelmez(bevitel.osszeg);
+    if (!osszeg)
+        return hibas(QStringLiteral("Hibás összeg: %1").arg(bevitel.osszeg.trimmed()));
+    FokonyviTetel t = sor;
+    t.datum = bevitel.datum;
+    t.osszeg = ElojelesOsszeg(*osszeg, szorzo);
+    t.szoveg = bevitel.szoveg;
+    return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Tfrm_Szerkeszt::Tfrm_Szerkeszt(const QSqlDatabase &db, const FokonyviTetel &tetel, int szorzo, bool uj,
+                               QWidget *szulo)
+    : QDialog(szulo), m_db(db), m_tetel(tetel), m_szorzo(szorzo), m_uj(uj) {
+    setObjectName(AblakNev);
+    setWindowTitle(QStringLiteral("Kassza tétel szerkesztés"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    m_datum = new DatumValaszto(this);
+    m_datum->setObjectName(QStringLiteral("dtpDatum"));
+    m_datum->setCalendarPopup(true);
+    m_datum->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    m_datum->setDate(tetel.datum.isValid() ? tetel.datum : Ma());
+
+    m_kasszaTip = new QLineEdit(tetel.kasszatipNev, this);
+    m_kasszaTip->setObjectName(QStringLiteral("edKasszaTip"));
+    m_ugyfel = new QLineEdit(tetel.ugyfelNev, this);
+    m_ugyfel->setObjectName(QStringLiteral("edUgyfel"));
+    for (QLineEdit *e : {m_kasszaTip, m_ugyfel}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+
+    m_btnKasszaTip = new QPushButton(this);
+    m_btnKasszaTip->setObjectName(QStringLiteral("btnKasszaTip"));
+    m_btnKasszaTip->setIcon(
+        GombKep(this, QStringLiteral("view-list-details"), QStyle::SP_FileDialogDetailedView));
+    m_btnKasszaTip->setToolTip(QStringLiteral("Kasszatípus választás"));
+    m_btnUgyfel = new QPushButton(this);
+    m_btnUgyfel->setObjectName(QStringLiteral("btnUgyfel"));
+    m_btnUgyfel->setIcon(GombKep(this, QStringLiteral("system-users"), QStyle::SP_DirHomeIcon));
+    m_btnUgyfel->setToolTip(QStringLiteral("Ügyfél választás"));
+    for (QPushButton *b : {m_btnKasszaTip, m_btnUgyfel}) {
+        b->setFixedSize(33, 33);
+        b->setIconSize(QSize(20, 20));
+        b->setAutoDefault(false);
+    }
+
+    m_osszeg = new QLineEdit(OsszegSzovegbe(tetel.osszeg), this);
+    m_osszeg->setObjectName(QStringLiteral("edOsszeg"));
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(19);
+    f.setBold(true);
+    m_osszeg->setFont(f);
+    m_osszeg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_osszeg->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^[-+]?[0-9\\s]*([.,][0-9]*)?$")), m_osszeg));
+
+    m_szoveg = new QLineEdit(tetel.szoveg, this);
+    m_szoveg->setObjectName(QStringLiteral("edSzoveg"));
+    m_szoveg->setMaxLength(255);
+
+    auto *kep = new QLabel(this);
+    kep->setPixmap(LogoKep(96));
+    kep->setFixedSize(96, 96);
+    kep->setAlignment(Qt::AlignCenter);
+
+    m_btnOK = new QPushButton(QStringLiteral("OK"), this);
+    m_btnOK->setObjectName(QStringLiteral("btnOK"));
+    m_btnOK->setDefault(true);
+    m_btnMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
+    m_btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
+
+    auto *racs = new QGridLayout;
+    racs->setColumnStretch(1, 1);
+    racs->setVerticalSpacing(8);
+    auto cimke = [this](const QString &s, QWidget *tarsa) {
+        auto *l = new QLabel(s, this);
+        l->setBuddy(tarsa);
+        return l;
+    };
+    racs->addWidget(cimke(QStringLiteral("Dátum"), m_datum), 0, 0);
+    racs->addWidget(m_datum, 0, 1, Qt::AlignLeft);
+    racs->addWidget(cimke(QStringLiteral("Kasszatípus"), m_kasszaTip), 1, 0);
+    racs->addWidget(m_kasszaTip, 1, 1);
+    racs->addWidget(m_btnKasszaTip, 1, 2);
+    racs->addWidget(cimke(QStringLiteral("Kitől/kinek"), m_ugyfel), 2, 0);
+    racs->addWidget(m_ugyfel, 2, 1);
+    racs->addWidget(m_btnUgyfel, 2, 2);
+    racs->addWidget(cimke(QStringLiteral("Összeg"), m_osszeg), 3, 0);
+    racs->addWidget(m_osszeg, 3, 1);
+    racs->addWidget(cimke(QStringLiteral("Szöveg"), m_szoveg), 4, 0);
+    racs->addWidget(m_szoveg, 4, 1, 1, 2);
+
+    auto *gombok = new QHBoxLayout;
+    gombok->addWidget(kep, 0, Qt::AlignBottom);
+    gombok->addStretch(1);
+    gombok->addWidget(m_btnOK, 0, Qt::AlignBottom);
+    gombok->addWidget(m_btnMegsem, 0, Qt::AlignBottom);
+
+    auto *fo = new QVBoxLayout(this);
+    fo->setContentsMargins(12, 12, 12, 12);
+    fo->addLayout(racs);
+    fo->addStretch(1);
+    fo->addLayout(gombok);
+
+    setTabOrder(m_datum, m_osszeg);
+    setTabOrder(m_osszeg, m_szoveg);
+    setTabOrder(m_szoveg, m_btnOK);
+    setTabOrder(m_btnOK, m_btnMegsem);
+    setTabOrder(m_btnMegsem, m_btnUgyfel);
+    setTabOrder(m_btnUgyfel, m_btnKasszaTip);
+
+    connect(m_btnOK, &QPushButton::clicked, this, &Tfrm_Szerkeszt::accept);
+    connect(m_btnMegsem, &QPushButton::clicked, this, &Tfrm_Szerkeszt::reject);
+    connect(m_btnKasszaTip, &QPushButton::clicked, this, &Tfrm_Szerkeszt::KasszaTipValaszt);
+    connect(m_btnUgyfel, &QPushButton::clicked, this, &Tfrm_Szerkeszt::UgyfelValaszt);
+
+    ParbeszedKonvencio(this);
+    resize(QSize(477, 350).expandedTo(sizeHint()));
+    move(FormHelyBetolt(AblakNev));
+    (m_uj ? static_cast<QWidget *>(m_osszeg) : m_datum)->setFocus();
+}
+
+void Tfrm_Szerkeszt::KasszaTipValaszt() {
+    QString nev;
+    int szorzo = 0;
+    const int k = KasszaTipKivalasztNevvel(m_tetel.kasszatip, true, nev, szorzo, 0);
+    if (k == -1)
+        return;
+    m_tetel.kasszatip = k;
+    m_tetel.kasszatipNev = nev;
+    // A type without a multiplier leaves the sign as it was.
+    if (szorzo != 0)
+        m_szorzo = ElojelSzorzo(szorzo, 0);
+    m_kasszaTip->setText(nev);
+}
+
+void Tfrm_Szerkeszt::UgyfelValaszt() {
+    QString nev;
+    const int k = UgyfelKivalasztNevvel(NullInt(m_tetel.ugyfel, -1), true, nev);
+    if (k == -1)
+        return;
+    m_tetel.ugyfel = k;
+    m_tetel.ugyfelNev = nev;
+    m_ugyfel->setText(nev);
+}
+
+void Tfrm_Szerkeszt::accept() {
+    QString hiba;
+    const std::optional<FokonyviTetel> t =
+        TetelOsszeallit(m_tetel, m_szorzo, {m_datum->date(), m_osszeg->text(), m_szoveg->text()}, &hiba);
+    if (!t) {
+        HibaUzenet(HibasAdatmegadas + QStringLiteral("\r\n") + hiba, this);
+        return;
+    }
+    try {
+        m_kulcs = TetelMent(m_db, *t);
+    } catch (const AdatbazisHiba &e) {
+        // Nothing was written (the save is one transaction); the input stays for another try.
+        HibaUzenet(HibasAdatmegadas + QStringLiteral("\r\n") + e.Uzenet(), this);
+        return;
+    }
+    m_tetel = *t;
+    m_tetel.tallerkert = m_kulcs;
+    QDialog::accept();
+}
+
+void Tfrm_Szerkeszt::done(int eredmeny) {
+    FormHelyMent(AblakNev, pos());
+    QDialog::done(eredmeny);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int TetelSzerkeszt(const QSqlDatabase &db, int kulcs, int kassza, QWidget *szulo) {
+    FokonyviTetel tetel;
+    int szorzo = 1;
+    const bool uj = kulcs == -1;
+    if (uj) {
+        QString tipusNev;
+        int tipusSzorzo = 0;
+        const int tipus = KasszaTipKivalasztNevvel(-1, true, tipusNev, tipusSzorzo, 0);
+        if (tipus == -1)
+            return -1;
+        QString ugyfelNev;
+        const int ugyfel = UgyfelKivalasztNevvel(-1, true, ugyfelNev);
+        if (ugyfel == -1)
+            return -1;
+        tetel.datum = Ma();
+        tetel.kassza = kassza;
+        tetel.kasszatip = tipus;
+        tetel.kasszatipNev = tipusNev;
+        tetel.ugyfel = ugyfel;
+        tetel.ugyfelNev = ugyfelNev;
+        tetel.osszeg = 0;
+        szorzo = ElojelSzorzo(tipusSzorzo, 0);
+    } else {
+        const std::optional<FokonyviTetel> t = TetelBetolt(db, kulcs);
+        if (!t) {
+            HibaUzenet(QStringLiteral("A tétel nem található."), szulo);
+            return -1;
+        }
+        tetel = *t;
+        szorzo = ElojelSzorzo(KasszaTipSzorzo(db, tetel.kasszatip).value_or(0), tetel.osszeg);
+    }
+    Tfrm_Szerkeszt d(db, tetel, szorzo, uj, szulo ? szulo : AktivSzulo());
+    return d.exec() == QDialog::Accepted ? d.MentettKulcs() : -1;
+}
+
+int TetelSzerkeszt(int kulcs) {
+    return TetelSzerkeszt(ScratchAdatbazis(), kulcs, Beall().kassza);
+}
