@@ -40,6 +40,9 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
         db = QSqlDatabase();
         return hibas(e);
     }
+    // Folders made by an older version get the program's own indexes; a read-only folder goes without.
+    for (const QString &s : SegedIndexSql())
+        q.exec(s);
     q.finish();
     if (!SqliteFuggvenyekRegisztral(db)) {
         q = QSqlQuery();

@@ -1,8 +1,15 @@
 #include "adathalmaz.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "kozos.h"
 #include "sema.h"
@@ -12,7 +19,232 @@ namespace {
 constexpr int LapMeret = 256;
 constexpr int MaxLap = 64;
 
-QString ParamNev(const QString &nev) { return nev.startsWith(QLatin1Char(':')) ? nev : QLatin1Char(':') + nev; }
+QString ParamNev(const QString &nev) {
+    return nev.startsWith(QLatin1Char(':')) ? nev : QLatin1Char(':') + nev;
+}
+
+QString Idezett(const QString &nev) {
+    QString n = nev;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+sqlite3 *Kezelo(const QSqlDatabase &db) {
+    if (!db.isValid() || !db.isOpen())
+        throw AdatbazisHiba(QStringLiteral("Az adatbázis nincs megnyitva."));
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        if (sqlite3 *k = *static_cast<sqlite3 *const *>(h.constData()))
+            return k;
+    throw AdatbazisHiba(QStringLiteral("Az adatbázis kapcsolata nem SQLite."));
+}
+
+[[noreturn]] void Hiba(sqlite3 *db) {
+    throw AdatbazisHiba(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// Owns one prepared statement.
+class Utasitas {
+public:
+    Utasitas() = default;
+    Utasitas(sqlite3 *db, const QString &sql) { Elokeszit(db, sql); }
+    Utasitas(const Utasitas &) = delete;
+    Utasitas &operator=(const Utasitas &) = delete;
+    ~Utasitas() { Felszabadit(); }
+
+    // Throws on a statement SQLite rejects, unless csendes: then false.
+    bool Elokeszit(sqlite3 *db, const QString &sql, bool csendes = false) {
+        Felszabadit();
+        const QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v3(db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) !=
+            SQLITE_OK) {
+            Felszabadit();
+            if (csendes)
+                return false;
+            Hiba(db);
+        }
+        m_db = db;
+        return true;
+    }
+    void Felszabadit() {
+        sqlite3_finalize(m_st);
+        m_st = nullptr;
+    }
+    sqlite3_stmt *operator*() const { return m_st; }
+    explicit operator bool() const { return m_st != nullptr; }
+    // Steps one row: true on a row, false at the end; throws on an error.
+    bool Lep() {
+        const int r = sqlite3_step(m_st);
+        if (r == SQLITE_ROW)
+            return true;
+        if (r == SQLITE_DONE)
+            return false;
+        const QString uzenet = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(m_st);
+        throw AdatbazisHiba(uzenet);
+    }
+    void Ujra() { sqlite3_reset(m_st); }
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_st = nullptr;
+};
+
+// NULL the way Qt's own SQLite driver binds it: also a null text, an invalid date.
+bool UresErtek(const QVariant &v) {
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString().isNull();
+    case QMetaType::QByteArray:
+        return v.toByteArray().isNull();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    default:
+        return false;
+    }
+}
+
+void ErtekKot(sqlite3_stmt *st, int i, const QVariant &v) {
+    if (UresErtek(v)) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    QString szoveg;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, i, v.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob64(st, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime:
+        szoveg = v.toDateTime().toString(Qt::ISODateWithMs);
+        break;
+    case QMetaType::QTime:
+        szoveg = v.toTime().toString(Qt::ISODateWithMs);
+        break;
+    default:
+        szoveg = v.toString();
+        break;
+    }
+    const QByteArray u = szoveg.toUtf8();
+    sqlite3_bind_text64(st, i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// Binds the dataset's named parameters; the layer's own (":__tk...") are bound by the caller.
+void ParamokKot(sqlite3_stmt *st, const QHash<QString, QVariant> &param) {
+    const int n = sqlite3_bind_parameter_count(st);
+    for (int i = 1; i <= n; ++i) {
+        const char *nev = sqlite3_bind_parameter_name(st, i);
+        if (!nev || qstrncmp(nev, ":__tk", 5) == 0)
+            continue;
+        const auto it = param.constFind(QString::fromUtf8(nev));
+        if (it == param.cend())
+            sqlite3_bind_null(st, i);
+        else
+            ErtekKot(st, i, *it);
+    }
+}
+
+void NevvelKot(sqlite3_stmt *st, const char *nev, const QVariant &v) {
+    if (const int i = sqlite3_bind_parameter_index(st, nev))
+        ErtekKot(st, i, v);
+}
+
+// A column value as Qt's SQLite driver gives it.
+QVariant OszlopErtek(sqlite3_stmt *st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const auto *p = static_cast<const char *>(sqlite3_column_blob(st, i));
+        return QByteArray(p, sqlite3_column_bytes(st, i));
+    }
+    default: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        return QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+    }
+    }
+}
+
+QVector<QVariant> SorOlvas(sqlite3_stmt *st, int n) {
+    QVector<QVariant> s(n);
+    for (int i = 0; i < n; ++i)
+        s[i] = OszlopErtek(st, i);
+    return s;
+}
+
+// True when SQLite looks the rows of the wrapped statement up one by one (the subquery flattened into
+// the join), not when it would compute the whole statement for every page.
+bool SoronkentKeres(sqlite3 *db, const QString &lapSql) {
+    Utasitas terv;
+    if (!terv.Elokeszit(db, QStringLiteral("EXPLAIN QUERY PLAN ") + lapSql, true))
+        return false;
+    while (sqlite3_step(*terv) == SQLITE_ROW) {
+        const QString lepes =
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(*terv, 3)));
+        if (lepes.startsWith(QLatin1String("CO-ROUTINE")) || lepes.startsWith(QLatin1String("MATERIALIZE")) ||
+            lepes == QLatin1String("SCAN s") || lepes.startsWith(QLatin1String("SCAN s ")))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+// The open statement's paging state.
+struct TkLekerdezes::Lapozo {
+    sqlite3 *db = nullptr;
+    QString sql;  // the statement without its closing ';'
+    Utasitas lap; // one page: by keys (:__tk_kulcsok) or by :__tk_db / :__tk_tol
+    bool kulcsos = false;
+    int kulcsOszlop = -1; // the key's column in the result
+    std::vector<qint64> kulcsok;
+    bool osszegzett = false;
+    QHash<QString, QVariant> osszegek; // by lower-case field name
+};
+
+namespace {
+// Compensated (Neumaier) sum, so that the order of the rows does not show in the last digits.
+struct Osszegzo {
+    double osszeg = 0, korrekcio = 0;
+    bool van = false;
+    void Hozzaad(double x) {
+        const double t = osszeg + x;
+        korrekcio += std::abs(osszeg) >= std::abs(x) ? (osszeg - t) + x : (x - t) + osszeg;
+        osszeg = t;
+        van = true;
+    }
+    QVariant Ertek() const {
+        return van ? QVariant(osszeg + korrekcio) : QVariant(QMetaType::fromType<QString>());
+    }
+};
 } // namespace
 
 TkLekerdezes::TkLekerdezes(QObject *szulo) : QObject(szulo), m_db(ScratchAdatbazis()) {}
@@ -21,59 +253,129 @@ TkLekerdezes::TkLekerdezes(const QSqlDatabase &db, QObject *szulo) : QObject(szu
 
 TkLekerdezes::~TkLekerdezes() = default;
 
-void TkLekerdezes::ParamBeallit(const QString &nev, const QVariant &ertek) { m_param.insert(ParamNev(nev), ertek); }
+void TkLekerdezes::ParamBeallit(const QString &nev, const QVariant &ertek) {
+    m_param.insert(ParamNev(nev), ertek);
+}
 
-void TkLekerdezes::ParamokTorol() { m_param.clear(); }
+void TkLekerdezes::ParamokTorol() {
+    m_param.clear();
+}
 
-QString TkLekerdezes::SqlSzoveg() const
-{
+void TkLekerdezes::AdatbazisBeallit(const QSqlDatabase &db) {
+    Close();
+    m_lapozo.reset();
+    m_db = db;
+}
+
+bool TkLekerdezes::KulcsosLapozas() const {
+    return m_aktiv && m_lapozo && m_lapozo->kulcsos;
+}
+
+bool TkLekerdezes::VanOsszeg() const {
+    return m_aktiv && m_lapozo && m_lapozo->osszegzett;
+}
+
+QVariant TkLekerdezes::Osszeg(const QString &mezo) const {
+    return VanOsszeg() ? m_lapozo->osszegek.value(mezo.toLower()) : QVariant();
+}
+
+QString TkLekerdezes::SqlSzoveg() const {
     QString s = SQL.join(QLatin1Char('\n')).trimmed();
     while (s.endsWith(QLatin1Char(';')))
         s.chop(1);
     return s;
 }
 
-void TkLekerdezes::Kotes(QSqlQuery &q) const
-{
-    for (auto it = m_param.cbegin(); it != m_param.cend(); ++it)
-        if (q.lastQuery().contains(it.key()))
-            q.bindValue(it.key(), it.value());
-}
-
-void TkLekerdezes::Open()
-{
+void TkLekerdezes::Open() {
     Close();
-    const QString sql = SqlSzoveg();
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql)))
-        throw AdatbazisHiba(q.lastError().text());
-    Kotes(q);
-    if (!q.exec())
-        throw AdatbazisHiba(q.lastError().text());
-    m_darab = q.next() ? q.value(0).toInt() : 0;
-    q.finish();
+    auto l = std::make_unique<Lapozo>();
+    l->db = Kezelo(m_db);
+    l->sql = SqlSzoveg();
+
     // Field names come from the statement itself (also when it returns no row).
-    QSqlQuery f(m_db);
-    f.setForwardOnly(true);
-    if (!f.prepare(sql + QStringLiteral(" LIMIT 0")))
-        throw AdatbazisHiba(f.lastError().text());
-    Kotes(f);
-    if (!f.exec())
-        throw AdatbazisHiba(f.lastError().text());
-    const QSqlRecord r = f.record();
-    m_mezok.clear();
-    for (int i = 0; i < r.count(); ++i)
-        m_mezok << r.fieldName(i);
+    {
+        Utasitas mezok(l->db, l->sql);
+        const int n = sqlite3_column_count(*mezok);
+        m_mezok.clear();
+        for (int i = 0; i < n; ++i)
+            m_mezok << QString::fromUtf8(sqlite3_column_name(*mezok, i));
+    }
+    const QString belso = QStringLiteral("(\n") + l->sql + QStringLiteral("\n) AS s");
+
+    l->kulcsOszlop = m_kulcsMezo.isEmpty() ? -1 : MezoIndex(m_kulcsMezo);
+    if (l->kulcsOszlop >= 0) {
+        const QString kulcs = Idezett(m_mezok[l->kulcsOszlop]);
+        const QString lapSql = QStringLiteral("SELECT s.* FROM json_each(:__tk_kulcsok) AS k CROSS JOIN ") +
+                               belso + QStringLiteral(" ON s.") + kulcs + QStringLiteral(" = k.value");
+        if (SoronkentKeres(l->db, lapSql) && l->lap.Elokeszit(l->db, lapSql, true)) {
+            QString oszlopok = QStringLiteral("s.") + kulcs;
+            QStringList osszegzett;
+            for (const QString &m : m_osszegzett)
+                if (MezoIndex(m) >= 0) {
+                    osszegzett << m.toLower();
+                    oszlopok += QStringLiteral(", s.") + Idezett(m_mezok[MezoIndex(m)]);
+                }
+            std::vector<Osszegzo> osszegek(size_t(osszegzett.size()));
+            Utasitas kulcsok(l->db, QStringLiteral("SELECT ") + oszlopok + QStringLiteral(" FROM ") + belso);
+            ParamokKot(*kulcsok, m_param);
+            l->kulcsos = true;
+            while (kulcsok.Lep()) {
+                if (sqlite3_column_type(*kulcsok, 0) != SQLITE_INTEGER) {
+                    // Not a usable key after all: page by position instead.
+                    l->kulcsos = false;
+                    l->kulcsok = {};
+                    break;
+                }
+                l->kulcsok.push_back(sqlite3_column_int64(*kulcsok, 0));
+                for (int i = 0; i < int(osszegek.size()); ++i)
+                    if (sqlite3_column_type(*kulcsok, i + 1) != SQLITE_NULL)
+                        osszegek[size_t(i)].Hozzaad(sqlite3_column_double(*kulcsok, i + 1));
+            }
+            if (l->kulcsos && !osszegzett.isEmpty()) {
+                l->osszegzett = true;
+                for (int i = 0; i < osszegzett.size(); ++i)
+                    l->osszegek.insert(osszegzett[i], osszegek[size_t(i)].Ertek());
+            }
+        }
+    }
+
+    QVector<QVector<QVariant>> elso;
+    if (l->kulcsos) {
+        m_darab = int(l->kulcsok.size());
+    } else {
+        l->lap.Elokeszit(l->db, QStringLiteral("SELECT * FROM ") + belso +
+                                    QStringLiteral(" LIMIT :__tk_db OFFSET :__tk_tol"));
+        ParamokKot(*l->lap, m_param);
+        NevvelKot(*l->lap, ":__tk_db", LapMeret);
+        NevvelKot(*l->lap, ":__tk_tol", 0);
+        // The first page comes with the opening; only a longer result needs counting.
+        const int n = m_mezok.size();
+        while (elso.size() < LapMeret && l->lap.Lep())
+            elso.append(SorOlvas(*l->lap, n));
+        l->lap.Ujra();
+        m_darab = int(elso.size());
+        if (m_darab == LapMeret) {
+            Utasitas darab(l->db, QStringLiteral("SELECT COUNT(*) FROM ") + belso);
+            ParamokKot(*darab, m_param);
+            m_darab = darab.Lep() ? int(sqlite3_column_int64(*darab, 0)) : 0;
+        }
+    }
+    m_lapozo = std::move(l);
     m_aktiv = true;
+    if (!m_lapozo->kulcsos)
+        LapTarol(0, std::move(elso));
+    else if (m_darab > 0 && m_darab <= LapMeret)
+        LapBetolt(0);
+    // Everything is in memory: nothing left to keep the statement for.
+    if (m_darab <= LapMeret)
+        m_lapozo->lap.Felszabadit();
     m_aktualis = m_darab > 0 ? 0 : -1;
     m_eof = m_darab == 0;
     emit Megnyitva();
     emit AktualisValtozott(m_aktualis);
 }
 
-void TkLekerdezes::Close()
-{
+void TkLekerdezes::Close() {
     const bool volt = m_aktiv;
     m_aktiv = false;
     m_darab = 0;
@@ -81,20 +383,19 @@ void TkLekerdezes::Close()
     m_eof = true;
     m_lapok.clear();
     m_lapSorrend.clear();
+    m_lapozo.reset();
     if (volt)
         emit Megnyitva();
 }
 
-void TkLekerdezes::Refresh()
-{
+void TkLekerdezes::Refresh() {
     const int sor = m_aktualis;
     Open();
     if (sor >= 0)
         MoveTo(qMin(sor, m_darab - 1));
 }
 
-bool TkLekerdezes::MoveTo(int sor)
-{
+bool TkLekerdezes::MoveTo(int sor) {
     if (!m_aktiv || m_darab == 0)
         return false;
     sor = qBound(0, sor, m_darab - 1);
@@ -106,8 +407,7 @@ bool TkLekerdezes::MoveTo(int sor)
     return true;
 }
 
-void TkLekerdezes::Next()
-{
+void TkLekerdezes::Next() {
     if (!m_aktiv || m_aktualis + 1 >= m_darab) {
         m_eof = true;
         return;
@@ -115,46 +415,79 @@ void TkLekerdezes::Next()
     MoveTo(m_aktualis + 1);
 }
 
-void TkLekerdezes::Prior()
-{
+void TkLekerdezes::Prior() {
     if (m_aktualis > 0)
         MoveTo(m_aktualis - 1);
 }
 
-int TkLekerdezes::MezoIndex(const QString &nev) const
-{
+int TkLekerdezes::MezoIndex(const QString &nev) const {
+    for (int i = 0; i < m_mezok.size(); ++i)
+        if (m_mezok[i] == nev)
+            return i;
     for (int i = 0; i < m_mezok.size(); ++i)
         if (m_mezok[i].compare(nev, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-void TkLekerdezes::LapBetolt(int lap) const
-{
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(SqlSzoveg() + QStringLiteral(" LIMIT %1 OFFSET %2").arg(LapMeret).arg(qint64(lap) * LapMeret)))
-        throw AdatbazisHiba(q.lastError().text());
-    Kotes(q);
-    if (!q.exec())
-        throw AdatbazisHiba(q.lastError().text());
-    QVector<QVector<QVariant>> sorok;
-    sorok.reserve(LapMeret);
-    const int n = q.record().count();
-    while (q.next()) {
-        QVector<QVariant> s(n);
-        for (int i = 0; i < n; ++i)
-            s[i] = q.value(i);
-        sorok.append(std::move(s));
-    }
+void TkLekerdezes::LapTarol(int lap, QVector<QVector<QVariant>> sorok) const {
     if (m_lapok.size() >= MaxLap && !m_lapSorrend.isEmpty())
         m_lapok.remove(m_lapSorrend.takeFirst());
     m_lapok.insert(lap, std::move(sorok));
     m_lapSorrend.append(lap);
 }
 
-const QVector<QVariant> *TkLekerdezes::Sor(int sor) const
-{
+void TkLekerdezes::LapBetolt(int lap) const {
+    Lapozo &l = *m_lapozo;
+    if (!l.lap) {
+        // Released after the first page held everything; a later reopen of the page is rare.
+        const QString belso = QStringLiteral("(\n") + l.sql + QStringLiteral("\n) AS s");
+        l.lap.Elokeszit(
+            l.db, l.kulcsos ? QStringLiteral("SELECT s.* FROM json_each(:__tk_kulcsok) AS k CROSS JOIN ") +
+                                  belso + QStringLiteral(" ON s.") + Idezett(m_mezok[l.kulcsOszlop]) +
+                                  QStringLiteral(" = k.value")
+                            : QStringLiteral("SELECT * FROM ") + belso +
+                                  QStringLiteral(" LIMIT :__tk_db OFFSET :__tk_tol"));
+    }
+    sqlite3_stmt *st = *l.lap;
+    ParamokKot(st, m_param);
+    const int n = m_mezok.size();
+    const qint64 tol = qint64(lap) * LapMeret;
+    const int db = int(qMin<qint64>(LapMeret, m_darab - tol));
+    QVector<QVector<QVariant>> sorok;
+    if (l.kulcsos) {
+        // The keys of the page as a JSON array; the rows come back in any order and are put in place.
+        QByteArray json = "[";
+        QHash<qint64, int> hely;
+        hely.reserve(db);
+        for (int i = 0; i < db; ++i) {
+            const qint64 k = l.kulcsok[size_t(tol + i)];
+            if (i)
+                json += ',';
+            json += QByteArray::number(k);
+            hely.insert(k, i);
+        }
+        json += ']';
+        sqlite3_bind_text64(st, sqlite3_bind_parameter_index(st, ":__tk_kulcsok"), json.constData(),
+                            sqlite3_uint64(json.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        sorok.resize(db);
+        while (l.lap.Lep()) {
+            const auto it = hely.constFind(sqlite3_column_int64(st, l.kulcsOszlop));
+            if (it != hely.cend())
+                sorok[*it] = SorOlvas(st, n);
+        }
+    } else {
+        NevvelKot(st, ":__tk_db", LapMeret);
+        NevvelKot(st, ":__tk_tol", tol);
+        sorok.reserve(LapMeret);
+        while (l.lap.Lep())
+            sorok.append(SorOlvas(st, n));
+    }
+    l.lap.Ujra();
+    LapTarol(lap, std::move(sorok));
+}
+
+const QVector<QVariant> *TkLekerdezes::Sor(int sor) const {
     if (!m_aktiv || sor < 0 || sor >= m_darab)
         return nullptr;
     const int lap = sor / LapMeret;
@@ -167,45 +500,64 @@ const QVector<QVariant> *TkLekerdezes::Sor(int sor) const
         m_lapSorrend.append(lap);
     }
     const int i = sor % LapMeret;
-    return i < it->size() ? &(*it)[i] : nullptr;
+    return i < it->size() && !(*it)[i].isEmpty() ? &(*it)[i] : nullptr;
 }
 
-QVariant TkLekerdezes::Ertek(int sor, int oszlop) const
-{
+QVariant TkLekerdezes::Ertek(int sor, int oszlop) const {
     const QVector<QVariant> *s = Sor(sor);
     return s && oszlop >= 0 && oszlop < s->size() ? s->at(oszlop) : QVariant();
 }
 
-QVariant TkLekerdezes::Ertek(int sor, const QString &mezo) const { return Ertek(sor, MezoIndex(mezo)); }
-
-QVariant TkLekerdezes::FieldByName(const QString &mezo) const { return Ertek(m_aktualis, mezo); }
-
-int TkLekerdezes::Keres(const QString &mezo, const QVariant &ertek) const
-{
-    if (!m_aktiv || m_darab == 0 || MezoIndex(mezo) < 0)
-        return -1;
-    // Rows already fetched first; then the database numbers the rows in the statement's order.
-    const int oszlop = MezoIndex(mezo);
-    for (auto it = m_lapok.cbegin(); it != m_lapok.cend(); ++it)
-        for (int i = 0; i < it->size(); ++i)
-            if ((*it)[i].value(oszlop) == ertek)
-                return it.key() * LapMeret + i;
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT __sorszam FROM (SELECT ROW_NUMBER() OVER () - 1 AS __sorszam, "
-                                       "__belso.* FROM (%1) AS __belso) WHERE \"%2\" = :__keresett LIMIT 1")
-                            .arg(SqlSzoveg(), m_mezok[oszlop]);
-    if (!q.prepare(sql))
-        throw AdatbazisHiba(q.lastError().text());
-    Kotes(q);
-    q.bindValue(QStringLiteral(":__keresett"), ertek);
-    if (!q.exec())
-        throw AdatbazisHiba(q.lastError().text());
-    return q.next() ? q.value(0).toInt() : -1;
+QVariant TkLekerdezes::Ertek(int sor, const QString &mezo) const {
+    return Ertek(sor, MezoIndex(mezo));
 }
 
-bool TkLekerdezes::Locate(const QString &mezo, const QVariant &ertek)
-{
+QVariant TkLekerdezes::FieldByName(const QString &mezo) const {
+    return Ertek(m_aktualis, mezo);
+}
+
+int TkLekerdezes::Keres(const QString &mezo, const QVariant &ertek) const {
+    const int oszlop = MezoIndex(mezo);
+    if (!m_aktiv || m_darab == 0 || oszlop < 0)
+        return -1;
+    const Lapozo &l = *m_lapozo;
+    if (l.kulcsos && oszlop == l.kulcsOszlop) {
+        bool ok = false;
+        const qint64 k = ertek.toLongLong(&ok);
+        if (!ok)
+            return -1;
+        const auto it = std::find(l.kulcsok.cbegin(), l.kulcsok.cend(), k);
+        return it == l.kulcsok.cend() ? -1 : int(it - l.kulcsok.cbegin());
+    }
+    // Rows already fetched first, in row order; then the database.
+    QList<int> lapok = m_lapok.keys();
+    std::sort(lapok.begin(), lapok.end());
+    for (int lap : lapok) {
+        const QVector<QVector<QVariant>> &sorok = m_lapok[lap];
+        for (int i = 0; i < sorok.size(); ++i)
+            if (!sorok[i].isEmpty() && sorok[i].value(oszlop) == ertek)
+                return lap * LapMeret + i;
+    }
+    const QString belso = QStringLiteral("(\n") + l.sql + QStringLiteral("\n) AS s");
+    const QString mezoSql = Idezett(m_mezok[oszlop]);
+    Utasitas q(l.db, l.kulcsos ? QStringLiteral("SELECT s.%1 FROM %2 WHERE s.%3 = :__tk_keresett LIMIT 1")
+                                     .arg(Idezett(m_mezok[l.kulcsOszlop]), belso, mezoSql)
+                               : QStringLiteral(
+                                     "SELECT __sorszam FROM (SELECT ROW_NUMBER() OVER () - 1 AS __sorszam, "
+                                     "s.* FROM %1) WHERE %2 = :__tk_keresett LIMIT 1")
+                                     .arg(belso, mezoSql));
+    ParamokKot(*q, m_param);
+    NevvelKot(*q, ":__tk_keresett", ertek);
+    if (!q.Lep())
+        return -1;
+    if (!l.kulcsos)
+        return int(sqlite3_column_int64(*q, 0));
+    const qint64 k = sqlite3_column_int64(*q, 0);
+    const auto it = std::find(l.kulcsok.cbegin(), l.kulcsok.cend(), k);
+    return it == l.kulcsok.cend() ? -1 : int(it - l.kulcsok.cbegin());
+}
+
+bool TkLekerdezes::Locate(const QString &mezo, const QVariant &ertek) {
     const int sor = Keres(mezo, ertek);
     if (sor < 0)
         return false;
@@ -219,20 +571,24 @@ TkTabla::TkTabla(QObject *szulo) : TkLekerdezes(szulo) {}
 
 TkTabla::TkTabla(const QSqlDatabase &db, QObject *szulo) : TkLekerdezes(db, szulo) {}
 
-void TkTabla::TablaNevBeallit(const QString &nev) { m_tabla = TablaNevNormalizal(nev); }
+void TkTabla::TablaNevBeallit(const QString &nev) {
+    m_tabla = TablaNevNormalizal(nev);
+}
 
-void TkTabla::IndexNevBeallit(const QString &index) { m_index = index; }
+void TkTabla::IndexNevBeallit(const QString &index) {
+    m_index = index;
+}
 
-void TkTabla::SzuroBeallit(const QString &szuro) { m_szuro = szuro; }
+void TkTabla::SzuroBeallit(const QString &szuro) {
+    m_szuro = szuro;
+}
 
-QString TkTabla::KulcsMezo() const
-{
+QString TkTabla::KulcsMezo() const {
     const TablaDef *t = TablaKeres(m_tabla);
     return t && !t->kulcs.isEmpty() ? t->kulcs : QStringLiteral("rowid");
 }
 
-void TkTabla::Open()
-{
+void TkTabla::Open() {
     const TablaDef *t = TablaKeres(m_tabla);
     if (!t)
         throw AdatbazisHiba(QStringLiteral("Ismeretlen tábla: %1").arg(m_tabla));
@@ -260,11 +616,11 @@ void TkTabla::Open()
     SQL << QStringLiteral("ORDER BY ") + rendezes;
     m_allapot = Allapot::Bongesz;
     m_puffer.clear();
+    KulcsMezoBeallit(KulcsMezo());
     TkLekerdezes::Open();
 }
 
-void TkTabla::Insert()
-{
+void TkTabla::Insert() {
     if (!Aktiv())
         Open();
     m_puffer.clear();
@@ -272,8 +628,7 @@ void TkTabla::Insert()
     m_allapot = Allapot::Beszur;
 }
 
-void TkTabla::Edit()
-{
+void TkTabla::Edit() {
     if (RecNo() < 0)
         throw AdatbazisHiba(QStringLiteral("Nincs aktuális sor."));
     m_puffer.clear();
@@ -283,22 +638,19 @@ void TkTabla::Edit()
     m_allapot = Allapot::Szerkeszt;
 }
 
-void TkTabla::SetField(const QString &mezo, const QVariant &ertek)
-{
+void TkTabla::SetField(const QString &mezo, const QVariant &ertek) {
     if (m_allapot == Allapot::Bongesz)
         Edit();
     m_puffer.insert(mezo.toLower(), ertek);
 }
 
-QVariant TkTabla::FieldByName(const QString &mezo) const
-{
+QVariant TkTabla::FieldByName(const QString &mezo) const {
     if (m_allapot != Allapot::Bongesz)
         return m_puffer.value(mezo.toLower());
     return TkLekerdezes::FieldByName(mezo);
 }
 
-void TkTabla::Post()
-{
+void TkTabla::Post() {
     if (m_allapot == Allapot::Bongesz)
         return;
     const TablaDef *t = TablaKeres(m_tabla);
@@ -322,14 +674,16 @@ void TkTabla::Post()
         QStringList jelek;
         for (int i = 0; i < mezok.size(); ++i)
             jelek << QStringLiteral("?");
-        sql = mezok.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_tabla)
-                              : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(m_tabla, mezok.join(QStringLiteral(", ")), jelek.join(QStringLiteral(", ")));
+        sql = mezok.isEmpty()
+                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_tabla)
+                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(m_tabla, mezok.join(QStringLiteral(", ")), jelek.join(QStringLiteral(", ")));
     } else {
         QStringList beall;
         for (const QString &m : mezok)
             beall << m + QStringLiteral(" = ?");
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_tabla, beall.join(QStringLiteral(", ")), kulcs);
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                  .arg(m_tabla, beall.join(QStringLiteral(", ")), kulcs);
         ertekek << m_eredetiKulcs;
     }
     if (!q.prepare(sql))
@@ -349,14 +703,12 @@ void TkTabla::Post()
     emit Irva();
 }
 
-void TkTabla::Cancel()
-{
+void TkTabla::Cancel() {
     m_allapot = Allapot::Bongesz;
     m_puffer.clear();
 }
 
-void TkTabla::Delete()
-{
+void TkTabla::Delete() {
     if (RecNo() < 0)
         return;
     const QString kulcs = KulcsMezo();
@@ -374,27 +726,28 @@ void TkTabla::Delete()
 // ---------------------------------------------------------------------------------------------
 
 TkAdatModell::TkAdatModell(TkLekerdezes *adat, QList<TkOszlop> oszlopok, QObject *szulo)
-    : QAbstractTableModel(szulo), m_adat(adat), m_oszlopok(std::move(oszlopok))
-{
+    : QAbstractTableModel(szulo), m_adat(adat), m_oszlopok(std::move(oszlopok)) {
     connect(m_adat, &TkLekerdezes::Megnyitva, this, [this] {
         beginResetModel();
         endResetModel();
     });
 }
 
-void TkAdatModell::OszlopokBeallit(QList<TkOszlop> oszlopok)
-{
+void TkAdatModell::OszlopokBeallit(QList<TkOszlop> oszlopok) {
     beginResetModel();
     m_oszlopok = std::move(oszlopok);
     endResetModel();
 }
 
-int TkAdatModell::rowCount(const QModelIndex &p) const { return p.isValid() ? 0 : m_adat->RecordCount(); }
+int TkAdatModell::rowCount(const QModelIndex &p) const {
+    return p.isValid() ? 0 : m_adat->RecordCount();
+}
 
-int TkAdatModell::columnCount(const QModelIndex &p) const { return p.isValid() ? 0 : m_oszlopok.size(); }
+int TkAdatModell::columnCount(const QModelIndex &p) const {
+    return p.isValid() ? 0 : m_oszlopok.size();
+}
 
-QVariant TkAdatModell::data(const QModelIndex &i, int role) const
-{
+QVariant TkAdatModell::data(const QModelIndex &i, int role) const {
     if (!i.isValid() || i.column() >= m_oszlopok.size())
         return {};
     if (kiegeszito) {
@@ -408,18 +761,20 @@ QVariant TkAdatModell::data(const QModelIndex &i, int role) const
         const QVariant v = m_adat->Ertek(i.row(), o.mezo);
         return o.formazo ? o.formazo(v) : NullStr(v);
     }
-    case Qt::EditRole: return m_adat->Ertek(i.row(), o.mezo);
-    case Qt::TextAlignmentRole: return QVariant::fromValue(o.igazitas);
+    case Qt::EditRole:
+        return m_adat->Ertek(i.row(), o.mezo);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(o.igazitas);
     case Qt::BackgroundRole:
         if (i.column() == kiemeltOszlop)
             return kiemeloSzin;
         return {};
-    default: return {};
+    default:
+        return {};
     }
 }
 
-QVariant TkAdatModell::headerData(int section, Qt::Orientation o, int role) const
-{
+QVariant TkAdatModell::headerData(int section, Qt::Orientation o, int role) const {
     if (o == Qt::Horizontal && role == Qt::DisplayRole && section < m_oszlopok.size())
         return m_oszlopok[section].cim;
     return QAbstractTableModel::headerData(section, o, role);

@@ -1,8 +1,15 @@
 #pragma once
 // The dataset layer: an SQL query kept as a list of lines (so its WHERE and ORDER BY lines can be
 // rewritten) with named parameters, and a table cursor opened by table name with an index, a filter,
-// locate and insert/edit/post/cancel/delete. Rows are fetched lazily in pages, so a dataset over a
-// million rows holds only the pages that were looked at. Errors are thrown as AdatbazisHiba.
+// locate and insert/edit/post/cancel/delete. Errors are thrown as AdatbazisHiba.
+//
+// Rows are fetched lazily in pages of 256 and at most 64 pages are kept (least recently used goes),
+// so a dataset over a million rows holds only the pages that were looked at. With a key field set
+// (TkTabla sets its table's key) opening reads the keys of all rows once, in the statement's order
+// (8 bytes a row, and usually from an index alone); the count is then the number of keys and any page,
+// the last one as cheaply as the first, is fetched by its keys. Without a key, or for a statement
+// SQLite cannot look up by key (GROUP BY, DISTINCT, LIMIT...), pages are read with LIMIT/OFFSET.
+// The page statement is prepared once per opening and released by Close().
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
@@ -13,6 +20,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class TkLekerdezes : public QObject {
     Q_OBJECT
@@ -21,11 +29,22 @@ public:
     TkLekerdezes(const QSqlDatabase &db, QObject *szulo = nullptr);
     ~TkLekerdezes() override;
 
-    QStringList SQL;                                           // the statement, line by line
+    QStringList SQL;                                              // the statement, line by line
     void ParamBeallit(const QString &nev, const QVariant &ertek); // nev with or without ':'
     void ParamokTorol();
     QSqlDatabase Adatbazis() const { return m_db; }
-    void AdatbazisBeallit(const QSqlDatabase &db) { m_db = db; }
+    void AdatbazisBeallit(const QSqlDatabase &db); // closes the dataset first
+
+    // The result field that identifies a row (unique, integer, never null); empty: LIMIT/OFFSET paging.
+    void KulcsMezoBeallit(const QString &mezo) { m_kulcsMezo = mezo; }
+    QString KulcsMezoNev() const { return m_kulcsMezo; }
+    bool KulcsosLapozas() const; // true while open and paging by keys
+
+    // Fields summed over every row in the same pass that reads the keys (key paging only), for a
+    // caller that would otherwise run a second statement over the same rows. Read after Open().
+    void OsszegzettMezokBeallit(const QStringList &mezok) { m_osszegzett = mezok; }
+    bool VanOsszeg() const;                     // the last Open() took the sums
+    QVariant Osszeg(const QString &mezo) const; // null when every value was null, like SQL's SUM
 
     virtual void Open();
     void Close();
@@ -56,18 +75,22 @@ public:
     QString SqlSzoveg() const; // the lines joined, without a closing ';'
 
 signals:
-    void Megnyitva();             // opened, reopened or closed: the row set changed
+    void Megnyitva(); // opened, reopened or closed: the row set changed
     void AktualisValtozott(int sor);
 
 protected:
     QSqlDatabase m_db;
 
 private:
-    void Kotes(class QSqlQuery &q) const;
+    struct Lapozo;
     const QVector<QVariant> *Sor(int sor) const;
     void LapBetolt(int lap) const;
+    void LapTarol(int lap, QVector<QVector<QVariant>> sorok) const;
 
     QHash<QString, QVariant> m_param;
+    QString m_kulcsMezo;
+    QStringList m_osszegzett;
+    std::unique_ptr<Lapozo> m_lapozo;
     bool m_aktiv = false;
     bool m_eof = true;
     int m_darab = 0;
@@ -94,7 +117,7 @@ public:
     Allapot State() const { return m_allapot; }
     void Insert();
     void Edit();
-    void Post();   // writes the row; the cursor then stands on it
+    void Post(); // writes the row; the cursor then stands on it
     void Cancel();
     void Delete(); // deletes the current row
     void SetField(const QString &mezo, const QVariant &ertek);
@@ -120,7 +143,7 @@ struct TkOszlop {
     QString cim;
     Qt::Alignment igazitas = Qt::AlignLeft | Qt::AlignVCenter;
     std::function<QString(const QVariant &)> formazo; // empty: NullStr
-    int szelesseg = 0;                                 // preferred width in pixels, 0: any
+    int szelesseg = 0;                                // preferred width in pixels, 0: any
 };
 
 // Read-only model over a dataset for QTableView; asks the dataset only for the rows it paints.

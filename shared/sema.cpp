@@ -214,6 +214,8 @@ QStringList SegedIndexSql()
     // The ledger is always read one cash box at a time in balance order.
     return {QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_datum ON tallerkert (kassza, datum, tallerkert)"),
             QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_idoszak ON tallerkert (idoszak)"),
+            // The totals below the ledger read only this index.
+            QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_osszeg ON tallerkert (kassza, osszeg, bevetel, kiadas)"),
             QStringLiteral("CREATE INDEX IF NOT EXISTS csekkfizet_idoszak ON csekkfizet (idoszak, csekk)"),
             QStringLiteral("CREATE INDEX IF NOT EXISTS torleszt_tartozik ON torleszt (tartozik)")};
 }

@@ -1,24 +1,39 @@
 #include "fokonyv.h"
 
-#include <QLocale>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
 
+#include "app/foundation/parbeszed.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
-Fokonyv::Fokonyv(const QSqlDatabase &db, QObject *szulo) : QObject(szulo), m_qry(db, this), m_sum(db, this)
-{
-    // Unqualified names in the conditions mean the ledger's own fields, so the joined master
-    // tables give only the fields the ledger does not have.
-    m_qry.SQL = QStringList{QStringLiteral("SELECT"),
-                            QStringLiteral("  tallerkert.*,"),
-                            QStringLiteral("  kasszatip.szorzo,"),
-                            QStringLiteral("  kasszatip.szin,"),
-                            QStringLiteral("  kassza.kassza_nev"),
-                            QStringLiteral("FROM tallerkert"),
-                            QStringLiteral("  JOIN kasszatip ON (tallerkert.kasszatip=kasszatip.kasszatip)"),
-                            QStringLiteral("  JOIN kassza ON (tallerkert.kassza=kassza.kassza)"),
-                            QStringLiteral("WHERE (tallerkert.kassza = 1)"),
-                            QStringLiteral("ORDER BY datum, tallerkert;")};
+namespace {
+// The ledger's own text fields searched by the search box. The cash type and the partner tables
+// have fields of the same names, so the names are qualified.
+const QString KeresettMezok =
+    QStringLiteral("tallerkert.kasszatip_nev;tallerkert.ugyfel_nev;tallerkert.szoveg");
+} // namespace
+
+Fokonyv::Fokonyv(const QSqlDatabase &db, QObject *szulo) : QObject(szulo), m_qry(db, this), m_sum(db, this) {
+    // The ledger's own copies of the type and partner names are shown, so of the master tables
+    // only the fields the ledger lacks are read. A row whose cash type has gone missing still
+    // shows (LEFT JOIN): it counts in the totals and the balances too.
+    m_qry.SQL =
+        QStringList{QStringLiteral("SELECT"),
+                    QStringLiteral("  tallerkert.*,"),
+                    QStringLiteral("  kasszatip.szorzo,"),
+                    QStringLiteral("  kasszatip.szin,"),
+                    QStringLiteral("  kassza.kassza_nev"),
+                    QStringLiteral("FROM tallerkert"),
+                    QStringLiteral("  LEFT JOIN kasszatip ON (tallerkert.kasszatip=kasszatip.kasszatip)"),
+                    QStringLiteral("  JOIN kassza ON (tallerkert.kassza=kassza.kassza)"),
+                    QStringLiteral("WHERE (tallerkert.kassza = 1)"),
+                    QStringLiteral("ORDER BY datum, tallerkert;")};
+    m_qry.KulcsMezoBeallit(QStringLiteral("tallerkert"));
     m_sum.SQL = QStringList{QStringLiteral("SELECT"),
                             QStringLiteral("  kassza,"),
                             QStringLiteral("  SUM(osszeg) AS osszeg,"),
@@ -29,71 +44,95 @@ Fokonyv::Fokonyv(const QSqlDatabase &db, QObject *szulo) : QObject(szulo), m_qry
                             QStringLiteral("GROUP BY kassza;")};
 }
 
-qint64 Fokonyv::AktualisKulcs() const
-{
-    return m_qry.Aktiv() && m_qry.RecNo() >= 0 ? m_qry.FieldByName(QStringLiteral("tallerkert")).toLongLong() : 0;
+qint64 Fokonyv::AktualisKulcs() const {
+    return m_qry.Aktiv() && m_qry.RecNo() >= 0 ? m_qry.FieldByName(QStringLiteral("tallerkert")).toLongLong()
+                                               : 0;
 }
 
-void Fokonyv::WhereBeallit(const QString &feltetel, bool kulcsMarad)
-{
-    const qint64 kulcs = kulcsMarad ? AktualisKulcs() : 0;
+void Fokonyv::WhereBeallit(const QString &feltetel, qint64 kulcs) {
     m_qry.Close();
     SqlWhereBeallit(m_qry.SQL, feltetel);
+    // A search reads every row of the box anyway: the totals are taken in the same pass.
+    m_qry.OsszegzettMezokBeallit(feltetel == m_szuro
+                                     ? QStringList()
+                                     : QStringList{QStringLiteral("bevetel"), QStringLiteral("kiadas")});
     m_qry.Open();
     if (kulcs)
         m_qry.Locate(QStringLiteral("tallerkert"), kulcs);
 }
 
-void Fokonyv::KasszaValt(int kulcs, const QString &nev)
-{
+void Fokonyv::KasszaValt(int kulcs, const QString &nev) {
     m_kassza = kulcs;
     m_kasszaNev = nev;
-    m_tizedes = SqlEgesz(QStringLiteral("SELECT tizedesjegy FROM kassza WHERE kassza=%1;").arg(SqlEgeszErtek(kulcs)), 0);
-    SzuresTorol();
+    QSqlQuery q(m_qry.Adatbazis());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT tizedesjegy FROM kassza WHERE kassza = ?")))
+        throw AdatbazisHiba(q.lastError().text());
+    q.addBindValue(kulcs);
+    if (!q.exec())
+        throw AdatbazisHiba(q.lastError().text());
+    m_tizedes = q.next() ? NullInt(q.value(0), 0) : 0;
+    q.finish();
     emit KasszaValtozott();
+    SzuresTorol();
 }
 
-void Fokonyv::SzuresTorol()
-{
+void Fokonyv::SzuresTorol() {
+    const qint64 kulcs = AktualisKulcs();
     m_szuro = QStringLiteral("(tallerkert.kassza = %1)").arg(SqlEgeszErtek(m_kassza));
-    WhereBeallit(m_szuro, true);
+    WhereBeallit(m_szuro, kulcs);
     m_idoszak.clear();
     OsszesitoFrissit();
     emit SzuresValtozott();
 }
 
-void Fokonyv::SzuresIdoszak(const QString &beirt)
-{
+void Fokonyv::SzuresIdoszak(const QString &beirt) {
+    const qint64 kulcs = AktualisKulcs();
     m_idoszak = beirt;
     m_idoszak.remove(4, 1);
-    m_szuro = QStringLiteral("(tallerkert.kassza = %1) AND (idoszak = %2)")
+    // The unary plus keeps SQLite on the period's index: a month is a few rows, the cash box's
+    // index would walk every row of the box.
+    m_szuro = QStringLiteral("(+tallerkert.kassza = %1) AND (idoszak = %2)")
                   .arg(SqlEgeszErtek(m_kassza), SqlSzovegErtek(m_idoszak));
-    WhereBeallit(m_szuro, true);
+    WhereBeallit(m_szuro, kulcs);
     OsszesitoFrissit();
     emit SzuresValtozott();
 }
 
-void Fokonyv::Kereses(const QString &keresett)
-{
-    const QString f = KeresoFeltetel(
-        QStringLiteral("tallerkert.kasszatip_nev;tallerkert.ugyfel_nev;tallerkert.szoveg"), keresett, true);
-    WhereBeallit(m_szuro + f, false);
+void Fokonyv::Kereses(const QString &keresett) {
+    WhereBeallit(m_szuro + KeresoFeltetel(KeresettMezok, keresett, true), 0);
     OsszesitoFrissit();
 }
 
-void Fokonyv::RendezesBeallit(const QString &mezo)
-{
-    m_rendezes = mezo == QLatin1String("datum") ? QStringLiteral("datum,tallerkert") : mezo;
+void Fokonyv::RendezesBeallit(const QString &mezo) {
     m_qry.Close();
+    if (mezo == QLatin1String("datum"))
+        m_rendezes = QStringLiteral("datum,tallerkert");
+    else if (mezo == QLatin1String("kasszatip_nev") || mezo == QLatin1String("ugyfel_nev") ||
+             mezo == QLatin1String("szoveg"))
+        m_rendezes = mezo + QStringLiteral(" COLLATE HU"); // Hungarian alphabetical order
+    else
+        m_rendezes = mezo;
     SqlOrderBeallit(m_qry.SQL, m_rendezes);
     m_qry.Open();
 }
 
-void Fokonyv::OsszesitoFrissit()
-{
+void Fokonyv::OsszesitoFrissit() {
     const QString feltetel = SqlWhereKiolvas(m_qry.SQL);
     m_sum.Close();
     SqlWhereBeallit(m_sum.SQL, feltetel);
+    if (m_qry.VanOsszeg()) {
+        // The ledger's own pass summed exactly these rows (one cash box, so one group).
+        if (m_qry.RecordCount() > 0) {
+            m_bevetel = AltalanosSzam(NullFloat(m_qry.Osszeg(QStringLiteral("bevetel"))));
+            m_kiadas = AltalanosSzam(NullFloat(m_qry.Osszeg(QStringLiteral("kiadas"))));
+        } else {
+            m_bevetel.clear();
+            m_kiadas.clear();
+        }
+        emit OsszesitoValtozott();
+        return;
+    }
     m_sum.Open();
     if (m_sum.RecordCount() > 0) {
         m_bevetel = AltalanosSzam(NullFloat(m_sum.Ertek(0, QStringLiteral("bevetel"))));
@@ -105,8 +144,7 @@ void Fokonyv::OsszesitoFrissit()
     emit OsszesitoValtozott();
 }
 
-void Fokonyv::Ujranyit(qint64 kulcs)
-{
+void Fokonyv::Ujranyit(qint64 kulcs) {
     m_qry.Close();
     m_qry.Open();
     if (kulcs)
@@ -114,30 +152,67 @@ void Fokonyv::Ujranyit(qint64 kulcs)
     OsszesitoFrissit();
 }
 
-QString Fokonyv::OsszegFormaz(double ertek, int tizedes)
-{
-    tizedes = qMax(0, tizedes);
-    QString s = QString::number(std::abs(ertek), 'f', tizedes);
-    QString egesz = s.section(QLatin1Char('.'), 0, 0);
-    const QString tort = tizedes > 0 ? s.section(QLatin1Char('.'), 1, 1) : QString();
-    QString csoportos;
-    for (int i = 0; i < egesz.size(); ++i) {
-        if (i > 0 && (egesz.size() - i) % 3 == 0)
-            csoportos += QLatin1Char(' ');
-        csoportos += egesz[i];
-    }
-    const bool nulla = QString::number(std::abs(ertek), 'f', tizedes).toDouble() == 0.0;
-    QString e = (ertek < 0 && !nulla ? QStringLiteral("-") : QString()) + csoportos;
+QString Fokonyv::OsszegFormaz(double ertek, int tizedes) {
+    tizedes = qBound(0, tizedes, 15);
+    const QString s = QString::number(std::abs(ertek), 'f', tizedes);
+    const qsizetype pont = s.indexOf(QLatin1Char('.'));
+    const QString egesz = pont < 0 ? s : s.left(pont);
+    // Groups of three only within the pattern's nine digits; the rest stays in front.
+    const qsizetype n = egesz.size();
+    const qsizetype elsoCsoport = n <= 9 ? (n - 1) % 3 + 1 : n - 6;
+    QString e = egesz.left(elsoCsoport);
+    for (qsizetype i = elsoCsoport; i < egesz.size(); i += 3)
+        e += QLatin1Char(' ') + egesz.mid(i, 3);
     if (tizedes > 0)
-        e += TizedesJel() + tort;
-    return e;
+        e += TizedesJel() + s.mid(pont + 1);
+    // No minus sign in front of a value that rounds to zero.
+    const bool nulla = std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c == u'0' || c == u'.'; });
+    return ertek < 0 && !nulla ? QLatin1Char('-') + e : e;
 }
 
-QString Fokonyv::AltalanosSzam(double ertek)
-{
+QString Fokonyv::AltalanosSzam(double ertek) {
+    if (ertek == 0)
+        ertek = 0; // no "-0"
     QString s = QString::number(ertek, 'g', 15);
-    if (s.contains(QLatin1Char('e')))
-        s = QString::number(ertek, 'f', 2);
     s.replace(QLatin1Char('.'), TizedesJel());
     return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+FokonyvCellaSzin FokonyvCellaSzinek(const QVariant &osszeg, const QVariant &datum, const QVariant &szin,
+                                    bool kiemelt, bool kijelolt, const QDate &ma) {
+    FokonyvCellaSzin c;
+    if (!kijelolt && NullFloat(osszeg) < 0)
+        c.betu = QColor(0x80, 0x00, 0x00); // maroon
+    if (!kiemelt && !kijelolt) {
+        c.hatter = szin.isNull() || !szin.isValid() ? QGuiApplication::palette().color(QPalette::Base)
+                                                    : SzinbolQColor(szin.toInt());
+    }
+    const QDate d = datum.typeId() == QMetaType::QDate
+                        ? datum.toDate()
+                        : QDate::fromString(datum.toString().left(10), Qt::ISODate);
+    if (d.isValid() && d > ma)
+        c.betu = kijelolt ? QColor(0xC0, 0xC0, 0xC0) : QColor(0x80, 0x80, 0x80);
+    return c;
+}
+
+QList<int> FokonyvOszlopSzelessegek(int racsSzelesseg) {
+    static const double aranyok[] = {0.1, 0.2, 0.15, 0.1, 0.1, 0.1, 0.235};
+    QList<int> w;
+    for (double f : aranyok)
+        w << int(std::nearbyint((racsSzelesseg - 33) * f)); // a half goes to the even neighbour
+    return w;
+}
+
+QChar KeresoKarakter(const QString &gepelt) {
+    if (gepelt.size() != 1)
+        return {};
+    const QChar c = gepelt.at(0).toLower();
+    const char16_t u = c.unicode();
+    if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z'))
+        return c;
+    if (QStringView(u"áéíóőöúűü").contains(c))
+        return c;
+    return {};
 }

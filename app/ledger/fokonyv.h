@@ -1,6 +1,9 @@
 #pragma once
 // The ledger of the current cash box: the ledger query and the totals query as lists of lines,
-// rewritten by the filter, the search and the sort order.
+// rewritten by the filter, the search and the sort order; and what the ledger grid shows.
+#include <QColor>
+#include <QDate>
+#include <QList>
 #include <QString>
 
 #include "shared/adathalmaz.h"
@@ -20,11 +23,15 @@ public:
     QString Rendezes() const { return m_rendezes; }
     int Tizedesjegy() const { return m_tizedes; }
 
+    // Makes the cash box current: drops the period filter (the search text stays unapplied),
+    // reads the box's decimals and reopens the ledger.
     void KasszaValt(int kulcs, const QString &nev);
     void SzuresTorol();
     // Applies a period typed as "yyyy.mm" (the mask's dot is the fifth character).
     void SzuresIdoszak(const QString &beirt);
+    // The search box's text: every word must occur in the type, the partner or the text of a row.
     void Kereses(const QString &keresett);
+    // Sorts by the field, ascending; "datum" sorts by date and key.
     void RendezesBeallit(const QString &mezo);
     void OsszesitoFrissit();
     QString Bevetel() const { return m_bevetel; } // totals as shown below the grid
@@ -33,9 +40,11 @@ public:
     void Ujranyit(qint64 kulcs = 0);
     qint64 AktualisKulcs() const;
 
-    // "### ### ##0" with the given decimals, the system's decimal separator.
+    // "### ### ##0" with the given decimals and the system's decimal separator: 1234567 -> "1 234 567";
+    // digits beyond the pattern's nine stand in front of it (1234567890 -> "1234 567 890").
     static QString OsszegFormaz(double ertek, int tizedes);
-    static QString AltalanosSzam(double ertek); // general format: no grouping, as many decimals as needed
+    // The general number format: no grouping, as many decimals as needed, the system's separator.
+    static QString AltalanosSzam(double ertek);
 
 signals:
     void KasszaValtozott();
@@ -43,7 +52,7 @@ signals:
     void OsszesitoValtozott();
 
 private:
-    void WhereBeallit(const QString &feltetel, bool kulcsMarad);
+    void WhereBeallit(const QString &feltetel, qint64 kulcs);
 
     TkLekerdezes m_qry;
     TkLekerdezes m_sum;
@@ -55,3 +64,21 @@ private:
     int m_tizedes = 0;
     QString m_bevetel, m_kiadas;
 };
+
+// The colours of one ledger cell; an invalid colour leaves the grid's standard one.
+struct FokonyvCellaSzin {
+    QColor betu;
+    QColor hatter;
+};
+// osszeg, datum, szin: the row's fields; kiemelt: the column is the marked one; kijelolt: the row is
+// the selected one. Maroon for an expense, the cash type's colour behind, grey for a future date
+// (silver when selected); a selected row keeps the selection colours otherwise.
+FokonyvCellaSzin FokonyvCellaSzinek(const QVariant &osszeg, const QVariant &datum, const QVariant &szin,
+                                    bool kiemelt, bool kijelolt, const QDate &ma);
+
+// Widths of the seven grid columns for a grid this wide: (width - 33) times each column's share.
+QList<int> FokonyvOszlopSzelessegek(int racsSzelesseg);
+
+// The character a key typed in the grid starts a search with: a digit, a to z or a Hungarian accented
+// vowel, in lower case; a null QChar for every other key.
+QChar KeresoKarakter(const QString &gepelt);

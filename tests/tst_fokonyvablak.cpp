@@ -1,0 +1,271 @@
+// The ledger in the main window, on the offscreen platform: typing a search, the period filter through
+// its dialog, sorting by a click on a column title, the cell colours, the amounts, the key hand-over
+// between grid and search box, the status bar and the column widths.
+#include <QtTest>
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "app/foundation/parbeszed.h"
+#include "app/ledger/fokonyv.h"
+#include "app/ledger/main.h"
+#include "fokonyvminta.h"
+#include "shared/inifajl.h"
+#include "shared/kozos.h"
+#include "shared/mai.h"
+#include "testsupport.h"
+
+using namespace fokonyvminta;
+
+namespace {
+// Runs `tett` on the modal dialog as soon as one is shown (polls, as the dialog opens inside exec()).
+void ModalisraVar(std::function<void(QWidget *)> tett, int hatra = 500) {
+    QTimer::singleShot(10, [tett, hatra] {
+        if (QWidget *d = QApplication::activeModalWidget())
+            tett(d);
+        else if (hatra > 0)
+            ModalisraVar(tett, hatra - 1);
+    });
+}
+
+// Types the period into the period dialog and confirms it with Enter.
+void IdoszakBeir(const QString &gepelt) {
+    ModalisraVar([gepelt](QWidget *d) {
+        auto *e = d->findChild<QLineEdit *>(QStringLiteral("eSzoveg"));
+        QVERIFY(e);
+        e->selectAll();
+        QTest::keyClicks(e, gepelt);
+        QTest::keyClick(e, Qt::Key_Return); // Enter walks to the OK button...
+        if (d->isVisible())
+            QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Return); // ...and presses it
+    });
+}
+
+void Billentyu(QWidget *w, Qt::Key kod, const QString &szoveg) {
+    QKeyEvent le(QEvent::KeyPress, kod, Qt::NoModifier, szoveg);
+    QApplication::sendEvent(w, &le);
+    QKeyEvent fel(QEvent::KeyRelease, kod, Qt::NoModifier, szoveg);
+    QApplication::sendEvent(w, &fel);
+}
+} // namespace
+
+class TstFokonyvAblak : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TesztKornyezet> m_kornyezet;
+    std::unique_ptr<Tfrm_Main> m_w;
+
+    QTableView *Racs() const { return m_w->Racs(); }
+    QAbstractItemModel *Modell() const { return m_w->Racs()->model(); }
+    QLineEdit *Kereso() const { return m_w->Keresomezo(); }
+    QString Cimke(const char *nev) const {
+        return m_w->findChild<QLabel *>(QString::fromLatin1(nev))->text();
+    }
+
+    // The keys of the rows the grid shows, in order.
+    QList<qint64> Sorok() const {
+        QList<qint64> k;
+        for (int i = 0; i < Modell()->rowCount(); ++i)
+            k << m_w->Fokonyvek()->Qry()->Ertek(i, QStringLiteral("tallerkert")).toLongLong();
+        return k;
+    }
+    int SorHelye(qint64 kulcs) const { return int(Sorok().indexOf(kulcs)); }
+    QVariant Adat(qint64 kulcs, int oszlop, int role) const {
+        return Modell()->data(Modell()->index(SorHelye(kulcs), oszlop), role);
+    }
+
+private slots:
+    void init() {
+        m_kornyezet = std::make_unique<TesztKornyezet>();
+        const QString mappa = m_kornyezet->Gyoker() + QStringLiteral("/adat");
+        QString hiba;
+        QVERIFY2(fokonyvminta::Letrehoz(mappa, &hiba), qPrintable(hiba));
+        IniIr(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1"),
+              QStringLiteral("Másik;") + mappa + QStringLiteral("x;"));
+        IniIr(QStringLiteral("Adatbazis"), QStringLiteral("ConStr2"),
+              QStringLiteral("Teszt;") + mappa + QStringLiteral(";"));
+        MaiDatumBeallit(MaiNap);
+        TizedesJelBeallit(QLatin1Char(','));
+        m_w = std::make_unique<Tfrm_Main>(
+            Tfrm_Main::Inditas{[](const QStringList &, const QStringList &) { return 1; }, true});
+        QVERIFY(!m_w->IndulasiHiba());
+        m_w->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        QCOMPARE(Modell()->rowCount(), 7);
+    }
+
+    void cleanup() {
+        m_w.reset();
+        m_kornyezet.reset();
+        TizedesJelBeallit(QChar());
+        MaiDatumBeallit(QDate());
+    }
+
+    void ketSzoKeresesAKeresomezoben() {
+        Kereso()->setFocus();
+        QTest::keyClicks(Kereso(), QStringLiteral("tej 2007"));
+        QCOMPARE(Sorok(), (QList<qint64>{TejAkcio}));
+        QCOMPARE(Cimke("Label5"), QStringLiteral("0"));
+        QCOMPARE(Cimke("Label8"), QStringLiteral("-12500"));
+        QCOMPARE(m_w->StatuszPanel(0)->text(), QStringLiteral("1: 1"));
+        // Deleting the second word widens the result again.
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(Kereso(), Qt::Key_Backspace);
+        QCOMPARE(Sorok(), (QList<qint64>{TejAkcio, Tejfol, TejSajt}));
+        QCOMPARE(Cimke("Label8"), QStringLiteral("-21500"));
+    }
+
+    void gepelesARacsbanKeresestIndit() {
+        Racs()->setFocus();
+        QTest::keyClick(Racs(), Qt::Key_T, Qt::ShiftModifier, 0); // "T"
+        QCOMPARE(QApplication::focusWidget(), Kereso());
+        QCOMPARE(Kereso()->text(), QStringLiteral("t"));
+        QCOMPARE(Kereso()->cursorPosition(), 1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("esco tej"));
+        QCOMPARE(Kereso()->text(), QStringLiteral("tesco tej"));
+        QCOMPARE(Sorok(), (QList<qint64>{TejAkcio, Tejfol}));
+        QCOMPARE(Cimke("Label8"), QStringLiteral("-15900"));
+        // Down goes back to the grid.
+        QTest::keyClick(Kereso(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), Racs());
+    }
+
+    void ekezetesBetuARacsban() {
+        Racs()->setFocus();
+        Billentyu(Racs(), Qt::Key_Aacute, QStringLiteral("Á"));
+        QCOMPARE(QApplication::focusWidget(), Kereso());
+        QCOMPARE(Kereso()->text(), QStringLiteral("á"));
+        QCOMPARE(Sorok(), (QList<qint64>{Piac, Fizetes, TejSajt, Jovobeli}));
+        // The same letter again still searches (after a cash box switch the text was left unapplied).
+        m_w->KasszaValt(1, QStringLiteral("Tállérkert"));
+        QCOMPARE(Modell()->rowCount(), 7);
+        Racs()->setFocus();
+        Billentyu(Racs(), Qt::Key_Aacute, QStringLiteral("á"));
+        QCOMPARE(Sorok(), (QList<qint64>{Piac, Fizetes, TejSajt, Jovobeli}));
+    }
+
+    void nemKeresoBillentyuMaradARacsban() {
+        Racs()->setFocus();
+        // Standing in the amount column, where the expenses start with "-".
+        Racs()->setCurrentIndex(Modell()->index(SorHelye(Fizetes), 4));
+        Billentyu(Racs(), Qt::Key_Minus, QStringLiteral("-"));
+        QCOMPARE(QApplication::focusWidget(), Racs());
+        QVERIFY(Kereso()->text().isEmpty());
+        QCOMPARE(Modell()->rowCount(), 7);
+        QCOMPARE(m_w->Fokonyvek()->AktualisKulcs(), qint64(Fizetes));
+        Racs()->setCurrentIndex(Modell()->index(0, 0));
+        // Keys the grid uses itself still move in it.
+        QTest::keyClick(Racs(), Qt::Key_Down);
+        QCOMPARE(m_w->Fokonyvek()->Qry()->RecNo(), 1);
+        QCOMPARE(m_w->StatuszPanel(0)->text(), QStringLiteral("7: 2"));
+    }
+
+    void idoszakSzuresEgyHonapotMutat() {
+        QAction *nincs = m_w->Akcio(QStringLiteral("aSzur0"));
+        QAction *idoszak = m_w->Akcio(QStringLiteral("aSzur1"));
+        QVERIFY(nincs->isChecked());
+        IdoszakBeir(QStringLiteral("202405"));
+        idoszak->trigger();
+        QCOMPARE(Sorok(), (QList<qint64>{Fizetes, TejAkcio, Tejfol}));
+        QCOMPARE(m_w->StatuszPanel(2)->text(), QStringLiteral("Időszak: 2024.05"));
+        QCOMPARE(Cimke("Label5"), QStringLiteral("250000"));
+        QCOMPARE(Cimke("Label8"), QStringLiteral("-15900"));
+        QVERIFY(idoszak->isChecked() && !nincs->isChecked());
+
+        // Cancelling the dialog keeps the filter, and the radio pair shows it.
+        ModalisraVar([](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("btnMegsem"))->click(); });
+        idoszak->trigger();
+        QCOMPARE(Modell()->rowCount(), 3);
+        QVERIFY(idoszak->isChecked());
+
+        // "Nincs szűrés" brings every row back.
+        nincs->trigger();
+        QCOMPARE(Modell()->rowCount(), 7);
+        QVERIFY(m_w->StatuszPanel(2)->text().isEmpty());
+        QVERIFY(nincs->isChecked() && !idoszak->isChecked());
+        QCOMPARE(Cimke("Label8"), QStringLiteral("-40700"));
+    }
+
+    void megszakitottIdoszakNemSzur() {
+        ModalisraVar([](QWidget *d) { d->findChild<QPushButton *>(QStringLiteral("btnMegsem"))->click(); });
+        m_w->Akcio(QStringLiteral("aSzur1"))->trigger();
+        QCOMPARE(Modell()->rowCount(), 7);
+        QVERIFY(m_w->Akcio(QStringLiteral("aSzur0"))->isChecked());
+    }
+
+    void oszlopcimreKattintvaRendez() {
+        QHeaderView *fej = Racs()->horizontalHeader();
+        QCOMPARE(Modell()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Összeg"));
+        const QColor kiemelo = SzinbolQColor(KiemeloSzin);
+        const QColor elelmiszer = SzinbolQColor(ElelmiszerSzin);
+        QCOMPARE(Adat(TejAkcio, 0, Qt::BackgroundRole).value<QColor>(), kiemelo); // the date column at start
+        QTest::mouseClick(
+            fej->viewport(), Qt::LeftButton, {},
+            QPoint(fej->sectionViewportPosition(4) + fej->sectionSize(4) / 2, fej->height() / 2));
+        QCOMPARE(Sorok(), (QList<qint64>{Villany, TejAkcio, TejSajt, Tejfol, Piac, Jovobeli, Fizetes}));
+        QCOMPARE(QApplication::focusWidget(), Kereso());
+        // The amount column is marked in every row; the date column shows the type colours again.
+        for (qint64 k : {TejAkcio, Piac, TejSajt})
+            QCOMPARE(Adat(k, 4, Qt::BackgroundRole).value<QColor>(), kiemelo);
+        QCOMPARE(Adat(TejAkcio, 0, Qt::BackgroundRole).value<QColor>(), elelmiszer);
+        // The order stays through a search.
+        QTest::keyClicks(Kereso(), QStringLiteral("tej"));
+        QCOMPARE(Sorok(), (QList<qint64>{TejAkcio, TejSajt, Tejfol}));
+    }
+
+    void sorokSzinei() {
+        const QColor maroon(0x80, 0, 0), szurke(0x80, 0x80, 0x80), ezust(0xC0, 0xC0, 0xC0);
+        Racs()->setCurrentIndex(Modell()->index(SorHelye(Fizetes), 0));
+        // An expense of the past: maroon on its type's colour.
+        QCOMPARE(Adat(TejAkcio, 2, Qt::ForegroundRole).value<QColor>(), maroon);
+        QCOMPARE(Adat(TejAkcio, 2, Qt::BackgroundRole).value<QColor>(), SzinbolQColor(ElelmiszerSzin));
+        // A type without colour: the window colour.
+        QCOMPARE(Adat(Villany, 2, Qt::BackgroundRole).value<QColor>(),
+                 Racs()->palette().color(QPalette::Base));
+        // A future row: grey, silver once selected.
+        QCOMPARE(Adat(Jovobeli, 1, Qt::ForegroundRole).value<QColor>(), szurke);
+        Racs()->setCurrentIndex(Modell()->index(SorHelye(Jovobeli), 0));
+        QCOMPARE(Adat(Jovobeli, 1, Qt::ForegroundRole).value<QColor>(), ezust);
+        QVERIFY(!Adat(Jovobeli, 1, Qt::BackgroundRole).isValid()); // selection colours
+        // A selected expense keeps the standard colours.
+        Racs()->setCurrentIndex(Modell()->index(SorHelye(TejAkcio), 0));
+        QVERIFY(!Adat(TejAkcio, 2, Qt::ForegroundRole).isValid());
+        QCOMPARE(m_w->StatuszPanel(0)->text(), QStringLiteral("7: %1").arg(SorHelye(TejAkcio) + 1));
+    }
+
+    void osszegekATizedesjegyekkel() {
+        QCOMPARE(Adat(TejAkcio, 4, Qt::DisplayRole).toString(), QStringLiteral("-12 500"));
+        QCOMPARE(Adat(Fizetes, 5, Qt::DisplayRole).toString(), QStringLiteral("248 800"));
+        QCOMPARE(Adat(TejAkcio, 0, Qt::DisplayRole).toString(), QStringLiteral("2024.05.03."));
+        QCOMPARE(m_w->StatuszPanel(3)->text(), QStringLiteral("Kassza: Tállérkert"));
+        // The search text stays in the box but is not applied to the other cash box.
+        QTest::keyClicks(Kereso(), QStringLiteral("kamat"));
+        QCOMPARE(Modell()->rowCount(), 0);
+        QVERIFY(Cimke("Label5").isEmpty() && Cimke("Label8").isEmpty());
+        m_w->KasszaValt(2, QStringLiteral("Bankszámla"));
+        QCOMPARE(Kereso()->text(), QStringLiteral("kamat"));
+        QCOMPARE(Sorok(), (QList<qint64>{Kamat, Teja}));
+        QCOMPARE(Adat(Kamat, 4, Qt::DisplayRole).toString(), QStringLiteral("1 234,50"));
+        QCOMPARE(Adat(Teja, 4, Qt::DisplayRole).toString(), QStringLiteral("-0,50"));
+        QCOMPARE(Cimke("Label5"), QStringLiteral("1234,5"));
+        QCOMPARE(Cimke("Label8"), QStringLiteral("-0,5"));
+        QCOMPARE(m_w->StatuszPanel(3)->text(), QStringLiteral("Kassza: Bankszámla"));
+    }
+
+    void oszlopszelessegAtmeretezeskor() {
+        for (const QSize &meret : {QSize(1100, 700), QSize(800, 500)}) {
+            m_w->resize(meret);
+            QTRY_COMPARE(Racs()->width(), Racs()->parentWidget()->width());
+            const QList<int> vart = FokonyvOszlopSzelessegek(Racs()->width());
+            for (int i = 0; i < 7; ++i)
+                QCOMPARE(Racs()->columnWidth(i), vart[i]);
+        }
+    }
+};
+
+QTEST_MAIN(TstFokonyvAblak)
+#include "tst_fokonyvablak.moc"
