@@ -4,8 +4,7 @@
 #include "app/ledger/main.h"
 #include "shared/mappak.h"
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     TkAlkalmazas app(argc, argv);
     TkAlkalmazas::setApplicationName(QStringLiteral("TállérKert"));
     TkAlkalmazas::setApplicationDisplayName(QStringLiteral("TállérKert"));

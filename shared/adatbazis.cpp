@@ -9,10 +9,11 @@
 #include "sema.h"
 #include "sqlitefuggveny.h"
 
-QString AdatbazisFajl(const QString &mappa) { return Utvonal(mappa, QString::fromLatin1(AdatbazisFajlNev)); }
+QString AdatbazisFajl(const QString &mappa) {
+    return Utvonal(mappa, QString::fromLatin1(AdatbazisFajlNev));
+}
 
-QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QString *hiba)
-{
+QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QString *hiba) {
     auto hibas = [&](const QString &uzenet) {
         if (hiba)
             *hiba = uzenet;
@@ -33,7 +34,8 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
         return hibas(db.lastError().text());
     QSqlQuery q(db);
     // A file that is not a database fails here, not at the first read.
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+        !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
         !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         const QString e = q.lastError().text();
         q = QSqlQuery();
@@ -52,8 +54,7 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
     return db;
 }
 
-void AdatbazisBezar(const QString &kapcsolat)
-{
+void AdatbazisBezar(const QString &kapcsolat) {
     if (!QSqlDatabase::contains(kapcsolat))
         return;
     {
@@ -64,8 +65,7 @@ void AdatbazisBezar(const QString &kapcsolat)
     QSqlDatabase::removeDatabase(kapcsolat);
 }
 
-bool SqlTranzakcio(const QSqlDatabase &dbc, const QStringList &utasitasok, QString *hiba)
-{
+bool SqlTranzakcio(const QSqlDatabase &dbc, const QStringList &utasitasok, QString *hiba) {
     QSqlDatabase db = dbc;
     if (!db.transaction()) {
         if (hiba)
@@ -92,8 +92,7 @@ bool SqlTranzakcio(const QSqlDatabase &dbc, const QStringList &utasitasok, QStri
     return true;
 }
 
-bool AdatMappaLetrehoz(const QString &mappa, QString *hiba)
-{
+bool AdatMappaLetrehoz(const QString &mappa, QString *hiba) {
     if (!QDir().mkpath(mappa)) {
         if (hiba)
             *hiba = QStringLiteral("A mappa nem hozható létre: %1").arg(mappa);
@@ -121,8 +120,10 @@ bool AdatMappaLetrehoz(const QString &mappa, QString *hiba)
                     s << t.CreateIndexSql(i);
             }
             s << SegedIndexSql() << NezetSql();
-            s << QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) VALUES (1, 'Tállérkert', 0, 0)");
-            s << QStringLiteral("INSERT INTO beallit (vanbelep, kasszatip_ki, kasszatip_vissza) VALUES ('N', 0, 0)");
+            s << QStringLiteral(
+                "INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) VALUES (1, 'Tállérkert', 0, 0)");
+            s << QStringLiteral(
+                "INSERT INTO beallit (vanbelep, kasszatip_ki, kasszatip_vissza) VALUES ('N', 0, 0)");
             ok = SqlTranzakcio(db, s, hiba);
             if (ok) {
                 QSqlQuery q(db);

@@ -15,8 +15,7 @@
 
 Tfrm_AdatbazisNyitBDE::Tfrm_AdatbazisNyitBDE(const QStringList &nevek, const QStringList &bejegyzesek,
                                              const QString &cim, QWidget *szulo)
-    : QDialog(szulo), m_lista(new QListWidget(this)), m_bejegyzesek(bejegyzesek)
-{
+    : QDialog(szulo), m_lista(new QListWidget(this)), m_bejegyzesek(bejegyzesek) {
     setObjectName(QStringLiteral("frm_AdatbazisNyitBDE"));
     setWindowTitle(cim);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -51,8 +50,7 @@ Tfrm_AdatbazisNyitBDE::Tfrm_AdatbazisNyitBDE(const QStringList &nevek, const QSt
     resize(427, 310);
 }
 
-void Tfrm_AdatbazisNyitBDE::accept()
-{
+void Tfrm_AdatbazisNyitBDE::accept() {
     const int i = m_lista->currentRow();
     if (i < 0)
         return;
@@ -64,8 +62,8 @@ void Tfrm_AdatbazisNyitBDE::accept()
     QDialog::accept();
 }
 
-int AdatbazisValaszt(const QStringList &nevek, const QStringList &bejegyzesek, const QString &cim, bool egyetKihagy)
-{
+int AdatbazisValaszt(const QStringList &nevek, const QStringList &bejegyzesek, const QString &cim,
+                     bool egyetKihagy) {
     if (egyetKihagy && bejegyzesek.size() == 1)
         return 0;
     Tfrm_AdatbazisNyitBDE d(nevek, bejegyzesek, cim, QApplication::activeWindow());

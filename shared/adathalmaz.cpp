@@ -686,12 +686,7 @@ void TkTabla::Post() {
                   .arg(m_tabla, beall.join(QStringLiteral(", ")), kulcs);
         ertekek << m_eredetiKulcs;
     }
-    if (!q.prepare(sql))
-        throw AdatbazisHiba(q.lastError().text());
-    for (const QVariant &v : ertekek)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw AdatbazisHiba(q.lastError().text());
+    q = SqlFuttat(m_db, sql, ertekek);
     if (m_allapot == Allapot::Beszur)
         m_utolsoKulcs = m_puffer.value(kulcs).isNull() ? q.lastInsertId() : m_puffer.value(kulcs);
     else
@@ -712,12 +707,8 @@ void TkTabla::Delete() {
     if (RecNo() < 0)
         return;
     const QString kulcs = KulcsMezo();
-    QSqlQuery q(m_db);
-    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_tabla, kulcs)))
-        throw AdatbazisHiba(q.lastError().text());
-    q.addBindValue(TkLekerdezes::FieldByName(kulcs));
-    if (!q.exec())
-        throw AdatbazisHiba(q.lastError().text());
+    SqlFuttat(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_tabla, kulcs),
+              {TkLekerdezes::FieldByName(kulcs)});
     m_allapot = Allapot::Bongesz;
     TkLekerdezes::Refresh();
     emit Irva();

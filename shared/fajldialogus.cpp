@@ -4,17 +4,17 @@
 #include <QFileDialog>
 
 namespace {
-FajlDialogusKezelo &Kezelo()
-{
+FajlDialogusKezelo &Kezelo() {
     static FajlDialogusKezelo k;
     return k;
 }
 } // namespace
 
-void FajlDialogusKezeloBeallit(FajlDialogusKezelo kezelo) { Kezelo() = std::move(kezelo); }
+void FajlDialogusKezeloBeallit(FajlDialogusKezelo kezelo) {
+    Kezelo() = std::move(kezelo);
+}
 
-QString FajlDialogus(const FajlDialogusAdat &adat, QWidget *szulo)
-{
+QString FajlDialogus(const FajlDialogusAdat &adat, QWidget *szulo) {
     if (Kezelo())
         return Kezelo()(adat);
     const QString kezdo = adat.fajlNev.isEmpty() ? adat.mappa : QDir(adat.mappa).filePath(adat.fajlNev);

@@ -7,10 +7,10 @@ class QWidget;
 
 struct FajlDialogusAdat {
     enum Fajta { Mentes, Megnyitas, Mappa } fajta;
-    QString cim;       // title
-    QString mappa;     // folder to open in
-    QString fajlNev;   // proposed file name
-    QString szuro;     // Qt filter, e.g. "ZIP archívumok (*.zip)"
+    QString cim;          // title
+    QString mappa;        // folder to open in
+    QString fajlNev;      // proposed file name
+    QString szuro;        // Qt filter, e.g. "ZIP archívumok (*.zip)"
     QString kiterjesztes; // default suffix without dot
 };
 

@@ -10,13 +10,14 @@
 class IniDokumentum {
 public:
     static IniDokumentum Betolt(const QString &fajl);        // missing file: empty document
-    static IniDokumentum Elemez(const QByteArray &tartalom);  // UTF-8, or Windows-1250 when not valid UTF-8
-    bool Ment(const QString &fajl) const;                     // atomic write (QSaveFile); false on failure
-    QByteArray Tartalom() const;                              // UTF-8 text, lines ended by "\r\n"
+    static IniDokumentum Elemez(const QByteArray &tartalom); // UTF-8, or Windows-1250 when not valid UTF-8
+    bool Ment(const QString &fajl) const;                    // atomic write (QSaveFile); false on failure
+    QByteArray Tartalom() const;                             // UTF-8 text, lines ended by "\r\n"
 
     bool Van(const QString &szekcio, const QString &kulcs) const;
     QString Ertek(const QString &szekcio, const QString &kulcs, const QString &alap = QString()) const;
-    void Beallit(const QString &szekcio, const QString &kulcs, const QString &ertek); // new section appended at the end
+    void Beallit(const QString &szekcio, const QString &kulcs,
+                 const QString &ertek); // new section appended at the end
     void Torol(const QString &szekcio, const QString &kulcs);
     QStringList Kulcsok(const QString &szekcio) const;
 

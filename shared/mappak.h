@@ -8,7 +8,7 @@
 // working folder; otherwise the working folder is <generic data location>/Tallerkert.
 void MappakInit(const QString &programMappa = QString());
 
-QString ProgramMappa();   // lower case on Windows only (file names are case-sensitive elsewhere)
+QString ProgramMappa(); // lower case on Windows only (file names are case-sensitive elsewhere)
 QString MunkaMappa();
 QString IniFajl();        // MunkaMappa + "/Tallerkert.ini"
 QString KozosAdatMappa(); // QStandardPaths::GenericDataLocation; empty when unknown

@@ -3,10 +3,10 @@
 namespace {
 using T = MezoTipus;
 
-QList<TablaDef> Felepit()
-{
+QList<TablaDef> Felepit() {
     QList<TablaDef> t;
-    t.append({QStringLiteral("tallerkert"), QStringLiteral("tallerkert"),
+    t.append({QStringLiteral("tallerkert"),
+              QStringLiteral("tallerkert"),
               {{"tallerkert", T::AutoInc},
                {"datum", T::Datum},
                {"idoszak", T::Szoveg, 6},
@@ -29,13 +29,22 @@ QList<TablaDef> Felepit()
                {"idx_osszeg", {"osszeg"}},
                {"idx_zaro", {"zaro"}},
                {"idx_szoveg", {"szoveg"}}}});
-    t.append({QStringLiteral("kassza"), QStringLiteral("kassza"),
-              {{"kassza", T::AutoInc}, {"kassza_nev", T::Szoveg, 25}, {"nyito", T::Valos}, {"tizedesjegy", T::Egesz}},
+    t.append({QStringLiteral("kassza"),
+              QStringLiteral("kassza"),
+              {{"kassza", T::AutoInc},
+               {"kassza_nev", T::Szoveg, 25},
+               {"nyito", T::Valos},
+               {"tizedesjegy", T::Egesz}},
               {{"idx_kassza_nev", {"kassza_nev"}}}});
-    t.append({QStringLiteral("kasszatip"), QStringLiteral("kasszatip"),
-              {{"kasszatip", T::AutoInc}, {"kasszatip_nev", T::Szoveg, 50}, {"szorzo", T::Egesz}, {"szin", T::Egesz}},
+    t.append({QStringLiteral("kasszatip"),
+              QStringLiteral("kasszatip"),
+              {{"kasszatip", T::AutoInc},
+               {"kasszatip_nev", T::Szoveg, 50},
+               {"szorzo", T::Egesz},
+               {"szin", T::Egesz}},
               {{"idx_kasszatip_nev", {"kasszatip_nev"}}}});
-    t.append({QStringLiteral("ugyfel"), QStringLiteral("ugyfel"),
+    t.append({QStringLiteral("ugyfel"),
+              QStringLiteral("ugyfel"),
               {{"ugyfel", T::AutoInc},
                {"ugyfel_nev", T::Szoveg, 50},
                {"kapcsolat", T::Szoveg, 50},
@@ -52,11 +61,16 @@ QList<TablaDef> Felepit()
                {"idx_cim_varos", {"cim_varos"}},
                {"idx_cim_cim", {"cim_cim"}},
                {"idx_tartozik", {"tartozik"}}}});
-    t.append({QStringLiteral("fix"), QStringLiteral("fix"),
-              {{"fix", T::AutoInc}, {"kasszatip", T::Egesz}, {"osszeg", T::Valos}, {"szoveg", T::Szoveg, 255},
+    t.append({QStringLiteral("fix"),
+              QStringLiteral("fix"),
+              {{"fix", T::AutoInc},
+               {"kasszatip", T::Egesz},
+               {"osszeg", T::Valos},
+               {"szoveg", T::Szoveg, 255},
                {"ugyfel", T::Egesz}},
               {}});
-    t.append({QStringLiteral("csekk"), QStringLiteral("csekk"),
+    t.append({QStringLiteral("csekk"),
+              QStringLiteral("csekk"),
               {{"csekk", T::AutoInc},
                {"csekk_nev", T::Szoveg, 25},
                {"ugyfel", T::Egesz},
@@ -64,7 +78,8 @@ QList<TablaDef> Felepit()
                {"nap_hatid", T::Egesz},
                {"osszeg", T::Valos}},
               {{"idx_csekk_nev", {"csekk_nev"}}}});
-    t.append({QStringLiteral("csekkfizet"), QStringLiteral("csekkfizet"),
+    t.append({QStringLiteral("csekkfizet"),
+              QStringLiteral("csekkfizet"),
               {{"csekkfizet", T::AutoInc},
                {"csekk", T::Egesz},
                {"idoszak", T::Szoveg, 6},
@@ -74,7 +89,8 @@ QList<TablaDef> Felepit()
                {"osszeg", T::Valos},
                {"fizetve", T::Jelzo, 1}},
               {}});
-    t.append({QStringLiteral("tartozik"), QStringLiteral("tartozik"),
+    t.append({QStringLiteral("tartozik"),
+              QStringLiteral("tartozik"),
               {{"tartozik", T::AutoInc},
                {"ugyfel", T::Egesz},
                {"ugyfel_nev", T::Szoveg, 50},
@@ -94,10 +110,12 @@ QList<TablaDef> Felepit()
                {"idx_osszeg", {"osszeg"}},
                {"idx_marad", {"marad"}},
                {"idx_torlesztve", {"torlesztve"}}}});
-    t.append({QStringLiteral("torleszt"), QStringLiteral("torleszt"),
+    t.append({QStringLiteral("torleszt"),
+              QStringLiteral("torleszt"),
               {{"torleszt", T::AutoInc}, {"tartozik", T::Egesz}, {"datum", T::Datum}, {"osszeg", T::Valos}},
               {}});
-    t.append({QStringLiteral("felhasznalo"), QStringLiteral("felhasznalo"),
+    t.append({QStringLiteral("felhasznalo"),
+              QStringLiteral("felhasznalo"),
               {{"felhasznalo", T::Szoveg, 20},
                {"felhasznalo_nev", T::Szoveg, 20},
                {"jelszo", T::Szoveg, 10},
@@ -106,11 +124,15 @@ QList<TablaDef> Felepit()
                {"szerkeszthet", T::Jelzo, 1},
                {"torolhet", T::Jelzo, 1}},
               {}});
-    t.append({QStringLiteral("beallit"), QStringLiteral("beallit"),
-              {{"beallit", T::AutoInc}, {"vanbelep", T::Jelzo, 1}, {"kasszatip_ki", T::Egesz},
+    t.append({QStringLiteral("beallit"),
+              QStringLiteral("beallit"),
+              {{"beallit", T::AutoInc},
+               {"vanbelep", T::Jelzo, 1},
+               {"kasszatip_ki", T::Egesz},
                {"kasszatip_vissza", T::Egesz}},
               {}});
-    t.append({QStringLiteral("tulajdonos"), QStringLiteral("tulajdonos"),
+    t.append({QStringLiteral("tulajdonos"),
+              QStringLiteral("tulajdonos"),
               {{"tulajdonos", T::Szoveg, 100},
                {"telefon", T::Szoveg, 25},
                {"mobil", T::Szoveg, 25},
@@ -125,38 +147,39 @@ QList<TablaDef> Felepit()
     return t;
 }
 
-QString SqlTipus(const MezoDef &m)
-{
+QString SqlTipus(const MezoDef &m) {
     switch (m.tipus) {
-    case T::AutoInc: return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    case T::Egesz: return QStringLiteral("INTEGER");
-    case T::Valos: return QStringLiteral("REAL");
-    case T::Datum: return QStringLiteral("DATE");
+    case T::AutoInc:
+        return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case T::Egesz:
+        return QStringLiteral("INTEGER");
+    case T::Valos:
+        return QStringLiteral("REAL");
+    case T::Datum:
+        return QStringLiteral("DATE");
     case T::Szoveg:
-    case T::Jelzo: return m.hossz > 0 ? QStringLiteral("VARCHAR(%1)").arg(m.hossz) : QStringLiteral("TEXT");
+    case T::Jelzo:
+        return m.hossz > 0 ? QStringLiteral("VARCHAR(%1)").arg(m.hossz) : QStringLiteral("TEXT");
     }
     return QStringLiteral("TEXT");
 }
 } // namespace
 
-const MezoDef *TablaDef::Mezo(const QString &n) const
-{
+const MezoDef *TablaDef::Mezo(const QString &n) const {
     for (const MezoDef &m : mezok)
         if (m.nev.compare(n, Qt::CaseInsensitive) == 0)
             return &m;
     return nullptr;
 }
 
-const IndexDef *TablaDef::Index(const QString &n) const
-{
+const IndexDef *TablaDef::Index(const QString &n) const {
     for (const IndexDef &i : indexek)
         if (i.nev.compare(n, Qt::CaseInsensitive) == 0)
             return &i;
     return nullptr;
 }
 
-QString TablaDef::CreateSql() const
-{
+QString TablaDef::CreateSql() const {
     QStringList sorok;
     for (const MezoDef &m : mezok) {
         QString s = m.nev + QLatin1Char(' ') + SqlTipus(m);
@@ -167,10 +190,11 @@ QString TablaDef::CreateSql() const
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(nev, sorok.join(QStringLiteral(", ")));
 }
 
-QString TablaDef::IndexSqlNev(const IndexDef &i) const { return ::IndexSqlNev(nev, i.nev); }
+QString TablaDef::IndexSqlNev(const IndexDef &i) const {
+    return ::IndexSqlNev(nev, i.nev);
+}
 
-QString TablaDef::CreateIndexSql(const IndexDef &i) const
-{
+QString TablaDef::CreateIndexSql(const IndexDef &i) const {
     QStringList mezo;
     for (const QString &f : i.mezok) {
         const MezoDef *m = Mezo(f);
@@ -178,25 +202,23 @@ QString TablaDef::CreateIndexSql(const IndexDef &i) const
         mezo << f + (szoveg ? QStringLiteral(" COLLATE NOCASE") : QString()) +
                     (i.csokkeno ? QStringLiteral(" DESC") : QString());
     }
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(IndexSqlNev(i), nev, mezo.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(IndexSqlNev(i), nev, mezo.join(QStringLiteral(", ")));
 }
 
-const QList<TablaDef> &Tablak()
-{
+const QList<TablaDef> &Tablak() {
     static const QList<TablaDef> t = Felepit();
     return t;
 }
 
-QString TablaNevNormalizal(const QString &nev)
-{
+QString TablaNevNormalizal(const QString &nev) {
     QString n = nev.trimmed().toLower();
     if (n.endsWith(QLatin1String(".db")))
         n.chop(3);
     return n;
 }
 
-const TablaDef *TablaKeres(const QString &nev)
-{
+const TablaDef *TablaKeres(const QString &nev) {
     const QString n = TablaNevNormalizal(nev);
     for (const TablaDef &t : Tablak())
         if (t.nev == n)
@@ -204,24 +226,24 @@ const TablaDef *TablaKeres(const QString &nev)
     return nullptr;
 }
 
-QString IndexSqlNev(const QString &tabla, const QString &index)
-{
+QString IndexSqlNev(const QString &tabla, const QString &index) {
     return TablaNevNormalizal(tabla) + QLatin1Char('_') + index.toLower();
 }
 
-QStringList SegedIndexSql()
-{
+QStringList SegedIndexSql() {
     // The ledger is always read one cash box at a time in balance order.
-    return {QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_datum ON tallerkert (kassza, datum, tallerkert)"),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_idoszak ON tallerkert (idoszak)"),
-            // The totals below the ledger read only this index.
-            QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_osszeg ON tallerkert (kassza, osszeg, bevetel, kiadas)"),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS csekkfizet_idoszak ON csekkfizet (idoszak, csekk)"),
-            QStringLiteral("CREATE INDEX IF NOT EXISTS torleszt_tartozik ON torleszt (tartozik)")};
+    return {
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS tallerkert_kassza_datum ON tallerkert (kassza, datum, tallerkert)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_idoszak ON tallerkert (idoszak)"),
+        // The totals below the ledger read only this index.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_osszeg ON tallerkert (kassza, osszeg, "
+                       "bevetel, kiadas)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS csekkfizet_idoszak ON csekkfizet (idoszak, csekk)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS torleszt_tartozik ON torleszt (tartozik)")};
 }
 
-QStringList NezetSql()
-{
+QStringList NezetSql() {
     return {QStringLiteral(
                 "CREATE VIEW vw_ugyfel AS SELECT ugyfel, ugyfel_nev, kapcsolat, telefon, emil, "
                 "substr(trim(coalesce(cim_irsz,'') || ' ' || coalesce(cim_varos,'') || "

@@ -13,20 +13,20 @@ struct MezoDef {
 };
 
 struct IndexDef {
-    QString nev;        // name within the table, e.g. "idx_datum"
-    QStringList mezok;  // fields in order
+    QString nev;       // name within the table, e.g. "idx_datum"
+    QStringList mezok; // fields in order
     bool csokkeno = false;
 };
 
 struct TablaDef {
     QString nev;
-    QString kulcs;      // key field; empty for irsz
+    QString kulcs; // key field; empty for irsz
     QList<MezoDef> mezok;
     QList<IndexDef> indexek;
 
     const MezoDef *Mezo(const QString &nev) const;
     const IndexDef *Index(const QString &nev) const;
-    QString CreateSql() const;               // CREATE TABLE statement
+    QString CreateSql() const;                    // CREATE TABLE statement
     QString IndexSqlNev(const IndexDef &i) const; // name in the database file
     QString CreateIndexSql(const IndexDef &i) const;
 };

@@ -9,17 +9,17 @@
 
 AdatbazisHiba::AdatbazisHiba(const QString &uzenet) : std::runtime_error(uzenet.toStdString()) {}
 
-QString AdatbazisHiba::Uzenet() const { return QString::fromStdString(what()); }
+QString AdatbazisHiba::Uzenet() const {
+    return QString::fromStdString(what());
+}
 
 namespace {
-QString &ScratchNev()
-{
+QString &ScratchNev() {
     static QString nev;
     return nev;
 }
 
-QSqlQuery Futtat(const QString &sql)
-{
+QSqlQuery Futtat(const QString &sql) {
     QSqlQuery q(ScratchAdatbazis());
     q.setForwardOnly(true);
     if (!q.exec(sql))
@@ -27,8 +27,7 @@ QSqlQuery Futtat(const QString &sql)
     return q;
 }
 
-QVariant ElsoErtek(const QString &sql)
-{
+QVariant ElsoErtek(const QString &sql) {
     QSqlQuery q = Futtat(sql);
     QVariant v;
     if (q.next())
@@ -37,25 +36,45 @@ QVariant ElsoErtek(const QString &sql)
 }
 } // namespace
 
-void ScratchAdatbazisBeallit(const QSqlDatabase &db) { ScratchNev() = db.connectionName(); }
+void ScratchAdatbazisBeallit(const QSqlDatabase &db) {
+    ScratchNev() = db.connectionName();
+}
 
-QSqlDatabase ScratchAdatbazis()
-{
+QSqlDatabase ScratchAdatbazis() {
     if (ScratchNev().isEmpty())
         return QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
     return QSqlDatabase::database(ScratchNev(), false);
 }
 
-void SqlVegrehajt(const QString &utasitas) { Futtat(utasitas); }
+QSqlQuery SqlFuttat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw AdatbazisHiba(q.lastError().text());
+    for (const QVariant &v : ertekek)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw AdatbazisHiba(q.lastError().text());
+    return q;
+}
 
-int SqlEgesz(const QString &lekerdezes, int alap) { return NullInt(ElsoErtek(lekerdezes), alap); }
+void SqlVegrehajt(const QString &utasitas) {
+    Futtat(utasitas);
+}
 
-double SqlSzam(const QString &lekerdezes, double alap) { return NullFloat(ElsoErtek(lekerdezes), alap); }
+int SqlEgesz(const QString &lekerdezes, int alap) {
+    return NullInt(ElsoErtek(lekerdezes), alap);
+}
 
-QString SqlSzoveg(const QString &lekerdezes, const QString &alap) { return NullStr(ElsoErtek(lekerdezes), alap); }
+double SqlSzam(const QString &lekerdezes, double alap) {
+    return NullFloat(ElsoErtek(lekerdezes), alap);
+}
 
-void KomboFeltolt(QComboBox *kombo, const QString &lekerdezes, const QString &mezo)
-{
+QString SqlSzoveg(const QString &lekerdezes, const QString &alap) {
+    return NullStr(ElsoErtek(lekerdezes), alap);
+}
+
+void KomboFeltolt(QComboBox *kombo, const QString &lekerdezes, const QString &mezo) {
     QSqlQuery q = Futtat(lekerdezes);
     const int i = q.record().indexOf(mezo);
     while (q.next())

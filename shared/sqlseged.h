@@ -2,6 +2,7 @@
 // Scalar SQL through the scratch query of the open database. Errors are thrown as AdatbazisHiba
 // so that they reach the caller or the application's error handler.
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <stdexcept>
@@ -17,6 +18,9 @@ public:
 // The connection the scalar routines run on (the main window sets it once the database is open).
 void ScratchAdatbazisBeallit(const QSqlDatabase &db);
 QSqlDatabase ScratchAdatbazis();
+
+// Prepares the statement on the connection, binds the values in order and runs it; throws on failure.
+QSqlQuery SqlFuttat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek = {});
 
 void SqlVegrehajt(const QString &utasitas);
 int SqlEgesz(const QString &lekerdezes, int alap);

@@ -6,14 +6,12 @@
 #include <QPointer>
 
 namespace {
-UzenetKezelo &Kezelo()
-{
+UzenetKezelo &Kezelo() {
     static UzenetKezelo k;
     return k;
 }
 
-bool Mutat(const UzenetAdat &u, QWidget *tulajdonos)
-{
+bool Mutat(const UzenetAdat &u, QWidget *tulajdonos) {
     if (Kezelo())
         return Kezelo()(u);
     QPointer<QWidget> aktiv = QApplication::activeWindow();
@@ -21,10 +19,18 @@ bool Mutat(const UzenetAdat &u, QWidget *tulajdonos)
     box.setWindowTitle(u.cim);
     box.setText(u.szoveg);
     switch (u.tipus) {
-    case UzenetTipus::Hiba: box.setIcon(QMessageBox::Critical); break;
-    case UzenetTipus::Figyelmeztetes: box.setIcon(QMessageBox::Warning); break;
-    case UzenetTipus::Tajekoztatas: box.setIcon(QMessageBox::Information); break;
-    case UzenetTipus::Kerdes: box.setIcon(QMessageBox::Question); break;
+    case UzenetTipus::Hiba:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case UzenetTipus::Figyelmeztetes:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case UzenetTipus::Tajekoztatas:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case UzenetTipus::Kerdes:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
@@ -34,32 +40,30 @@ bool Mutat(const UzenetAdat &u, QWidget *tulajdonos)
 }
 } // namespace
 
-void UzenetKezeloBeallit(UzenetKezelo kezelo) { Kezelo() = std::move(kezelo); }
+void UzenetKezeloBeallit(UzenetKezelo kezelo) {
+    Kezelo() = std::move(kezelo);
+}
 
-void HibaUzenet(const QString &szoveg, QWidget *tulajdonos)
-{
+void HibaUzenet(const QString &szoveg, QWidget *tulajdonos) {
     Mutat({UzenetTipus::Hiba, QStringLiteral("Hiba"), szoveg}, tulajdonos);
 }
 
-void Figyelmeztet(const QString &szoveg, QWidget *tulajdonos)
-{
+void Figyelmeztet(const QString &szoveg, QWidget *tulajdonos) {
     Mutat({UzenetTipus::Figyelmeztetes, QStringLiteral("Figyelmeztetés"), szoveg}, tulajdonos);
 }
 
-void Tajekoztat(const QString &szoveg, QWidget *tulajdonos)
-{
+void Tajekoztat(const QString &szoveg, QWidget *tulajdonos) {
     Mutat({UzenetTipus::Tajekoztatas, QStringLiteral("Üzenet"), szoveg}, tulajdonos);
 }
 
-bool Kerdez(const QString &szoveg, const QString &cim, QWidget *tulajdonos, UzenetTipus ikon)
-{
+bool Kerdez(const QString &szoveg, const QString &cim, QWidget *tulajdonos, UzenetTipus ikon) {
     if (Kezelo())
         return Kezelo()({UzenetTipus::Kerdes, cim, szoveg});
     QPointer<QWidget> aktiv = QApplication::activeWindow();
     QMessageBox box(tulajdonos);
     box.setWindowTitle(cim);
     box.setText(szoveg);
-    box.setIcon(ikon == UzenetTipus::Hiba ? QMessageBox::Critical
+    box.setIcon(ikon == UzenetTipus::Hiba             ? QMessageBox::Critical
                 : ikon == UzenetTipus::Figyelmeztetes ? QMessageBox::Warning
                                                       : QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

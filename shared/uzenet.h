@@ -10,8 +10,8 @@ enum class UzenetTipus { Hiba, Figyelmeztetes, Tajekoztatas, Kerdes };
 
 struct UzenetAdat {
     UzenetTipus tipus;
-    QString cim;     // caption
-    QString szoveg;  // text
+    QString cim;    // caption
+    QString szoveg; // text
 };
 
 // Returns true for Yes / OK. When no handler is installed a real QMessageBox is shown.

@@ -5,8 +5,7 @@
 
 #include "shared/mappak.h"
 
-TesztKornyezet::TesztKornyezet() : m_dir(std::make_unique<QTemporaryDir>())
-{
+TesztKornyezet::TesztKornyezet() : m_dir(std::make_unique<QTemporaryDir>()) {
     const QString g = m_dir->path();
     QDir(g).mkpath(QStringLiteral("home/.local/share"));
     QDir(g).mkpath(QStringLiteral("home/.config"));
@@ -24,8 +23,14 @@ TesztKornyezet::TesztKornyezet() : m_dir(std::make_unique<QTemporaryDir>())
     });
 }
 
-TesztKornyezet::~TesztKornyezet() { UzenetKezeloBeallit({}); }
+TesztKornyezet::~TesztKornyezet() {
+    UzenetKezeloBeallit({});
+}
 
-QString TesztKornyezet::Gyoker() const { return m_dir->path(); }
+QString TesztKornyezet::Gyoker() const {
+    return m_dir->path();
+}
 
-QString TesztKornyezet::ProgramMappa() const { return m_dir->path() + QStringLiteral("/prg"); }
+QString TesztKornyezet::ProgramMappa() const {
+    return m_dir->path() + QStringLiteral("/prg");
+}

@@ -14,10 +14,10 @@ class TesztKornyezet {
 public:
     TesztKornyezet();
     ~TesztKornyezet();
-    QString Gyoker() const;                 // the temporary folder
-    QString ProgramMappa() const;           // a fake program folder inside it
-    QList<UzenetAdat> uzenetek;             // message boxes shown, in order
-    QList<bool> valaszok;                   // answers given to the next boxes (front first); empty: `valasz`
+    QString Gyoker() const;       // the temporary folder
+    QString ProgramMappa() const; // a fake program folder inside it
+    QList<UzenetAdat> uzenetek;   // message boxes shown, in order
+    QList<bool> valaszok;         // answers given to the next boxes (front first); empty: `valasz`
     bool valasz = true;
 
 private:

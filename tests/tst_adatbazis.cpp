@@ -15,8 +15,7 @@ class TstAdatbazis : public QObject {
     QSqlDatabase db;
     QString mappa;
 
-    QStringList Mezok(const QString &tabla)
-    {
+    QStringList Mezok(const QString &tabla) {
         QStringList m;
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(tabla));
@@ -26,8 +25,7 @@ class TstAdatbazis : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         k = std::make_unique<TesztKornyezet>();
         mappa = k->Gyoker() + QStringLiteral("/adat");
         QString hiba;
@@ -36,22 +34,21 @@ private slots:
         QVERIFY2(db.isOpen(), qPrintable(hiba));
         ScratchAdatbazisBeallit(db);
     }
-    void cleanup()
-    {
+    void cleanup() {
         db = QSqlDatabase();
         AdatbazisBezar(QStringLiteral("teszt"));
         k.reset();
     }
 
-    void tablakEsMezok()
-    {
+    void tablakEsMezok() {
         QCOMPARE(Tablak().size(), 13);
-        QCOMPARE(Mezok(QStringLiteral("tallerkert")),
-                 QStringList({"tallerkert", "datum", "idoszak", "kasszatip", "nyito", "osszeg", "zaro", "szoveg", "ugyfel",
-                              "bevetel", "kiadas", "kassza", "kasszatip_nev", "ugyfel_nev"}));
+        QCOMPARE(
+            Mezok(QStringLiteral("tallerkert")),
+            QStringList({"tallerkert", "datum", "idoszak", "kasszatip", "nyito", "osszeg", "zaro", "szoveg",
+                         "ugyfel", "bevetel", "kiadas", "kassza", "kasszatip_nev", "ugyfel_nev"}));
         QCOMPARE(Mezok(QStringLiteral("tartozik")),
-                 QStringList({"tartozik", "ugyfel", "ugyfel_nev", "datum", "dat_megad_kell", "dat_megad", "osszeg",
-                              "torlesztve", "marad", "szoveg", "megadva", "tartozas"}));
+                 QStringList({"tartozik", "ugyfel", "ugyfel_nev", "datum", "dat_megad_kell", "dat_megad",
+                              "osszeg", "torlesztve", "marad", "szoveg", "megadva", "tartozas"}));
         for (const TablaDef &t : Tablak()) {
             QStringList vart;
             for (const MezoDef &m : t.mezok)
@@ -60,11 +57,11 @@ private slots:
         }
         QCOMPARE(Mezok(QStringLiteral("vw_ugyfel")),
                  QStringList({"ugyfel", "ugyfel_nev", "kapcsolat", "telefon", "emil", "cimstr", "tartozik"}));
-        QCOMPARE(Mezok(QStringLiteral("vw_tulajdonos")), QStringList({"tulajdonos", "irszvaroscim", "telefon"}));
+        QCOMPARE(Mezok(QStringLiteral("vw_tulajdonos")),
+                 QStringList({"tulajdonos", "irszvaroscim", "telefon"}));
     }
 
-    void indexekNevvel()
-    {
+    void indexekNevvel() {
         QSqlQuery q(db);
         QStringList indexek;
         q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index'"));
@@ -72,8 +69,8 @@ private slots:
             indexek << q.value(0).toString();
         // One name per table and index: idx_datum exists for both tables that have it.
         for (const char *i : {"tallerkert_idx_datum", "tallerkert_idx_datum_desc", "tartozik_idx_datum",
-                                 "tallerkert_idx_szoveg", "ugyfel_idx_cim_irsz", "kassza_idx_kassza_nev",
-                                 "csekk_idx_csekk_nev", "tartozik_idx_torlesztve"})
+                              "tallerkert_idx_szoveg", "ugyfel_idx_cim_irsz", "kassza_idx_kassza_nev",
+                              "csekk_idx_csekk_nev", "tartozik_idx_torlesztve"})
             QVERIFY2(indexek.contains(QString::fromLatin1(i)), i);
         int db = 0;
         for (const TablaDef &t : Tablak())
@@ -81,8 +78,7 @@ private slots:
         QCOMPARE(db, 8 + 1 + 1 + 6 + 1 + 7);
     }
 
-    void kezdoSorok()
-    {
+    void kezdoSorok() {
         QCOMPARE(SqlSzoveg(QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza=1"), QString()),
                  QStringLiteral("Tállérkert"));
         QCOMPARE(SqlSzoveg(QStringLiteral("SELECT vanbelep FROM beallit"), QString()), QStringLiteral("N"));
@@ -90,15 +86,13 @@ private slots:
         QCOMPARE(SqlEgesz(QStringLiteral("PRAGMA synchronous"), -1), 2); // FULL
     }
 
-    void tablaNevek_data()
-    {
+    void tablaNevek_data() {
         QTest::addColumn<QString>("nev");
         QTest::newRow("kis") << "csekk";
         QTest::newRow("DB") << "csekk.DB";
         QTest::newRow("nagy") << "Csekk.DB";
     }
-    void tablaNevek()
-    {
+    void tablaNevek() {
         QFETCH(QString, nev);
         QVERIFY(TablaKeres(nev));
         QCOMPARE(TablaKeres(nev)->nev, QStringLiteral("csekk"));
@@ -108,8 +102,7 @@ private slots:
         QCOMPARE(t.TablaNev(), QStringLiteral("csekk"));
     }
 
-    void kurzorIrasOlvasas()
-    {
+    void kurzorIrasOlvasas() {
         TkTabla t(db);
         t.TablaNevBeallit(QStringLiteral("Kasszatip.DB"));
         t.IndexNevBeallit(QStringLiteral("idx_kasszatip_nev"));
@@ -136,13 +129,17 @@ private slots:
         t.Edit();
         t.SetField(QStringLiteral("kasszatip_nev"), QStringLiteral("Zabpehely"));
         t.Cancel();
-        QCOMPARE(SqlSzoveg(QStringLiteral("SELECT kasszatip_nev FROM kasszatip WHERE kasszatip=%1").arg(kulcsok[0]), {}),
-                 QStringLiteral("Zab"));
+        QCOMPARE(
+            SqlSzoveg(
+                QStringLiteral("SELECT kasszatip_nev FROM kasszatip WHERE kasszatip=%1").arg(kulcsok[0]), {}),
+            QStringLiteral("Zab"));
         t.Edit();
         t.SetField(QStringLiteral("kasszatip_nev"), QStringLiteral("Zab'pehely"));
         t.Post();
-        QCOMPARE(SqlSzoveg(QStringLiteral("SELECT kasszatip_nev FROM kasszatip WHERE kasszatip=%1").arg(kulcsok[0]), {}),
-                 QStringLiteral("Zab'pehely"));
+        QCOMPARE(
+            SqlSzoveg(
+                QStringLiteral("SELECT kasszatip_nev FROM kasszatip WHERE kasszatip=%1").arg(kulcsok[0]), {}),
+            QStringLiteral("Zab'pehely"));
         t.Delete();
         QCOMPARE(t.RecordCount(), 4);
         QVERIFY(!t.Locate(QStringLiteral("kasszatip"), kulcsok[0]));
@@ -155,11 +152,11 @@ private slots:
         QCOMPARE(sz.FieldByName(QStringLiteral("kasszatip_nev")).toString(), QStringLiteral("ablak"));
     }
 
-    void lekerdezesSorokkalEsParameterrel()
-    {
+    void lekerdezesSorokkalEsParameterrel() {
         QSqlQuery q(db);
         db.transaction();
-        q.prepare(QStringLiteral("INSERT INTO tallerkert (datum, idoszak, kassza, osszeg) VALUES (?, ?, 1, ?)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO tallerkert (datum, idoszak, kassza, osszeg) VALUES (?, ?, 1, ?)"));
         for (int i = 0; i < 1000; ++i) {
             const QDate d = QDate(2024, 1, 1).addDays(i % 366);
             q.addBindValue(d.toString(Qt::ISODate));
@@ -169,11 +166,15 @@ private slots:
         }
         db.commit();
         TkLekerdezes l(db);
-        l.SQL = QStringList{"SELECT *", "FROM tallerkert", "WHERE idoszak BETWEEN :pido1 AND :pido2", "ORDER BY osszeg DESC;"};
+        l.SQL = QStringList{"SELECT *", "FROM tallerkert", "WHERE idoszak BETWEEN :pido1 AND :pido2",
+                            "ORDER BY osszeg DESC;"};
         l.ParamBeallit(QStringLiteral("pido1"), QStringLiteral("202402"));
         l.ParamBeallit(QStringLiteral(":pido2"), QStringLiteral("202403"));
         l.Open();
-        QCOMPARE(l.RecordCount(), SqlEgesz(QStringLiteral("SELECT COUNT(*) FROM tallerkert WHERE idoszak IN ('202402','202403')"), 0));
+        QCOMPARE(
+            l.RecordCount(),
+            SqlEgesz(QStringLiteral("SELECT COUNT(*) FROM tallerkert WHERE idoszak IN ('202402','202403')"),
+                     0));
         // Rows far apart come from different pages and keep the statement's order.
         double elozo = 1e9;
         for (int i = 0; i < l.RecordCount(); i += 37) {
@@ -188,8 +189,7 @@ private slots:
         QCOMPARE(l.RecNo(), utolso);
     }
 
-    void hibasSqlKivetel()
-    {
+    void hibasSqlKivetel() {
         TkLekerdezes l(db);
         l.SQL = QStringList{"SELECT nincsilyen FROM tallerkert"};
         QVERIFY_THROWS_EXCEPTION(AdatbazisHiba, l.Open());
@@ -197,10 +197,10 @@ private slots:
         QCOMPARE(SqlEgesz(QStringLiteral("SELECT kassza FROM kassza WHERE kassza = -9"), 42), 42);
     }
 
-    void megnyitasiHibak()
-    {
+    void megnyitasiHibak() {
         QString hiba;
-        QVERIFY(!AdatbazisMegnyit(k->Gyoker() + QStringLiteral("/nincs"), QStringLiteral("x"), &hiba).isOpen());
+        QVERIFY(
+            !AdatbazisMegnyit(k->Gyoker() + QStringLiteral("/nincs"), QStringLiteral("x"), &hiba).isOpen());
         QVERIFY(!hiba.isEmpty());
         // A folder whose database file is not a database.
         const QString rossz = k->Gyoker() + QStringLiteral("/rossz");

@@ -28,8 +28,7 @@ const QString DbNev = QStringLiteral("tst_bekeres");
 
 // Runs the steps on the modal dialog once its event loop is running. A dialog the steps left open
 // (a failed check, or one that refused to close) is rejected, so the test never hangs.
-void Modalban(std::function<void(QDialog *)> lepesek)
-{
+void Modalban(std::function<void(QDialog *)> lepesek) {
     QTimer::singleShot(0, [lepesek] {
         auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!d) {
@@ -45,13 +44,11 @@ void Modalban(std::function<void(QDialog *)> lepesek)
 }
 
 // Keys go to the control that has the focus, as a user's keys would.
-void Billentyu(QDialog *d, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
+void Billentyu(QDialog *d, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, k, m);
 }
 
-void Gepel(QDialog *d, const QString &szoveg)
-{
+void Gepel(QDialog *d, const QString &szoveg) {
     QWidget *w = d->focusWidget();
     for (const QChar c : szoveg) {
         if (c.unicode() < 128)
@@ -61,8 +58,7 @@ void Gepel(QDialog *d, const QString &szoveg)
     }
 }
 
-QStringList Elemek(const QComboBox *c)
-{
+QStringList Elemek(const QComboBox *c) {
     QStringList l;
     for (int i = 0; i < c->count(); ++i)
         l << c->itemText(i);
@@ -108,8 +104,7 @@ private:
     std::unique_ptr<TesztKornyezet> m_k;
 };
 
-void TstBekeres::initTestCase()
-{
+void TstBekeres::initTestCase() {
     m_k = std::make_unique<TesztKornyezet>();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), DbNev);
     db.setDatabaseName(m_k->Gyoker() + QStringLiteral("/honap.db"));
@@ -117,16 +112,14 @@ void TstBekeres::initTestCase()
     ScratchAdatbazisBeallit(db);
 }
 
-void TstBekeres::init()
-{
+void TstBekeres::init() {
     m_k->uzenetek.clear();
     m_k->valaszok.clear();
     TizedesJelBeallit(QLatin1Char(','));
     MaiDatumBeallit(QDate(2025, 1, 1));
 }
 
-void TstBekeres::cleanupTestCase()
-{
+void TstBekeres::cleanupTestCase() {
     TizedesJelBeallit(QChar());
     MaiDatumBeallit(QDate());
     QSqlDatabase::database(DbNev).close();
@@ -137,8 +130,7 @@ void TstBekeres::cleanupTestCase()
 // ---------------------------------------------------------------------------------------------
 // Logic
 
-void TstBekeres::gyorsTartomany_data()
-{
+void TstBekeres::gyorsTartomany_data() {
     QTest::addColumn<QString>("gomb");
     QTest::addColumn<QDate>("ma");
     QTest::addColumn<QDate>("tol");
@@ -146,24 +138,23 @@ void TstBekeres::gyorsTartomany_data()
 
     QTest::newRow("ez a hét, szerda újév")
         << "btnEzAHet" << QDate(2025, 1, 1) << QDate(2024, 12, 30) << QDate(2025, 1, 5);
-    QTest::newRow("ez a hét, hétfő")
-        << "btnEzAHet" << QDate(2024, 12, 30) << QDate(2024, 12, 30) << QDate(2025, 1, 5);
+    QTest::newRow("ez a hét, hétfő") << "btnEzAHet" << QDate(2024, 12, 30) << QDate(2024, 12, 30)
+                                     << QDate(2025, 1, 5);
     QTest::newRow("ez a hét, vasárnap")
         << "btnEzAHet" << QDate(2025, 1, 5) << QDate(2024, 12, 30) << QDate(2025, 1, 5);
-    QTest::newRow("ez a hónap, szökőév február") << "btnEzAHonap" << QDate(2024, 2, 10) << QDate(2024, 2, 1)
-                                                  << QDate(2024, 2, 29);
+    QTest::newRow("ez a hónap, szökőév február")
+        << "btnEzAHonap" << QDate(2024, 2, 10) << QDate(2024, 2, 1) << QDate(2024, 2, 29);
     QTest::newRow("ez a hónap, február")
         << "btnEzAHonap" << QDate(2025, 2, 28) << QDate(2025, 2, 1) << QDate(2025, 2, 28);
-    QTest::newRow("múlt hónap, január") << "btnMultHonap" << QDate(2025, 1, 15) << QDate(2024, 12, 1)
-                                        << QDate(2024, 12, 31);
-    QTest::newRow("múlt hónap, március 31") << "btnMultHonap" << QDate(2024, 3, 31) << QDate(2024, 2, 1)
-                                            << QDate(2024, 2, 29);
+    QTest::newRow("múlt hónap, január")
+        << "btnMultHonap" << QDate(2025, 1, 15) << QDate(2024, 12, 1) << QDate(2024, 12, 31);
+    QTest::newRow("múlt hónap, március 31")
+        << "btnMultHonap" << QDate(2024, 3, 31) << QDate(2024, 2, 1) << QDate(2024, 2, 29);
     QTest::newRow("idén") << "btnIden" << QDate(2024, 7, 4) << QDate(2024, 1, 1) << QDate(2024, 12, 31);
 }
 
 // The pure routine and the dialog's button give the same range.
-void TstBekeres::gyorsTartomany()
-{
+void TstBekeres::gyorsTartomany() {
     QFETCH(QString, gomb);
     QFETCH(QDate, ma);
     QFETCH(QDate, tol);
@@ -187,8 +178,7 @@ void TstBekeres::gyorsTartomany()
     f.reject();
 }
 
-void TstBekeres::szamErvenyes_data()
-{
+void TstBekeres::szamErvenyes_data() {
     QTest::addColumn<QChar>("jel");
     QTest::addColumn<QString>("szoveg");
     QTest::addColumn<bool>("ervenyes");
@@ -217,8 +207,7 @@ void TstBekeres::szamErvenyes_data()
     QTest::newRow("kitevő") << v << "1e5" << false << 0.0 << NemMegfelelo;
 }
 
-void TstBekeres::szamErvenyes()
-{
+void TstBekeres::szamErvenyes() {
     QFETCH(QChar, jel);
     QFETCH(QString, szoveg);
     QFETCH(bool, ervenyes);
@@ -237,8 +226,7 @@ void TstBekeres::szamErvenyes()
     }
 }
 
-void TstBekeres::szamSzovegge_data()
-{
+void TstBekeres::szamSzovegge_data() {
     QTest::addColumn<QChar>("jel");
     QTest::addColumn<double>("szam");
     QTest::addColumn<QString>("szoveg");
@@ -252,8 +240,7 @@ void TstBekeres::szamSzovegge_data()
     QTest::newRow("nagyon kicsi") << QChar(',') << 0.00001 << "0,00001";
 }
 
-void TstBekeres::szamSzovegge()
-{
+void TstBekeres::szamSzovegge() {
     QFETCH(QChar, jel);
     QFETCH(double, szam);
     QFETCH(QString, szoveg);
@@ -264,34 +251,69 @@ void TstBekeres::szamSzovegge()
     QCOMPARE(SzovegbolSzam(szoveg), QString::number(szam, 'g', 15).toDouble());
 }
 
-void TstBekeres::maszk_data()
-{
+void TstBekeres::maszk_data() {
     QTest::addColumn<QString>("maszk");
     QTest::addColumn<QString>("qtMaszk");
     QTest::addColumn<QString>("beirt");
     QTest::addColumn<QString>("szoveg");
     QTest::addColumn<bool>("teljes");
 
-    QTest::newRow("időszak szűrő") << "AAAA.AA" << "NNNN.NN;_" << "202401" << "2024.01" << true;
-    QTest::newRow("időszak szűrő, betűk") << "AAAA.AA" << "NNNN.NN;_" << "2024ab" << "2024.ab" << true;
-    QTest::newRow("időszak szűrő, ponttal gépelve")
-        << "AAAA.AA" << "NNNN.NN;_" << "2024.01" << "2024.01" << true;
-    QTest::newRow("időszak szűrő, hiányos") << "AAAA.AA" << "NNNN.NN;_" << "2024" << "2024." << false;
-    QTest::newRow("csekk időszak") << "0000.00;0;_" << "9999.99;_" << "202401" << "202401" << true;
-    QTest::newRow("csekk időszak, betűk kimaradnak") << "0000.00;0;_" << "9999.99;_" << "20a24x01" << "202401"
-                                                    << true;
-    QTest::newRow("csekk időszak, hiányos") << "0000.00;0;_" << "9999.99;_" << "2024" << "2024" << false;
-    QTest::newRow("literálok megtartva") << "0000.00;1;_" << "9999.99;_" << "202401" << "2024.01" << true;
-    QTest::newRow("saját üres jel") << "00-00;0;*" << "99-99;*" << "12" << "12" << false;
-    QTest::newRow("escape-elt literál") << "\\A00" << "\\A99;_" << "12" << "A12" << true;
-    QTest::newRow("nagybetűre") << ">LL" << ">AA;_" << "ab" << "AB" << true;
-    QTest::newRow("szóköz literál") << "00_00" << "99 99;_" << "1234" << "12 34" << true;
-    QTest::newRow("nincs maszk") << "" << "" << "abc.d" << "abc.d" << true;
+    QTest::newRow("időszak szűrő") << "AAAA.AA"
+                                   << "NNNN.NN;_"
+                                   << "202401"
+                                   << "2024.01" << true;
+    QTest::newRow("időszak szűrő, betűk") << "AAAA.AA"
+                                          << "NNNN.NN;_"
+                                          << "2024ab"
+                                          << "2024.ab" << true;
+    QTest::newRow("időszak szűrő, ponttal gépelve") << "AAAA.AA"
+                                                    << "NNNN.NN;_"
+                                                    << "2024.01"
+                                                    << "2024.01" << true;
+    QTest::newRow("időszak szűrő, hiányos") << "AAAA.AA"
+                                            << "NNNN.NN;_"
+                                            << "2024"
+                                            << "2024." << false;
+    QTest::newRow("csekk időszak") << "0000.00;0;_"
+                                   << "9999.99;_"
+                                   << "202401"
+                                   << "202401" << true;
+    QTest::newRow("csekk időszak, betűk kimaradnak") << "0000.00;0;_"
+                                                     << "9999.99;_"
+                                                     << "20a24x01"
+                                                     << "202401" << true;
+    QTest::newRow("csekk időszak, hiányos") << "0000.00;0;_"
+                                            << "9999.99;_"
+                                            << "2024"
+                                            << "2024" << false;
+    QTest::newRow("literálok megtartva") << "0000.00;1;_"
+                                         << "9999.99;_"
+                                         << "202401"
+                                         << "2024.01" << true;
+    QTest::newRow("saját üres jel") << "00-00;0;*"
+                                    << "99-99;*"
+                                    << "12"
+                                    << "12" << false;
+    QTest::newRow("escape-elt literál") << "\\A00"
+                                        << "\\A99;_"
+                                        << "12"
+                                        << "A12" << true;
+    QTest::newRow("nagybetűre") << ">LL"
+                                << ">AA;_"
+                                << "ab"
+                                << "AB" << true;
+    QTest::newRow("szóköz literál") << "00_00"
+                                    << "99 99;_"
+                                    << "1234"
+                                    << "12 34" << true;
+    QTest::newRow("nincs maszk") << ""
+                                 << ""
+                                 << "abc.d"
+                                 << "abc.d" << true;
 }
 
 // The mask on a real edit: what typing gives to the caller.
-void TstBekeres::maszk()
-{
+void TstBekeres::maszk() {
     QFETCH(QString, maszk);
     QFETCH(QString, qtMaszk);
     QFETCH(QString, beirt);
@@ -308,21 +330,28 @@ void TstBekeres::maszk()
     QCOMPARE(m.Teljes(e.displayText()), teljes);
 }
 
-void TstBekeres::maszkKezdoSzoveg_data()
-{
+void TstBekeres::maszkKezdoSzoveg_data() {
     QTest::addColumn<QString>("maszk");
     QTest::addColumn<QString>("kezdo");
     QTest::addColumn<QString>("kijelzett");
     QTest::addColumn<QString>("szoveg");
 
-    QTest::newRow("csekk időszak") << "0000.00;0;_" << "202401" << "2024.01" << "202401";
-    QTest::newRow("időszak szűrő") << "AAAA.AA" << "2024.01" << "2024.01" << "2024.01";
-    QTest::newRow("üres") << "0000.00;0;_" << "" << "____.__" << "";
+    QTest::newRow("csekk időszak") << "0000.00;0;_"
+                                   << "202401"
+                                   << "2024.01"
+                                   << "202401";
+    QTest::newRow("időszak szűrő") << "AAAA.AA"
+                                   << "2024.01"
+                                   << "2024.01"
+                                   << "2024.01";
+    QTest::newRow("üres") << "0000.00;0;_"
+                          << ""
+                          << "____.__"
+                          << "";
 }
 
 // The caller's text comes back unchanged when the user only presses OK.
-void TstBekeres::maszkKezdoSzoveg()
-{
+void TstBekeres::maszkKezdoSzoveg() {
     QFETCH(QString, maszk);
     QFETCH(QString, kezdo);
     QFETCH(QString, kijelzett);
@@ -338,22 +367,22 @@ void TstBekeres::maszkKezdoSzoveg()
 // ---------------------------------------------------------------------------------------------
 // Dialogs driven with keys
 
-void TstBekeres::datumBekeres_data()
-{
+void TstBekeres::datumBekeres_data() {
     QTest::addColumn<QString>("cim");
     QTest::addColumn<QString>("vartCim");
     QTest::addColumn<bool>("megse");
     QTest::addColumn<bool>("vartOk");
     QTest::addColumn<QDate>("vartDatum");
 
-    QTest::newRow("ok") << "" << "Dátum megadása" << false << true << QDate(2024, 4, 20);
-    QTest::newRow("saját cím, ok")
-        << "Befizetés napja" << "Befizetés napja" << false << true << QDate(2024, 4, 20);
-    QTest::newRow("esc") << "" << "Dátum megadása" << true << false << QDate(2024, 3, 15);
+    QTest::newRow("ok") << ""
+                        << "Dátum megadása" << false << true << QDate(2024, 4, 20);
+    QTest::newRow("saját cím, ok") << "Befizetés napja"
+                                   << "Befizetés napja" << false << true << QDate(2024, 4, 20);
+    QTest::newRow("esc") << ""
+                         << "Dátum megadása" << true << false << QDate(2024, 3, 15);
 }
 
-void TstBekeres::datumBekeres()
-{
+void TstBekeres::datumBekeres() {
     QFETCH(QString, cim);
     QFETCH(QString, vartCim);
     QFETCH(bool, megse);
@@ -383,8 +412,7 @@ void TstBekeres::datumBekeres()
     QCOMPARE(datum, vartDatum);
 }
 
-void TstBekeres::szovegBekeres_data()
-{
+void TstBekeres::szovegBekeres_data() {
     QTest::addColumn<QString>("maszk");
     QTest::addColumn<QString>("kezdo");
     QTest::addColumn<QString>("beirt");
@@ -394,24 +422,31 @@ void TstBekeres::szovegBekeres_data()
     QTest::addColumn<QStringList>("uzenetek");
 
     const QString hianyos = QStringLiteral("Hiányos érték: töltsd ki az összes helyet.");
-    QTest::newRow("időszak szűrő")
-        << "AAAA.AA" << "2025.01" << "202402" << false << true << "2024.02" << QStringList();
-    QTest::newRow("időszak szűrő, csak OK") << "AAAA.AA" << "2025.01" << "" << false << true << "2025.01"
-                                            << QStringList();
-    QTest::newRow("csekk időszak") << "0000.00;0;_" << "202501" << "202403" << false << true << "202403"
-                                   << QStringList();
-    QTest::newRow("csekk időszak, csak OK") << "0000.00;0;_" << "202501" << "" << false << true << "202501"
-                                            << QStringList();
-    QTest::newRow("maszk nélkül")
-        << "" << "régi" << "új szöveg" << false << true << "új szöveg" << QStringList();
-    QTest::newRow("esc") << "AAAA.AA" << "2025.01" << "202402" << true << false << "2025.01" << QStringList();
+    QTest::newRow("időszak szűrő") << "AAAA.AA"
+                                   << "2025.01"
+                                   << "202402" << false << true << "2024.02" << QStringList();
+    QTest::newRow("időszak szűrő, csak OK") << "AAAA.AA"
+                                            << "2025.01"
+                                            << "" << false << true << "2025.01" << QStringList();
+    QTest::newRow("csekk időszak") << "0000.00;0;_"
+                                   << "202501"
+                                   << "202403" << false << true << "202403" << QStringList();
+    QTest::newRow("csekk időszak, csak OK") << "0000.00;0;_"
+                                            << "202501"
+                                            << "" << false << true << "202501" << QStringList();
+    QTest::newRow("maszk nélkül") << ""
+                                  << "régi"
+                                  << "új szöveg" << false << true << "új szöveg" << QStringList();
+    QTest::newRow("esc") << "AAAA.AA"
+                         << "2025.01"
+                         << "202402" << true << false << "2025.01" << QStringList();
     // An incomplete mask is refused and the dialog stays open; the test then gives up with Esc.
-    QTest::newRow("hiányos") << "0000.00;0;_" << "202501" << "2024" << false << false << "202501"
-                             << QStringList{hianyos};
+    QTest::newRow("hiányos") << "0000.00;0;_"
+                             << "202501"
+                             << "2024" << false << false << "202501" << QStringList{hianyos};
 }
 
-void TstBekeres::szovegBekeres()
-{
+void TstBekeres::szovegBekeres() {
     QFETCH(QString, maszk);
     QFETCH(QString, kezdo);
     QFETCH(QString, beirt);
@@ -451,8 +486,7 @@ void TstBekeres::szovegBekeres()
     QCOMPARE(kapott, uzenetek);
 }
 
-void TstBekeres::szamBekeres_data()
-{
+void TstBekeres::szamBekeres_data() {
     QTest::addColumn<double>("kezdo");
     QTest::addColumn<QString>("kijelzett");
     QTest::addColumn<QString>("beirt");
@@ -461,20 +495,25 @@ void TstBekeres::szamBekeres_data()
     QTest::addColumn<double>("vartSzam");
     QTest::addColumn<QStringList>("uzenetek");
 
-    QTest::newRow("tizedesvessző") << 100.0 << "100" << "12,5" << true << true << 12.5 << QStringList();
-    QTest::newRow("csak OK gomb") << 12.5 << "12,5" << "" << false << true << 12.5 << QStringList();
-    QTest::newRow("negatív") << 0.0 << "0" << "-7" << true << true << -7.0 << QStringList();
-    QTest::newRow("tiltott billentyűk") << 0.0 << "0" << "1a2 b3+" << true << true << 123.0 << QStringList();
+    QTest::newRow("tizedesvessző") << 100.0 << "100"
+                                   << "12,5" << true << true << 12.5 << QStringList();
+    QTest::newRow("csak OK gomb") << 12.5 << "12,5"
+                                  << "" << false << true << 12.5 << QStringList();
+    QTest::newRow("negatív") << 0.0 << "0"
+                             << "-7" << true << true << -7.0 << QStringList();
+    QTest::newRow("tiltott billentyűk") << 0.0 << "0"
+                                        << "1a2 b3+" << true << true << 123.0 << QStringList();
     // Refused values keep the dialog open; the test then leaves with Esc and nothing changes.
-    QTest::newRow("pont vesszős rendszerben") << 100.0 << "100" << "12.5" << true << false << 100.0
-                                              << QStringList{NemMegfelelo};
-    QTest::newRow("túl nagy")
-        << 100.0 << "100" << "3000000000" << false << false << 100.0 << QStringList{TulNagy};
-    QTest::newRow("üres") << 100.0 << "100" << "-" << true << false << 100.0 << QStringList{NemMegfelelo};
+    QTest::newRow("pont vesszős rendszerben")
+        << 100.0 << "100"
+        << "12.5" << true << false << 100.0 << QStringList{NemMegfelelo};
+    QTest::newRow("túl nagy") << 100.0 << "100"
+                              << "3000000000" << false << false << 100.0 << QStringList{TulNagy};
+    QTest::newRow("üres") << 100.0 << "100"
+                          << "-" << true << false << 100.0 << QStringList{NemMegfelelo};
 }
 
-void TstBekeres::szamBekeres()
-{
+void TstBekeres::szamBekeres() {
     QFETCH(double, kezdo);
     QFETCH(QString, kijelzett);
     QFETCH(QString, beirt);
@@ -513,29 +552,31 @@ void TstBekeres::szamBekeres()
     QCOMPARE(kapott, uzenetek);
 }
 
-void TstBekeres::idoszakBekeres_data()
-{
+void TstBekeres::idoszakBekeres_data() {
     QTest::addColumn<QString>("cim");
-    QTest::addColumn<QString>("gomb");   // quick button pressed first, or none
-    QTest::addColumn<QString>("zaras");  // "ctrl+enter", "ok" (Enter on the button) or "esc"
+    QTest::addColumn<QString>("gomb");  // quick button pressed first, or none
+    QTest::addColumn<QString>("zaras"); // "ctrl+enter", "ok" (Enter on the button) or "esc"
     QTest::addColumn<bool>("vartOk");
     QTest::addColumn<QDate>("vartTol");
     QTest::addColumn<QDate>("vartIg");
 
     // Today is Wednesday 1 January 2025; the caller proposes May 2024.
-    QTest::newRow("ctrl+enter a javaslattal") << "" << "" << "ctrl+enter" << true << QDate(2024, 5, 1)
-                                              << QDate(2024, 5, 31);
-    QTest::newRow("múlt hónap, ok") << "" << "btnMultHonap" << "ok" << true << QDate(2024, 12, 1)
-                                    << QDate(2024, 12, 31);
-    QTest::newRow("idén, ctrl+enter")
-        << "Pénzforgalom" << "btnIden" << "ctrl+enter" << true << QDate(2025, 1, 1)
-        << QDate(2025, 12, 31);
-    QTest::newRow("ez a hét, esc")
-        << "" << "btnEzAHet" << "esc" << false << QDate(2024, 5, 1) << QDate(2024, 5, 31);
+    QTest::newRow("ctrl+enter a javaslattal")
+        << ""
+        << ""
+        << "ctrl+enter" << true << QDate(2024, 5, 1) << QDate(2024, 5, 31);
+    QTest::newRow("múlt hónap, ok") << ""
+                                    << "btnMultHonap"
+                                    << "ok" << true << QDate(2024, 12, 1) << QDate(2024, 12, 31);
+    QTest::newRow("idén, ctrl+enter") << "Pénzforgalom"
+                                      << "btnIden"
+                                      << "ctrl+enter" << true << QDate(2025, 1, 1) << QDate(2025, 12, 31);
+    QTest::newRow("ez a hét, esc") << ""
+                                   << "btnEzAHet"
+                                   << "esc" << false << QDate(2024, 5, 1) << QDate(2024, 5, 31);
 }
 
-void TstBekeres::idoszakBekeres()
-{
+void TstBekeres::idoszakBekeres() {
     QFETCH(QString, cim);
     QFETCH(QString, gomb);
     QFETCH(QString, zaras);
@@ -572,11 +613,10 @@ void TstBekeres::idoszakBekeres()
     QCOMPARE(ig, vartIg);
 }
 
-void TstBekeres::honapBekeres_data()
-{
+void TstBekeres::honapBekeres_data() {
     QTest::addColumn<QStringList>("sorok"); // "kassza:idoszak", "-" for a missing period
     QTest::addColumn<QStringList>("lista");
-    QTest::addColumn<QString>("igBeirt");   // typed into "Ig", or nothing
+    QTest::addColumn<QString>("igBeirt"); // typed into "Ig", or nothing
     QTest::addColumn<bool>("megse");
     QTest::addColumn<bool>("vartOk");
     QTest::addColumn<QString>("vartTol");
@@ -584,18 +624,20 @@ void TstBekeres::honapBekeres_data()
 
     const QStringList tobbKassza{"1:202401", "2:202401", "2:202312", "1:202403", "3:202401", "3:202403"};
     const QStringList lista{"202312", "202401", "202403"};
-    QTest::newRow("több kassza, ok") << tobbKassza << lista << "" << false << true << "202312" << "202403";
-    QTest::newRow("beírt időszak")
-        << tobbKassza << lista << "2024xx" << false << true << "202312" << "2024xx";
-    QTest::newRow("mégse") << tobbKassza << lista << "" << true << false << "régi tól" << "régi ig";
-    QTest::newRow("üres főkönyv") << QStringList() << QStringList() << "" << false << true << "" << "";
-    QTest::newRow("hiányzó időszak")
-        << QStringList{"1:-", "1:202401"} << QStringList{"", "202401"} << "" << false << true << ""
-        << "202401";
+    QTest::newRow("több kassza, ok") << tobbKassza << lista << "" << false << true << "202312"
+                                     << "202403";
+    QTest::newRow("beírt időszak") << tobbKassza << lista << "2024xx" << false << true << "202312"
+                                   << "2024xx";
+    QTest::newRow("mégse") << tobbKassza << lista << "" << true << false << "régi tól"
+                           << "régi ig";
+    QTest::newRow("üres főkönyv") << QStringList() << QStringList() << "" << false << true << ""
+                                  << "";
+    QTest::newRow("hiányzó időszak") << QStringList{"1:-", "1:202401"} << QStringList{"", "202401"} << ""
+                                     << false << true << ""
+                                     << "202401";
 }
 
-void TstBekeres::honapBekeres()
-{
+void TstBekeres::honapBekeres() {
     QFETCH(QStringList, sorok);
     QFETCH(QStringList, lista);
     QFETCH(QString, igBeirt);
@@ -609,8 +651,8 @@ void TstBekeres::honapBekeres()
         QVERIFY(q.exec(QStringLiteral("DROP TABLE IF EXISTS tallerkert")));
         QVERIFY(q.exec(QStringLiteral("CREATE TABLE tallerkert (tallerkert INTEGER PRIMARY KEY, "
                                       "kassza INTEGER, idoszak TEXT, osszeg REAL)")));
-        QVERIFY(q.prepare(
-            QStringLiteral("INSERT INTO tallerkert (kassza, idoszak, osszeg) VALUES (?, ?, 100)")));
+        QVERIFY(
+            q.prepare(QStringLiteral("INSERT INTO tallerkert (kassza, idoszak, osszeg) VALUES (?, ?, 100)")));
         for (const QString &s : sorok) {
             const QStringList r = s.split(QLatin1Char(':'));
             q.addBindValue(r.at(0).toInt());
@@ -653,8 +695,7 @@ void TstBekeres::honapBekeres()
     QCOMPARE(ig, vartIg);
 }
 
-void TstBekeres::beviteliDoboz_data()
-{
+void TstBekeres::beviteliDoboz_data() {
     QTest::addColumn<QString>("maszk");
     QTest::addColumn<QString>("kezdo");
     QTest::addColumn<QString>("beirt");
@@ -662,14 +703,21 @@ void TstBekeres::beviteliDoboz_data()
     QTest::addColumn<bool>("vartOk");
     QTest::addColumn<QString>("vartSzoveg");
 
-    QTest::newRow("jelszó, enter") << "" << "" << "titok123" << Qt::Key_Return << true << "titok123";
-    QTest::newRow("felülírja a javaslatot") << "" << "régi" << "új" << Qt::Key_Enter << true << "új";
-    QTest::newRow("esc") << "" << "régi" << "új" << Qt::Key_Escape << false << "régi";
-    QTest::newRow("maszkkal") << "0000.00;0;_" << "" << "202405" << Qt::Key_Return << true << "202405";
+    QTest::newRow("jelszó, enter") << ""
+                                   << ""
+                                   << "titok123" << Qt::Key_Return << true << "titok123";
+    QTest::newRow("felülírja a javaslatot") << ""
+                                            << "régi"
+                                            << "új" << Qt::Key_Enter << true << "új";
+    QTest::newRow("esc") << ""
+                         << "régi"
+                         << "új" << Qt::Key_Escape << false << "régi";
+    QTest::newRow("maszkkal") << "0000.00;0;_"
+                              << ""
+                              << "202405" << Qt::Key_Return << true << "202405";
 }
 
-void TstBekeres::beviteliDoboz()
-{
+void TstBekeres::beviteliDoboz() {
     QFETCH(QString, maszk);
     QFETCH(QString, kezdo);
     QFETCH(QString, beirt);
@@ -695,8 +743,7 @@ void TstBekeres::beviteliDoboz()
 }
 
 // Each dialog keeps its position in its own section; the period range dialog keeps none.
-void TstBekeres::ablakHely_data()
-{
+void TstBekeres::ablakHely_data() {
     QTest::addColumn<QString>("szekcio");
     QTest::addColumn<bool>("ment");
 
@@ -707,8 +754,7 @@ void TstBekeres::ablakHely_data()
     QTest::newRow("hónapok") << "frm_Honap" << false;
 }
 
-void TstBekeres::ablakHely()
-{
+void TstBekeres::ablakHely() {
     QFETCH(QString, szekcio);
     QFETCH(bool, ment);
 

@@ -20,16 +20,14 @@
 #include "testsupport.h"
 
 namespace {
-void IniBeir(const QString &szoveg)
-{
+void IniBeir(const QString &szoveg) {
     QDir().mkpath(MunkaMappa());
     QFile f(IniFajl());
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(szoveg.toUtf8());
 }
 
-QString IniTartalom()
-{
+QString IniTartalom() {
     QFile f(IniFajl());
     f.open(QIODevice::ReadOnly);
     return QString::fromUtf8(f.readAll());
@@ -42,8 +40,7 @@ class TstKonfig : public QObject {
     QStringList kapottNevek;
     int valasztoHivas = 0;
 
-    AdatbazisValaszto Valaszto(int melyik)
-    {
+    AdatbazisValaszto Valaszto(int melyik) {
         return [this, melyik](const QStringList &nevek, const QStringList &) {
             ++valasztoHivas;
             kapottNevek = nevek;
@@ -52,29 +49,27 @@ class TstKonfig : public QObject {
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         k = std::make_unique<TesztKornyezet>();
         Beall() = TBeall();
         kapottNevek.clear();
         valasztoHivas = 0;
         MaiDatumBeallit(QDate(2026, 12, 13));
     }
-    void cleanup()
-    {
+    void cleanup() {
         MaiDatumBeallit(QDate());
         FajlDialogusKezeloBeallit({});
         k.reset();
     }
 
-    void elsoInditas()
-    {
+    void elsoInditas() {
         QVERIFY(!QFile::exists(IniFajl()));
         QVERIFY(KonfigBetolt(Valaszto(1)));
         QCOMPARE(kapottNevek, QStringList({"Tállérkert", "Tállérkert - Próba"}));
         const QString eles = Utvonal(MunkaMappa(), QStringLiteral("Data2"));
         const QString proba = Utvonal(MunkaMappa(), QStringLiteral("Data"));
-        QCOMPARE(IniOlvas(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")), QStringLiteral("Tállérkert;") + eles + ";");
+        QCOMPARE(IniOlvas(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")),
+                 QStringLiteral("Tállérkert;") + eles + ";");
         QCOMPARE(IniOlvas(QStringLiteral("Adatbazis"), QStringLiteral("ConStr2")),
                  QStringLiteral("Tállérkert - Próba;") + proba + ";");
         // Written as they stand, readable by a person.
@@ -88,8 +83,7 @@ private slots:
         QCOMPARE(Beall().htmlPath, Utvonal(MunkaMappa(), QStringLiteral("Html")));
     }
 
-    void regiKulcsAtirasa()
-    {
+    void regiKulcsAtirasa() {
         const QString regi = k->Gyoker() + QStringLiteral("/regi");
         QString hiba;
         QVERIFY(AdatMappaLetrehoz(regi, &hiba));
@@ -106,10 +100,10 @@ private slots:
         QCOMPARE(Beall().left, 33);
     }
 
-    void bejegyzesekSorrendje()
-    {
-        IniBeir(QStringLiteral("[Adatbazis]\nConStr1=Egy;/a;\nConStr3=Három;/c;\nConStr26=Huszonhat;/z;\n"
-                               "[Defaults]\nHtmlPath=/nincs/ilyen/mappa\nFontSize=9\nCassa=3\nCassaName=Bank\n"));
+    void bejegyzesekSorrendje() {
+        IniBeir(
+            QStringLiteral("[Adatbazis]\nConStr1=Egy;/a;\nConStr3=Három;/c;\nConStr26=Huszonhat;/z;\n"
+                           "[Defaults]\nHtmlPath=/nincs/ilyen/mappa\nFontSize=9\nCassa=3\nCassaName=Bank\n"));
         QVERIFY(KonfigBetolt(Valaszto(1)));
         QCOMPARE(kapottNevek, QStringList({"Egy", "Három"}));
         QCOMPARE(Beall().adatMappa, QStringLiteral("/c"));
@@ -120,12 +114,13 @@ private slots:
         QVERIFY(!KonfigBetolt(Valaszto(-1)));
     }
 
-    void valasztoAblak()
-    {
+    void valasztoAblak() {
         const QString van = k->Gyoker();
-        const QStringList bejegyzesek{QStringLiteral("Nincs;/nincs/ilyen;"), QStringLiteral("Van;") + van + ";"};
+        const QStringList bejegyzesek{QStringLiteral("Nincs;/nincs/ilyen;"),
+                                      QStringLiteral("Van;") + van + ";"};
         // OK on a missing folder keeps the dialog open; a double-click returns it anyway.
-        Tfrm_AdatbazisNyitBDE d({QStringLiteral("Nincs"), QStringLiteral("Van")}, bejegyzesek, QStringLiteral("Cím"));
+        Tfrm_AdatbazisNyitBDE d({QStringLiteral("Nincs"), QStringLiteral("Van")}, bejegyzesek,
+                                QStringLiteral("Cím"));
         d.show();
         QCOMPARE(d.Lista()->currentRow(), 0);
         d.accept();
@@ -145,19 +140,18 @@ private slots:
         QCOMPARE(AdatbazisValaszt({QStringLiteral("Van")}, {bejegyzesek[1]}, QStringLiteral("x"), false), -1);
     }
 
-    void ablakHelyKis()
-    {
+    void ablakHelyKis() {
         const QRect mt(0, 0, 800, 600);
         QCOMPARE(FormHelyMeretIgazit(QRect(100, 50, 1000, 400), mt), QRect(0, 50, 800, 400));
         QCOMPARE(FormHelyMeretIgazit(QRect(700, 500, 300, 200), mt), QRect(500, 400, 300, 200));
         QCOMPARE(FormHelyMeretIgazit(QRect(900, 700, 100, 100), mt), QRect(0, 0, 100, 100));
         QCOMPARE(FormHelyMeretIgazit(QRect(10, 10, 300, 900), mt), QRect(10, 0, 300, 600));
         IniIrEgesz(QStringLiteral("frm_X"), QStringLiteral("Width"), 2000);
-        QCOMPARE(FormHelyMeretBetolt(QStringLiteral("frm_X"), QRect(0, 0, 400, 300), mt), QRect(0, 10, 800, 300));
+        QCOMPARE(FormHelyMeretBetolt(QStringLiteral("frm_X"), QRect(0, 0, 400, 300), mt),
+                 QRect(0, 10, 800, 300));
     }
 
-    void foablakIndulasEsBezaras()
-    {
+    void foablakIndulasEsBezaras() {
         {
             Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(1), true});
             QVERIFY(!m.IndulasiHiba());
@@ -167,12 +161,14 @@ private slots:
             QVERIFY(m.Fokonyvek()->Qry()->RecordCount() > 0);
             QCOMPARE(m.StatuszPanel(3)->text(), QStringLiteral("Kassza: Tállérkert"));
             // Commands that come later are there, disabled; the others work.
-            QVERIFY(m.Akcio(QStringLiteral("aUjdonsag")) && !m.Akcio(QStringLiteral("aUjdonsag"))->isEnabled());
+            QVERIFY(m.Akcio(QStringLiteral("aUjdonsag")) &&
+                    !m.Akcio(QStringLiteral("aUjdonsag"))->isEnabled());
             QVERIFY(m.Akcio(QStringLiteral("aArchiv"))->isEnabled());
             QStringList menuk;
             for (QAction *a : m.menuBar()->actions())
                 menuk << a->text();
-            QCOMPARE(menuk, QStringList({"Rekordok", "Csekkek", "Nézet", "Törzsadatok", "Nyomtatások", "Rendszer", "Súgó"}));
+            QCOMPARE(menuk, QStringList({"Rekordok", "Csekkek", "Nézet", "Törzsadatok", "Nyomtatások",
+                                         "Rendszer", "Súgó"}));
             // Font size: 10 is the top; three steps down stop at 8.
             m.Akcio(QStringLiteral("aBetuNovel"))->trigger();
             QCOMPARE(Beall().fontSize, 10);
@@ -187,8 +183,7 @@ private slots:
         QCOMPARE(IniOlvasEgesz(QStringLiteral("Screen"), QStringLiteral("Width"), 0), 800);
     }
 
-    void jogokEllenorzese()
-    {
+    void jogokEllenorzese() {
         Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(1), true});
         const int sorok = m.Fokonyvek()->Qry()->RecordCount();
         Beall().jogok = Jogok{false, false, true, true};
@@ -218,9 +213,9 @@ private slots:
         QCOMPARE(m.Fokonyvek()->Qry()->RecordCount(), sorok - 1);
     }
 
-    void sikertelenIndulas()
-    {
-        IniBeir(QStringLiteral("[Adatbazis]\r\nConStr1=Rossz;") + k->Gyoker() + QStringLiteral("/nincs;\r\n"
+    void sikertelenIndulas() {
+        IniBeir(QStringLiteral("[Adatbazis]\r\nConStr1=Rossz;") + k->Gyoker() +
+                QStringLiteral("/nincs;\r\n"
                                "[Screen]\r\nLeft=123\r\nWidth=700\r\n"));
         const QString elotte = IniTartalom();
         {
@@ -234,8 +229,7 @@ private slots:
         QCOMPARE(IniTartalom(), elotte);
     }
 
-    void archivalas()
-    {
+    void archivalas() {
         QString kapottNev;
         FajlDialogusKezeloBeallit([&](const FajlDialogusAdat &a) {
             kapottNev = a.fajlNev;

@@ -14,8 +14,7 @@ class TstLetoltes : public QObject {
     QByteArray valasz;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(szerver.listen(QHostAddress::LocalHost));
         connect(&szerver, &QTcpServer::newConnection, this, [this] {
             QTcpSocket *s = szerver.nextPendingConnection();
@@ -28,16 +27,17 @@ private slots:
         });
     }
 
-    void letoltes_data()
-    {
+    void letoltes_data() {
         QTest::addColumn<QByteArray>("http");
         QTest::addColumn<bool>("siker");
-        QTest::newRow("ok") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\nárvíz") << true;
-        QTest::newRow("404") << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
-                             << false;
+        QTest::newRow("ok") << QByteArray(
+                                   "HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\nárvíz")
+                            << true;
+        QTest::newRow("404")
+            << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n")
+            << false;
     }
-    void letoltes()
-    {
+    void letoltes() {
         QFETCH(QByteArray, http);
         QFETCH(bool, siker);
         TesztKornyezet k;
@@ -59,16 +59,15 @@ private slots:
         QVERIFY(!QFile::exists(fajl)); // deleted after a success, never written after a failure
     }
 
-    void rosszCim()
-    {
+    void rosszCim() {
         QString hiba;
         QVERIFY(!UrlLetolt(QStringLiteral("nem url"), QStringLiteral("/tmp/x")));
-        QVERIFY(!UrlLetoltVar(QStringLiteral("http://127.0.0.1:1/"), QStringLiteral("/nincs/mappa/x"), false, &hiba));
+        QVERIFY(!UrlLetoltVar(QStringLiteral("http://127.0.0.1:1/"), QStringLiteral("/nincs/mappa/x"), false,
+                              &hiba));
         QVERIFY(!hiba.isEmpty());
     }
 
-    void rekordPozicio()
-    {
+    void rekordPozicio() {
         TkLekerdezes ures;
         QCOMPARE(RekordPozicio(ures), QStringLiteral("0: 0"));
     }

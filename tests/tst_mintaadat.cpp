@@ -17,8 +17,7 @@ namespace {
 const QString Kapcsolat = QStringLiteral("tst_mintaadat");
 
 // First column of the first row; fails the test on an SQL error.
-QVariant Ertek(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek = {})
-{
+QVariant Ertek(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek = {}) {
     QSqlQuery q(db);
     if (!q.prepare(sql)) {
         qWarning() << q.lastError().text() << sql;
@@ -33,15 +32,13 @@ QVariant Ertek(const QSqlDatabase &db, const QString &sql, const QVariantList &e
     return q.value(0);
 }
 
-int Szam(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek = {})
-{
+int Szam(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek = {}) {
     const QVariant v = Ertek(db, sql, ertekek);
     return v.toString() == QLatin1String("<hiba>") ? -999 : v.toInt();
 }
 
 // Every ledger row as text, in key order.
-QString NaploLenyomat(const QString &mappa)
-{
+QString NaploLenyomat(const QString &mappa) {
     QString hiba, s;
     {
         QSqlDatabase db = AdatbazisMegnyit(mappa, Kapcsolat + QStringLiteral("_l"), &hiba);
@@ -70,8 +67,7 @@ private:
 private slots:
     void cleanup() { AdatbazisBezar(Kapcsolat); }
 
-    void letrehoz_data()
-    {
+    void letrehoz_data() {
         QTest::addColumn<bool>("mintaSorokkal");
         QTest::addColumn<QDate>("ig");
         QTest::newRow("types only") << false << QDate(2024, 6, 15);
@@ -81,8 +77,7 @@ private slots:
         QTest::newRow("samples on new year's day") << true << QDate(2025, 1, 1);
         QTest::newRow("samples at year end") << true << QDate(2023, 12, 31);
     }
-    void letrehoz()
-    {
+    void letrehoz() {
         QFETCH(bool, mintaSorokkal);
         QFETCH(QDate, ig);
         const QString mappa = UjMappa();
@@ -275,8 +270,7 @@ private slots:
                  0);
     }
 
-    void ugyanazonDatumraUgyanaz()
-    {
+    void ugyanazonDatumraUgyanaz() {
         const QDate ig(2024, 9, 30);
         const QString a = UjMappa(), b = UjMappa(), c = UjMappa();
         QString hiba;
@@ -289,8 +283,7 @@ private slots:
         QVERIFY(NaploLenyomat(c) != la);
     }
 
-    void masodikHivasNemRontja()
-    {
+    void masodikHivasNemRontja() {
         const QString mappa = UjMappa();
         QString hiba;
         QVERIFY2(MintaAdatMappaLetrehoz(mappa, true, QDate(2024, 3, 10), &hiba), qPrintable(hiba));
@@ -308,8 +301,7 @@ private slots:
         QCOMPARE(Szam(db, "SELECT COUNT(*) FROM kassza WHERE kassza_nev = ?", {"Tállérkert"}), 1);
     }
 
-    void ervenytelenDatum()
-    {
+    void ervenytelenDatum() {
         const QString mappa = UjMappa();
         QString hiba;
         QVERIFY(!MintaAdatMappaLetrehoz(mappa, true, QDate(), &hiba));

@@ -6,15 +6,13 @@
 #include <QUrl>
 #include <QWidget>
 
-QString &UtolsoMuvelet()
-{
+QString &UtolsoMuvelet() {
     static QString s;
     return s;
 }
 
-QAction *AkcioLetrehoz(QWidget *ablak, const QString &nev, const QString &felirat, const QKeySequence &billentyu,
-                       std::function<void()> tett)
-{
+QAction *AkcioLetrehoz(QWidget *ablak, const QString &nev, const QString &felirat,
+                       const QKeySequence &billentyu, std::function<void()> tett) {
     auto *a = new QAction(felirat, ablak);
     a->setObjectName(nev);
     if (!billentyu.isEmpty()) {
@@ -31,17 +29,17 @@ QAction *AkcioLetrehoz(QWidget *ablak, const QString &nev, const QString &felira
 }
 
 namespace {
-std::function<void(const QString &)> &Kezelo()
-{
+std::function<void(const QString &)> &Kezelo() {
     static std::function<void(const QString &)> k;
     return k;
 }
 } // namespace
 
-void KulsoMegnyitKezeloBeallit(std::function<void(const QString &)> kezelo) { Kezelo() = std::move(kezelo); }
+void KulsoMegnyitKezeloBeallit(std::function<void(const QString &)> kezelo) {
+    Kezelo() = std::move(kezelo);
+}
 
-void KulsoMegnyit(const QString &cel)
-{
+void KulsoMegnyit(const QString &cel) {
     if (Kezelo()) {
         Kezelo()(cel);
         return;

@@ -10,39 +10,36 @@
 // ---------------------------------------------------------------------------------------------
 // Quick ranges
 
-DatumPar EzAHet(const QDate &ma)
-{
+DatumPar EzAHet(const QDate &ma) {
     const QDate hetfo = ma.addDays(1 - ma.dayOfWeek()); // dayOfWeek: Monday 1 .. Sunday 7
     return {hetfo, hetfo.addDays(6)};
 }
 
-DatumPar EzAHonap(const QDate &ma)
-{
+DatumPar EzAHonap(const QDate &ma) {
     return {QDate(ma.year(), ma.month(), 1), QDate(ma.year(), ma.month(), ma.daysInMonth())};
 }
 
-DatumPar MultHonap(const QDate &ma)
-{
+DatumPar MultHonap(const QDate &ma) {
     const QDate elseje(ma.year(), ma.month(), 1);
     return {elseje.addMonths(-1), elseje.addDays(-1)};
 }
 
-DatumPar Iden(const QDate &ma) { return {QDate(ma.year(), 1, 1), QDate(ma.year(), 12, 31)}; }
+DatumPar Iden(const QDate &ma) {
+    return {QDate(ma.year(), 1, 1), QDate(ma.year(), 12, 31)};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Edit masks
 
 namespace {
 // Characters with a meaning in a Qt input mask; as literals they need a backslash.
-bool QtMaszkJel(QChar c)
-{
+bool QtMaszkJel(QChar c) {
     static const QString jelek = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{}");
     return jelek.contains(c);
 }
 
 // Splits "mask;literals;blank" at the separators that are not escaped.
-QStringList MaszkMezok(const QString &maszk)
-{
+QStringList MaszkMezok(const QString &maszk) {
     QStringList mezok{QString()};
     for (qsizetype i = 0; i < maszk.size(); ++i) {
         const QChar c = maszk.at(i);
@@ -59,8 +56,7 @@ QStringList MaszkMezok(const QString &maszk)
 }
 } // namespace
 
-SzerkesztoMaszk::SzerkesztoMaszk(const QString &maszk)
-{
+SzerkesztoMaszk::SzerkesztoMaszk(const QString &maszk) {
     const QStringList mezok = MaszkMezok(maszk);
     if (mezok.size() > 1 && mezok.at(1).startsWith(QLatin1Char('0')))
         m_literalokkal = false;
@@ -91,33 +87,58 @@ SzerkesztoMaszk::SzerkesztoMaszk(const QString &maszk)
             continue;
         }
         switch (c.unicode()) {
-        case '>': m_qtMaszk += QLatin1Char('>'); break;
-        case '<': m_qtMaszk += QLatin1Char('<'); break;
-        case '!': break; // only decides where optional blanks go; no meaning here
-        case '0': bevitel('9', true); break;
-        case '9': bevitel('0', false); break;
-        case '#': bevitel('#', false); break;
-        case 'L': bevitel('A', true); break;
-        case 'l': bevitel('a', false); break;
-        case 'A': bevitel('N', true); break;
-        case 'a': bevitel('n', false); break;
-        case 'C': bevitel('X', true); break;
-        case 'c': bevitel('x', false); break;
-        case '_': literal(QLatin1Char(' ')); break;
-        default: literal(c); break;
+        case '>':
+            m_qtMaszk += QLatin1Char('>');
+            break;
+        case '<':
+            m_qtMaszk += QLatin1Char('<');
+            break;
+        case '!':
+            break; // only decides where optional blanks go; no meaning here
+        case '0':
+            bevitel('9', true);
+            break;
+        case '9':
+            bevitel('0', false);
+            break;
+        case '#':
+            bevitel('#', false);
+            break;
+        case 'L':
+            bevitel('A', true);
+            break;
+        case 'l':
+            bevitel('a', false);
+            break;
+        case 'A':
+            bevitel('N', true);
+            break;
+        case 'a':
+            bevitel('n', false);
+            break;
+        case 'C':
+            bevitel('X', true);
+            break;
+        case 'c':
+            bevitel('x', false);
+            break;
+        case '_':
+            literal(QLatin1Char(' '));
+            break;
+        default:
+            literal(c);
+            break;
         }
     }
 }
 
-QString SzerkesztoMaszk::QtMaszk() const
-{
+QString SzerkesztoMaszk::QtMaszk() const {
     if (Ures())
         return QString();
     return m_qtMaszk + QLatin1Char(';') + m_uresJel;
 }
 
-QString SzerkesztoMaszk::Szoveg(const QString &kijelzett) const
-{
+QString SzerkesztoMaszk::Szoveg(const QString &kijelzett) const {
     if (Ures())
         return kijelzett;
     QString s;
@@ -133,8 +154,7 @@ QString SzerkesztoMaszk::Szoveg(const QString &kijelzett) const
     return s;
 }
 
-bool SzerkesztoMaszk::Teljes(const QString &kijelzett) const
-{
+bool SzerkesztoMaszk::Teljes(const QString &kijelzett) const {
     for (qsizetype i = 0; i < m_poziciok.size(); ++i) {
         const Pozicio &p = m_poziciok.at(i);
         if (p.bevitel && p.kotelezo && (i >= kijelzett.size() || kijelzett.at(i) == m_uresJel))
@@ -143,8 +163,7 @@ bool SzerkesztoMaszk::Teljes(const QString &kijelzett) const
     return true;
 }
 
-void MaszkBeallit(QLineEdit *edit, const SzerkesztoMaszk &maszk, const QString &szoveg)
-{
+void MaszkBeallit(QLineEdit *edit, const SzerkesztoMaszk &maszk, const QString &szoveg) {
     edit->setInputMask(maszk.QtMaszk());
     // The input mask places the characters itself: literals in the text are matched, and a text
     // without them is spread over the input positions.
@@ -154,8 +173,7 @@ void MaszkBeallit(QLineEdit *edit, const SzerkesztoMaszk &maszk, const QString &
 // ---------------------------------------------------------------------------------------------
 // Number input
 
-bool SzamErvenyes(const QString &szoveg, double *ertek, QString *hiba)
-{
+bool SzamErvenyes(const QString &szoveg, double *ertek, QString *hiba) {
     const QString s = SzokozTorles(szoveg);
     const QString jel = QRegularExpression::escape(QString(TizedesJel()));
     // Sign, digits and at most one decimal separator. No exponent: the text is read again by
@@ -183,8 +201,7 @@ bool SzamErvenyes(const QString &szoveg, double *ertek, QString *hiba)
     return true;
 }
 
-QString SzamSzovegge(double szam)
-{
+QString SzamSzovegge(double szam) {
     if (szam == 0.0 || !std::isfinite(szam))
         return QStringLiteral("0");
     QString s = QString::number(szam, 'g', 15);
@@ -203,8 +220,7 @@ QString SzamSzovegge(double szam)
     return s;
 }
 
-bool SzamKarakterEngedett(QChar c)
-{
+bool SzamKarakterEngedett(QChar c) {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') ||
            c == QLatin1Char('-') || c == QLatin1Char('.');
 }

@@ -28,10 +28,11 @@
 namespace {
 const QString HianyosMaszk = QStringLiteral("Hiányos érték: töltsd ki az összes helyet.");
 
-QWidget *Szulo() { return QApplication::activeWindow(); }
+QWidget *Szulo() {
+    return QApplication::activeWindow();
+}
 
-void AblakAlap(QDialog *d, const char *nev, const QString &cim)
-{
+void AblakAlap(QDialog *d, const char *nev, const QString &cim) {
     d->setObjectName(QLatin1String(nev));
     d->setWindowTitle(cim);
     d->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -39,13 +40,11 @@ void AblakAlap(QDialog *d, const char *nev, const QString &cim)
 
 // A dialog border: the size does not change. The given size is the least the window gets;
 // a larger font may need more.
-void MeretRogzit(QDialog *d, int szelesseg, int magassag)
-{
+void MeretRogzit(QDialog *d, int szelesseg, int magassag) {
     d->setFixedSize(QSize(szelesseg, magassag).expandedTo(d->sizeHint()));
 }
 
-QLabel *Kep(QWidget *szulo, const QString &temaNev, QStyle::StandardPixmap tartalek)
-{
+QLabel *Kep(QWidget *szulo, const QString &temaNev, QStyle::StandardPixmap tartalek) {
     auto *l = new QLabel(szulo);
     const QIcon ikon = QIcon::fromTheme(temaNev, szulo->style()->standardIcon(tartalek));
     l->setPixmap(ikon.pixmap(64, 64));
@@ -64,8 +63,7 @@ protected:
     bool focusNextPrevChild(bool kovetkezo) override { return QWidget::focusNextPrevChild(kovetkezo); }
 };
 
-QDateEdit *UjDatumMezo(QWidget *szulo, const char *nev)
-{
+QDateEdit *UjDatumMezo(QWidget *szulo, const char *nev) {
     auto *e = new DatumValaszto(szulo);
     e->setObjectName(QLatin1String(nev));
     e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
@@ -77,8 +75,7 @@ QDateEdit *UjDatumMezo(QWidget *szulo, const char *nev)
 }
 
 // "OK" (default) and "Mégsem" (cancel, Esc), right-aligned. OK is wired by the caller.
-QHBoxLayout *GombSor(QDialog *d, QPushButton **ok)
-{
+QHBoxLayout *GombSor(QDialog *d, QPushButton **ok) {
     auto *sor = new QHBoxLayout;
     sor->addStretch();
     *ok = new QPushButton(QStringLiteral("OK"), d);
@@ -93,8 +90,7 @@ QHBoxLayout *GombSor(QDialog *d, QPushButton **ok)
 }
 
 // Whether a masked edit may be accepted: required positions left empty are refused with a message.
-bool MaszkosElfogad(QWidget *ablak, QLineEdit *edit, const SzerkesztoMaszk &maszk)
-{
+bool MaszkosElfogad(QWidget *ablak, QLineEdit *edit, const SzerkesztoMaszk &maszk) {
     if (!maszk.Ures() && !maszk.Teljes(edit->displayText())) {
         HibaUzenet(HianyosMaszk, ablak);
         edit->setFocus();
@@ -107,8 +103,7 @@ bool MaszkosElfogad(QWidget *ablak, QLineEdit *edit, const SzerkesztoMaszk &masz
 // ---------------------------------------------------------------------------------------------
 // Date
 
-Tfrm_Datumbe::Tfrm_Datumbe(QWidget *szulo) : QDialog(szulo)
-{
+Tfrm_Datumbe::Tfrm_Datumbe(QWidget *szulo) : QDialog(szulo) {
     AblakAlap(this, "frm_Datumbe", QStringLiteral("Dátum megadása"));
     m_eDatum = UjDatumMezo(this, "eDatum");
     m_eDatum->setMinimumWidth(186);
@@ -136,18 +131,20 @@ Tfrm_Datumbe::Tfrm_Datumbe(QWidget *szulo) : QDialog(szulo)
     m_eDatum->setFocus();
 }
 
-void Tfrm_Datumbe::DatumBeallit(const QDate &datum) { m_eDatum->setDate(datum.isValid() ? datum : Ma()); }
+void Tfrm_Datumbe::DatumBeallit(const QDate &datum) {
+    m_eDatum->setDate(datum.isValid() ? datum : Ma());
+}
 
-QDate Tfrm_Datumbe::Datum() const { return m_eDatum->date(); }
+QDate Tfrm_Datumbe::Datum() const {
+    return m_eDatum->date();
+}
 
-void Tfrm_Datumbe::done(int eredmeny)
-{
+void Tfrm_Datumbe::done(int eredmeny) {
     FormHelyMent(objectName(), pos());
     QDialog::done(eredmeny);
 }
 
-bool DatumBekeres(QDate &datum, const QString &cim)
-{
+bool DatumBekeres(QDate &datum, const QString &cim) {
     Tfrm_Datumbe f(Szulo());
     if (!cim.isEmpty())
         f.setWindowTitle(cim);
@@ -162,8 +159,7 @@ bool DatumBekeres(QDate &datum, const QString &cim)
 // ---------------------------------------------------------------------------------------------
 // Text
 
-Tfrm_InpStr::Tfrm_InpStr(QWidget *szulo) : QDialog(szulo)
-{
+Tfrm_InpStr::Tfrm_InpStr(QWidget *szulo) : QDialog(szulo) {
     AblakAlap(this, "frm_InpStr", QString());
     m_lPrompt = new QLabel(this);
     m_lPrompt->setWordWrap(true);
@@ -189,8 +185,7 @@ Tfrm_InpStr::Tfrm_InpStr(QWidget *szulo) : QDialog(szulo)
 }
 
 void Tfrm_InpStr::Beallit(const QString &cim, const QString &prompt, const QString &szoveg,
-                          const QString &maszk)
-{
+                          const QString &maszk) {
     setWindowTitle(cim);
     m_lPrompt->setText(prompt);
     m_maszk = SzerkesztoMaszk(maszk);
@@ -199,8 +194,7 @@ void Tfrm_InpStr::Beallit(const QString &cim, const QString &prompt, const QStri
     MeretRogzit(this, 308, 153);
 }
 
-void Tfrm_InpStr::setVisible(bool lathato)
-{
+void Tfrm_InpStr::setVisible(bool lathato) {
     QDialog::setVisible(lathato);
     // Showing gives the edit the focus as if tabbed to it, which moves the caret of a masked edit;
     // the proposal stays selected so that typing replaces it.
@@ -208,22 +202,21 @@ void Tfrm_InpStr::setVisible(bool lathato)
         m_eSzoveg->selectAll();
 }
 
-QString Tfrm_InpStr::Szoveg() const { return m_maszk.Szoveg(m_eSzoveg->displayText()); }
+QString Tfrm_InpStr::Szoveg() const {
+    return m_maszk.Szoveg(m_eSzoveg->displayText());
+}
 
-void Tfrm_InpStr::OkKattint()
-{
+void Tfrm_InpStr::OkKattint() {
     if (MaszkosElfogad(this, m_eSzoveg, m_maszk))
         accept();
 }
 
-void Tfrm_InpStr::done(int eredmeny)
-{
+void Tfrm_InpStr::done(int eredmeny) {
     FormHelyMent(objectName(), pos());
     QDialog::done(eredmeny);
 }
 
-bool SzovegBekeres(const QString &cim, const QString &prompt, QString &szoveg, const QString &maszk)
-{
+bool SzovegBekeres(const QString &cim, const QString &prompt, QString &szoveg, const QString &maszk) {
     Tfrm_InpStr f(Szulo());
     f.Beallit(cim, prompt, szoveg, maszk);
     if (f.exec() != QDialog::Accepted)
@@ -235,8 +228,7 @@ bool SzovegBekeres(const QString &cim, const QString &prompt, QString &szoveg, c
 // ---------------------------------------------------------------------------------------------
 // Number
 
-Tfrm_Inp::Tfrm_Inp(QWidget *szulo) : QDialog(szulo)
-{
+Tfrm_Inp::Tfrm_Inp(QWidget *szulo) : QDialog(szulo) {
     AblakAlap(this, "frm_Inp", QString());
     m_lPrompt = new QLabel(this);
     m_lPrompt->setWordWrap(true);
@@ -261,8 +253,7 @@ Tfrm_Inp::Tfrm_Inp(QWidget *szulo) : QDialog(szulo)
     m_eSzam->setFocus();
 }
 
-void Tfrm_Inp::Beallit(const QString &cim, const QString &prompt, double szam)
-{
+void Tfrm_Inp::Beallit(const QString &cim, const QString &prompt, double szam) {
     setWindowTitle(cim);
     m_lPrompt->setText(prompt);
     m_eSzam->setText(SzamSzovegge(szam));
@@ -270,10 +261,11 @@ void Tfrm_Inp::Beallit(const QString &cim, const QString &prompt, double szam)
     MeretRogzit(this, 253, 118);
 }
 
-double Tfrm_Inp::Szam() const { return SzovegbolSzam(SzokozTorles(m_eSzam->text())); }
+double Tfrm_Inp::Szam() const {
+    return SzovegbolSzam(SzokozTorles(m_eSzam->text()));
+}
 
-bool Tfrm_Inp::eventFilter(QObject *obj, QEvent *e)
-{
+bool Tfrm_Inp::eventFilter(QObject *obj, QEvent *e) {
     if (obj == m_eSzam && e->type() == QEvent::KeyPress) {
         // Printable characters other than digits and separators never reach the edit; control
         // characters (Backspace, Enter, Esc, clipboard shortcuts) and non-character keys pass.
@@ -285,8 +277,7 @@ bool Tfrm_Inp::eventFilter(QObject *obj, QEvent *e)
     return QDialog::eventFilter(obj, e);
 }
 
-void Tfrm_Inp::OkKattint()
-{
+void Tfrm_Inp::OkKattint() {
     QString hiba;
     if (!SzamErvenyes(m_eSzam->text(), nullptr, &hiba)) {
         HibaUzenet(hiba, this);
@@ -296,14 +287,12 @@ void Tfrm_Inp::OkKattint()
     accept();
 }
 
-void Tfrm_Inp::done(int eredmeny)
-{
+void Tfrm_Inp::done(int eredmeny) {
     FormHelyMent(objectName(), pos());
     QDialog::done(eredmeny);
 }
 
-bool SzamBekeres(const QString &cim, const QString &prompt, double &szam)
-{
+bool SzamBekeres(const QString &cim, const QString &prompt, double &szam) {
     Tfrm_Inp f(Szulo());
     f.Beallit(cim, prompt, szam);
     if (f.exec() != QDialog::Accepted)
@@ -315,8 +304,7 @@ bool SzamBekeres(const QString &cim, const QString &prompt, double &szam)
 // ---------------------------------------------------------------------------------------------
 // Date range
 
-Tfrm_Idoszak::Tfrm_Idoszak(QWidget *szulo) : QDialog(szulo)
-{
+Tfrm_Idoszak::Tfrm_Idoszak(QWidget *szulo) : QDialog(szulo) {
     AblakAlap(this, "frm_Idoszak", QStringLiteral("Időszak megadása"));
 
     auto *gIdoszak = new QGroupBox(QStringLiteral("Időszak"), this);
@@ -369,30 +357,30 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget *szulo) : QDialog(szulo)
     m_eAlso->setFocus();
 }
 
-void Tfrm_Idoszak::Beallit(const QDate &tol, const QDate &ig)
-{
+void Tfrm_Idoszak::Beallit(const QDate &tol, const QDate &ig) {
     m_eAlso->setDate(tol.isValid() ? tol : Ma());
     m_eFelso->setDate(ig.isValid() ? ig : Ma());
 }
 
-QDate Tfrm_Idoszak::Tol() const { return m_eAlso->date(); }
+QDate Tfrm_Idoszak::Tol() const {
+    return m_eAlso->date();
+}
 
-QDate Tfrm_Idoszak::Ig() const { return m_eFelso->date(); }
+QDate Tfrm_Idoszak::Ig() const {
+    return m_eFelso->date();
+}
 
-void Tfrm_Idoszak::Kitolt(const DatumPar &par)
-{
+void Tfrm_Idoszak::Kitolt(const DatumPar &par) {
     m_eAlso->setDate(par.first);
     m_eFelso->setDate(par.second);
 }
 
-void Tfrm_Idoszak::done(int eredmeny)
-{
+void Tfrm_Idoszak::done(int eredmeny) {
     FormHelyMent(objectName(), pos());
     QDialog::done(eredmeny);
 }
 
-bool IdoszakBekeres(QDate &tol, QDate &ig, const QString &cim)
-{
+bool IdoszakBekeres(QDate &tol, QDate &ig, const QString &cim) {
     Tfrm_Idoszak f(Szulo());
     if (!cim.isEmpty())
         f.setWindowTitle(cim);
@@ -407,8 +395,7 @@ bool IdoszakBekeres(QDate &tol, QDate &ig, const QString &cim)
 // ---------------------------------------------------------------------------------------------
 // Period range
 
-Tfrm_Honap::Tfrm_Honap(QWidget *szulo) : QDialog(szulo)
-{
+Tfrm_Honap::Tfrm_Honap(QWidget *szulo) : QDialog(szulo) {
     AblakAlap(this, "frm_Honap", QStringLiteral("Időszak megadása"));
     auto kombo = [this](const char *nev) {
         auto *c = new QComboBox(this);
@@ -442,8 +429,7 @@ Tfrm_Honap::Tfrm_Honap(QWidget *szulo) : QDialog(szulo)
     m_cbTol->setFocus();
 }
 
-void Tfrm_Honap::Feltolt()
-{
+void Tfrm_Honap::Feltolt() {
     m_cbTol->clear();
     m_cbIg->clear();
     KomboFeltolt(m_cbTol, QStringLiteral("SELECT DISTINCT idoszak FROM tallerkert ORDER BY 1;"),
@@ -459,26 +445,27 @@ void Tfrm_Honap::Feltolt()
     KurzorBeallit();
 }
 
-void Tfrm_Honap::setVisible(bool lathato)
-{
+void Tfrm_Honap::setVisible(bool lathato) {
     QDialog::setVisible(lathato);
     // Showing gives "Tól" the focus as if tabbed to it, which selects its text.
     if (lathato)
         KurzorBeallit();
 }
 
-void Tfrm_Honap::KurzorBeallit()
-{
+void Tfrm_Honap::KurzorBeallit() {
     for (QComboBox *c : {m_cbTol, m_cbIg})
         c->lineEdit()->setCursorPosition(qMin(1, int(c->currentText().size())));
 }
 
-QString Tfrm_Honap::Tol() const { return m_cbTol->currentText(); }
+QString Tfrm_Honap::Tol() const {
+    return m_cbTol->currentText();
+}
 
-QString Tfrm_Honap::Ig() const { return m_cbIg->currentText(); }
+QString Tfrm_Honap::Ig() const {
+    return m_cbIg->currentText();
+}
 
-bool HonapBekeres(QString &tol, QString &ig)
-{
+bool HonapBekeres(QString &tol, QString &ig) {
     // Centred on the main window; the position is not kept.
     Tfrm_Honap f(Szulo());
     f.Feltolt();
@@ -496,8 +483,7 @@ namespace {
 class BeviteliDobozAblak : public QDialog {
 public:
     BeviteliDobozAblak(const QString &cim, const QString &prompt, const QString &maszk, const QString &szoveg)
-        : QDialog(Szulo()), m_maszk(maszk)
-    {
+        : QDialog(Szulo()), m_maszk(maszk) {
         setObjectName(QStringLiteral("BeviteliDoboz"));
         setWindowTitle(cim);
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -558,16 +544,14 @@ public:
 
     QString Szoveg() const { return m_maszk.Szoveg(m_edit->displayText()); }
 
-    void setVisible(bool lathato) override
-    {
+    void setVisible(bool lathato) override {
         QDialog::setVisible(lathato);
         if (lathato)
             m_edit->selectAll();
     }
 
 private:
-    void OkKattint()
-    {
+    void OkKattint() {
         if (MaszkosElfogad(this, m_edit, m_maszk))
             accept();
     }
@@ -577,8 +561,7 @@ private:
 };
 } // namespace
 
-bool BeviteliDoboz(const QString &cim, const QString &prompt, const QString &maszk, QString &szoveg)
-{
+bool BeviteliDoboz(const QString &cim, const QString &prompt, const QString &maszk, QString &szoveg) {
     BeviteliDobozAblak d(cim, prompt, maszk, szoveg);
     if (d.exec() != QDialog::Accepted)
         return false;

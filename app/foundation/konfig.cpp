@@ -16,13 +16,11 @@ const QString Adatbazis = QStringLiteral("Adatbazis");
 const QString Defaults = QStringLiteral("Defaults");
 const QString Screen = QStringLiteral("Screen");
 
-QString Bejegyzes(const QString &nev, const QString &mappa)
-{
+QString Bejegyzes(const QString &nev, const QString &mappa) {
     return nev + QLatin1Char(';') + QDir::toNativeSeparators(mappa) + QLatin1Char(';');
 }
 
-void KezdoMappa(const QString &mappa, bool mintaSorokkal, const QDate &ma)
-{
+void KezdoMappa(const QString &mappa, bool mintaSorokkal, const QDate &ma) {
     if (QFileInfo::exists(AdatbazisFajl(mappa)))
         return;
     QString hiba;
@@ -31,14 +29,12 @@ void KezdoMappa(const QString &mappa, bool mintaSorokkal, const QDate &ma)
 }
 } // namespace
 
-TBeall &Beall()
-{
+TBeall &Beall() {
     static TBeall b;
     return b;
 }
 
-QStringList AdatbazisBejegyzesek()
-{
+QStringList AdatbazisBejegyzesek() {
     const IniDokumentum ini = IniDokumentum::Betolt(IniFajl());
     QStringList e;
     for (int i = 1; i <= 25; ++i) {
@@ -49,13 +45,13 @@ QStringList AdatbazisBejegyzesek()
     return e;
 }
 
-bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam)
-{
+bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam) {
     const QDate ma = maParam.isValid() ? maParam : Ma();
     IniDokumentum ini = IniDokumentum::Betolt(IniFajl());
     const QString regi = ini.Ertek(QStringLiteral("database"), QStringLiteral("path"));
     if (!regi.isEmpty()) {
-        ini.Beallit(Adatbazis, QStringLiteral("ConStr1"), QStringLiteral("1. Éles adatbázis;") + regi + QLatin1Char(';'));
+        ini.Beallit(Adatbazis, QStringLiteral("ConStr1"),
+                    QStringLiteral("1. Éles adatbázis;") + regi + QLatin1Char(';'));
         ini.Torol(QStringLiteral("database"), QStringLiteral("path"));
         QDir().mkpath(MunkaMappa());
         ini.Ment(IniFajl());
@@ -63,7 +59,8 @@ bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam)
         const QString eles = Utvonal(MunkaMappa(), QStringLiteral("Data2"));
         const QString proba = Utvonal(MunkaMappa(), QStringLiteral("Data"));
         ini.Beallit(Adatbazis, QStringLiteral("ConStr1"), Bejegyzes(QStringLiteral("Tállérkert"), eles));
-        ini.Beallit(Adatbazis, QStringLiteral("ConStr2"), Bejegyzes(QStringLiteral("Tállérkert - Próba"), proba));
+        ini.Beallit(Adatbazis, QStringLiteral("ConStr2"),
+                    Bejegyzes(QStringLiteral("Tállérkert - Próba"), proba));
         QDir().mkpath(MunkaMappa());
         ini.Ment(IniFajl());
         KezdoMappa(eles, false, ma);
@@ -78,8 +75,9 @@ bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam)
         nevek << ReszSzoveg(QStringLiteral(";"), b, 1);
     const int valasztott =
         bejegyzesek.size() == 1 ? 0
-        : valaszto              ? valaszto(nevek, bejegyzesek)
-                 : AdatbazisValaszt(nevek, bejegyzesek, QStringLiteral("Tállérkert program adatbázis választás"));
+        : valaszto
+            ? valaszto(nevek, bejegyzesek)
+            : AdatbazisValaszt(nevek, bejegyzesek, QStringLiteral("Tállérkert program adatbázis választás"));
     if (valasztott < 0 || valasztott >= bejegyzesek.size())
         return false;
 
@@ -95,8 +93,10 @@ bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam)
     b.fontSize = qBound(8, IniOlvasEgesz(Defaults, QStringLiteral("FontSize"), 10), 10);
     b.kassza = IniOlvasEgesz(Defaults, QStringLiteral("Cassa"), 1);
     b.kasszaNev = IniOlvas(Defaults, QStringLiteral("CassaName"), QStringLiteral("Tállérkert"));
-    b.htmlPath = IniOlvas(Defaults, QStringLiteral("HtmlPath"), Utvonal(MunkaMappa(), QStringLiteral("Html")));
-    b.archived = IniOlvas(Defaults, QStringLiteral("Archived"), Utvonal(MunkaMappa(), QStringLiteral("Archiv")));
+    b.htmlPath =
+        IniOlvas(Defaults, QStringLiteral("HtmlPath"), Utvonal(MunkaMappa(), QStringLiteral("Html")));
+    b.archived =
+        IniOlvas(Defaults, QStringLiteral("Archived"), Utvonal(MunkaMappa(), QStringLiteral("Archiv")));
     if (b.htmlPath.isEmpty() || !QFileInfo(b.htmlPath).isDir())
         b.htmlPath = Utvonal(MunkaMappa(), QStringLiteral("Html"));
     if (b.archived.isEmpty() || !QFileInfo(b.archived).isDir())
@@ -104,8 +104,7 @@ bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam)
     return true;
 }
 
-void KonfigMent(const QRect &g)
-{
+void KonfigMent(const QRect &g) {
     const TBeall &b = Beall();
     IniIrLogikai(Defaults, QStringLiteral("LookFor"), b.lookFor);
     IniIrLogikai(Screen, QStringLiteral("FullScreen"), b.fullScreen);

@@ -14,17 +14,17 @@ struct Jogok {
 };
 
 struct TBeall {
-    bool lookFor = false;                 // overdue cheque reminder after start
+    bool lookFor = false; // overdue cheque reminder after start
     int left = 0, top = 0, width = 777, height = 550;
     bool fullScreen = false;
-    QString adatMappa;                    // the chosen data folder
-    QString adatbazisNev;                 // its display name
+    QString adatMappa;    // the chosen data folder
+    QString adatbazisNev; // its display name
     int kasszatipKi = -1, kasszatipVissza = -1;
     bool vanBelep = false;
-    Jogok jogok;                          // of the logged-in user
-    QString felhasznalo;                  // the logged-in user
+    Jogok jogok;         // of the logged-in user
+    QString felhasznalo; // the logged-in user
     int fontSize = 10;
-    int kassza = 1;                       // AktualisKassza
+    int kassza = 1; // AktualisKassza
     QString kasszaNev = QStringLiteral("Tállérkert");
     QString htmlPath;
     QString archived;

@@ -9,8 +9,7 @@
 #include <QTimer>
 
 namespace {
-bool Letolt(const QString &url, const QString &fajl, int idoKorlatMs, QString *hiba)
-{
+bool Letolt(const QString &url, const QString &fajl, int idoKorlatMs, QString *hiba) {
     const QUrl u(url);
     if (!u.isValid() || u.scheme().isEmpty()) {
         if (hiba)
@@ -44,8 +43,7 @@ bool Letolt(const QString &url, const QString &fajl, int idoKorlatMs, QString *h
 }
 } // namespace
 
-bool UrlLetolt(const QString &url, const QString &fajl, int idoKorlatMs)
-{
+bool UrlLetolt(const QString &url, const QString &fajl, int idoKorlatMs) {
     try {
         return Letolt(url, fajl, idoKorlatMs, nullptr);
     } catch (...) {
@@ -53,8 +51,7 @@ bool UrlLetolt(const QString &url, const QString &fajl, int idoKorlatMs)
     }
 }
 
-bool UrlLetoltVar(const QString &url, const QString &fajl, bool torol, QString *hiba)
-{
+bool UrlLetoltVar(const QString &url, const QString &fajl, bool torol, QString *hiba) {
     if (hiba)
         hiba->clear();
     QString h;

@@ -22,8 +22,7 @@ namespace {
 
 // Windows colour values: 0x00BBGGRR, or a system colour.
 constexpr int AblakHatter = -16777211; // system colour 5, the window background
-constexpr int Rgb(int r, int g, int b)
-{
+constexpr int Rgb(int r, int g, int b) {
     return r | (g << 8) | (b << 16);
 }
 
@@ -46,8 +45,7 @@ const TipusAdat KezdoTipusok[] = {
     {"Átvezetés ki", -1, AblakHatter},
 };
 
-QString U(const char *s)
-{
+QString U(const char *s) {
     return QString::fromUtf8(s);
 }
 
@@ -68,49 +66,42 @@ private:
     std::mt19937 m_gen;
 };
 
-QVariant Datum(const QDate &d)
-{
+QVariant Datum(const QDate &d) {
     return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
 }
-QVariant Kulcs(int k)
-{
+QVariant Kulcs(int k) {
     return k > 0 ? QVariant(k) : QVariant();
 }
 
-QSqlQuery Elokeszit(const QSqlDatabase &db, const QString &sql)
-{
+QSqlQuery Elokeszit(const QSqlDatabase &db, const QString &sql) {
     QSqlQuery q(db);
     if (!q.prepare(sql))
         throw AdatbazisHiba(q.lastError().text() + QStringLiteral("\n") + sql);
     return q;
 }
 
-void Vegrehajt(QSqlQuery &q, const QVariantList &ertekek)
-{
+void Vegrehajt(QSqlQuery &q, const QVariantList &ertekek) {
     for (const QVariant &v : ertekek)
         q.addBindValue(v);
     if (!q.exec())
         throw AdatbazisHiba(q.lastError().text() + QStringLiteral("\n") + q.lastQuery());
 }
 
-int Beszur(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek)
-{
+int Beszur(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek) {
     QSqlQuery q = Elokeszit(db, sql);
     Vegrehajt(q, ertekek);
     return q.lastInsertId().toInt();
 }
 
 // Saturday and Sunday dates move to the next Monday.
-QDate Munkanap(const QDate &d)
-{
+QDate Munkanap(const QDate &d) {
     QDate n = d;
     while (n.dayOfWeek() > 5)
         n = n.addDays(1);
     return n;
 }
 
-QDate HonapNapja(int ev, int honap, int nap)
-{
+QDate HonapNapja(int ev, int honap, int nap) {
     const QDate elso(ev, honap, 1);
     return QDate(ev, honap, std::min(nap, elso.daysInMonth()));
 }
@@ -208,8 +199,7 @@ class MintaKeszito {
 public:
     MintaKeszito(const QSqlDatabase &db, const QDate &ig) : m_db(db), m_ig(ig) {}
 
-    void Tipusok()
-    {
+    void Tipusok() {
         QSqlQuery q = Elokeszit(
             m_db, QStringLiteral("INSERT INTO kasszatip (kasszatip_nev, szorzo, szin) VALUES (?, ?, ?)"));
         for (const TipusAdat &t : KezdoTipusok) {
@@ -222,8 +212,7 @@ public:
         Vegrehajt(b, {TipusKulcs("Kölcsönbe adás"), TipusKulcs("Kölcsön vissza")});
     }
 
-    void Mintasorok()
-    {
+    void Mintasorok() {
         m_kezdet = QDate(m_ig.year(), m_ig.month(), 1).addMonths(-11);
         Utemez();
         Torzsadatok();
@@ -236,8 +225,7 @@ private:
     int TipusKulcs(const char *nev) const { return m_tipusok.value(U(nev)).kulcs; }
 
     void Tetel(const QDate &d, int kassza, const char *tipus, double osszeg, const QString &szoveg,
-               int ugyfel = -1)
-    {
+               int ugyfel = -1) {
         const Tipus t = m_tipusok.value(U(tipus));
         const double elojeles = t.szorzo * std::abs(osszeg);
         // Nobody pays from an empty purse: a quick visit to the cash machine first.
@@ -249,15 +237,13 @@ private:
     }
 
     void Atvezet(const QDate &d, int honnan, int hova, double osszeg, const QString &kiSzoveg,
-                 const QString &beSzoveg, double beOsszeg = -1)
-    {
+                 const QString &beSzoveg, double beOsszeg = -1) {
         Tetel(d, honnan, "Átvezetés ki", osszeg, kiSzoveg);
         Tetel(d, hova, "Átvezetés be", beOsszeg < 0 ? osszeg : beOsszeg, beSzoveg);
     }
 
     // Cheque periods and the loan's repayments are known before the ledger is written.
-    void Utemez()
-    {
+    void Utemez() {
         const QDate utolsoHonap(m_ig.year(), m_ig.month(), 1);
         for (int h = 0; h < 12; ++h) {
             const QDate honap = m_kezdet.addMonths(h);
@@ -290,8 +276,7 @@ private:
         }
     }
 
-    void Torzsadatok()
-    {
+    void Torzsadatok() {
         QSqlQuery irsz = Elokeszit(m_db, QStringLiteral("INSERT INTO irsz (irsz, varos) VALUES (?, ?)"));
         for (const auto &i : Iranyitoszamok)
             Vegrehajt(irsz, {U(i[0]), U(i[1])});
@@ -385,8 +370,7 @@ private:
     }
 
     // One day after the other, so keys grow with the date in every cash box.
-    void Naplo()
-    {
+    void Naplo() {
         Kocka &k = m_kocka;
         for (QDate d = m_kezdet; d <= m_ig; d = d.addDays(1)) {
             const int ev = d.year(), ho = d.month(), nap = d.dayOfWeek();
@@ -516,8 +500,7 @@ private:
               Bank);
     }
 
-    void NaploIr()
-    {
+    void NaploIr() {
         QHash<int, QString> tipusNev;
         for (const Tipus &t : std::as_const(m_tipusok))
             tipusNev.insert(t.kulcs, t.nev);
@@ -538,8 +521,7 @@ private:
     }
 
     // Running balances by (datum, key) in every cash box, whatever order the rows went in.
-    void Egyenlegek()
-    {
+    void Egyenlegek() {
         QSqlQuery olvas =
             Elokeszit(m_db, QStringLiteral("SELECT tallerkert, osszeg FROM tallerkert WHERE kassza = ? "
                                            "ORDER BY datum, tallerkert"));
@@ -581,8 +563,7 @@ private:
 
 } // namespace
 
-bool MintaAdatMappaLetrehoz(const QString &mappa, bool mintaSorokkal, const QDate &ig, QString *hiba)
-{
+bool MintaAdatMappaLetrehoz(const QString &mappa, bool mintaSorokkal, const QDate &ig, QString *hiba) {
     auto hibas = [&](const QString &uzenet) {
         if (hiba)
             *hiba = uzenet;

@@ -4,8 +4,7 @@
 
 #include "shared/adathalmaz.h"
 
-QString AktualisNyomtato()
-{
+QString AktualisNyomtato() {
     const QStringList nevek = QPrinterInfo::availablePrinterNames();
     const QString alap = QPrinterInfo::defaultPrinterName();
     if (nevek.isEmpty() || alap.isEmpty() || nevek.indexOf(alap) == 0)
@@ -13,7 +12,6 @@ QString AktualisNyomtato()
     return alap;
 }
 
-QString RekordPozicio(const TkLekerdezes &adat)
-{
+QString RekordPozicio(const TkLekerdezes &adat) {
     return QStringLiteral("%1: %2").arg(adat.RecordCount()).arg(adat.RecNo() + 1);
 }

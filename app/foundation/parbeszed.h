@@ -9,8 +9,8 @@ int BetuMeret();
 void BetuMeretBeallit(int meret);
 void BetuMeretAlkalmaz(QWidget *ablak); // sets the window's font point size to BetuMeret()
 
-QColor SzinbolQColor(int windowsSzin); // 0x00BBGGRR or 0xFF0000nn (system colour nn)
-inline constexpr int FokuszSzin = 0xF0CAA6;   // focused editor background (0x00BBGGRR)
+QColor SzinbolQColor(int windowsSzin);         // 0x00BBGGRR or 0xFF0000nn (system colour nn)
+inline constexpr int FokuszSzin = 0xF0CAA6;    // focused editor background (0x00BBGGRR)
 inline constexpr int KiemeloSzin = 0x00B9FFFF; // marked grid column background (0x00BBGGRR)
 
 // Installs on the window: Enter (Return) in an editor, picker or combo box moves the focus to the next

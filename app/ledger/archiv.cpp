@@ -5,8 +5,7 @@
 #include <QFileInfo>
 #include <zip.h>
 
-bool MappaArchival(const QString &mappa, const QString &zipFajl, QString *hiba)
-{
+bool MappaArchival(const QString &mappa, const QString &zipFajl, QString *hiba) {
     auto hibas = [hiba](const QString &s) {
         if (hiba)
             *hiba = s;
@@ -25,7 +24,8 @@ bool MappaArchival(const QString &mappa, const QString &zipFajl, QString *hiba)
         return hibas(s + QStringLiteral(": ") + zipFajl);
     }
     for (const QFileInfo &f : fajlok) {
-        if (QFileInfo(f.absoluteFilePath()) == QFileInfo(zipFajl) || f.absoluteFilePath() == QFileInfo(ideiglenes).absoluteFilePath())
+        if (QFileInfo(f.absoluteFilePath()) == QFileInfo(zipFajl) ||
+            f.absoluteFilePath() == QFileInfo(ideiglenes).absoluteFilePath())
             continue;
         zip_source_t *src = zip_source_file(z, QFile::encodeName(f.absoluteFilePath()).constData(), 0, -1);
         if (!src) {
@@ -34,7 +34,8 @@ bool MappaArchival(const QString &mappa, const QString &zipFajl, QString *hiba)
             QFile::remove(ideiglenes);
             return hibas(s);
         }
-        const zip_int64_t i = zip_file_add(z, f.fileName().toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        const zip_int64_t i =
+            zip_file_add(z, f.fileName().toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (i < 0) {
             zip_source_free(src);
             const QString s = QString::fromUtf8(zip_strerror(z));

@@ -12,18 +12,6 @@
 
 namespace {
 
-QSqlQuery Futtat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek = {}) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw AdatbazisHiba(q.lastError().text());
-    for (const QVariant &v : ertekek)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw AdatbazisHiba(q.lastError().text());
-    return q;
-}
-
 QString DatumSzoveg(const QDate &d) {
     return d.toString(Qt::ISODate);
 }
@@ -40,10 +28,10 @@ struct ElsoSor {
 };
 
 std::optional<ElsoSor> LancEleje(const QSqlDatabase &db, int kassza) {
-    QSqlQuery q = Futtat(db,
-                         QStringLiteral("SELECT tallerkert, nyito FROM tallerkert WHERE kassza = ? "
-                                        "ORDER BY datum, tallerkert LIMIT 1"),
-                         {kassza});
+    QSqlQuery q = SqlFuttat(db,
+                            QStringLiteral("SELECT tallerkert, nyito FROM tallerkert WHERE kassza = ? "
+                                           "ORDER BY datum, tallerkert LIMIT 1"),
+                            {kassza});
     if (!q.next())
         return std::nullopt;
     return ElsoSor{q.value(0).toLongLong(), q.value(1)};
@@ -215,18 +203,19 @@ int ElojelSzorzo(int szorzo, double eddigiOsszeg) {
 }
 
 std::optional<int> KasszaTipSzorzo(const QSqlDatabase &db, int kasszatip) {
-    QSqlQuery q = Futtat(db, QStringLiteral("SELECT szorzo FROM kasszatip WHERE kasszatip = ?"), {kasszatip});
+    QSqlQuery q =
+        SqlFuttat(db, QStringLiteral("SELECT szorzo FROM kasszatip WHERE kasszatip = ?"), {kasszatip});
     if (!q.next())
         return std::nullopt;
     return NullInt(q.value(0), 0);
 }
 
 std::optional<FokonyviTetel> TetelBetolt(const QSqlDatabase &db, int kulcs) {
-    QSqlQuery q =
-        Futtat(db,
-               QStringLiteral("SELECT datum, kassza, kasszatip, kasszatip_nev, ugyfel, ugyfel_nev, osszeg, "
-                              "szoveg FROM tallerkert WHERE tallerkert = ?"),
-               {kulcs});
+    QSqlQuery q = SqlFuttat(
+        db,
+        QStringLiteral("SELECT datum, kassza, kasszatip, kasszatip_nev, ugyfel, ugyfel_nev, osszeg, "
+                       "szoveg FROM tallerkert WHERE tallerkert = ?"),
+        {kulcs});
     if (!q.next())
         return std::nullopt;
     FokonyviTetel t;
@@ -265,7 +254,7 @@ int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
 
     if (t.tallerkert <= 0) {
         // A new row has no nyito yet: placed before every other row it starts the chain from 0.
-        QSqlQuery q = Futtat(
+        QSqlQuery q = SqlFuttat(
             db,
             QStringLiteral("INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, szoveg, ugyfel, "
                            "bevetel, kiadas, kassza, kasszatip_nev, ugyfel_nev) "
@@ -277,8 +266,8 @@ int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
         return kulcs;
     }
 
-    QSqlQuery r0 = Futtat(db, QStringLiteral("SELECT kassza, datum FROM tallerkert WHERE tallerkert = ?"),
-                          {t.tallerkert});
+    QSqlQuery r0 = SqlFuttat(db, QStringLiteral("SELECT kassza, datum FROM tallerkert WHERE tallerkert = ?"),
+                             {t.tallerkert});
     if (!r0.next())
         throw AdatbazisHiba(QStringLiteral("A tétel már nem létezik (kulcs: %1).").arg(t.tallerkert));
     const int regiKassza = NullInt(r0.value(0));
@@ -289,20 +278,21 @@ int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
         // Moving a row in front of the first one, or the first one further back, must not change the
         // cash box's starting balance: the row that ends up first takes it over.
         const std::optional<ElsoSor> elso = LancEleje(db, t.kassza);
-        Futtat(db, QStringLiteral("UPDATE tallerkert SET ") + mezok + QStringLiteral(" WHERE tallerkert = ?"),
-               ertekek + QVariantList{t.tallerkert});
+        SqlFuttat(db,
+                  QStringLiteral("UPDATE tallerkert SET ") + mezok + QStringLiteral(" WHERE tallerkert = ?"),
+                  ertekek + QVariantList{t.tallerkert});
         const std::optional<ElsoSor> ujElso = LancEleje(db, t.kassza);
         if (elso && ujElso && elso->kulcs != ujElso->kulcs)
-            Futtat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
-                   {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito,
-                    ujElso->kulcs});
+            SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
+                      {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito,
+                       ujElso->kulcs});
         LancSzamol(db, t.kassza, regiDatum.isValid() ? qMin(regiDatum, t.datum) : QDate());
     } else {
         // Into another cash box the row comes like a new one; the old box closes the gap like a delete.
-        Futtat(db,
-               QStringLiteral("UPDATE tallerkert SET ") + mezok +
-                   QStringLiteral(", nyito = NULL WHERE tallerkert = ?"),
-               ertekek + QVariantList{t.tallerkert});
+        SqlFuttat(db,
+                  QStringLiteral("UPDATE tallerkert SET ") + mezok +
+                      QStringLiteral(", nyito = NULL WHERE tallerkert = ?"),
+                  ertekek + QVariantList{t.tallerkert});
         LancSzamol(db, regiKassza, regiDatum);
         LancSzamol(db, t.kassza, t.datum);
     }
@@ -311,13 +301,13 @@ int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
 
 bool TetelTorles(const QSqlDatabase &db, int kulcs) {
     QSqlQuery q =
-        Futtat(db, QStringLiteral("SELECT kassza, datum FROM tallerkert WHERE tallerkert = ?"), {kulcs});
+        SqlFuttat(db, QStringLiteral("SELECT kassza, datum FROM tallerkert WHERE tallerkert = ?"), {kulcs});
     if (!q.next())
         return false;
     const int kassza = NullInt(q.value(0));
     const QDate datum = DatumErtek(q.value(1));
     q.finish();
-    Futtat(db, QStringLiteral("DELETE FROM tallerkert WHERE tallerkert = ?"), {kulcs});
+    SqlFuttat(db, QStringLiteral("DELETE FROM tallerkert WHERE tallerkert = ?"), {kulcs});
     // The row that becomes first keeps its nyito, the deleted row's zaro: the later balances stay.
     LancSzamol(db, kassza, datum);
     return true;

@@ -64,13 +64,8 @@ void Fokonyv::WhereBeallit(const QString &feltetel, qint64 kulcs) {
 void Fokonyv::KasszaValt(int kulcs, const QString &nev) {
     m_kassza = kulcs;
     m_kasszaNev = nev;
-    QSqlQuery q(m_qry.Adatbazis());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT tizedesjegy FROM kassza WHERE kassza = ?")))
-        throw AdatbazisHiba(q.lastError().text());
-    q.addBindValue(kulcs);
-    if (!q.exec())
-        throw AdatbazisHiba(q.lastError().text());
+    QSqlQuery q = SqlFuttat(m_qry.Adatbazis(),
+                            QStringLiteral("SELECT tizedesjegy FROM kassza WHERE kassza = ?"), {kulcs});
     m_tizedes = q.next() ? NullInt(q.value(0), 0) : 0;
     q.finish();
     emit KasszaValtozott();

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QKeyEvent>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -55,8 +55,7 @@ namespace {
 const QString HelpHost = QStringLiteral("https://kektoll.hu/");
 const QString Tamogatas = QStringLiteral("info@kektoll.hu");
 
-QString Vegpont(const QString &kulcs, const QString &alap)
-{
+QString Vegpont(const QString &kulcs, const QString &alap) {
     return IniOlvas(QStringLiteral("Vegpontok"), kulcs, alap);
 }
 // An event filter given as a function; true swallows the event.
@@ -75,8 +74,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
 protected:
-    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override
-    {
+    void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &i) const override {
         QStyledItemDelegate::initStyleOption(o, i);
         if (o->state & QStyle::State_Selected) {
             const QVariant szin = i.data(Qt::ForegroundRole);
@@ -93,8 +91,7 @@ protected:
 
 Tfrm_Main::Tfrm_Main(QWidget *szulo) : Tfrm_Main(Inditas{}, szulo) {}
 
-Tfrm_Main::Tfrm_Main(const Inditas &inditas, QWidget *szulo) : QMainWindow(szulo), m_inditas(inditas)
-{
+Tfrm_Main::Tfrm_Main(const Inditas &inditas, QWidget *szulo) : QMainWindow(szulo), m_inditas(inditas) {
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("TállérKert"));
     resize(992, 641);
@@ -119,17 +116,17 @@ Tfrm_Main::Tfrm_Main(const Inditas &inditas, QWidget *szulo) : QMainWindow(szulo
     Letrehoz();
 }
 
-Tfrm_Main::~Tfrm_Main()
-{
+Tfrm_Main::~Tfrm_Main() {
     delete m_fokonyv;
     m_fokonyv = nullptr;
     AdatbazisBezar(KapcsolatNev);
 }
 
-QSqlDatabase Tfrm_Main::Adatbazis() const { return QSqlDatabase::database(KapcsolatNev, false); }
+QSqlDatabase Tfrm_Main::Adatbazis() const {
+    return QSqlDatabase::database(KapcsolatNev, false);
+}
 
-void Tfrm_Main::Letrehoz()
-{
+void Tfrm_Main::Letrehoz() {
     QDir().mkpath(Utvonal(MunkaMappa(), QStringLiteral("Html")));
     FeluletEpit();
     if (!KonfigBetolt(m_inditas.valaszto))
@@ -156,8 +153,7 @@ void Tfrm_Main::Letrehoz()
         m_timer2->start();
 }
 
-bool Tfrm_Main::AdatbazisNyit()
-{
+bool Tfrm_Main::AdatbazisNyit() {
     QString hiba;
     const QSqlDatabase db = AdatbazisMegnyit(Beall().adatMappa, KapcsolatNev, &hiba);
     if (!db.isValid() || !db.isOpen()) {
@@ -168,8 +164,7 @@ bool Tfrm_Main::AdatbazisNyit()
     return true;
 }
 
-void Tfrm_Main::BeallitOlvas()
-{
+void Tfrm_Main::BeallitOlvas() {
     TkTabla t(Adatbazis());
     t.TablaNevBeallit(QStringLiteral("beallit"));
     t.Open();
@@ -179,8 +174,7 @@ void Tfrm_Main::BeallitOlvas()
     t.Close();
 }
 
-bool Tfrm_Main::Jog(std::initializer_list<bool Jogok::*> kell)
-{
+bool Tfrm_Main::Jog(std::initializer_list<bool Jogok::*> kell) {
     for (bool Jogok::*j : kell)
         if (!(Beall().jogok.*j)) {
             HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez."), this);
@@ -189,11 +183,13 @@ bool Tfrm_Main::Jog(std::initializer_list<bool Jogok::*> kell)
     return true;
 }
 
-QAction *Tfrm_Main::Akcio(const QString &nev) const { return findChild<QAction *>(nev); }
+QAction *Tfrm_Main::Akcio(const QString &nev) const {
+    return findChild<QAction *>(nev);
+}
 
-QAction *Tfrm_Main::Uj(const QString &nev, const QString &felirat, const QKeySequence &bill, const QString &ikon,
-                       std::function<void()> tett, std::initializer_list<bool Jogok::*> jog, bool kesz)
-{
+QAction *Tfrm_Main::Uj(const QString &nev, const QString &felirat, const QKeySequence &bill,
+                       const QString &ikon, std::function<void()> tett,
+                       std::initializer_list<bool Jogok::*> jog, bool kesz) {
     QList<bool Jogok::*> jogok(jog);
     QAction *a = AkcioLetrehoz(this, nev, felirat, bill, [this, tett, jogok] {
         for (bool Jogok::*j : jogok)
@@ -210,23 +206,23 @@ QAction *Tfrm_Main::Uj(const QString &nev, const QString &felirat, const QKeySeq
     return a;
 }
 
-void Tfrm_Main::AkciokEpit()
-{
+void Tfrm_Main::AkciokEpit() {
     using J = Jogok;
-    Uj(QStringLiteral("aKasszaValaszt"), QStringLiteral("Kassza"), Qt::Key_F7, QStringLiteral("go-home"), [this] {
-        QString nev;
-        const int k = KasszaKivalaszt(Beall().kassza, true, nev);
-        if (k >= 0)
-            KasszaValt(k, nev);
-    });
+    Uj(QStringLiteral("aKasszaValaszt"), QStringLiteral("Kassza"), Qt::Key_F7, QStringLiteral("go-home"),
+       [this] {
+           QString nev;
+           const int k = KasszaKivalaszt(Beall().kassza, true, nev);
+           if (k >= 0)
+               KasszaValt(k, nev);
+       });
     m_szuresCsoport = new QActionGroup(this);
-    QAction *sz0 = Uj(QStringLiteral("aSzur0"), QStringLiteral("Nincs szűrés"), Qt::Key_F6, QStringLiteral("edit-clear"),
-                      [this] {
+    QAction *sz0 = Uj(QStringLiteral("aSzur0"), QStringLiteral("Nincs szűrés"), Qt::Key_F6,
+                      QStringLiteral("edit-clear"), [this] {
                           if (m_fokonyv)
                               m_fokonyv->SzuresTorol();
                       });
-    QAction *sz1 = Uj(QStringLiteral("aSzur1"), QStringLiteral("Időszak szűrés"), {}, QStringLiteral("appointment-new"),
-                      [this] { SzuresIdoszakKer(); });
+    QAction *sz1 = Uj(QStringLiteral("aSzur1"), QStringLiteral("Időszak szűrés"), {},
+                      QStringLiteral("appointment-new"), [this] { SzuresIdoszakKer(); });
     for (QAction *a : {sz0, sz1}) {
         a->setCheckable(true);
         m_szuresCsoport->addAction(a);
@@ -239,9 +235,11 @@ void Tfrm_Main::AkciokEpit()
     Uj(QStringLiteral("aUj"), QStringLiteral("Új"), Qt::Key_Insert, QStringLiteral("document-new"),
        [this] { Rekordparancs::aUj(*m_fokonyv, this); }, {&J::torzsszerkeszt});
     Uj(QStringLiteral("aUjFix"), QStringLiteral("Új fix tétel"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-       QStringLiteral("edit-copy"), [this] { Rekordparancs::aUjFix(*m_fokonyv, this); }, {&J::torzsszerkeszt});
-    Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2, QStringLiteral("document-properties"),
-       [this] { Rekordparancs::aSzerkeszt(*m_fokonyv, this); }, {&J::torzsszerkeszt, &J::szerkeszthet});
+       QStringLiteral("edit-copy"), [this] { Rekordparancs::aUjFix(*m_fokonyv, this); },
+       {&J::torzsszerkeszt});
+    Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2,
+       QStringLiteral("document-properties"), [this] { Rekordparancs::aSzerkeszt(*m_fokonyv, this); },
+       {&J::torzsszerkeszt, &J::szerkeszthet});
     Uj(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
        QStringLiteral("edit-delete"), [this] { Rekordparancs::aTorol(*m_fokonyv, this); },
        {&J::torzsszerkeszt, &J::torolhet});
@@ -254,79 +252,94 @@ void Tfrm_Main::AkciokEpit()
        QStringLiteral("x-office-spreadsheet"), {}, {}, false);
     Uj(QStringLiteral("aHtml"), QStringLiteral("HTML export"), QKeySequence(Qt::CTRL | Qt::Key_H),
        QStringLiteral("text-html"), {}, {}, false);
-    Uj(QStringLiteral("aCsekkFizet"), QStringLiteral("Csekk"), Qt::Key_F5, QStringLiteral("mail-message-new"), {}, {}, false);
+    Uj(QStringLiteral("aCsekkFizet"), QStringLiteral("Csekk"), Qt::Key_F5, QStringLiteral("mail-message-new"),
+       {}, {}, false);
     Uj(QStringLiteral("aCsekkTipus"), QStringLiteral("Csekk típusok"), {}, {}, {}, {}, false);
     Uj(QStringLiteral("aTartozik"), QStringLiteral("Tartozik"), {}, QStringLiteral("go-next"), {}, {}, false)
         ->setToolTip(QStringLiteral("Nekem tartozik"));
-    Uj(QStringLiteral("aKovetel"), QStringLiteral("Követel"), {}, QStringLiteral("go-previous"), {}, {}, false);
+    Uj(QStringLiteral("aKovetel"), QStringLiteral("Követel"), {}, QStringLiteral("go-previous"), {}, {},
+       false);
     Uj(QStringLiteral("aKassza"), QStringLiteral("Kasszák"), Qt::Key_F9, QStringLiteral("go-home"), [this] {
         QString nev;
         KasszaKivalaszt(-1, false, nev);
         TorzsadatUtan();
     });
-    Uj(QStringLiteral("aTorzsKasszaTipus"), QStringLiteral("Kassza típusok"), Qt::Key_F3, {}, [this] {
-        KasszaTipKivalaszt(-1, false, 0);
-        TorzsadatUtan();
-    }, {&J::torzsszerkeszt});
-    Uj(QStringLiteral("aTorzsUgyfel"), QStringLiteral("Ügyfelek"), Qt::Key_F4, QStringLiteral("contact-new"), [this] {
-        UgyfelKivalaszt(-1, false);
-        TorzsadatUtan();
-    }, {&J::torzsszerkeszt});
-    Uj(QStringLiteral("aTorzsFix"), QStringLiteral("Fix tételek"), Qt::Key_F8, {}, [this] {
-        FixKivalaszt(-1, false);
-        TorzsadatUtan();
-    }, {&J::torzsszerkeszt});
+    Uj(QStringLiteral("aTorzsKasszaTipus"), QStringLiteral("Kassza típusok"), Qt::Key_F3, {},
+       [this] {
+           KasszaTipKivalaszt(-1, false, 0);
+           TorzsadatUtan();
+       },
+       {&J::torzsszerkeszt});
+    Uj(QStringLiteral("aTorzsUgyfel"), QStringLiteral("Ügyfelek"), Qt::Key_F4, QStringLiteral("contact-new"),
+       [this] {
+           UgyfelKivalaszt(-1, false);
+           TorzsadatUtan();
+       },
+       {&J::torzsszerkeszt});
+    Uj(QStringLiteral("aTorzsFix"), QStringLiteral("Fix tételek"), Qt::Key_F8, {},
+       [this] {
+           FixKivalaszt(-1, false);
+           TorzsadatUtan();
+       },
+       {&J::torzsszerkeszt});
     const QStringList nyom{QStringLiteral("Bevételek időszakra"), QStringLiteral("Kiadások időszakra"),
                            QStringLiteral("Pénzmozgások időszakra")};
-    const QStringList nyomNev{QStringLiteral("aNyomBevet"), QStringLiteral("aNyomKiad"), QStringLiteral("aNyomOssz")};
+    const QStringList nyomNev{QStringLiteral("aNyomBevet"), QStringLiteral("aNyomKiad"),
+                              QStringLiteral("aNyomOssz")};
     for (int i = 0; i < 3; ++i) {
         Uj(nyomNev[i], nyom[i], {}, {}, {}, {}, false);
         Uj(nyomNev[i] + QLatin1Char('2'), nyom[i] + QStringLiteral(" (összes)"), {}, {}, {}, {}, false);
     }
     Uj(QStringLiteral("aNyomUgyfTetel"), QStringLiteral("Tételek ügyfelenként"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aNyomUgyfTetel2"), QStringLiteral("Tételek ügyfelenként (csak egy ügyfél)"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aNyomUgyfTetel2"), QStringLiteral("Tételek ügyfelenként (csak egy ügyfél)"), {}, {},
+       {}, {}, false);
     Uj(QStringLiteral("aNyomTipTetel"), QStringLiteral("Tételek típusonként"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aNyomTipTetel2"), QStringLiteral("Tételek típusonként (csak egy típus)"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aNyomTipTetel2"), QStringLiteral("Tételek típusonként (csak egy típus)"), {}, {}, {},
+       {}, false);
     Uj(QStringLiteral("aNyomIdoszak"), QStringLiteral("Időszak összesítés"), {}, {}, {}, {}, false);
     Uj(QStringLiteral("aChPenzforg"), QStringLiteral("Pénzforgalom böngésző"), {}, {}, {}, {}, false);
     Uj(QStringLiteral("aChBevKiad"), QStringLiteral("Pénzforgalmi összesítés"), {}, {}, {}, {}, false);
     Uj(QStringLiteral("aChBevMegoszlas"), QStringLiteral("Bevételek megoszlása"), {}, {}, {}, {}, false);
     Uj(QStringLiteral("aChKiadMegoszlas"), QStringLiteral("Kiadások megoszlása"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aChCsekkMegoszlik"), QStringLiteral("Megoszlás csekk típusonként"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aChCsekkMegoszlik"), QStringLiteral("Megoszlás csekk típusonként"), {}, {}, {}, {},
+       false);
     Uj(QStringLiteral("aChCsekkFizet"), QStringLiteral("Csekkbefizetések időszakra"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aTulajdonos"), QStringLiteral("A program használója"), {}, {}, {}, {&J::rendszergazda}, false);
-    Uj(QStringLiteral("aFelhasznalo"), QStringLiteral("Felhasználók"), {}, {}, {}, {&J::rendszergazda}, false);
+    Uj(QStringLiteral("aTulajdonos"), QStringLiteral("A program használója"), {}, {}, {}, {&J::rendszergazda},
+       false);
+    Uj(QStringLiteral("aFelhasznalo"), QStringLiteral("Felhasználók"), {}, {}, {}, {&J::rendszergazda},
+       false);
     Uj(QStringLiteral("aSQL"), QStringLiteral("Szabad lekérdezés"), {}, {}, {}, {&J::rendszergazda}, false);
     Uj(QStringLiteral("aAdatbazisok"), QStringLiteral("Adatbázisok"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aArchiv"), QStringLiteral("Adatbázis biztonsági mentése"), {}, QStringLiteral("document-save"),
-       [this] { Archival(); });
+    Uj(QStringLiteral("aArchiv"), QStringLiteral("Adatbázis biztonsági mentése"), {},
+       QStringLiteral("document-save"), [this] { Archival(); });
     Uj(QStringLiteral("aBeallit"), QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return),
        QStringLiteral("preferences-system"), {}, {&J::rendszergazda}, false);
-    Uj(QStringLiteral("aBetuNovel"), QStringLiteral("Betűméret növelése"), Qt::Key_F11, QStringLiteral("list-add"),
-       [this] { BetuMeretValt(+1); });
-    Uj(QStringLiteral("aBetuCsokkent"), QStringLiteral("Betűméret csökkentése"), Qt::Key_F12, QStringLiteral("list-remove"),
-       [this] { BetuMeretValt(-1); });
+    Uj(QStringLiteral("aBetuNovel"), QStringLiteral("Betűméret növelése"), Qt::Key_F11,
+       QStringLiteral("list-add"), [this] { BetuMeretValt(+1); });
+    Uj(QStringLiteral("aBetuCsokkent"), QStringLiteral("Betűméret csökkentése"), Qt::Key_F12,
+       QStringLiteral("list-remove"), [this] { BetuMeretValt(-1); });
     Uj(QStringLiteral("aSugo"), QStringLiteral("Súgó"), Qt::Key_F1, QStringLiteral("help-browser"), [] {
         KulsoMegnyit(Vegpont(QStringLiteral("Sugo"), HelpHost) + QStringLiteral("prgdocs/index.php?prg=20"));
     });
     Uj(QStringLiteral("aHonlap"), QStringLiteral("Kéktoll honlapja"), {}, QStringLiteral("go-home"),
        [] { KulsoMegnyit(Vegpont(QStringLiteral("Honlap"), HelpHost)); });
-    Uj(QStringLiteral("aLevel"), QStringLiteral("Levélküldés Kéktollnak"), {}, QStringLiteral("mail-message-new"), [] {
-        KulsoMegnyit(QStringLiteral("mailto:") + Vegpont(QStringLiteral("Tamogatas"), Tamogatas) +
-                     QStringLiteral("?subject=Tállérkert program"));
-    });
-    Uj(QStringLiteral("aUjdonsag"), QStringLiteral("Kéktoll további programjai"), {}, QStringLiteral("system-software-update"),
-       {}, {}, false);
+    Uj(QStringLiteral("aLevel"), QStringLiteral("Levélküldés Kéktollnak"), {},
+       QStringLiteral("mail-message-new"), [] {
+           KulsoMegnyit(QStringLiteral("mailto:") + Vegpont(QStringLiteral("Tamogatas"), Tamogatas) +
+                        QStringLiteral("?subject=Tállérkert program"));
+       });
+    Uj(QStringLiteral("aUjdonsag"), QStringLiteral("Kéktoll további programjai"), {},
+       QStringLiteral("system-software-update"), {}, {}, false);
     Uj(QStringLiteral("aNevjegy"), QStringLiteral("Névjegy"), {}, QStringLiteral("help-about"), [this] {
         auto *n = new Tfrm_Nevjegy(this);
         n->setAttribute(Qt::WA_DeleteOnClose);
         n->exec();
     });
-    Uj(QStringLiteral("aBezar"), QStringLiteral("Bezár"), {}, QStringLiteral("system-log-out"), [this] { close(); });
+    Uj(QStringLiteral("aBezar"), QStringLiteral("Bezár"), {}, QStringLiteral("system-log-out"),
+       [this] { close(); });
 }
 
-void Tfrm_Main::MenukEpit()
-{
+void Tfrm_Main::MenukEpit() {
     auto a = [this](const char *n) { return Akcio(QString::fromLatin1(n)); };
     QMenuBar *mb = menuBar();
     mb->clear();
@@ -384,8 +397,7 @@ void Tfrm_Main::MenukEpit()
     m->addAction(a("aNevjegy"));
 }
 
-void Tfrm_Main::FeluletEpit()
-{
+void Tfrm_Main::FeluletEpit() {
     if (!Akcio(QStringLiteral("aBezar"))) {
         AkciokEpit();
         MenukEpit();
@@ -421,7 +433,8 @@ void Tfrm_Main::FeluletEpit()
             return b;
         };
         nagy->addAction(a("aKasszaValaszt"));
-        auto *szures = new QAction(QIcon::fromTheme(QStringLiteral("edit-find")), QStringLiteral("Szűrés"), this);
+        auto *szures =
+            new QAction(QIcon::fromTheme(QStringLiteral("edit-find")), QStringLiteral("Szűrés"), this);
         szures->setObjectName(QStringLiteral("aSzures"));
         legordulo(szures, {a("aSzur0"), a("aSzur1")})->setPopupMode(QToolButton::InstantPopup);
         legordulo(a("aUj"), {a("aUj"), a("aUjFix")});
@@ -430,7 +443,8 @@ void Tfrm_Main::FeluletEpit()
         nagy->addActions({a("aCsekkFizet"), a("aTartozik"), a("aKovetel")});
         nagy->addSeparator();
         nagy->addAction(a("aNyomtat"));
-        auto *elemzes = new QAction(QIcon::fromTheme(QStringLiteral("x-office-presentation")), QStringLiteral("Elemzések"), this);
+        auto *elemzes = new QAction(QIcon::fromTheme(QStringLiteral("x-office-presentation")),
+                                    QStringLiteral("Elemzések"), this);
         elemzes->setObjectName(QStringLiteral("aElemzesek"));
         legordulo(elemzes, {a("aChPenzforg"), a("aChBevKiad"), a("aChBevMegoszlas"), a("aChKiadMegoszlas"),
                             a("aChCsekkFizet"), a("aChCsekkMegoszlik")})
@@ -471,8 +485,8 @@ void Tfrm_Main::FeluletEpit()
         m_racs->horizontalHeader()->setHighlightSections(false);
         m_racs->setWordWrap(false);
         m_racs->setContextMenuPolicy(Qt::ActionsContextMenu);
-        m_racs->addActions({a("aUj"), a("aUjFix"), a("aSzerkeszt"), a("aTorol"), a("aNyomtat"), a("aNyomtatkep"),
-                            a("aExcelbe"), a("aHtml")});
+        m_racs->addActions({a("aUj"), a("aUjFix"), a("aSzerkeszt"), a("aTorol"), a("aNyomtat"),
+                            a("aNyomtatkep"), a("aExcelbe"), a("aHtml")});
         v->addWidget(m_racs, 1);
 
         auto *also = new QWidget(kozep);
@@ -534,22 +548,24 @@ void Tfrm_Main::FeluletEpit()
         return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd.")) : v.toString();
     };
     const Qt::Alignment jobb = Qt::AlignRight | Qt::AlignVCenter;
-    m_modell = new TkAdatModell(m_fokonyv->Qry(),
-                                {{QStringLiteral("datum"), QStringLiteral("Dátum"), Qt::AlignLeft | Qt::AlignVCenter, datum},
-                                 {QStringLiteral("kasszatip_nev"), QStringLiteral("Típus")},
-                                 {QStringLiteral("ugyfel_nev"), QStringLiteral("Kitől - Kinek")},
-                                 {QStringLiteral("nyito"), QStringLiteral("Nyitó"), jobb, szam},
-                                 {QStringLiteral("osszeg"), QStringLiteral("Összeg"), jobb, szam},
-                                 {QStringLiteral("zaro"), QStringLiteral("Záró"), jobb, szam},
-                                 {QStringLiteral("szoveg"), QStringLiteral("Szöveg")}},
-                                this);
+    m_modell = new TkAdatModell(
+        m_fokonyv->Qry(),
+        {{QStringLiteral("datum"), QStringLiteral("Dátum"), Qt::AlignLeft | Qt::AlignVCenter, datum},
+         {QStringLiteral("kasszatip_nev"), QStringLiteral("Típus")},
+         {QStringLiteral("ugyfel_nev"), QStringLiteral("Kitől - Kinek")},
+         {QStringLiteral("nyito"), QStringLiteral("Nyitó"), jobb, szam},
+         {QStringLiteral("osszeg"), QStringLiteral("Összeg"), jobb, szam},
+         {QStringLiteral("zaro"), QStringLiteral("Záró"), jobb, szam},
+         {QStringLiteral("szoveg"), QStringLiteral("Szöveg")}},
+        this);
     m_modell->kiegeszito = [this](int sor, int oszlop, int role) -> QVariant {
         if (role != Qt::ForegroundRole && role != Qt::BackgroundRole)
             return QVariant();
         TkLekerdezes *q = m_fokonyv->Qry();
-        const FokonyvCellaSzin c = FokonyvCellaSzinek(
-            q->Ertek(sor, QStringLiteral("osszeg")), q->Ertek(sor, QStringLiteral("datum")),
-            q->Ertek(sor, QStringLiteral("szin")), oszlop == m_modell->kiemeltOszlop, q->RecNo() == sor, Ma());
+        const FokonyvCellaSzin c =
+            FokonyvCellaSzinek(q->Ertek(sor, QStringLiteral("osszeg")),
+                               q->Ertek(sor, QStringLiteral("datum")), q->Ertek(sor, QStringLiteral("szin")),
+                               oszlop == m_modell->kiemeltOszlop, q->RecNo() == sor, Ma());
         const QColor &szin = role == Qt::ForegroundRole ? c.betu : c.hatter;
         return szin.isValid() ? QVariant(szin) : QVariant();
     };
@@ -636,68 +652,63 @@ void Tfrm_Main::FeluletEpit()
     }));
 }
 
-void Tfrm_Main::RekordStatusz()
-{
+void Tfrm_Main::RekordStatusz() {
     if (!m_fokonyv || m_statusz.isEmpty())
         return;
     TkLekerdezes *q = m_fokonyv->Qry();
     m_statusz[0]->setText(RekordPozicio(*q));
-    m_sorSzoveg->setPlainText(q->RecNo() >= 0 ? NullStr(q->FieldByName(QStringLiteral("szoveg"))) : QString());
+    m_sorSzoveg->setPlainText(q->RecNo() >= 0 ? NullStr(q->FieldByName(QStringLiteral("szoveg")))
+                                              : QString());
 }
 
-void Tfrm_Main::StatuszFrissit()
-{
+void Tfrm_Main::StatuszFrissit() {
     const QString k = QStringLiteral("Kassza: ") + m_fokonyv->AktualisKasszaNev();
     m_kasszaCim->setText(k);
     m_statusz[3]->setText(k);
 }
 
-void Tfrm_Main::TorzsadatUtan()
-{
+void Tfrm_Main::TorzsadatUtan() {
     // A renamed or deleted current cash box, or changed type colours, show at once.
     if (!m_fokonyv)
         return;
-    const QString nev = SqlSzoveg(QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza=%1;")
-                                      .arg(SqlEgeszErtek(Beall().kassza)),
-                                  QString());
+    const QString nev = SqlSzoveg(
+        QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza=%1;").arg(SqlEgeszErtek(Beall().kassza)),
+        QString());
     if (!nev.isEmpty() && nev != Beall().kasszaNev)
         KasszaValt(Beall().kassza, nev);
     else
         m_fokonyv->Ujranyit(m_fokonyv->AktualisKulcs());
 }
 
-void Tfrm_Main::KasszaValt(int kulcs, const QString &nev)
-{
+void Tfrm_Main::KasszaValt(int kulcs, const QString &nev) {
     Beall().kassza = kulcs;
     Beall().kasszaNev = nev;
     m_fokonyv->KasszaValt(kulcs, nev);
 }
 
-void Tfrm_Main::SzuresIdoszakKer()
-{
+void Tfrm_Main::SzuresIdoszakKer() {
     if (!m_fokonyv)
         return;
     QString szoveg = Ma().toString(QStringLiteral("yyyy.MM"));
-    if (!SzovegBekeres(QStringLiteral("Időszak"), QStringLiteral("Add meg az időszakot (pl. 2007.02)"), szoveg,
-                       QStringLiteral("AAAA.AA"))) {
+    if (!SzovegBekeres(QStringLiteral("Időszak"), QStringLiteral("Add meg az időszakot (pl. 2007.02)"),
+                       szoveg, QStringLiteral("AAAA.AA"))) {
         m_fokonyv->OsszesitoFrissit();
         // The radio pair keeps showing the filter actually applied.
-        Akcio(m_fokonyv->SzurtIdoszak().isEmpty() ? QStringLiteral("aSzur0") : QStringLiteral("aSzur1"))->setChecked(true);
+        Akcio(m_fokonyv->SzurtIdoszak().isEmpty() ? QStringLiteral("aSzur0") : QStringLiteral("aSzur1"))
+            ->setChecked(true);
         return;
     }
     m_statusz[2]->setText(QStringLiteral("Időszak: ") + szoveg);
     m_fokonyv->SzuresIdoszak(szoveg);
 }
 
-void Tfrm_Main::EgyenlegSzamol(int kassza, qint64 kulcs)
-{
+void Tfrm_Main::EgyenlegSzamol(int kassza, qint64 kulcs) {
     EgyenlegUjraszamol(Adatbazis(), kassza);
     if (m_fokonyv)
         m_fokonyv->Ujranyit(kulcs);
 }
 
-void Tfrm_Main::BetuMeretValt(int lepes)
-{
+void Tfrm_Main::BetuMeretValt(int lepes) {
     const int uj = Beall().fontSize + lepes;
     if (uj < 8 || uj > 10)
         return;
@@ -706,18 +717,21 @@ void Tfrm_Main::BetuMeretValt(int lepes)
     BetuMeretAlkalmaz(this);
     if (m_racs)
         m_racs->verticalHeader()->setDefaultSectionSize(m_racs->fontMetrics().height() + 6);
+    RacsOszlopSzelesseg();
 }
 
-QString Tfrm_Main::ArchivFajlNev(const QDate &nap) { return nap.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".zip"); }
+QString Tfrm_Main::ArchivFajlNev(const QDate &nap) {
+    return nap.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".zip");
+}
 
-void Tfrm_Main::Archival()
-{
+void Tfrm_Main::Archival() {
     const QString mappa = Utvonal(MunkaMappa(), QStringLiteral("Archiv"));
     if (!QDir().mkpath(mappa))
         throw AdatbazisHiba(QStringLiteral("A mappa nem hozható létre: ") + mappa);
-    const QString fajl = FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("Adatbázis mentése"), mappa,
-                                       ArchivFajlNev(Ma()), QStringLiteral("ZIP archívumok (*.zip)"), QStringLiteral("zip")},
-                                      this);
+    const QString fajl =
+        FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("Adatbázis mentése"), mappa,
+                      ArchivFajlNev(Ma()), QStringLiteral("ZIP archívumok (*.zip)"), QStringLiteral("zip")},
+                     this);
     if (fajl.isEmpty())
         return;
     const qint64 kulcs = m_fokonyv ? m_fokonyv->AktualisKulcs() : 0;
@@ -738,8 +752,7 @@ void Tfrm_Main::Archival()
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, this);
 }
 
-void Tfrm_Main::RacsOszlopSzelesseg()
-{
+void Tfrm_Main::RacsOszlopSzelesseg() {
     if (!m_racs || !m_modell || m_modell->columnCount() < 7)
         return;
     const QList<int> w = FokonyvOszlopSzelessegek(m_racs->width());
@@ -747,8 +760,7 @@ void Tfrm_Main::RacsOszlopSzelesseg()
         m_racs->setColumnWidth(i, qMax(0, w[i]));
 }
 
-void Tfrm_Main::showEvent(QShowEvent *e)
-{
+void Tfrm_Main::showEvent(QShowEvent *e) {
     QMainWindow::showEvent(e);
     if (m_indulasiHiba || m_mutatva)
         return;
@@ -776,15 +788,13 @@ void Tfrm_Main::showEvent(QShowEvent *e)
     m_racs->setFocus();
 }
 
-void Tfrm_Main::resizeEvent(QResizeEvent *e)
-{
+void Tfrm_Main::resizeEvent(QResizeEvent *e) {
     QMainWindow::resizeEvent(e);
     if (!m_indulasiHiba)
         RacsOszlopSzelesseg();
 }
 
-void Tfrm_Main::closeEvent(QCloseEvent *e)
-{
+void Tfrm_Main::closeEvent(QCloseEvent *e) {
     if (!m_indulasiHiba) {
         KonfigMent(isMaximized() ? normalGeometry() : geometry());
         if (m_fokonyv) {
@@ -798,8 +808,7 @@ void Tfrm_Main::closeEvent(QCloseEvent *e)
 
 // -----------------------------------------------------------------------------------------------
 
-QPixmap LogoKep(int meret)
-{
+QPixmap LogoKep(int meret) {
     const qreal dpr = 2.0;
     QPixmap p(QSize(meret, meret) * dpr);
     p.setDevicePixelRatio(dpr);
@@ -825,12 +834,13 @@ QPixmap LogoKep(int meret)
     return p;
 }
 
-Tfrm_Logo::Tfrm_Logo(QWidget *szulo) : QWidget(szulo, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-{
+Tfrm_Logo::Tfrm_Logo(QWidget *szulo)
+    : QWidget(szulo, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frm_Logo"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(600, 200);
-    const QRect s = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 800, 600);
+    const QRect s = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
+                                                     : QRect(0, 0, 800, 600);
     move(s.center() - rect().center());
     setWindowOpacity(1.0);
     m_var.setSingleShot(true);
@@ -848,8 +858,7 @@ Tfrm_Logo::Tfrm_Logo(QWidget *szulo) : QWidget(szulo, Qt::SplashScreen | Qt::Fra
     m_var.start();
 }
 
-void Tfrm_Logo::paintEvent(QPaintEvent *)
-{
+void Tfrm_Logo::paintEvent(QPaintEvent *) {
     QPainter g(this);
     g.setRenderHint(QPainter::Antialiasing);
     QLinearGradient h(0, 0, 0, height());
@@ -867,15 +876,15 @@ void Tfrm_Logo::paintEvent(QPaintEvent *)
     k.setPixelSize(18);
     g.setFont(k);
     g.setPen(Qt::white);
-    g.drawText(QRect(192, 104, 400, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Saját kassza nyilvántartó program"));
+    g.drawText(QRect(192, 104, 400, 30), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Saját kassza nyilvántartó program"));
     g.setPen(QColor(0xC8, 0xD8, 0xC8));
     k.setPixelSize(13);
     g.setFont(k);
     g.drawText(QRect(192, 140, 400, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("V22.0.0.167"));
 }
 
-Tfrm_Nevjegy::Tfrm_Nevjegy(QWidget *szulo) : QDialog(szulo)
-{
+Tfrm_Nevjegy::Tfrm_Nevjegy(QWidget *szulo) : QDialog(szulo) {
     setObjectName(QStringLiteral("frm_Nevjegy"));
     setWindowTitle(QStringLiteral("Névjegy"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -891,11 +900,12 @@ Tfrm_Nevjegy::Tfrm_Nevjegy(QWidget *szulo) : QDialog(szulo)
     cf.setBold(true);
     cim->setFont(cf);
     auto *alcim = new QLabel(QStringLiteral("Saját kassza nyilvántartó program"), this);
-    auto *jog = new QLabel(QStringLiteral("© Kéktoll. Minden jog fenntartva.\n\n"
-                                          "A program magáncélra díjmentesen használható. A program használatából eredő "
-                                          "esetleges károkért a készítő felelősséget nem vállal.\n\n"
-                                          "Kapcsolat: info@kektoll.hu"),
-                           this);
+    auto *jog = new QLabel(
+        QStringLiteral("© Kéktoll. Minden jog fenntartva.\n\n"
+                       "A program magáncélra díjmentesen használható. A program használatából eredő "
+                       "esetleges károkért a készítő felelősséget nem vállal.\n\n"
+                       "Kapcsolat: info@kektoll.hu"),
+        this);
     jog->setWordWrap(true);
     auto *bezar = new QPushButton(QStringLiteral("Bezár"), this);
     bezar->setDefault(true);

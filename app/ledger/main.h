@@ -2,9 +2,9 @@
 // The main window: the hub every other window is opened from, with the ledger of the current cash box.
 #include <QDialog>
 #include <QLabel>
-#include <QSqlDatabase>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QTimer>
 #include <functional>
 
@@ -23,8 +23,8 @@ class Tfrm_Main : public QMainWindow {
     Q_OBJECT
 public:
     struct Inditas {
-        AdatbazisValaszto valaszto;  // empty: the database choice dialog
-        bool ablakokNelkul = false;  // tests: no splash window, no timers
+        AdatbazisValaszto valaszto; // empty: the database choice dialog
+        bool ablakokNelkul = false; // tests: no splash window, no timers
     };
     explicit Tfrm_Main(QWidget *szulo = nullptr);
     explicit Tfrm_Main(const Inditas &inditas, QWidget *szulo = nullptr);
