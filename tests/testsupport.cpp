@@ -1,7 +1,14 @@
 #include "testsupport.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 
 #include "shared/mappak.h"
 
@@ -33,4 +40,34 @@ QString TesztKornyezet::Gyoker() const {
 
 QString TesztKornyezet::ProgramMappa() const {
     return m_dir->path() + QStringLiteral("/prg");
+}
+
+void Modalban(std::function<void(QDialog *)> lepesek) {
+    QTimer::singleShot(0, [lepesek] {
+        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!d) {
+            QFAIL("no modal window is open");
+            return;
+        }
+        // The offscreen platform leaves the activation with the window the dialog was opened over.
+        d->activateWindow();
+        if (QApplication::activeWindow() != d)
+            QApplication::setActiveWindow(d);
+        [&] { QCOMPARE(QApplication::activeWindow(), d); }();
+        lepesek(d);
+        if (d->isVisible())
+            d->reject();
+    });
+}
+
+QString TablaLenyomat(const QSqlDatabase &db, const QString &tabla) {
+    QString s;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(tabla));
+    while (q.next()) {
+        for (int i = 0; i < q.record().count(); ++i)
+            s += q.value(i).toString() + QLatin1Char('|');
+        s += QLatin1Char('\n');
+    }
+    return s;
 }

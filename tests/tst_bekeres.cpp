@@ -26,23 +26,6 @@ const QString NemMegfelelo = QStringLiteral("Nem megfelelő érték.");
 const QString TulNagy = QStringLiteral("Túl nagy érték. Maximum 2147483647 lehet.");
 const QString DbNev = QStringLiteral("tst_bekeres");
 
-// Runs the steps on the modal dialog once its event loop is running. A dialog the steps left open
-// (a failed check, or one that refused to close) is rejected, so the test never hangs.
-void Modalban(std::function<void(QDialog *)> lepesek) {
-    QTimer::singleShot(0, [lepesek] {
-        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!d) {
-            QFAIL("no modal dialog is open");
-            return;
-        }
-        d->activateWindow();
-        [&] { QVERIFY(QTest::qWaitForWindowActive(d)); }();
-        lepesek(d);
-        if (d->isVisible())
-            d->reject();
-    });
-}
-
 // Keys go to the control that has the focus, as a user's keys would.
 void Billentyu(QDialog *d, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, k, m);

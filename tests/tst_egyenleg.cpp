@@ -89,18 +89,7 @@ private:
         return kasszak.join(QStringLiteral(" | "));
     }
 
-    // Every field of every row, to see that a failed action left the table as it was.
-    QString Lenyomat() {
-        QString s;
-        QSqlQuery q(m_db);
-        q.exec(QStringLiteral("SELECT * FROM tallerkert ORDER BY tallerkert"));
-        while (q.next()) {
-            for (int i = 0; i < 14; ++i)
-                s += q.value(i).toString() + QLatin1Char('|');
-            s += QLatin1Char('\n');
-        }
-        return s;
-    }
+    QString Lenyomat() { return TablaLenyomat(m_db, QStringLiteral("tallerkert")); }
 
     // Runs one action given as text:
     //   "ujra K [datum]"            recompute cash box K (from the date)

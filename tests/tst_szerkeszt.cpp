@@ -188,17 +188,7 @@ private:
         return s.join(QLatin1Char('|'));
     }
 
-    QString Lenyomat() {
-        QString s;
-        QSqlQuery q(m_db);
-        q.exec(QStringLiteral("SELECT * FROM tallerkert ORDER BY tallerkert"));
-        while (q.next()) {
-            for (int i = 0; i < 14; ++i)
-                s += q.value(i).toString() + QLatin1Char('|');
-            s += QLatin1Char('\n');
-        }
-        return s;
-    }
+    QString Lenyomat() { return TablaLenyomat(m_db, QStringLiteral("tallerkert")); }
 
     int UjSor(const QDate &datum, double osszeg, int tipus = Fizetes, int kassza = 1,
               const QString &szoveg = {}) {

@@ -36,26 +36,6 @@
 namespace {
 const QString Kapcsolat = QStringLiteral("tst_torzsadat");
 
-// Runs the steps on the modal window once its event loop is running. A window the steps left open
-// is rejected, so a failed check never hangs the test.
-void Modalban(std::function<void(QDialog *)> lepesek) {
-    QTimer::singleShot(0, [lepesek] {
-        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!d) {
-            QFAIL("no modal window is open");
-            return;
-        }
-        // The offscreen platform leaves the activation with the window the dialog was opened over.
-        d->activateWindow();
-        if (QApplication::activeWindow() != d)
-            QApplication::setActiveWindow(d);
-        [&] { QCOMPARE(QApplication::activeWindow(), d); }();
-        lepesek(d);
-        if (d->isVisible())
-            d->reject();
-    });
-}
-
 void Aktival(QWidget *w) {
     w->show();
     w->activateWindow();
