@@ -46,7 +46,7 @@ void MeretRogzit(QDialog *d, int szelesseg, int magassag) {
 
 QLabel *Kep(QWidget *szulo, const QString &temaNev, QStyle::StandardPixmap tartalek) {
     auto *l = new QLabel(szulo);
-    const QIcon ikon = QIcon::fromTheme(temaNev, szulo->style()->standardIcon(tartalek));
+    const QIcon ikon = Ikon(temaNev, tartalek);
     l->setPixmap(ikon.pixmap(64, 64));
     l->setFixedSize(64, 64);
     l->setAlignment(Qt::AlignCenter);

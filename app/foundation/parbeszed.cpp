@@ -80,6 +80,10 @@ private:
 };
 } // namespace
 
+QIcon Ikon(const QString &tema, QStyle::StandardPixmap tartalek) {
+    return QIcon::fromTheme(tema, QApplication::style()->standardIcon(tartalek));
+}
+
 int BetuMeret() {
     return g_betuMeret;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Conventions every dialog and list window follows.
 #include <QColor>
+#include <QIcon>
+#include <QStyle>
 
 class QWidget;
 
@@ -9,7 +11,11 @@ int BetuMeret();
 void BetuMeretBeallit(int meret);
 void BetuMeretAlkalmaz(QWidget *ablak); // sets the window's font point size to BetuMeret()
 
-QColor SzinbolQColor(int windowsSzin);         // 0x00BBGGRR or 0xFF0000nn (system colour nn)
+QColor SzinbolQColor(int windowsSzin);
+
+// An icon of the desktop's icon theme, or the style's standard icon where the theme has none.
+QIcon Ikon(const QString &tema,
+           QStyle::StandardPixmap tartalek);   // 0x00BBGGRR or 0xFF0000nn (system colour nn)
 inline constexpr int FokuszSzin = 0xF0CAA6;    // focused editor background (0x00BBGGRR)
 inline constexpr int KiemeloSzin = 0x00B9FFFF; // marked grid column background (0x00BBGGRR)
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -54,6 +55,38 @@ const QString Tfrm_Main::KapcsolatNev = QStringLiteral("tallerkert");
 namespace {
 const QString HelpHost = QStringLiteral("https://kektoll.hu/");
 const QString Tamogatas = QStringLiteral("info@kektoll.hu");
+
+// Theme icon names of the commands, with the style's icon for desktops without such a theme.
+QIcon MenuIkon(const QString &nev) {
+    static const QHash<QString, QStyle::StandardPixmap> tartalek{
+        {QStringLiteral("go-home"), QStyle::SP_DirHomeIcon},
+        {QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton},
+        {QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("appointment-new"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("document-new"), QStyle::SP_FileIcon},
+        {QStringLiteral("edit-copy"), QStyle::SP_FileLinkIcon},
+        {QStringLiteral("document-properties"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("edit-delete"), QStyle::SP_TrashIcon},
+        {QStringLiteral("document-print"), QStyle::SP_DriveFDIcon},
+        {QStringLiteral("document-print-preview"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("x-office-spreadsheet"), QStyle::SP_FileDialogListView},
+        {QStringLiteral("text-html"), QStyle::SP_DriveNetIcon},
+        {QStringLiteral("mail-message-new"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("go-next"), QStyle::SP_ArrowForward},
+        {QStringLiteral("go-previous"), QStyle::SP_ArrowBack},
+        {QStringLiteral("contact-new"), QStyle::SP_DirIcon},
+        {QStringLiteral("document-save"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("preferences-system"), QStyle::SP_ComputerIcon},
+        {QStringLiteral("list-add"), QStyle::SP_ArrowUp},
+        {QStringLiteral("list-remove"), QStyle::SP_ArrowDown},
+        {QStringLiteral("help-browser"), QStyle::SP_DialogHelpButton},
+        {QStringLiteral("system-software-update"), QStyle::SP_BrowserReload},
+        {QStringLiteral("help-about"), QStyle::SP_MessageBoxInformation},
+        {QStringLiteral("system-log-out"), QStyle::SP_DialogCloseButton},
+        {QStringLiteral("x-office-presentation"), QStyle::SP_FileDialogListView},
+    };
+    return Ikon(nev, tartalek.value(nev, QStyle::SP_FileIcon));
+}
 
 QString Vegpont(const QString &kulcs, const QString &alap) {
     return IniOlvas(QStringLiteral("Vegpontok"), kulcs, alap);
@@ -201,7 +234,7 @@ QAction *Tfrm_Main::Uj(const QString &nev, const QString &felirat, const QKeySeq
             tett();
     });
     if (!ikon.isEmpty())
-        a->setIcon(QIcon::fromTheme(ikon));
+        a->setIcon(MenuIkon(ikon));
     a->setEnabled(kesz);
     return a;
 }
@@ -433,8 +466,7 @@ void Tfrm_Main::FeluletEpit() {
             return b;
         };
         nagy->addAction(a("aKasszaValaszt"));
-        auto *szures =
-            new QAction(QIcon::fromTheme(QStringLiteral("edit-find")), QStringLiteral("Szűrés"), this);
+        auto *szures = new QAction(MenuIkon(QStringLiteral("edit-find")), QStringLiteral("Szűrés"), this);
         szures->setObjectName(QStringLiteral("aSzures"));
         legordulo(szures, {a("aSzur0"), a("aSzur1")})->setPopupMode(QToolButton::InstantPopup);
         legordulo(a("aUj"), {a("aUj"), a("aUjFix")});
@@ -443,8 +475,8 @@ void Tfrm_Main::FeluletEpit() {
         nagy->addActions({a("aCsekkFizet"), a("aTartozik"), a("aKovetel")});
         nagy->addSeparator();
         nagy->addAction(a("aNyomtat"));
-        auto *elemzes = new QAction(QIcon::fromTheme(QStringLiteral("x-office-presentation")),
-                                    QStringLiteral("Elemzések"), this);
+        auto *elemzes =
+            new QAction(MenuIkon(QStringLiteral("x-office-presentation")), QStringLiteral("Elemzések"), this);
         elemzes->setObjectName(QStringLiteral("aElemzesek"));
         legordulo(elemzes, {a("aChPenzforg"), a("aChBevKiad"), a("aChBevMegoszlas"), a("aChKiadMegoszlas"),
                             a("aChCsekkFizet"), a("aChCsekkMegoszlik")})

@@ -39,8 +39,8 @@ protected:
     bool focusNextPrevChild(bool kovetkezo) override { return QWidget::focusNextPrevChild(kovetkezo); }
 };
 
-QIcon GombKep(const QWidget *w, const QString &tema, QStyle::StandardPixmap tartalek) {
-    return QIcon::fromTheme(tema, w->style()->standardIcon(tartalek));
+QIcon GombKep(const QWidget *, const QString &tema, QStyle::StandardPixmap tartalek) {
+    return Ikon(tema, tartalek);
 }
 } // namespace
 

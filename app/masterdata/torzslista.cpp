@@ -38,7 +38,7 @@ QWidget *AktivSzulo() {
 
 namespace {
 void Ikon(QAction *a, const char *tema, QStyle::StandardPixmap tartalek) {
-    a->setIcon(QIcon::fromTheme(QLatin1String(tema), QApplication::style()->standardIcon(tartalek)));
+    a->setIcon(::Ikon(QLatin1String(tema), tartalek));
 }
 } // namespace
 
