@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
+#include <zip.h>
 
 #include "app/foundation/akcio.h"
 #include "app/foundation/konfig.h"
@@ -243,6 +244,15 @@ private slots:
         QVERIFY(QFile::exists(zip));
         const qint64 elso = QFileInfo(zip).size();
         QVERIFY(elso > 100);
+        // The database went in under its bare name, closed: no journal beside it.
+        int hk = 0;
+        zip_t *z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &hk);
+        QVERIFY(z);
+        QStringList nevek;
+        for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i)
+            nevek << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+        zip_close(z);
+        QCOMPARE(nevek, QStringList{QStringLiteral("tallerkert.sqlite")});
         // The same day proposes the same name; the archive is replaced, the ledger is back.
         m.Akcio(QStringLiteral("aArchiv"))->trigger();
         QCOMPARE(kapottNev, QStringLiteral("20261213.zip"));

@@ -767,8 +767,11 @@ void Tfrm_Main::Archival() {
     if (fajl.isEmpty())
         return;
     const qint64 kulcs = m_fokonyv ? m_fokonyv->AktualisKulcs() : 0;
-    if (m_fokonyv)
+    // Every statement ends before the connection closes, so the database file is complete on its own.
+    if (m_fokonyv) {
         m_fokonyv->Qry()->Close();
+        m_fokonyv->QrySum()->Close();
+    }
     AdatbazisBezar(KapcsolatNev);
     QString hiba;
     const bool ok = MappaArchival(Beall().adatMappa, fajl, &hiba);
