@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QMetaType>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 // ---------------------------------------------------------------------------------------------
@@ -286,4 +288,23 @@ QString KeresoFeltetel(const QString &mezok, const QString &keresett, bool esFel
     eredmeny = eredmeny.mid(5);
     return esFeltetellel ? QStringLiteral(" AND (") + eredmeny + QLatin1Char(')')
                          : QLatin1Char('(') + eredmeny + QLatin1Char(')');
+}
+
+QString OsszegSzoveg(double ertek, int tizedes) {
+    tizedes = qBound(0, tizedes, 15);
+    const double p = std::pow(10.0, tizedes);
+    const QString s = QString::number(std::round(std::abs(ertek) * p) / p, 'f', tizedes);
+    const qsizetype pont = s.indexOf(QLatin1Char('.'));
+    const QString egesz = pont < 0 ? s : s.left(pont);
+    // Groups of three only within the pattern's nine digits; the rest stays in front.
+    const qsizetype n = egesz.size();
+    const qsizetype elsoCsoport = n <= 9 ? (n - 1) % 3 + 1 : n - 6;
+    QString e = egesz.left(elsoCsoport);
+    for (qsizetype i = elsoCsoport; i < egesz.size(); i += 3)
+        e += QLatin1Char(' ') + egesz.mid(i, 3);
+    if (tizedes > 0)
+        e += TizedesJel() + s.mid(pont + 1);
+    // No minus sign in front of a value that rounds to zero.
+    const bool nulla = std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c == u'0' || c == u'.'; });
+    return ertek < 0 && !nulla ? QLatin1Char('-') + e : e;
 }

@@ -31,6 +31,10 @@ int DatumEv(const QDate &d);
 int DatumHonap(const QDate &d);
 int DatumHet(const QDate &d);
 QString Idoszak(const QDate &d); // "yyyymm"
+// Amount in the display format "### ### ##0" (with the given decimals after the system's decimal
+// separator); halves round away from zero, digits beyond the pattern stand in front of it, and a
+// value that rounds to zero has no sign.
+QString OsszegSzoveg(double ertek, int tizedes);
 
 // SQL literals
 QString SqlEgeszErtek(const QVariant &ertek);

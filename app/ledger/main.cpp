@@ -207,7 +207,7 @@ void Tfrm_Main::BeallitOlvas() {
     t.Close();
 }
 
-bool Tfrm_Main::Jog(std::initializer_list<bool Jogok::*> kell) {
+bool Tfrm_Main::Jog(const QList<bool Jogok::*> &kell) {
     for (bool Jogok::*j : kell)
         if (!(Beall().jogok.*j)) {
             HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez."), this);
@@ -225,12 +225,7 @@ QAction *Tfrm_Main::Uj(const QString &nev, const QString &felirat, const QKeySeq
                        std::initializer_list<bool Jogok::*> jog, bool kesz) {
     QList<bool Jogok::*> jogok(jog);
     QAction *a = AkcioLetrehoz(this, nev, felirat, bill, [this, tett, jogok] {
-        for (bool Jogok::*j : jogok)
-            if (!(Beall().jogok.*j)) {
-                HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez."), this);
-                return;
-            }
-        if (tett)
+        if (Jog(jogok) && tett)
             tett();
     });
     if (!ikon.isEmpty())

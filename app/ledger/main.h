@@ -65,7 +65,7 @@ private:
     void RacsOszlopSzelesseg();
     void StatuszFrissit();
     void RekordStatusz();
-    bool Jog(std::initializer_list<bool Jogok::*> kell);
+    bool Jog(const QList<bool Jogok::*> &kell); // shows the missing-right message
     QAction *Uj(const QString &nev, const QString &felirat, const QKeySequence &bill, const QString &ikon,
                 std::function<void()> tett, std::initializer_list<bool Jogok::*> jog = {}, bool kesz = true);
     void SzuresIdoszakKer();

@@ -133,15 +133,7 @@ QList<std::pair<int, QString>> KulcsNevek(const QString &tabla) {
 }
 
 QString EgeszOsszeg(double ertek) {
-    const qint64 n = qRound64(ertek);
-    const QString jegyek = QString::number(n < 0 ? -n : n);
-    QString s;
-    for (int i = 0; i < jegyek.size(); ++i) {
-        if (i > 0 && (jegyek.size() - i) % 3 == 0)
-            s += QLatin1Char(' ');
-        s += jegyek[i];
-    }
-    return n < 0 ? QLatin1Char('-') + s : s;
+    return OsszegSzoveg(ertek, 0);
 }
 
 bool SzamErtelmez(const QString &szoveg, bool egesz, QVariant *ertek, QString *hiba) {
