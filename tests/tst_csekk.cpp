@@ -24,6 +24,8 @@
 #include "app/foundation/bekeres.h"
 #include "app/foundation/konfig.h"
 #include "app/ledger/egyenleg.h"
+#include "app/ledger/fokonyv.h"
+#include "app/ledger/main.h"
 #include "shared/adatbazis.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
@@ -807,6 +809,42 @@ private slots:
         f.Akcio(QStringLiteral("aSzur"))->trigger();
         QCOMPARE(f.Tabla()->RecordCount(), 1);
         QCOMPARE(f.Racs()->model()->index(0, 3).data().toString(), QStringLiteral("2024.03.15."));
+    }
+
+    // The main window: the commands are there, Timer1 shows the reminder once, and after a window
+    // that posted, the ledger stands on the row it posted.
+    void foablak() {
+        Tfrm_Main m(Tfrm_Main::Inditas{[](const QStringList &, const QStringList &) { return 1; }, true});
+        QVERIFY(!m.IndulasiHiba());
+        for (const char *a : {"aCsekkFizet", "aCsekkTipus", "aTartozik", "aKovetel"})
+            QVERIFY2(m.Akcio(QLatin1String(a))->isEnabled(), a);
+        QCOMPARE(m.Akcio(QStringLiteral("aCsekkFizet"))->shortcut(), QKeySequence(Qt::Key_F5));
+        bool emlekeztet = false;
+        {
+            Modalok lepes({[&](QWidget *w) {
+                emlekeztet = w->objectName() == QLatin1String("frm_FizetniKell");
+                qobject_cast<QDialog *>(w)->reject();
+            }});
+            m.Timer1()->setInterval(1);
+            m.Timer1()->start();
+            QTRY_VERIFY(lepes.Elfogyott());
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+        }
+        QVERIFY(emlekeztet);
+        QVERIFY(!m.Timer1()->isActive());
+
+        FokonyviTetel t;
+        t.kassza = Beall().kassza;
+        t.datum = Mai;
+        t.osszeg = -10;
+        t.kasszatip = 1;
+        t.szoveg = QStringLiteral("posted");
+        const int k = TetelMent(m.Adatbazis(), t);
+        m.PostolasUtan(k);
+        QCOMPARE(m.Fokonyvek()->AktualisKulcs(), qint64(k));
+        // -1: the ledger stays on its row.
+        m.PostolasUtan(-1);
+        QCOMPARE(m.Fokonyvek()->AktualisKulcs(), qint64(k));
     }
 };
 

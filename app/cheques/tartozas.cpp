@@ -43,7 +43,7 @@ TorzsListaLeiras TartozasLeiras(bool nekemTartoznak) {
     l.torolFelirat = QStringLiteral("Töröl");
     l.torolTipp = QStringLiteral("Tartozás törlése");
     l.kimenet = TorzsListaLeiras::Kimenet::Menu;
-    l.meret = QSize(670, 501);
+    l.meret = QSize(760, 501);
     return l;
 }
 
@@ -78,7 +78,7 @@ Tfrm_Tartozas::Tfrm_Tartozas(bool nekemTartoznak, QWidget *szulo)
                  {QStringLiteral("osszeg"), QStringLiteral("Összeg"), jobb, Osszeg},
                  {QStringLiteral("torlesztve"), QStringLiteral("Ebből törl."), jobb, Osszeg},
                  {QStringLiteral("marad"), QStringLiteral("Marad"), jobb, Osszeg}},
-                {0.25, 0.15, 0.15, 0.15, 0.1, 0.1, 0.1});
+                {0.22, 0.13, 0.13, 0.13, 0.13, 0.13, 0.13});
     OszlopKiemel(Racs(), 1);
     connect(Tabla(), &TkLekerdezes::Megnyitva, this, [this] { StatuszIr(); });
     connect(Tabla(), &TkLekerdezes::AktualisValtozott, this, [this] { StatuszIr(); });

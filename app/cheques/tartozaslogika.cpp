@@ -17,6 +17,11 @@ QVariant DatumErtek(const QDate &d) {
     return d.isValid() ? QVariant(DatumTarolva(d)) : QVariant(QMetaType::fromType<QString>());
 }
 
+// An amount in a message: whole amounts without decimals.
+QString UzenetOsszeg(double osszeg) {
+    return OsszegSzoveg(osszeg, osszeg == std::round(osszeg) ? 0 : 2);
+}
+
 double Tures(double marad) {
     return 1e-6 * std::max(1.0, std::fabs(marad));
 }
@@ -110,7 +115,7 @@ QString TorlesztesHiba(double osszeg, double marad) {
         return MarRendezve;
     if (osszeg > marad + Tures(marad))
         return QStringLiteral("A törlesztett összeg (%1) több a hátralévő összegnél (%2).")
-            .arg(OsszegSzoveg(osszeg, 2), OsszegSzoveg(marad, 2));
+            .arg(UzenetOsszeg(osszeg), UzenetOsszeg(marad));
     return QString();
 }
 
