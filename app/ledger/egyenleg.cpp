@@ -326,3 +326,13 @@ bool TetelTorol(const QSqlDatabase &db, int kulcs) {
     tr.Commit();
     return volt;
 }
+
+int TetelMentTovabbiakkal(const QSqlDatabase &db, const FokonyviTetel &tetel,
+                          const std::function<void(int kulcs)> &tovabbi) {
+    Tranzakcio tr(db);
+    const int kulcs = TetelIr(db, tetel);
+    if (tovabbi)
+        tovabbi(kulcs);
+    tr.Commit();
+    return kulcs;
+}

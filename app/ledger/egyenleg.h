@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 // One transaction on a connection: begun when constructed, rolled back when destroyed uncommitted.
@@ -86,3 +87,10 @@ bool TetelTorles(const QSqlDatabase &db, int kulcs);
 // The same two in a transaction of their own (one commit).
 int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel);
 bool TetelTorol(const QSqlDatabase &db, int kulcs);
+
+// A ledger row together with the writes that belong to it (a loan, a repayment, a paid slip), in one
+// transaction: the row is written and the chain of its cash box recomputed as TetelIr does, then
+// `tovabbi` runs on the same connection with the row's key. Whatever throws rolls everything back;
+// otherwise one commit. Returns the row's key.
+int TetelMentTovabbiakkal(const QSqlDatabase &db, const FokonyviTetel &tetel,
+                          const std::function<void(int kulcs)> &tovabbi);

@@ -29,6 +29,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/cheques/csekkfizet.h"
+#include "app/cheques/tartozas.h"
+#include "app/cheques/torzscsekk.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
 #include "app/foundation/hibakezelo.h"
@@ -136,7 +139,7 @@ Tfrm_Main::Tfrm_Main(const Inditas &inditas, QWidget *szulo) : QMainWindow(szulo
     m_timerHirek->setInterval(10000);
     connect(m_timer1, &QTimer::timeout, this, [this] {
         m_timer1->stop();
-        // The overdue cheque reminder comes with the cheque windows.
+        LejartCsekkMutat();
     });
     connect(m_timerHirek, &QTimer::timeout, this, [this] {
         m_timerHirek->stop();
@@ -207,13 +210,17 @@ void Tfrm_Main::BeallitOlvas() {
     t.Close();
 }
 
-bool Tfrm_Main::Jog(const QList<bool Jogok::*> &kell) {
+bool JogEllenoriz(const QList<bool Jogok::*> &kell, QWidget *szulo) {
     for (bool Jogok::*j : kell)
         if (!(Beall().jogok.*j)) {
-            HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez."), this);
+            HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez."), szulo);
             return false;
         }
     return true;
+}
+
+bool Tfrm_Main::Jog(const QList<bool Jogok::*> &kell) {
+    return JogEllenoriz(kell, this);
 }
 
 QAction *Tfrm_Main::Akcio(const QString &nev) const {
@@ -281,12 +288,14 @@ void Tfrm_Main::AkciokEpit() {
     Uj(QStringLiteral("aHtml"), QStringLiteral("HTML export"), QKeySequence(Qt::CTRL | Qt::Key_H),
        QStringLiteral("text-html"), {}, {}, false);
     Uj(QStringLiteral("aCsekkFizet"), QStringLiteral("Csekk"), Qt::Key_F5, QStringLiteral("mail-message-new"),
-       {}, {}, false);
-    Uj(QStringLiteral("aCsekkTipus"), QStringLiteral("Csekk típusok"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aTartozik"), QStringLiteral("Tartozik"), {}, QStringLiteral("go-next"), {}, {}, false)
+       [this] { PostolasUtan(CsekkFizetMutat()); })
+        ->setToolTip(QStringLiteral("Csekkek fizetése"));
+    Uj(QStringLiteral("aCsekkTipus"), QStringLiteral("Csekk típusok"), {}, {}, [] { CsekkKivalaszt(-1, false); });
+    Uj(QStringLiteral("aTartozik"), QStringLiteral("Tartozik"), {}, QStringLiteral("go-next"),
+       [this] { PostolasUtan(TartozasMutat(true)); })
         ->setToolTip(QStringLiteral("Nekem tartozik"));
-    Uj(QStringLiteral("aKovetel"), QStringLiteral("Követel"), {}, QStringLiteral("go-previous"), {}, {},
-       false);
+    Uj(QStringLiteral("aKovetel"), QStringLiteral("Követel"), {}, QStringLiteral("go-previous"),
+       [this] { PostolasUtan(TartozasMutat(false)); });
     Uj(QStringLiteral("aKassza"), QStringLiteral("Kasszák"), Qt::Key_F9, QStringLiteral("go-home"), [this] {
         QString nev;
         KasszaKivalaszt(-1, false, nev);
@@ -727,6 +736,16 @@ void Tfrm_Main::SzuresIdoszakKer() {
     }
     m_statusz[2]->setText(QStringLiteral("Időszak: ") + szoveg);
     m_fokonyv->SzuresIdoszak(szoveg);
+}
+
+void Tfrm_Main::PostolasUtan(int kulcs) {
+    // The windows have written their rows with the balances of the cash boxes they posted into.
+    if (!m_fokonyv)
+        return;
+    const qint64 elozo = m_fokonyv->AktualisKulcs();
+    m_fokonyv->Ujranyit(kulcs > 0 ? kulcs : elozo);
+    if (kulcs > 0 && m_fokonyv->AktualisKulcs() != kulcs && elozo > 0)
+        m_fokonyv->Qry()->Locate(QStringLiteral("tallerkert"), elozo);
 }
 
 void Tfrm_Main::EgyenlegSzamol(int kassza, qint64 kulcs) {

@@ -19,6 +19,11 @@ class QActionGroup;
 class Fokonyv;
 class TkAdatModell;
 
+// The rights check of the commands: true when the logged-in user has every right asked for; otherwise
+// "Nincs jogosultság a művelethez." is shown and the answer is false. Windows that post ledger rows
+// check with it too.
+bool JogEllenoriz(const QList<bool Jogok::*> &kell, QWidget *szulo = nullptr);
+
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
 public:
@@ -43,6 +48,9 @@ public:
 
     // Recomputes the balance chain of the cash box, reopens the ledger and selects the row.
     void EgyenlegSzamol(int kassza, qint64 kulcs);
+    // After a window that posts ledger rows closed: reopens the ledger on the row it posted last
+    // (its key, or -1 to stay on the current row).
+    void PostolasUtan(int kulcs);
     void KasszaValt(int kulcs, const QString &nev);
     void BetuMeretValt(int lepes);
     void Archival(); // aArchiv

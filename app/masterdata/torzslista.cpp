@@ -329,12 +329,16 @@ void TTorzsLista::Torol() {
     const int kulcs = AktualisKulcs();
     if (kulcs == -1)
         return;
-    if (Kerdez(TorlesKerdes(HivatkozasSzam(kulcs)), TorlesCim, this))
+    if (Kerdez(TorlesKerdesSzoveg(kulcs), TorlesCim, this))
         SorTorles(kulcs);
 }
 
 int TTorzsLista::HivatkozasSzam(int) const {
     return 0;
+}
+
+QString TTorzsLista::TorlesKerdesSzoveg(int kulcs) const {
+    return TorlesKerdes(HivatkozasSzam(kulcs));
 }
 
 void TTorzsLista::Kereses(const QString &szoveg) {

@@ -1,0 +1,22 @@
+#pragma once
+// Small pieces the cheque and loan windows share: extra actions in a list window's tool bar and menu,
+// hiding the list actions a window does not offer, and the date shown in a grid.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QAction;
+class QWidget;
+class TTorzsLista;
+
+// Inserts the actions (nullptr: a separator) into the tool bar or menu before `elotte`.
+void AkciokBeszur(QWidget *hova, QAction *elotte, const QList<QAction *> &akciok);
+// The action that follows `a` in the widget's list (usually a separator), or nullptr.
+QAction *AkcioUtan(QWidget *w, QAction *a);
+// Hides and disables the list actions a window does not offer (new, edit, delete...).
+void AkciokElrejt(TTorzsLista *lista, const QStringList &nevek);
+// Hides the separators of the window's tool bar and grid menu (for a window with one command left).
+void ElvalasztokElrejt(TTorzsLista *lista);
+// A stored date as the grids show it: "2024.05.31."
+QString DatumKijelzes(const QVariant &v);
