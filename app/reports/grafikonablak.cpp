@@ -52,7 +52,7 @@ GrafikonNyomtatoKezelo &NyomtatoKezelo() {
 }
 
 const QColor Piros(255, 0, 0);
-const QColor Zold(0, 128, 0);
+const QColor Zold(0, 170, 0);
 const QColor Kek(0, 128, 255);
 const QString NincsSzures = QStringLiteral("<nincs szűrés>");
 
@@ -103,8 +103,11 @@ void PiteTolt(QPieSeries *sor, const QList<MegoszlasSor> &adatok) {
         const double resz = osszes > 0 ? std::fabs(a.ertek) / osszes : 0;
         QPieSlice *sz = sor->append(a.nev, std::fabs(a.ertek));
         const QString szazalek = QLocale(QLocale::Hungarian).toString(resz * 100, 'f', 1) + QStringLiteral(" %");
+        // The legend names every slice with its share; the pie marks the slices big enough to carry it.
         sz->setLabel(QStringLiteral("%1 (%2)").arg(a.nev, szazalek));
-        sz->setLabelVisible(osszes > 0);
+        sz->setLabelVisible(resz >= 0.04);
+        sz->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+        sz->setBorderColor(QColor(90, 90, 90));
         // A type's own colour, unless it has none or it is the window background (no colour chosen).
         if (!a.szin.isNull() && a.szin.toInt() != -16777211)
             sz->setColor(SzinbolQColor(a.szin.toInt()));
@@ -122,6 +125,18 @@ void PiteTolt(QPieSeries *sor, const QList<MegoszlasSor> &adatok) {
 void PiteGrafikon(QChart *g, QPieSeries *sor) {
     sor->setPieSize(0.7);
     g->addSeries(sor);
+    // The slice shows its share; the legend its name with the share.
+    QStringList nevek;
+    for (QPieSlice *sz : sor->slices()) {
+        const QString cimke = sz->label();
+        nevek << cimke;
+        sz->setLabel(cimke.mid(cimke.lastIndexOf(QLatin1Char('(')) + 1).chopped(1));
+    }
+    for (QPieSlice *sz : sor->slices())
+        sz->setLabelColor(sz->color().lightness() < 128 ? Qt::white : Qt::black);
+    const QList<QLegendMarker *> jelek = g->legend()->markers(sor);
+    for (int i = 0; i < jelek.size() && i < nevek.size(); ++i)
+        jelek[i]->setLabel(nevek[i]);
     g->legend()->setVisible(true);
     g->legend()->setAlignment(Qt::AlignRight);
 }
@@ -129,13 +144,27 @@ void PiteGrafikon(QChart *g, QPieSeries *sor) {
 // Bars per period with the value on each bar; returns the period axis.
 QBarCategoryAxis *OszlopGrafikon(QChart *g, QBarSeries *sor, const QStringList &idoszakok, double min,
                                  double max) {
+    // Few bars carry their values across; many carry them upright in the bar, so no two labels meet.
+    int oszlopok = 0;
+    for (QBarSet *s : sor->barSets())
+        oszlopok += s->count();
     sor->setLabelsVisible(true);
-    sor->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     sor->setLabelsFormat(QStringLiteral("@value"));
     sor->setLabelsPrecision(15);
+    if (oszlopok <= 8) {
+        sor->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    } else {
+        sor->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
+        sor->setLabelsAngle(-90);
+    }
     g->addSeries(sor);
     auto *x = new QBarCategoryAxis;
-    x->append(idoszakok);
+    QStringList cimkek;
+    for (const QString &i : idoszakok)
+        cimkek << i.left(4) + QLatin1Char('.') + i.mid(4);
+    x->append(cimkek);
+    if (idoszakok.size() > 6)
+        x->setLabelsAngle(-90);
     g->addAxis(x, Qt::AlignBottom);
     sor->attachAxis(x);
     QValueAxis *y = ErtekTengely(min, max);
@@ -346,8 +375,8 @@ Tfrm_chBevKiad::Tfrm_chBevKiad(const QSqlDatabase &db, const QString &pido1, con
     for (int i = 0; i < sorok.size(); ++i) {
         const BevKiadSor &s = sorok.at(i);
         idoszakok << s.idoszak;
-        *bev << s.bevetel;
-        *kiad << s.kiadas;
+        *bev << std::round(s.bevetel);
+        *kiad << std::round(s.kiadas);
         egyenleg->append(i, s.egyenleg);
         min = std::min({min, s.kiadas, s.egyenleg});
         max = std::max({max, s.bevetel, s.egyenleg});
@@ -398,7 +427,7 @@ Tfrm_chCsekkIdoszak::Tfrm_chCsekkIdoszak(const QSqlDatabase &db, const QString &
     double min = 0, max = 0;
     for (const IdoszakOsszeg &o : sorok) {
         idoszakok << o.idoszak;
-        *s << o.osszeg;
+        *s << std::round(o.osszeg);
         min = std::min(min, o.osszeg);
         max = std::max(max, o.osszeg);
     }
@@ -525,7 +554,7 @@ void Tfrm_chElemzes::Frissit() {
     double min = 0, max = 0;
     for (const IdoszakOsszeg &o : m_sorok) {
         idoszakok << o.idoszak;
-        *s << o.osszeg;
+        *s << std::round(o.osszeg);
         min = std::min(min, o.osszeg);
         max = std::max(max, o.osszeg);
     }
