@@ -43,6 +43,7 @@
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
 #include "app/masterdata/valasztok.h"
+#include "app/reports/grafikonablak.h"
 #include "shared/ablakhely.h"
 #include "shared/adatbazis.h"
 #include "shared/fajldialogus.h"
@@ -334,13 +335,29 @@ void Tfrm_Main::AkciokEpit() {
     Uj(QStringLiteral("aNyomTipTetel2"), QStringLiteral("Tételek típusonként (csak egy típus)"), {}, {}, {},
        {}, false);
     Uj(QStringLiteral("aNyomIdoszak"), QStringLiteral("Időszak összesítés"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aChPenzforg"), QStringLiteral("Pénzforgalom böngésző"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aChBevKiad"), QStringLiteral("Pénzforgalmi összesítés"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aChBevMegoszlas"), QStringLiteral("Bevételek megoszlása"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aChKiadMegoszlas"), QStringLiteral("Kiadások megoszlása"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aChCsekkMegoszlik"), QStringLiteral("Megoszlás csekk típusonként"), {}, {}, {}, {},
-       false);
-    Uj(QStringLiteral("aChCsekkFizet"), QStringLiteral("Csekkbefizetések időszakra"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aChPenzforg"), QStringLiteral("Pénzforgalom böngésző"), {}, {}, [] {
+        QDate tol(Ma().year(), 1, 1), ig = Ma();
+        if (IdoszakBekeres(tol, ig))
+            PenzforgalomBongeszo(tol, ig);
+    });
+    // The period-range charts: each asks the range first and opens nothing when it is cancelled.
+    auto grafikon = [](std::function<void(const QString &, const QString &)> rajzol) {
+        return [rajzol] {
+            QString tol, ig;
+            if (HonapBekeres(tol, ig))
+                rajzol(tol, ig);
+        };
+    };
+    Uj(QStringLiteral("aChBevKiad"), QStringLiteral("Pénzforgalmi összesítés"), {}, {}, grafikon(BevKiadGrafikon))
+        ->setToolTip(QStringLiteral("Bevételek - Kiadások összesen"));
+    Uj(QStringLiteral("aChBevMegoszlas"), QStringLiteral("Bevételek megoszlása"), {}, {},
+       grafikon([](const QString &tol, const QString &ig) { MegoszlasGrafikon(tol, ig, 1); }));
+    Uj(QStringLiteral("aChKiadMegoszlas"), QStringLiteral("Kiadások megoszlása"), {}, {},
+       grafikon([](const QString &tol, const QString &ig) { MegoszlasGrafikon(tol, ig, -1); }));
+    Uj(QStringLiteral("aChCsekkMegoszlik"), QStringLiteral("Megoszlás csekk típusonként"), {}, {},
+       grafikon(CsekkMegoszlasGrafikon));
+    Uj(QStringLiteral("aChCsekkFizet"), QStringLiteral("Csekkbefizetések időszakra"), {}, {},
+       grafikon(CsekkIdoszakGrafikon));
     Uj(QStringLiteral("aTulajdonos"), QStringLiteral("A program használója"), {}, {}, {}, {&J::rendszergazda},
        false);
     Uj(QStringLiteral("aFelhasznalo"), QStringLiteral("Felhasználók"), {}, {}, {}, {&J::rendszergazda},

@@ -1,0 +1,604 @@
+#include "app/reports/grafikonablak.h"
+
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QButtonGroup>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QSvgGenerator>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <cmath>
+
+#include "app/foundation/akcio.h"
+#include "app/foundation/bekeres.h"
+#include "app/foundation/parbeszed.h"
+#include "shared/ablakhely.h"
+#include "shared/fajldialogus.h"
+#include "shared/kozos.h"
+#include "shared/sqlseged.h"
+#include "shared/uzenet.h"
+
+namespace {
+
+GrafikonNyomtatoKezelo &NyomtatoKezelo() {
+    static GrafikonNyomtatoKezelo k;
+    return k;
+}
+
+const QColor Piros(255, 0, 0);
+const QColor Zold(0, 170, 0);
+const QColor Kek(0, 128, 255);
+const QString NincsSzures = QStringLiteral("<nincs szűrés>");
+
+QFont CimBetu() {
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    return f;
+}
+
+// A value axis whose labels use the ledger's grouped format, over nice round steps.
+QValueAxis *ErtekTengely(double min, double max) {
+    auto *t = new QValueAxis;
+    min = std::min(0.0, min);
+    max = std::max(0.0, max);
+    if (max - min < 1)
+        max = min + 1;
+    t->setRange(min, max);
+    t->applyNiceNumbers();
+    t->setLabelFormat(QStringLiteral("%.0f"));
+    return t;
+}
+
+QBarSet *OszlopSor(const QString &cim, const QColor &szin) {
+    auto *s = new QBarSet(cim);
+    s->setColor(szin);
+    s->setBorderColor(szin.darker(130));
+    s->setLabelColor(Qt::black);
+    return s;
+}
+
+void Tipp(QBarSet *s, const QStringList &cimkek) {
+    QObject::connect(s, &QBarSet::hovered, s, [s, cimkek](bool rajta, int i) {
+        if (rajta && i >= 0 && i < cimkek.size())
+            QToolTip::showText(QCursor::pos(), QStringLiteral("%1, %2: %3")
+                                                   .arg(s->label(), cimkek.at(i), GrafikonOsszeg(s->at(i))));
+        else
+            QToolTip::hideText();
+    });
+}
+
+// Pie slices sized by magnitude; the label is the name and the share of the total of magnitudes.
+void PiteTolt(QPieSeries *sor, const QList<MegoszlasSor> &adatok) {
+    double osszes = 0;
+    for (const MegoszlasSor &a : adatok)
+        osszes += std::fabs(a.ertek);
+    for (const MegoszlasSor &a : adatok) {
+        const double resz = osszes > 0 ? std::fabs(a.ertek) / osszes : 0;
+        QPieSlice *sz = sor->append(a.nev, std::fabs(a.ertek));
+        const QString szazalek = QLocale(QLocale::Hungarian).toString(resz * 100, 'f', 1) + QStringLiteral(" %");
+        // The legend names every slice with its share; the pie marks the slices big enough to carry it.
+        sz->setLabel(QStringLiteral("%1 (%2)").arg(a.nev, szazalek));
+        sz->setLabelVisible(resz >= 0.04);
+        sz->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+        sz->setBorderColor(QColor(90, 90, 90));
+        // A type's own colour, unless it has none or it is the window background (no colour chosen).
+        if (!a.szin.isNull() && a.szin.toInt() != -16777211)
+            sz->setColor(SzinbolQColor(a.szin.toInt()));
+        const QString tipp = QStringLiteral("%1\n%2 (%3)").arg(a.nev, GrafikonOsszeg(a.ertek), szazalek);
+        QObject::connect(sz, &QPieSlice::hovered, sz, [sz, tipp](bool rajta) {
+            sz->setExploded(rajta);
+            if (rajta)
+                QToolTip::showText(QCursor::pos(), tipp);
+            else
+                QToolTip::hideText();
+        });
+    }
+}
+
+void PiteGrafikon(QChart *g, QPieSeries *sor) {
+    sor->setPieSize(0.7);
+    g->addSeries(sor);
+    // The slice shows its share; the legend its name with the share.
+    QStringList nevek;
+    for (QPieSlice *sz : sor->slices()) {
+        const QString cimke = sz->label();
+        nevek << cimke;
+        sz->setLabel(cimke.mid(cimke.lastIndexOf(QLatin1Char('(')) + 1).chopped(1));
+    }
+    for (QPieSlice *sz : sor->slices())
+        sz->setLabelColor(sz->color().lightness() < 128 ? Qt::white : Qt::black);
+    const QList<QLegendMarker *> jelek = g->legend()->markers(sor);
+    for (int i = 0; i < jelek.size() && i < nevek.size(); ++i)
+        jelek[i]->setLabel(nevek[i]);
+    g->legend()->setVisible(true);
+    g->legend()->setAlignment(Qt::AlignRight);
+}
+
+// Bars per period with the value on each bar; returns the period axis.
+QBarCategoryAxis *OszlopGrafikon(QChart *g, QBarSeries *sor, const QStringList &idoszakok, double min,
+                                 double max) {
+    // Few bars carry their values across; many carry them upright in the bar, so no two labels meet.
+    int oszlopok = 0;
+    for (QBarSet *s : sor->barSets())
+        oszlopok += s->count();
+    sor->setLabelsVisible(true);
+    sor->setLabelsFormat(QStringLiteral("@value"));
+    sor->setLabelsPrecision(15);
+    if (oszlopok <= 8) {
+        sor->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    } else {
+        sor->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
+        sor->setLabelsAngle(-90);
+    }
+    g->addSeries(sor);
+    auto *x = new QBarCategoryAxis;
+    QStringList cimkek;
+    for (const QString &i : idoszakok)
+        cimkek << i.left(4) + QLatin1Char('.') + i.mid(4);
+    x->append(cimkek);
+    if (idoszakok.size() > 6)
+        x->setLabelsAngle(-90);
+    g->addAxis(x, Qt::AlignBottom);
+    sor->attachAxis(x);
+    QValueAxis *y = ErtekTengely(min, max);
+    g->addAxis(y, Qt::AlignLeft);
+    sor->attachAxis(y);
+    return x;
+}
+
+QSqlDatabase AktualisDb() { return ScratchAdatbazis(); }
+
+} // namespace
+
+void GrafikonNyomtatoKezeloBeallit(GrafikonNyomtatoKezelo kezelo) { NyomtatoKezelo() = std::move(kezelo); }
+
+QString GrafikonOsszeg(double ertek) { return OsszegSzoveg(ertek, 0); }
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+TGrafikonAblak::TGrafikonAblak(const QString &nev, const QString &cim, const QSize &meret, Keret keret,
+                               QWidget *szulo)
+    : QDialog(szulo ? szulo : QApplication::activeWindow()), m_meret(meret) {
+    setObjectName(nev);
+    setWindowTitle(cim);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    auto *g = new QChart;
+    g->setAnimationOptions(QChart::NoAnimation);
+    g->setLocalizeNumbers(true);
+    g->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    g->setTitleFont(CimBetu());
+    m_nezet = new QChartView(g);
+    m_nezet->setRenderHint(QPainter::Antialiasing);
+    m_nezet->setObjectName(QStringLiteral("Chart1"));
+
+    auto *fo = new QVBoxLayout(this);
+    fo->setContentsMargins(0, 0, 0, 0);
+    fo->setSpacing(0);
+    m_felso = new QVBoxLayout;
+    m_felso->setContentsMargins(0, 0, 0, 0);
+    fo->addLayout(m_felso);
+    auto *kozep = new QHBoxLayout;
+    kozep->addWidget(m_nezet, 1);
+    if (keret == Keret::Gombok) {
+        auto *panel = new QWidget;
+        panel->setFixedWidth(110);
+        auto *gombok = new QVBoxLayout(panel);
+        auto gomb = [&](const char *nev, const QString &felirat, const char *ikon, QStyle::StandardPixmap t,
+                        void (TGrafikonAblak::*tett)()) {
+            auto *b = new QPushButton(Ikon(QLatin1String(ikon), t), felirat);
+            b->setObjectName(QLatin1String(nev));
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, tett);
+            gombok->addWidget(b);
+            return b;
+        };
+        gomb("Button1", QStringLiteral("Nyomtat"), "document-print", QStyle::SP_FileIcon, &TGrafikonAblak::Nyomtat);
+        gomb("Button2", QStringLiteral("Mentés"), "document-save", QStyle::SP_DialogSaveButton,
+             &TGrafikonAblak::Mentes);
+        gomb("Button3", QStringLiteral("Bezár"), "window-close", QStyle::SP_DialogCloseButton, &QDialog::reject);
+        gombok->addStretch();
+        kozep->addWidget(panel);
+    }
+    fo->addLayout(kozep, 1);
+    m_statusz = new QStatusBar;
+    m_statusz->setSizeGripEnabled(true);
+    fo->addWidget(m_statusz);
+    ParbeszedKonvencio(this, false);
+}
+
+QChart *TGrafikonAblak::Grafikon() const { return m_nezet->chart(); }
+
+void TGrafikonAblak::Muvelet(const QString &akcio) {
+    UtolsoMuvelet() = QStringLiteral("frm_") + objectName().mid(5) + QLatin1Char('.') + akcio;
+}
+
+void TGrafikonAblak::showEvent(QShowEvent *e) {
+    if (!m_mutatva) {
+        m_mutatva = true;
+        setGeometry(FormHelyMeretBetolt(objectName(), QRect(pos(), m_meret)));
+    }
+    QDialog::showEvent(e);
+}
+
+void TGrafikonAblak::done(int r) {
+    if (m_mutatva)
+        FormHelyMeretMent(objectName(), geometry());
+    QDialog::done(r);
+}
+
+bool TGrafikonAblak::KepMent(const QString &fajl) {
+    const QString kiterjesztes = QFileInfo(fajl).suffix().toLower();
+    const QSize meret = m_nezet->size();
+    const QString ideiglenes = fajl + QStringLiteral(".tmp");
+    QFile::remove(ideiglenes);
+    bool ok = false;
+    if (kiterjesztes == QLatin1String("svg")) {
+        QSvgGenerator svg;
+        svg.setFileName(ideiglenes);
+        svg.setSize(meret);
+        svg.setViewBox(QRect(QPoint(0, 0), meret));
+        svg.setTitle(windowTitle());
+        QPainter p;
+        if (p.begin(&svg)) {
+            p.fillRect(QRect(QPoint(0, 0), meret), Qt::white);
+            m_nezet->render(&p);
+            ok = p.end();
+        }
+    } else {
+        QImage kep(meret, QImage::Format_RGB32);
+        kep.fill(Qt::white);
+        QPainter p(&kep);
+        m_nezet->render(&p);
+        p.end();
+        ok = kep.save(ideiglenes, kiterjesztes == QLatin1String("bmp") ? "BMP" : "PNG");
+    }
+    // The picture replaces an earlier file of the same name only once it is complete.
+    if (ok) {
+        QFile::remove(fajl);
+        ok = QFile::rename(ideiglenes, fajl);
+    }
+    if (!ok) {
+        QFile::remove(ideiglenes);
+        HibaUzenet(QStringLiteral("A kép nem menthető: %1").arg(QDir::toNativeSeparators(fajl)), this);
+    }
+    return ok;
+}
+
+void TGrafikonAblak::Mentes() {
+    Muvelet(QStringLiteral("aMent"));
+    FajlDialogusAdat a{FajlDialogusAdat::Mentes,
+                       QStringLiteral("Grafikon mentése"),
+                       QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                       FajlNevTisztit(windowTitle()) + QStringLiteral(".png"),
+                       QStringLiteral("PNG kép (*.png);;Bitmap file-ok (*.bmp);;SVG rajz (*.svg)"),
+                       QStringLiteral("png")};
+    const QString fajl = FajlDialogus(a, this);
+    if (!fajl.isEmpty())
+        KepMent(fajl);
+}
+
+void TGrafikonAblak::Nyomtat() {
+    Muvelet(QStringLiteral("aNyomtat"));
+    auto rajzol = [this](QPagedPaintDevice &eszkoz, QPainter &p) {
+        const QRectF lap(QPointF(0, 0), QSizeF(eszkoz.width(), eszkoz.height()));
+        const QSize meret = m_nezet->size();
+        // The chart as on screen, scaled to the page with its proportions kept.
+        QSizeF cel = QSizeF(meret).scaled(lap.size(), Qt::KeepAspectRatio);
+        const QRectF hova(lap.center() - QPointF(cel.width() / 2, cel.height() / 2), cel);
+        m_nezet->render(&p, hova, QRect(QPoint(0, 0), meret));
+    };
+    QMenu menu(this);
+    QAction *nyomtato = menu.addAction(Ikon(QStringLiteral("document-print"), QStyle::SP_FileIcon),
+                                       QStringLiteral("Nyomtató..."));
+    QAction *pdf = menu.addAction(QStringLiteral("PDF fájl..."));
+    QAction *valasz = NyomtatoKezelo() ? nyomtato : menu.exec(QCursor::pos());
+    if (valasz == pdf) {
+        FajlDialogusAdat a{FajlDialogusAdat::Mentes, QStringLiteral("Mentés PDF fájlba"),
+                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                           FajlNevTisztit(windowTitle()) + QStringLiteral(".pdf"),
+                           QStringLiteral("PDF fájl (*.pdf)"), QStringLiteral("pdf")};
+        const QString fajl = FajlDialogus(a, this);
+        if (fajl.isEmpty())
+            return;
+        QPdfWriter iro(fajl);
+        iro.setPageOrientation(QPageLayout::Landscape);
+        iro.setTitle(windowTitle());
+        QPainter p(&iro);
+        rajzol(iro, p);
+        return;
+    }
+    if (valasz != nyomtato)
+        return;
+    QPrinter nyomt(QPrinter::HighResolution);
+    const QPageLayout::Orientation elozo = nyomt.pageLayout().orientation();
+    nyomt.setPageOrientation(QPageLayout::Landscape);
+    bool ok;
+    if (NyomtatoKezelo()) {
+        ok = NyomtatoKezelo()(nyomt, this);
+    } else {
+        QPrintDialog d(&nyomt, this);
+        ok = d.exec() == QDialog::Accepted;
+    }
+    if (ok) {
+        QPainter p(&nyomt);
+        rajzol(nyomt, p);
+    }
+    nyomt.setPageOrientation(elozo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The four charts of a period range
+
+Tfrm_chBevKiad::Tfrm_chBevKiad(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
+                               QWidget *szulo)
+    : TGrafikonAblak(QStringLiteral("Tfrm_chBevKiad"), QStringLiteral("Bevételek, kiadások"), QSize(782, 550),
+                     Keret::Gombok, szulo) {
+    QChart *g = Grafikon();
+    g->setTitle(QStringLiteral("Bevételek, kiadások"));
+    const QList<BevKiadSor> sorok = BevKiadAdatok(db, pido1, pido2);
+    QStringList idoszakok;
+    QBarSet *bev = OszlopSor(QStringLiteral("Bevételek"), Piros);
+    QBarSet *kiad = OszlopSor(QStringLiteral("Kiadások"), Zold);
+    auto *egyenleg = new QLineSeries;
+    egyenleg->setName(QStringLiteral("Egyenleg"));
+    egyenleg->setPen(QPen(Kek, 2));
+    double min = 0, max = 0;
+    for (int i = 0; i < sorok.size(); ++i) {
+        const BevKiadSor &s = sorok.at(i);
+        idoszakok << s.idoszak;
+        *bev << std::round(s.bevetel);
+        *kiad << std::round(s.kiadas);
+        egyenleg->append(i, s.egyenleg);
+        min = std::min({min, s.kiadas, s.egyenleg});
+        max = std::max({max, s.bevetel, s.egyenleg});
+    }
+    Tipp(bev, idoszakok);
+    Tipp(kiad, idoszakok);
+    auto *oszlopok = new QBarSeries;
+    oszlopok->append({bev, kiad});
+    OszlopGrafikon(g, oszlopok, idoszakok, min, max * 1.1);
+    g->addSeries(egyenleg);
+    for (QAbstractAxis *t : g->axes())
+        egyenleg->attachAxis(t);
+    // The balance line runs over the bars' category positions 0..n-1.
+    for (QLegendMarker *m : g->legend()->markers(egyenleg))
+        m->setVisible(false);
+    g->legend()->setAlignment(Qt::AlignBottom);
+}
+
+Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
+                                   int szorzo, QWidget *szulo)
+    : TGrafikonAblak(QStringLiteral("Tfrm_chMegoszlas"), QStringLiteral("Bevételek elemzése"), QSize(690, 520),
+                     Keret::Gombok, szulo) {
+    auto *sor = new QPieSeries;
+    sor->setName(szorzo == -1 ? QStringLiteral("Kiadások") : QStringLiteral("Bevételek"));
+    PiteTolt(sor, MegoszlasAdatok(db, pido1, pido2, szorzo));
+    PiteGrafikon(Grafikon(), sor);
+}
+
+Tfrm_chCsekkMegoszlas::Tfrm_chCsekkMegoszlas(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
+                                             QWidget *szulo)
+    : TGrafikonAblak(QStringLiteral("Tfrm_chCsekkMegoszlas"), QStringLiteral("Megoszlás csekk típusonként"),
+                     QSize(687, 528), Keret::Gombok, szulo) {
+    auto *sor = new QPieSeries;
+    PiteTolt(sor, CsekkMegoszlasAdatok(db, pido1, pido2));
+    PiteGrafikon(Grafikon(), sor);
+}
+
+Tfrm_chCsekkIdoszak::Tfrm_chCsekkIdoszak(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
+                                         QWidget *szulo)
+    : TGrafikonAblak(QStringLiteral("Tfrm_chCsekkIdoszak"), QStringLiteral("Csekk befizetések"), QSize(729, 499),
+                     Keret::Gombok, szulo) {
+    QChart *g = Grafikon();
+    g->setTitle(QStringLiteral("Csekk befizetések"));
+    // The bars stand in period order.
+    const QList<IdoszakOsszeg> sorok = CsekkIdoszakAdatok(db, pido1, pido2);
+    QBarSet *s = OszlopSor(QStringLiteral("Csekk befizetések"), Piros);
+    QStringList idoszakok;
+    double min = 0, max = 0;
+    for (const IdoszakOsszeg &o : sorok) {
+        idoszakok << o.idoszak;
+        *s << std::round(o.osszeg);
+        min = std::min(min, o.osszeg);
+        max = std::max(max, o.osszeg);
+    }
+    Tipp(s, idoszakok);
+    auto *sor = new QBarSeries;
+    sor->append(s);
+    OszlopGrafikon(g, sor, idoszakok, min, max * 1.1);
+    g->legend()->setVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The cash-flow browser
+
+Tfrm_chElemzes::Tfrm_chElemzes(const QSqlDatabase &db, const QDate &tol, const QDate &ig, QWidget *szulo)
+    : TGrafikonAblak(QStringLiteral("Tfrm_chElemzes"), QStringLiteral("Pénzforgalom böngésző"), QSize(747, 662),
+                     Keret::Eszkoztar, szulo),
+      m_db(db), m_tol(tol), m_ig(ig) {
+    auto *eszkoztar = new QToolBar;
+    eszkoztar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto akcio = [&](const char *nev, const QString &felirat, const QKeySequence &bill, const char *ikon,
+                     QStyle::StandardPixmap t, std::function<void()> tett) {
+        QAction *a = AkcioLetrehoz(this, QLatin1String(nev), felirat, bill, std::move(tett));
+        a->setIcon(Ikon(QLatin1String(ikon), t));
+        eszkoztar->addAction(a);
+        return a;
+    };
+    akcio("aIdoszak", QStringLiteral("Időszak megadás"), QKeySequence(Qt::CTRL | Qt::Key_I), "x-office-calendar",
+          QStyle::SP_FileDialogContentsView, [this] { IdoszakKer(); });
+    eszkoztar->addSeparator();
+    akcio("aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P), "document-print",
+          QStyle::SP_FileIcon, [this] { Nyomtat(); });
+    akcio("aMent", QStringLiteral("Mentés"), QKeySequence(Qt::CTRL | Qt::Key_S), "document-save",
+          QStyle::SP_DialogSaveButton, [this] { Mentes(); });
+    eszkoztar->addSeparator();
+    akcio("aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), "window-close",
+          QStyle::SP_DialogCloseButton, [this] { reject(); });
+    Felso()->addWidget(eszkoztar);
+
+    auto *panel = new QHBoxLayout;
+    panel->setContentsMargins(6, 4, 6, 4);
+    auto *iranyDoboz = new QGroupBox(QStringLiteral("Irány"));
+    auto *iranySor = new QHBoxLayout(iranyDoboz);
+    m_irany = new QButtonGroup(this);
+    const QStringList iranyok{QStringLiteral("Bevételek"), QStringLiteral("Kiadások"), QStringLiteral("Egyenleg")};
+    for (int i = 0; i < iranyok.size(); ++i) {
+        auto *r = new QRadioButton(iranyok.at(i));
+        r->setObjectName(QStringLiteral("RadioGroup1_%1").arg(i));
+        m_irany->addButton(r, i);
+        iranySor->addWidget(r);
+    }
+    m_irany->button(0)->setChecked(true);
+    panel->addWidget(iranyDoboz, 3);
+    auto *tipusDoboz = new QGroupBox(QStringLiteral("Típus"));
+    auto *tipusSor = new QHBoxLayout(tipusDoboz);
+    m_tipus = new QComboBox;
+    m_tipus->setObjectName(QStringLiteral("ComboBox1"));
+    m_tipus->setEditable(false);
+    m_tipus->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    tipusSor->addWidget(m_tipus);
+    panel->addWidget(tipusDoboz, 2);
+    Felso()->addLayout(panel);
+
+    for (int szel : {200, 200, 200, 50}) {
+        auto *l = new QLabel;
+        l->setMinimumWidth(szel);
+        m_panelek << l;
+        Statusz()->addWidget(l, szel == 50 ? 0 : 1);
+    }
+
+    Grafikon()->setTitle(QStringLiteral("Pénzforgalom böngésző"));
+    TipusokTolt();
+    connect(m_irany, &QButtonGroup::idClicked, this, [this](int i) { IranyValt(PenzforgalomIrany(i)); });
+    connect(m_tipus, &QComboBox::currentIndexChanged, this, [this] { Frissit(); });
+    Frissit();
+}
+
+PenzforgalomIrany Tfrm_chElemzes::Irany() const { return PenzforgalomIrany(std::max(0, m_irany->checkedId())); }
+
+QLabel *Tfrm_chElemzes::StatuszPanel(int i) const { return m_panelek.value(i); }
+
+void Tfrm_chElemzes::TipusokTolt() {
+    const QSignalBlocker csend(m_tipus);
+    m_tipus->clear();
+    m_tipus->addItem(NincsSzures);
+    m_tipus->addItems(PenzforgalomTipusok(m_db, Irany()));
+    m_tipus->setCurrentIndex(0);
+}
+
+void Tfrm_chElemzes::IranyValt(PenzforgalomIrany irany) {
+    Muvelet(QStringLiteral("RadioGroup1Click"));
+    if (QAbstractButton *b = m_irany->button(int(irany)); b && !b->isChecked())
+        b->setChecked(true);
+    TipusokTolt();
+    Frissit();
+}
+
+void Tfrm_chElemzes::IdoszakKer() {
+    Muvelet(QStringLiteral("aIdoszak"));
+    QDate tol = m_tol, ig = m_ig;
+    if (!IdoszakBekeres(tol, ig))
+        return;
+    m_tol = tol;
+    m_ig = ig;
+    Frissit();
+}
+
+void Tfrm_chElemzes::AktualisSor(int i) {
+    const IdoszakOsszeg s = m_sorok.value(i);
+    m_panelek[1]->setText(QStringLiteral("Maximum %1").arg(GrafikonOsszeg(s.legtobb)));
+    m_panelek[2]->setText(QStringLiteral("Minimum %1").arg(GrafikonOsszeg(s.legkevesebb)));
+}
+
+void Tfrm_chElemzes::Frissit() {
+    const QString tipus = m_tipus->currentIndex() > 0 ? m_tipus->currentText() : QString();
+    m_sorok = PenzforgalomAdatok(m_db, m_tol, m_ig, Irany(), tipus);
+
+    QChart *g = Grafikon();
+    g->removeAllSeries();
+    for (QAbstractAxis *t : g->axes())
+        g->removeAxis(t), delete t;
+    // The series keeps the title "Bevételek" in every direction; its colour stays red.
+    QBarSet *s = OszlopSor(QStringLiteral("Bevételek"), Piros);
+    QStringList idoszakok;
+    double min = 0, max = 0;
+    for (const IdoszakOsszeg &o : m_sorok) {
+        idoszakok << o.idoszak;
+        *s << std::round(o.osszeg);
+        min = std::min(min, o.osszeg);
+        max = std::max(max, o.osszeg);
+    }
+    Tipp(s, idoszakok);
+    connect(s, &QBarSet::hovered, this, [this](bool rajta, int i) {
+        if (rajta)
+            AktualisSor(i);
+    });
+    auto *sor = new QBarSeries;
+    sor->append(s);
+    OszlopGrafikon(g, sor, idoszakok, min * (min < 0 ? 1.1 : 1), max * 1.1);
+    g->legend()->setVisible(true);
+    g->legend()->setAlignment(Qt::AlignBottom);
+
+    m_panelek[0]->setText(m_tol.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") +
+                          m_ig.toString(QStringLiteral("yyyy.MM.dd")));
+    // Right after a refresh the status bar shows the earliest period of the range.
+    AktualisSor(0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+void BevKiadGrafikon(const QString &pido1, const QString &pido2) {
+    Tfrm_chBevKiad ablak(AktualisDb(), pido1, pido2);
+    ablak.exec();
+}
+
+void MegoszlasGrafikon(const QString &pido1, const QString &pido2, int szorzo) {
+    Tfrm_chMegoszlas ablak(AktualisDb(), pido1, pido2, szorzo);
+    ablak.exec();
+}
+
+void CsekkMegoszlasGrafikon(const QString &pido1, const QString &pido2) {
+    Tfrm_chCsekkMegoszlas ablak(AktualisDb(), pido1, pido2);
+    ablak.exec();
+}
+
+void CsekkIdoszakGrafikon(const QString &pido1, const QString &pido2) {
+    Tfrm_chCsekkIdoszak ablak(AktualisDb(), pido1, pido2);
+    ablak.exec();
+}
+
+void PenzforgalomBongeszo(const QDate &tol, const QDate &ig) {
+    Tfrm_chElemzes ablak(AktualisDb(), tol, ig);
+    ablak.exec();
+}

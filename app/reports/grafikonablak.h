@@ -1,0 +1,118 @@
+#pragma once
+// The chart windows: income and expense per period, the split by cash type, the split by cheque type,
+// cheque payments per period, and the interactive cash-flow browser. Each chart prints on one landscape
+// page (or into a PDF file) and saves as a picture (PNG, BMP or SVG).
+#include <QDate>
+#include <QDialog>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <functional>
+
+#include "app/reports/grafikonadat.h"
+
+class QButtonGroup;
+class QChart;
+class QChartView;
+class QComboBox;
+class QLabel;
+class QStatusBar;
+class QVBoxLayout;
+class QPrinter;
+
+// Printing a chart goes through here: the handler prepares the printer (a print dialog by default) and
+// returns false when the user cancels. A test installs one that points the printer at a PDF file.
+using GrafikonNyomtatoKezelo = std::function<bool(QPrinter &, QWidget *)>;
+void GrafikonNyomtatoKezeloBeallit(GrafikonNyomtatoKezelo kezelo);
+
+// Amount labels of the charts: the ledger's grouped format, no decimals.
+QString GrafikonOsszeg(double ertek);
+
+// The common frame: the chart, and either a button panel on the right ("Nyomtat", "Mentés", "Bezár")
+// or, for the browser, a tool bar; a status bar at the bottom.
+class TGrafikonAblak : public QDialog {
+    Q_OBJECT
+public:
+    QChartView *Nezet() const { return m_nezet; }
+    QChart *Grafikon() const;
+    QStatusBar *Statusz() const { return m_statusz; }
+
+    // Saves the chart as drawn, on white, by the name's suffix: .svg vector, .bmp or anything else PNG.
+    bool KepMent(const QString &fajl);
+    void Mentes();  // asks the name through the file dialog seam
+    void Nyomtat(); // one landscape page through the printer seam, or a PDF file
+
+protected:
+    enum class Keret { Gombok, Eszkoztar };
+    TGrafikonAblak(const QString &nev, const QString &cim, const QSize &meret, Keret keret,
+                   QWidget *szulo = nullptr);
+    void showEvent(QShowEvent *e) override;
+    void done(int r) override;
+    QVBoxLayout *Felso() const { return m_felso; } // above the chart (the browser's controls)
+    void Muvelet(const QString &akcio);           // records the last action
+
+private:
+    QChartView *m_nezet = nullptr;
+    QStatusBar *m_statusz = nullptr;
+    QVBoxLayout *m_felso = nullptr;
+    QSize m_meret;
+    bool m_mutatva = false;
+};
+
+class Tfrm_chBevKiad : public TGrafikonAblak {
+    Q_OBJECT
+public:
+    Tfrm_chBevKiad(const QSqlDatabase &db, const QString &pido1, const QString &pido2, QWidget *szulo = nullptr);
+};
+
+class Tfrm_chMegoszlas : public TGrafikonAblak {
+    Q_OBJECT
+public:
+    Tfrm_chMegoszlas(const QSqlDatabase &db, const QString &pido1, const QString &pido2, int szorzo,
+                     QWidget *szulo = nullptr);
+};
+
+class Tfrm_chCsekkMegoszlas : public TGrafikonAblak {
+    Q_OBJECT
+public:
+    Tfrm_chCsekkMegoszlas(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
+                          QWidget *szulo = nullptr);
+};
+
+class Tfrm_chCsekkIdoszak : public TGrafikonAblak {
+    Q_OBJECT
+public:
+    Tfrm_chCsekkIdoszak(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
+                        QWidget *szulo = nullptr);
+};
+
+class Tfrm_chElemzes : public TGrafikonAblak {
+    Q_OBJECT
+public:
+    Tfrm_chElemzes(const QSqlDatabase &db, const QDate &tol, const QDate &ig, QWidget *szulo = nullptr);
+
+    PenzforgalomIrany Irany() const;
+    void IranyValt(PenzforgalomIrany irany); // RadioGroup1Click
+    QComboBox *TipusLista() const { return m_tipus; }
+    QLabel *StatuszPanel(int i) const;
+    const QList<IdoszakOsszeg> &Sorok() const { return m_sorok; }
+    void Frissit();
+    void IdoszakKer(); // aIdoszak
+    void AktualisSor(int i); // the period whose highest and lowest balance the status bar shows
+
+private:
+    void TipusokTolt();
+
+    QSqlDatabase m_db;
+    QDate m_tol, m_ig;
+    QButtonGroup *m_irany = nullptr;
+    QComboBox *m_tipus = nullptr;
+    QList<QLabel *> m_panelek;
+    QList<IdoszakOsszeg> m_sorok;
+};
+
+// The routines the main window calls; each asks nothing and shows its window modally.
+void BevKiadGrafikon(const QString &pido1, const QString &pido2);
+void MegoszlasGrafikon(const QString &pido1, const QString &pido2, int szorzo);
+void CsekkMegoszlasGrafikon(const QString &pido1, const QString &pido2);
+void CsekkIdoszakGrafikon(const QString &pido1, const QString &pido2);
+void PenzforgalomBongeszo(const QDate &tol, const QDate &ig);
