@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/admin/adatbazisok.h"
+#include "app/admin/sqlablak.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
 #include "app/foundation/hibakezelo.h"
@@ -336,8 +338,16 @@ void Tfrm_Main::AkciokEpit() {
        false);
     Uj(QStringLiteral("aFelhasznalo"), QStringLiteral("Felhasználók"), {}, {}, {}, {&J::rendszergazda},
        false);
-    Uj(QStringLiteral("aSQL"), QStringLiteral("Szabad lekérdezés"), {}, {}, {}, {&J::rendszergazda}, false);
-    Uj(QStringLiteral("aAdatbazisok"), QStringLiteral("Adatbázisok"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aSQL"), QStringLiteral("Szabad lekérdezés"), {}, {},
+       [this] {
+           const qint64 kulcs = m_fokonyv ? m_fokonyv->AktualisKulcs() : 0;
+           SzabadLekerdezes(Adatbazis());
+           // Free SQL may have changed anything the ledger shows.
+           if (m_fokonyv)
+               m_fokonyv->Ujranyit(kulcs);
+       },
+       {&J::rendszergazda});
+    Uj(QStringLiteral("aAdatbazisok"), QStringLiteral("Adatbázisok"), {}, {}, [] { AdatbazisokKezel(); });
     Uj(QStringLiteral("aArchiv"), QStringLiteral("Adatbázis biztonsági mentése"), {},
        QStringLiteral("document-save"), [this] { Archival(); });
     Uj(QStringLiteral("aBeallit"), QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return),

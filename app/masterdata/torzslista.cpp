@@ -329,8 +329,12 @@ void TTorzsLista::Torol() {
     const int kulcs = AktualisKulcs();
     if (kulcs == -1)
         return;
-    if (Kerdez(TorlesKerdes(HivatkozasSzam(kulcs)), TorlesCim, this))
+    if (Kerdez(TorlesKerdesSzoveg(kulcs), TorlesCim, this))
         SorTorles(kulcs);
+}
+
+QString TTorzsLista::TorlesKerdesSzoveg(int kulcs) const {
+    return TorlesKerdes(HivatkozasSzam(kulcs));
 }
 
 int TTorzsLista::HivatkozasSzam(int) const {

@@ -81,6 +81,8 @@ protected:
     virtual void SzerkesztSor() = 0;
     virtual void SorTorles(int kulcs) = 0;
     virtual int HivatkozasSzam(int kulcs) const;
+    // The question asked before a row is deleted; the default counts the rows that refer to it.
+    virtual QString TorlesKerdesSzoveg(int kulcs) const;
     // Every change of the search box; the default positions on the first row whose search field begins
     // with the text.
     virtual void Kereses(const QString &szoveg);
