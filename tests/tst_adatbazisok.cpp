@@ -1,5 +1,6 @@
 // The database list in the configuration file and its window, restoring a backup as a new data folder.
 #include <QAction>
+#include <QHeaderView>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
