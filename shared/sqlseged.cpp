@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 #include "kozos.h"
 
@@ -79,4 +81,11 @@ void KomboFeltolt(QComboBox *kombo, const QString &lekerdezes, const QString &me
     const int i = q.record().indexOf(mezo);
     while (q.next())
         kombo->addItem(i < 0 ? QString() : NullStr(q.value(i)));
+}
+
+sqlite3 *SqliteKezelo(const QSqlDatabase &db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3 *const *>(h.constData()))
+        throw AdatbazisHiba(QStringLiteral("Az adatbázis nincs megnyitva."));
+    return *static_cast<sqlite3 *const *>(h.constData());
 }

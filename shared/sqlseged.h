@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 class QComboBox;
+struct sqlite3;
 
 class AdatbazisHiba : public std::runtime_error {
 public:
@@ -28,3 +29,5 @@ double SqlSzam(const QString &lekerdezes, double alap);
 QString SqlSzoveg(const QString &lekerdezes, const QString &alap);
 // Every row's field `mezo` appended (display text; null gives empty text); items are not cleared first.
 void KomboFeltolt(QComboBox *kombo, const QString &lekerdezes, const QString &mezo);
+// The connection's raw SQLite handle; throws AdatbazisHiba when the connection is not an open SQLite one.
+sqlite3 *SqliteKezelo(const QSqlDatabase &db);

@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/admin/adatbazisok.h"
+#include "app/admin/sqlablak.h"
 #include "app/cheques/csekkfizet.h"
 #include "app/cheques/tartozas.h"
 #include "app/cheques/torzscsekk.h"
@@ -362,8 +364,16 @@ void Tfrm_Main::AkciokEpit() {
        false);
     Uj(QStringLiteral("aFelhasznalo"), QStringLiteral("Felhasználók"), {}, {}, {}, {&J::rendszergazda},
        false);
-    Uj(QStringLiteral("aSQL"), QStringLiteral("Szabad lekérdezés"), {}, {}, {}, {&J::rendszergazda}, false);
-    Uj(QStringLiteral("aAdatbazisok"), QStringLiteral("Adatbázisok"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aSQL"), QStringLiteral("Szabad lekérdezés"), {}, {},
+       [this] {
+           const qint64 kulcs = m_fokonyv ? m_fokonyv->AktualisKulcs() : 0;
+           SzabadLekerdezes(Adatbazis());
+           // Free SQL may have changed anything the ledger shows.
+           if (m_fokonyv)
+               m_fokonyv->Ujranyit(kulcs);
+       },
+       {&J::rendszergazda});
+    Uj(QStringLiteral("aAdatbazisok"), QStringLiteral("Adatbázisok"), {}, {}, [] { AdatbazisokKezel(); });
     Uj(QStringLiteral("aArchiv"), QStringLiteral("Adatbázis biztonsági mentése"), {},
        QStringLiteral("document-save"), [this] { Archival(); });
     Uj(QStringLiteral("aBeallit"), QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return),

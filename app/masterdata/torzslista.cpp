@@ -333,12 +333,12 @@ void TTorzsLista::Torol() {
         SorTorles(kulcs);
 }
 
-int TTorzsLista::HivatkozasSzam(int) const {
-    return 0;
-}
-
 QString TTorzsLista::TorlesKerdesSzoveg(int kulcs) const {
     return TorlesKerdes(HivatkozasSzam(kulcs));
+}
+
+int TTorzsLista::HivatkozasSzam(int) const {
+    return 0;
 }
 
 void TTorzsLista::Kereses(const QString &szoveg) {

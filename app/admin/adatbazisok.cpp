@@ -1,0 +1,514 @@
+#include "app/admin/adatbazisok.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <sqlite3.h>
+#include <zip.h>
+
+#include "app/foundation/akcio.h"
+#include "app/foundation/konfig.h"
+#include "app/foundation/oszlopkiemel.h"
+#include "app/foundation/parbeszed.h"
+#include "app/ledger/archiv.h"
+#include "app/ledger/main.h"
+#include "app/masterdata/torzsadat.h"
+#include "shared/ablakhely.h"
+#include "shared/adatbazis.h"
+#include "shared/fajldialogus.h"
+#include "shared/inifajl.h"
+#include "shared/kozos.h"
+#include "shared/mai.h"
+#include "shared/mappak.h"
+#include "shared/sema.h"
+#include "shared/sqlitefuggveny.h"
+#include "shared/sqlseged.h"
+#include "shared/uzenet.h"
+
+namespace {
+const QString Szekcio = QStringLiteral("Adatbazis");
+
+std::function<bool(AdatbazisBejegyzes &)> &SzerkesztoKezelo() {
+    static std::function<bool(AdatbazisBejegyzes &)> k;
+    return k;
+}
+
+TorzsListaLeiras Leiras() {
+    TorzsListaLeiras l;
+    l.nev = "frm_AdatbazisokBDE";
+    l.cim = QStringLiteral("Adatbázisok");
+    l.panelCim = QStringLiteral("Adatbázisok");
+    l.panelIgazitas = Qt::AlignCenter;
+    l.keresoSzelesseg = 0;
+    l.ujFelirat = QStringLiteral("Új");
+    l.torolFelirat = QStringLiteral("Töröl");
+    l.meret = QSize(640, 360);
+    return l;
+}
+
+// The database of a ZIP entry written to a file; false and *hiba on failure.
+bool Kicsomagol(zip_t *z, const char *nev, const QString &cel, QString *hiba) {
+    const zip_int64_t i = zip_name_locate(z, nev, 0);
+    if (i < 0)
+        return false;
+    zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
+    QFile ki(cel);
+    if (!f || !ki.open(QIODevice::WriteOnly)) {
+        *hiba = f ? ki.errorString() : QString::fromUtf8(zip_strerror(z));
+        if (f)
+            zip_fclose(f);
+        return false;
+    }
+    char puffer[1 << 16];
+    zip_int64_t n;
+    bool ok = true;
+    while ((n = zip_fread(f, puffer, sizeof puffer)) > 0)
+        ok = ok && ki.write(puffer, n) == n;
+    zip_fclose(f);
+    ok = ok && n == 0 && ki.flush();
+    ki.close();
+    if (!ok)
+        *hiba = QStringLiteral("Az archívum nem olvasható ki: ") + QString::fromUtf8(nev);
+    return ok;
+}
+
+// Opens the restored file, folds a journal that came with it into it, and checks it. Empty on success.
+QString Ellenoriz(const QString &fajl) {
+    sqlite3 *db = nullptr;
+    QString hiba;
+    if (sqlite3_open_v2(QFile::encodeName(fajl).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        hiba = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return hiba;
+    }
+    auto szoveg = [&](const char *sql) {
+        sqlite3_stmt *st = nullptr;
+        QString e;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            e = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        else
+            hiba = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(st);
+        return e;
+    };
+    szoveg("PRAGMA wal_checkpoint(TRUNCATE)");
+    hiba.clear();
+    const QString ep = szoveg("PRAGMA integrity_check");
+    if (hiba.isEmpty() && ep != QLatin1String("ok"))
+        hiba = QStringLiteral("Az archivált adatbázis sérült: ") + ep;
+    if (hiba.isEmpty() &&
+        szoveg("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('tallerkert', 'kassza', "
+               "'kasszatip')") != QLatin1String("3"))
+        hiba = QStringLiteral("Az archívumban lévő adatbázis nem a program adatbázisa.");
+    sqlite3_close(db);
+    return hiba;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The list in the configuration file
+
+QList<AdatbazisBejegyzes> AdatbazisListaOlvas() {
+    QList<AdatbazisBejegyzes> lista;
+    for (const QString &b : AdatbazisBejegyzesek())
+        lista.append({ReszSzoveg(QStringLiteral(";"), b, 1), ReszSzoveg(QStringLiteral(";"), b, 2)});
+    return lista;
+}
+
+bool AdatbazisListaIr(const QList<AdatbazisBejegyzes> &lista, QString *hiba) {
+    if (lista.size() > AdatbazisMaxDarab) {
+        if (hiba)
+            *hiba = QStringLiteral("Legfeljebb %1 adatbázis lehet a listában; most %2 van benne. "
+                                   "Törölj a listából, mielőtt bezárod.")
+                        .arg(AdatbazisMaxDarab)
+                        .arg(lista.size());
+        return false;
+    }
+    IniDokumentum d = IniDokumentum::Betolt(IniFajl());
+    for (const QString &k : d.Kulcsok(Szekcio))
+        if (k.startsWith(QLatin1String("ConStr"), Qt::CaseInsensitive))
+            d.Torol(Szekcio, k);
+    for (int i = 0; i < lista.size(); ++i)
+        d.Beallit(Szekcio, QStringLiteral("ConStr%1").arg(i + 1),
+                  lista[i].nev + QLatin1Char(';') + lista[i].utvonal + QLatin1Char(';'));
+    if (!d.Ment(IniFajl())) {
+        if (hiba)
+            *hiba = QStringLiteral("A beállítások fájlja nem írható: ") + QDir::toNativeSeparators(IniFajl());
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backup and restore
+
+QString MentesiMappa(QWidget *szulo) {
+    QString mappa = Beall().archived;
+    if (mappa.isEmpty() || !QDir(mappa).exists()) {
+        HibaUzenet(QStringLiteral("Nem létező mentési útvonal, alapértelmezés visszaállítva."), szulo);
+        mappa = Utvonal(MunkaMappa(), QStringLiteral("Archiv"));
+        if (!QDir().mkpath(mappa))
+            throw AdatbazisHiba(QStringLiteral("A mappa nem hozható létre: ") + mappa);
+        Beall().archived = mappa;
+        IniIr(QStringLiteral("Defaults"), QStringLiteral("Archived"), mappa);
+    }
+    return mappa;
+}
+
+bool AdatbazisMentes(const QString &mappa, QWidget *szulo) {
+    const QString hova = MentesiMappa(szulo);
+    const QString fajl = FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("Adatbázis mentése"), hova,
+                                       Tfrm_Main::ArchivFajlNev(Ma()), QStringLiteral("ZIP archivumok (*.zip)"),
+                                       QStringLiteral("zip")},
+                                      szulo);
+    if (fajl.isEmpty())
+        return false;
+    QString hiba;
+    if (mappa.isEmpty() || !QFileInfo::exists(AdatbazisFajl(mappa))) {
+        HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\nA mappában nincs adatbázis: ") +
+                       QDir::toNativeSeparators(mappa),
+                   szulo);
+        return false;
+    }
+    if (!MappaArchival(mappa, fajl, &hiba)) {
+        HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, szulo);
+        return false;
+    }
+    IniIr(QStringLiteral("Archive"), QStringLiteral("LastArchive"), QLocale::system().toString(Ma(), QLocale::ShortFormat));
+    Tajekoztat(QStringLiteral("A mentés elkészült: ") + QDir::toNativeSeparators(fajl), szulo);
+    return true;
+}
+
+bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString *hiba) {
+    QString h;
+    auto hibas = [&](const QString &s) {
+        if (hiba)
+            *hiba = s;
+        return false;
+    };
+    const QString cel = AdatbazisFajl(mappa);
+    if (QFileInfo::exists(cel))
+        return hibas(QStringLiteral("A mappában már van adatbázis, nem írom felül: ") + QDir::toNativeSeparators(mappa));
+    int hk = 0;
+    zip_t *z = zip_open(QFile::encodeName(zipFajl).constData(), ZIP_RDONLY, &hk);
+    if (!z)
+        return hibas(QStringLiteral("A fájl nem olvasható ZIP archívumként: ") + QDir::toNativeSeparators(zipFajl));
+    if (!QDir().mkpath(mappa)) {
+        zip_close(z);
+        return hibas(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(mappa));
+    }
+    // Unpacked beside its final place under a name of its own, renamed only once it proved whole.
+    const QString munka = Utvonal(mappa, QStringLiteral(".visszaallit-") + QUuid::createUuid().toString(QUuid::Id128));
+    QDir().mkpath(munka);
+    const QString ideiglenes = AdatbazisFajl(munka);
+    bool ok = Kicsomagol(z, AdatbazisFajlNev, ideiglenes, &h);
+    if (ok) {
+        // An archive of an older version may carry the write-ahead journal beside the database.
+        const QByteArray wal = QByteArray(AdatbazisFajlNev) + "-wal";
+        if (zip_name_locate(z, wal.constData(), 0) >= 0)
+            ok = Kicsomagol(z, wal.constData(), ideiglenes + QStringLiteral("-wal"), &h);
+    } else if (h.isEmpty()) {
+        h = QStringLiteral("Az archívumban nincs a program adatbázisa (%1).").arg(QLatin1String(AdatbazisFajlNev));
+    }
+    zip_close(z);
+    if (ok) {
+        h = Ellenoriz(ideiglenes);
+        ok = h.isEmpty();
+    }
+    if (ok) {
+        QFile::remove(ideiglenes + QStringLiteral("-wal"));
+        QFile::remove(ideiglenes + QStringLiteral("-shm"));
+        ok = QFile::rename(ideiglenes, cel);
+        if (!ok)
+            h = QStringLiteral("Az adatbázis nem helyezhető a mappába: ") + QDir::toNativeSeparators(cel);
+    }
+    QDir(munka).removeRecursively();
+    return ok || hibas(h);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The entry dialog
+
+Tfrm_AdatbazisokBDE_Szerkeszt::Tfrm_AdatbazisokBDE_Szerkeszt(const AdatbazisBejegyzes &b, QWidget *szulo)
+    : QDialog(szulo) {
+    setObjectName(QStringLiteral("frm_AdatbazisokBDE_Szerkeszt"));
+    setWindowTitle(QStringLiteral("Adatbázis"));
+    auto *fo = new QHBoxLayout(this);
+    auto *kep = new QLabel;
+    kep->setPixmap(Ikon(QStringLiteral("drive-harddisk"), QStyle::SP_DriveHDIcon).pixmap(48, 48));
+    kep->setAlignment(Qt::AlignTop);
+    fo->addWidget(kep);
+    auto *jobb = new QVBoxLayout;
+    auto *urlap = new QFormLayout;
+    m_nev = new QLineEdit(b.nev);
+    m_nev->setObjectName(QStringLiteral("adatbazis_nev"));
+    m_nev->setMaxLength(50);
+    urlap->addRow(QStringLiteral("Megjelenített név"), m_nev);
+    m_utvonal = new QLineEdit(b.utvonal);
+    m_utvonal->setObjectName(QStringLiteral("utvonal"));
+    m_utvonal->setMaxLength(255);
+    auto *tallozo = new QToolButton;
+    tallozo->setObjectName(QStringLiteral("btnMappa"));
+    tallozo->setIcon(Ikon(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon));
+    tallozo->setToolTip(QStringLiteral("Mappa kiválasztása"));
+    connect(tallozo, &QToolButton::clicked, this, [this] {
+        const QString m = FajlDialogus({FajlDialogusAdat::Mappa, QStringLiteral("Adatbázis mappa"), m_utvonal->text(),
+                                        {}, {}, {}},
+                                       this);
+        if (!m.isEmpty())
+            m_utvonal->setText(QDir::toNativeSeparators(m));
+    });
+    auto *sor = new QHBoxLayout;
+    sor->addWidget(m_utvonal, 1);
+    sor->addWidget(tallozo);
+    urlap->addRow(QStringLiteral("Elérési útvonal"), sor);
+    jobb->addLayout(urlap);
+    jobb->addStretch();
+    auto *gombok = new QDialogButtonBox;
+    QPushButton *ok = gombok->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    gombok->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnMegsem"));
+    connect(gombok, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(gombok, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    jobb->addWidget(gombok);
+    fo->addLayout(jobb, 1);
+    setMinimumSize(492, 173);
+    ParbeszedKonvencio(this);
+}
+
+AdatbazisBejegyzes Tfrm_AdatbazisokBDE_Szerkeszt::Bejegyzes() const {
+    return {m_nev->text().trimmed(), m_utvonal->text().trimmed()};
+}
+
+void Tfrm_AdatbazisokBDE_Szerkeszt::showEvent(QShowEvent *e) {
+    if (!m_mutatva) {
+        m_mutatva = true;
+        const QPoint p = FormHelyBetolt(objectName());
+        Q_UNUSED(p);
+        m_nev->setFocus();
+    }
+    QDialog::showEvent(e);
+}
+
+void Tfrm_AdatbazisokBDE_Szerkeszt::done(int r) {
+    if (m_mutatva)
+        FormHelyMent(objectName(), pos());
+    QDialog::done(r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list window
+
+void Tfrm_AdatbazisokBDE::SzerkesztoKezeloBeallit(std::function<bool(AdatbazisBejegyzes &)> kezelo) {
+    SzerkesztoKezelo() = std::move(kezelo);
+}
+
+Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(const QList<AdatbazisBejegyzes> &lista, QWidget *szulo)
+    : TTorzsLista(Leiras(), szulo),
+      m_kapcsolat(QStringLiteral("tk_adatbazisok_") + QUuid::createUuid().toString(QUuid::Id128)) {
+    // The list lives in a private in-memory database while the window is open.
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_kapcsolat);
+    m_db.setDatabaseName(QStringLiteral(":memory:"));
+    if (!m_db.open())
+        throw AdatbazisHiba(m_db.lastError().text());
+    SqliteFuggvenyekRegisztral(m_db);
+    SqlFuttat(m_db, QStringLiteral("CREATE TABLE adatbazis (adatbazis INTEGER PRIMARY KEY, adatbazis_nev TEXT, "
+                                   "utvonal TEXT)"));
+    for (int i = 0; i < lista.size(); ++i)
+        SqlFuttat(m_db, QStringLiteral("INSERT INTO adatbazis VALUES (?, ?, ?)"),
+                  {i, lista[i].nev, lista[i].utvonal});
+    m_adat = std::make_unique<TkLekerdezes>(m_db);
+    m_adat->KulcsMezoBeallit(QStringLiteral("adatbazis"));
+    RacsBeallit(m_adat.get(),
+                {{QStringLiteral("adatbazis_nev"), QStringLiteral("Adatbázis")},
+                 {QStringLiteral("utvonal"), QStringLiteral("Elérési útvonal")}},
+                {0.23, 0.77});
+
+    QAction *teszt = AkcioLetrehoz(this, QStringLiteral("aTeszt"), QStringLiteral("Teszt"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_T), [this] { Teszt(); });
+    teszt->setIcon(Ikon(QStringLiteral("dialog-information"), QStyle::SP_MessageBoxInformation));
+    QAction *archival = AkcioLetrehoz(this, QStringLiteral("aArchival"), QStringLiteral("Bizt.mentés"), {},
+                                      [this] { Archival(); });
+    archival->setToolTip(QStringLiteral("Biztonsági mentés"));
+    archival->setIcon(Ikon(QStringLiteral("document-save"), QStyle::SP_DialogSaveButton));
+    QAction *vissza = AkcioLetrehoz(this, QStringLiteral("aVisszaallit"), QStringLiteral("Visszaállítás"), {},
+                                    [this] { Visszaallitas(); });
+    vissza->setToolTip(QStringLiteral("Biztonsági mentés visszaállítása új adatbázisként"));
+    vissza->setIcon(Ikon(QStringLiteral("document-revert"), QStyle::SP_BrowserReload));
+    // The action's name alone is the last action in this window.
+    for (QAction *a : findChildren<QAction *>())
+        connect(a, &QAction::triggered, this, [a] { UtolsoMuvelet() = a->objectName(); });
+    if (auto *eszkoz = findChild<QToolBar *>(QStringLiteral("ToolBar1"))) {
+        QAction *elfogad = Akcio(QStringLiteral("aElfogad"));
+        eszkoz->insertAction(elfogad, teszt);
+        eszkoz->insertSeparator(elfogad);
+        eszkoz->insertAction(elfogad, archival);
+        eszkoz->insertAction(elfogad, vissza);
+        eszkoz->insertSeparator(elfogad);
+    }
+    if (QMenu *m = RacsMenu()) {
+        QAction *elfogad = Akcio(QStringLiteral("aElfogad"));
+        m->insertAction(elfogad, teszt);
+        m->insertSeparator(elfogad);
+    }
+    Ujranyit(lista.isEmpty() ? -1 : -2);
+}
+
+Tfrm_AdatbazisokBDE::~Tfrm_AdatbazisokBDE() {
+    Racs()->setModel(nullptr);
+    m_adat->Close();
+    m_adat.reset();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_kapcsolat);
+}
+
+void Tfrm_AdatbazisokBDE::Ujranyit(int kulcs) {
+    m_adat->SQL = {QStringLiteral("SELECT adatbazis, adatbazis_nev, utvonal FROM adatbazis"),
+                   QStringLiteral("ORDER BY %1 COLLATE HU, adatbazis").arg(m_rendezes)};
+    m_adat->Open();
+    if (kulcs >= 0)
+        KulcsraAll(kulcs);
+    else
+        m_adat->First();
+}
+
+QList<AdatbazisBejegyzes> Tfrm_AdatbazisokBDE::Lista() const {
+    QList<AdatbazisBejegyzes> lista;
+    for (int i = 0; i < m_adat->RecordCount(); ++i)
+        lista.append({NullStr(m_adat->Ertek(i, QStringLiteral("adatbazis_nev"))),
+                      NullStr(m_adat->Ertek(i, QStringLiteral("utvonal")))});
+    return lista;
+}
+
+bool Tfrm_AdatbazisokBDE::Szerkeszt(AdatbazisBejegyzes &b) {
+    if (SzerkesztoKezelo())
+        return SzerkesztoKezelo()(b);
+    Tfrm_AdatbazisokBDE_Szerkeszt d(b, this);
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    b = d.Bejegyzes();
+    return true;
+}
+
+void Tfrm_AdatbazisokBDE::UjSor() {
+    if (m_adat->RecordCount() >= AdatbazisMaxDarab) {
+        Figyelmeztet(QStringLiteral("Legfeljebb %1 adatbázis lehet a listában.").arg(AdatbazisMaxDarab), this);
+        return;
+    }
+    AdatbazisBejegyzes b;
+    if (!Szerkeszt(b))
+        return;
+    QSqlQuery q = SqlFuttat(m_db, QStringLiteral("SELECT COALESCE(MAX(adatbazis), -1) + 1 FROM adatbazis"));
+    const int uj = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    SqlFuttat(m_db, QStringLiteral("INSERT INTO adatbazis VALUES (?, ?, ?)"), {uj, b.nev, b.utvonal});
+    Ujranyit(uj);
+}
+
+void Tfrm_AdatbazisokBDE::SzerkesztSor() {
+    const int kulcs = AktualisKulcs();
+    if (kulcs < 0) {
+        UjSor();
+        return;
+    }
+    AdatbazisBejegyzes b{NullStr(Mezo(QStringLiteral("adatbazis_nev"))), NullStr(Mezo(QStringLiteral("utvonal")))};
+    if (!Szerkeszt(b))
+        return;
+    SqlFuttat(m_db, QStringLiteral("UPDATE adatbazis SET adatbazis_nev = ?, utvonal = ? WHERE adatbazis = ?"),
+              {b.nev, b.utvonal, kulcs});
+    Ujranyit(kulcs);
+}
+
+QString Tfrm_AdatbazisokBDE::TorlesKerdesSzoveg(int) const {
+    return QStringLiteral("Valóban töröljem az adatbázist a listából?");
+}
+
+void Tfrm_AdatbazisokBDE::SorTorles(int kulcs) {
+    // Only the entry goes; the folder itself is not touched.
+    const int sor = m_adat->RecNo();
+    SqlFuttat(m_db, QStringLiteral("DELETE FROM adatbazis WHERE adatbazis = ?"), {kulcs});
+    Ujranyit(-2);
+    m_adat->MoveTo(std::min(sor, m_adat->RecordCount() - 1));
+}
+
+void Tfrm_AdatbazisokBDE::CimKattintas(int oszlop) {
+    const int kulcs = AktualisKulcs();
+    m_rendezes = oszlop == 1 ? QStringLiteral("utvonal") : QStringLiteral("adatbazis_nev");
+    Ujranyit(kulcs);
+    OszlopKiemel(Racs(), oszlop);
+}
+
+void Tfrm_AdatbazisokBDE::Teszt() {
+    const QString mappa = NullStr(Mezo(QStringLiteral("utvonal")));
+    if (!mappa.isEmpty() && QDir(mappa).exists())
+        Tajekoztat(QStringLiteral("Adatbázis mappa elérhető"), this);
+    else
+        HibaUzenet(QStringLiteral("Nem létező adatbázis mappa"), this);
+}
+
+void Tfrm_AdatbazisokBDE::Archival() {
+    if (AktualisKulcs() < 0)
+        return;
+    AdatbazisMentes(NullStr(Mezo(QStringLiteral("utvonal"))), this);
+}
+
+void Tfrm_AdatbazisokBDE::Visszaallitas() {
+    if (m_adat->RecordCount() >= AdatbazisMaxDarab) {
+        Figyelmeztet(QStringLiteral("Legfeljebb %1 adatbázis lehet a listában.").arg(AdatbazisMaxDarab), this);
+        return;
+    }
+    const QString zip = FajlDialogus({FajlDialogusAdat::Megnyitas, QStringLiteral("Biztonsági mentés visszaállítása"),
+                                      Beall().archived, {}, QStringLiteral("ZIP archivumok (*.zip)"),
+                                      QStringLiteral("zip")},
+                                     this);
+    if (zip.isEmpty())
+        return;
+    const QString mappa = FajlDialogus({FajlDialogusAdat::Mappa, QStringLiteral("Az új adatbázis mappája"),
+                                        MunkaMappa(), {}, {}, {}},
+                                       this);
+    if (mappa.isEmpty())
+        return;
+    if (QFileInfo::exists(AdatbazisFajl(mappa))) {
+        HibaUzenet(QStringLiteral("A mappában már van adatbázis, nem írom felül: ") + QDir::toNativeSeparators(mappa),
+                   this);
+        return;
+    }
+    AdatbazisBejegyzes b{QFileInfo(zip).completeBaseName(), QDir::toNativeSeparators(mappa)};
+    if (!Szerkeszt(b))
+        return;
+    QString hiba;
+    if (!AdatbazisVisszaallit(zip, QDir::fromNativeSeparators(b.utvonal), &hiba)) {
+        HibaUzenet(QStringLiteral("A visszaállítás nem sikerült.\r\n") + hiba, this);
+        return;
+    }
+    QSqlQuery q = SqlFuttat(m_db, QStringLiteral("SELECT COALESCE(MAX(adatbazis), -1) + 1 FROM adatbazis"));
+    const int uj = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    SqlFuttat(m_db, QStringLiteral("INSERT INTO adatbazis VALUES (?, ?, ?)"), {uj, b.nev, b.utvonal});
+    Ujranyit(uj);
+    Tajekoztat(QStringLiteral("Az adatbázis visszaállt; a következő indításkor választható: ") + b.nev, this);
+}
+
+void AdatbazisokKezel() {
+    Tfrm_AdatbazisokBDE ablak(AdatbazisListaOlvas(), AktivSzulo());
+    ablak.Futtat();
+    QString hiba;
+    if (!AdatbazisListaIr(ablak.Lista(), &hiba))
+        HibaUzenet(hiba, AktivSzulo());
+}

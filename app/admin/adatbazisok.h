@@ -1,0 +1,91 @@
+#pragma once
+// The list of data folders kept in the configuration file, its window, the backup of a listed folder
+// and bringing a backup back as a new data folder.
+#include <QDialog>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+#include "app/masterdata/torzslista.h"
+
+class QLineEdit;
+
+inline constexpr int AdatbazisMaxDarab = 25; // "ConStr1".."ConStr25"
+
+struct AdatbazisBejegyzes {
+    QString nev;     // display name
+    QString utvonal; // data folder
+    bool operator==(const AdatbazisBejegyzes &) const = default;
+};
+
+// The non-empty entries in key order.
+QList<AdatbazisBejegyzes> AdatbazisListaOlvas();
+// Replaces every "ConStr" key with the entries in order, in one write of the configuration file.
+// More than 25 entries are refused (nothing is written); false and *hiba then.
+bool AdatbazisListaIr(const QList<AdatbazisBejegyzes> &lista, QString *hiba);
+
+// The backup folder: the setting "Archived" when it names an existing folder; otherwise, after saying
+// so, MunkaMappa/Archiv (created, and kept in the setting).
+QString MentesiMappa(QWidget *szulo = nullptr);
+// Backs up the data folder into a ZIP archive the user names; the archive is checked before success is
+// reported. Writes "LastArchive". False when cancelled or failed (the failure was shown).
+bool AdatbazisMentes(const QString &mappa, QWidget *szulo = nullptr);
+// Unpacks the database of a backup archive into the folder (created when missing; refused when it
+// already holds a database) and checks it; nothing is left behind on failure. False and *hiba.
+bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString *hiba);
+
+// The entry dialog: display name and folder.
+class Tfrm_AdatbazisokBDE_Szerkeszt : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tfrm_AdatbazisokBDE_Szerkeszt(const AdatbazisBejegyzes &b, QWidget *szulo = nullptr);
+    AdatbazisBejegyzes Bejegyzes() const;
+    QLineEdit *NevMezo() const { return m_nev; }
+    QLineEdit *UtvonalMezo() const { return m_utvonal; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void done(int r) override;
+
+private:
+    QLineEdit *m_nev;
+    QLineEdit *m_utvonal;
+    bool m_mutatva = false;
+};
+
+// The list window over an in-memory table (adatbazis, adatbazis_nev, utvonal), sorted by name.
+class Tfrm_AdatbazisokBDE : public TTorzsLista {
+    Q_OBJECT
+public:
+    explicit Tfrm_AdatbazisokBDE(const QList<AdatbazisBejegyzes> &lista, QWidget *szulo = nullptr);
+    ~Tfrm_AdatbazisokBDE() override;
+    // The rows in the window's current order.
+    QList<AdatbazisBejegyzes> Lista() const;
+    // Entry dialogs go through here so a test can answer them; the default shows the dialog.
+    static void SzerkesztoKezeloBeallit(std::function<bool(AdatbazisBejegyzes &)> kezelo);
+
+    void Teszt();        // aTeszt
+    void Archival();     // aArchival
+    void Visszaallitas(); // aVisszaallit
+
+protected:
+    QString KulcsMezo() const override { return QStringLiteral("adatbazis"); }
+    void UjSor() override;
+    void SzerkesztSor() override;
+    void SorTorles(int kulcs) override;
+    QString TorlesKerdesSzoveg(int kulcs) const override;
+    void CimKattintas(int oszlop) override;
+
+private:
+    bool Szerkeszt(AdatbazisBejegyzes &b);
+    void Ujranyit(int kulcs);
+
+    QString m_kapcsolat;
+    QSqlDatabase m_db;
+    std::unique_ptr<TkLekerdezes> m_adat;
+    QString m_rendezes = QStringLiteral("adatbazis_nev");
+};
+
+// Opens the list; whatever way it closes, the configuration file gets its rows in their order.
+void AdatbazisokKezel();

@@ -1,0 +1,249 @@
+// The free SQL window: what a text runs as, a series in one transaction, the ledger's chains kept
+// right, tables opened for editing, the file commands.
+#include <QAction>
+#include <QProgressBar>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <Qsci/qsciscintilla.h>
+#include <QtTest>
+
+#include "app/admin/sqlablak.h"
+#include "app/admin/sqlfuttatas.h"
+#include "app/ledger/egyenleg.h"
+#include "fokonyvminta.h"
+#include "shared/fajldialogus.h"
+#include "shared/sqlseged.h"
+#include "testsupport.h"
+
+namespace {
+// Every row's nyito is the previous zaro in its cash box, and zaro = nyito + osszeg.
+QString LancHiba(const QSqlDatabase &db) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT kassza, tallerkert, nyito, osszeg, zaro, bevetel, kiadas FROM tallerkert "
+                          "ORDER BY kassza, datum, tallerkert"));
+    int kassza = -1;
+    double elozo = 0;
+    while (q.next()) {
+        const double nyito = q.value(2).toDouble(), osszeg = q.value(3).toDouble(), zaro = q.value(4).toDouble();
+        if (q.value(0).toInt() == kassza && !qFuzzyCompare(1 + nyito, 1 + elozo))
+            return QStringLiteral("nyito of %1").arg(q.value(1).toInt());
+        if (!qFuzzyCompare(1 + zaro, 1 + nyito + osszeg))
+            return QStringLiteral("zaro of %1").arg(q.value(1).toInt());
+        if (!qFuzzyCompare(1 + q.value(5).toDouble() + q.value(6).toDouble(), 1 + osszeg))
+            return QStringLiteral("split of %1").arg(q.value(1).toInt());
+        kassza = q.value(0).toInt();
+        elozo = zaro;
+    }
+    return {};
+}
+} // namespace
+
+class TstSqlAblak : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TesztKornyezet> m_korny;
+    QSqlDatabase m_db;
+    QString m_mappa;
+
+private slots:
+    void init();
+    void cleanup();
+    void fajta_data();
+    void fajta();
+    void sorozat_data();
+    void sorozat();
+    void fokonyvLancokEpek();
+    void ablakLekerdezes();
+    void ablakTabla();
+    void fajlok();
+};
+
+void TstSqlAblak::init() {
+    m_korny = std::make_unique<TesztKornyezet>();
+    m_mappa = m_korny->Gyoker() + QStringLiteral("/adat");
+    QString hiba;
+    QVERIFY2(fokonyvminta::Letrehoz(m_mappa, &hiba), qPrintable(hiba));
+    m_db = AdatbazisMegnyit(m_mappa, QStringLiteral("sql"), &hiba);
+    QVERIFY2(m_db.isOpen(), qPrintable(hiba));
+    ScratchAdatbazisBeallit(m_db);
+}
+
+void TstSqlAblak::cleanup() {
+    m_db = QSqlDatabase();
+    AdatbazisBezar(QStringLiteral("sql"));
+    m_korny.reset();
+}
+
+void TstSqlAblak::fajta_data() {
+    QTest::addColumn<QString>("szoveg");
+    QTest::addColumn<int>("fajta");
+    QTest::addColumn<QString>("tabla");
+    QTest::newRow("select") << "  select * from kassza" << int(SqlSzovegFajta::Lekerdezes) << QString();
+    QTest::newRow("table") << "TABLE:kassza\nmás sor" << int(SqlSzovegFajta::Tabla) << "kassza";
+    QTest::newRow("table kisbetű") << " table: ugyfel " << int(SqlSzovegFajta::Tabla) << "ugyfel";
+    QTest::newRow("update") << "UPDATE kassza SET nyito = 1;" << int(SqlSzovegFajta::Sorozat) << QString();
+}
+
+void TstSqlAblak::fajta() {
+    QFETCH(QString, szoveg);
+    QFETCH(int, fajta);
+    QFETCH(QString, tabla);
+    QCOMPARE(int(SqlSzovegFajtaja(szoveg)), fajta);
+    if (!tabla.isEmpty())
+        QCOMPARE(SqlTablaNev(szoveg), tabla);
+}
+
+void TstSqlAblak::sorozat_data() {
+    QTest::addColumn<QString>("szoveg");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("hibasSor");
+    QTest::addColumn<QStringList>("nevek"); // ugyfel names afterwards, in key order
+    const QStringList eredeti{QStringLiteral("Tesco"), QStringLiteral("Kovács Anna"), QStringLiteral("Ödön bácsi")};
+    QTest::newRow("pontosvessző szövegben")
+        << "UPDATE ugyfel SET ugyfel_nev = 'a;b' WHERE ugyfel = 1;\nUPDATE ugyfel SET ugyfel_nev = 'c' WHERE ugyfel = 2;"
+        << true << 0 << QStringList{QStringLiteral("a;b"), QStringLiteral("c"), QStringLiteral("Ödön bácsi")};
+    QTest::newRow("utolsó pontosvessző nélkül")
+        << "UPDATE ugyfel SET ugyfel_nev = 'x' WHERE ugyfel = 1;\nDELETE FROM ugyfel WHERE ugyfel = 3" << true << 0
+        << QStringList{QStringLiteral("x"), QStringLiteral("Kovács Anna")};
+    QTest::newRow("harmadik hibás: semmi sem marad")
+        << "UPDATE ugyfel SET ugyfel_nev = 'x' WHERE ugyfel = 1;\nDELETE FROM ugyfel WHERE ugyfel = 3;\n"
+           "-- megjegyzés\nUPDATE nincsilyen SET a = 1;"
+        << false << 4 << eredeti;
+    QTest::newRow("tranzakció a sorozatban")
+        << "UPDATE ugyfel SET ugyfel_nev = 'x' WHERE ugyfel = 1; COMMIT; DELETE FROM ugyfel;" << false << 1
+        << eredeti;
+    QTest::newRow("csak megjegyzés") << "-- semmi\n" << true << 0 << eredeti;
+}
+
+void TstSqlAblak::sorozat() {
+    QFETCH(QString, szoveg);
+    QFETCH(bool, ok);
+    QFETCH(int, hibasSor);
+    QFETCH(QStringList, nevek);
+    const SqlSorozatEredmeny e = SqlSorozatFuttat(m_db, szoveg);
+    QCOMPARE(e.ok, ok);
+    QCOMPARE(e.hibasSor, hibasSor);
+    if (!ok)
+        QVERIFY(!e.hiba.isEmpty());
+    QStringList kapott;
+    QSqlQuery q(m_db);
+    q.exec(QStringLiteral("SELECT ugyfel_nev FROM ugyfel ORDER BY ugyfel"));
+    while (q.next())
+        kapott << q.value(0).toString();
+    QCOMPARE(kapott, nevek);
+    // The connection is usable afterwards: no transaction left open.
+    QVERIFY(m_db.transaction());
+    QVERIFY(m_db.rollback());
+}
+
+void TstSqlAblak::fokonyvLancokEpek() {
+    QVERIFY(LancHiba(m_db).isEmpty());
+    const SqlSorozatEredmeny e = SqlSorozatFuttat(
+        m_db, QStringLiteral("UPDATE tallerkert SET osszeg = osszeg * 2 WHERE tallerkert IN (1, 3);\n"
+                             "DELETE FROM tallerkert WHERE tallerkert = 2;\n"
+                             "UPDATE tallerkert SET osszeg = -100 WHERE tallerkert = 9;"));
+    QVERIFY2(e.ok, qPrintable(e.hiba));
+    QVERIFY(e.fokonyvIrva);
+    QCOMPARE(LancHiba(m_db), QString());
+    // Writes elsewhere leave the ledger alone.
+    QVERIFY(!SqlSorozatFuttat(m_db, QStringLiteral("UPDATE kassza SET nyito = nyito;")).fokonyvIrva);
+}
+
+void TstSqlAblak::ablakLekerdezes() {
+    Tfrm_SQL ablak(m_db);
+    QVERIFY(!ablak.Akcio(QStringLiteral("aExport"))->isEnabled());
+    ablak.Szerkeszto()->setText(QStringLiteral("select kassza_nev from kassza order by kassza;"));
+    ablak.Futtat();
+    QVERIFY(ablak.Lekerdezes());
+    QCOMPARE(ablak.Racs()->model()->rowCount(), 2);
+    QCOMPARE(ablak.Lapok()->currentWidget(), static_cast<QWidget *>(ablak.Racs()));
+    QVERIFY(ablak.Akcio(QStringLiteral("aExport"))->isEnabled());
+
+    // A refused query: "SQL hiba:" and no result.
+    m_korny->uzenetek.clear();
+    ablak.Szerkeszto()->setText(QStringLiteral("SELECT nincs FROM sehol"));
+    ablak.Futtat();
+    QVERIFY(!ablak.Lekerdezes());
+    QCOMPARE(m_korny->uzenetek.size(), 1);
+    QVERIFY(m_korny->uzenetek[0].szoveg.startsWith(QLatin1String("SQL hiba:\r\n")));
+    QVERIFY(!ablak.Akcio(QStringLiteral("aExport"))->isEnabled());
+
+    // A selection runs alone.
+    m_korny->uzenetek.clear();
+    ablak.Szerkeszto()->setText(QStringLiteral("DELETE FROM ugyfel;\nUPDATE ugyfel SET ugyfel_nev = 'k' WHERE ugyfel = 2;"));
+    ablak.Szerkeszto()->setSelection(1, 0, 1, 51);
+    ablak.Futtat();
+    QCOMPARE(m_korny->uzenetek.size(), 1);
+    QCOMPARE(m_korny->uzenetek[0].szoveg, QStringLiteral("SQL futtatás kész."));
+    QCOMPARE(SqlEgesz(QStringLiteral("SELECT COUNT(*) FROM ugyfel"), -1), 3);
+    QCOMPARE(SqlSzoveg(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = 2"), {}), QStringLiteral("k"));
+    QVERIFY(!ablak.Folyamat()->isVisible());
+}
+
+void TstSqlAblak::ablakTabla() {
+    Tfrm_SQL ablak(m_db);
+    ablak.Szerkeszto()->setText(QStringLiteral("TABLE:kassza"));
+    ablak.Futtat();
+    QVERIFY(ablak.Tabla());
+    QAbstractItemModel *m = ablak.Racs()->model();
+    QCOMPARE(m->rowCount(), 2);
+    int nevOszlop = -1;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->headerData(c, Qt::Horizontal).toString() == QLatin1String("kassza_nev"))
+            nevOszlop = c;
+    QVERIFY(nevOszlop >= 0);
+    QVERIFY(m->flags(m->index(0, nevOszlop)) & Qt::ItemIsEditable);
+    QVERIFY(m->setData(m->index(1, nevOszlop), QStringLiteral("Megtakarítás")));
+    QCOMPARE(SqlSzoveg(QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza = 2"), {}),
+             QStringLiteral("Megtakarítás"));
+    QVERIFY(!ablak.Akcio(QStringLiteral("aExport"))->isEnabled());
+
+    // The ledger opens read-only.
+    const QString elotte = TablaLenyomat(m_db, QStringLiteral("tallerkert"));
+    ablak.Szerkeszto()->setText(QStringLiteral("TABLE:tallerkert"));
+    ablak.Futtat();
+    m = ablak.Racs()->model();
+    QVERIFY(m->rowCount() > 0);
+    QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable));
+    QVERIFY(!m->setData(m->index(0, 1), 5));
+    QCOMPARE(TablaLenyomat(m_db, QStringLiteral("tallerkert")), elotte);
+
+    // An unknown table: "SQL hiba:".
+    m_korny->uzenetek.clear();
+    ablak.Szerkeszto()->setText(QStringLiteral("TABLE:nincsilyen"));
+    ablak.Futtat();
+    QVERIFY(!ablak.Tabla());
+    QCOMPARE(m_korny->uzenetek.size(), 1);
+    QVERIFY(m_korny->uzenetek[0].szoveg.startsWith(QLatin1String("SQL hiba:")));
+}
+
+void TstSqlAblak::fajlok() {
+    const QString fajl = m_korny->Gyoker() + QStringLiteral("/lekérdezés.sql");
+    QFile f(fajl);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("SELECT 'Árvíztűrő';").toUtf8());
+    f.close();
+    QString javasolt;
+    FajlDialogusKezeloBeallit([&](const FajlDialogusAdat &a) {
+        if (a.fajta == FajlDialogusAdat::Mentes) {
+            javasolt = a.fajlNev;
+            return m_korny->Gyoker() + QStringLiteral("/mentett.sql");
+        }
+        return fajl;
+    });
+    Tfrm_SQL ablak(m_db);
+    ablak.Megnyit();
+    QCOMPARE(ablak.Szerkeszto()->text(), QStringLiteral("SELECT 'Árvíztűrő';"));
+    ablak.UjFajl();
+    QVERIFY(ablak.Szerkeszto()->text().isEmpty());
+    ablak.Szerkeszto()->setText(QStringLiteral("-- ő"));
+    ablak.Ment();
+    FajlDialogusKezeloBeallit({});
+    QCOMPARE(javasolt, QStringLiteral("lekérdezés.sql")); // the opened file's name is proposed
+    QFile m(m_korny->Gyoker() + QStringLiteral("/mentett.sql"));
+    QVERIFY(m.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(m.readAll()), QStringLiteral("-- ő"));
+}
+
+QTEST_MAIN(TstSqlAblak)
+#include "tst_sqlablak.moc"
