@@ -12,6 +12,7 @@
 #include "uzenet.h"
 
 #include <QSet>
+#include <QUrl>
 #include <sqlite3.h>
 #ifdef Q_OS_LINUX
 #include <sys/vfs.h>
@@ -42,28 +43,44 @@ bool ProgramAdatbazisa(const QString &fajl, QString *hiba) {
         if (f.read(16) != QByteArray("SQLite format 3\0", 16))
             return hibas(QStringLiteral("A fájl nem SQLite adatbázis: ") + fajl);
     }
-    sqlite3 *h = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(fajl).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    // Without a "-wal" beside it the file is complete on its own and is read as immutable, so not even
+    // a journal appears next to a file that is not ours; with one, its rows count too.
+    const bool walMellette = QFileInfo::exists(fajl + QStringLiteral("-wal"));
     QSet<QString> tablak;
     QString motor;
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(h, 5000);
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT lower(name) FROM sqlite_master WHERE type = 'table'", -1, &st,
-                               nullptr) == SQLITE_OK) {
-            int lepes;
-            while ((lepes = sqlite3_step(st)) == SQLITE_ROW)
-                tablak.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
-            if (lepes != SQLITE_DONE)
+    for (const bool valtozatlan : {true, false}) {
+        if (valtozatlan && walMellette)
+            continue;
+        const QByteArray nev =
+            valtozatlan ? QUrl::fromLocalFile(QFileInfo(fajl).absoluteFilePath()).toEncoded() + "?immutable=1"
+                        : QFile::encodeName(fajl);
+        tablak.clear();
+        motor.clear();
+        sqlite3 *h = nullptr;
+        const int rc = sqlite3_open_v2(nev.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(h, 5000);
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(h, "SELECT lower(name) FROM sqlite_master WHERE type = 'table'", -1, &st,
+                                   nullptr) == SQLITE_OK) {
+                int lepes;
+                while ((lepes = sqlite3_step(st)) == SQLITE_ROW)
+                    tablak.insert(
+                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+                if (lepes != SQLITE_DONE)
+                    motor = QString::fromUtf8(sqlite3_errmsg(h));
+            } else {
                 motor = QString::fromUtf8(sqlite3_errmsg(h));
+            }
+            sqlite3_finalize(st);
         } else {
-            motor = QString::fromUtf8(sqlite3_errmsg(h));
+            motor = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
         }
-        sqlite3_finalize(st);
-    } else {
-        motor = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(h);
+        // An immutable read that failed (a writer busy in rollback mode) is tried again the usual way.
+        if (motor.isEmpty())
+            break;
     }
-    sqlite3_close(h);
     if (!motor.isEmpty())
         return hibas(motor + QStringLiteral(": ") + fajl);
     QStringList hianyzik;
