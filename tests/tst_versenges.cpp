@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include "app/foundation/hibakezelo.h"
 #include "app/ledger/egyenleg.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/szerkeszt.h"
@@ -165,6 +166,27 @@ private slots:
         QVERIFY2(sorok[0].startsWith(eleje), qPrintable(sorok[0]));
         QCOMPARE(sorok[1], motor);
         QCOMPARE(AdatbazisIrasHiba(motor).isEmpty(), eleje.startsWith(QStringLiteral("Hiányos")));
+    }
+
+    void hibakezeloIrasHiba_data() {
+        QTest::addColumn<QString>("hiba");
+        QTest::addColumn<bool>("jelentes"); // the offer to send an error report
+        QTest::newRow("zárolva") << QStringLiteral("Törlés-database is locked") << false;
+        QTest::newRow("tele lemez") << QStringLiteral("Új fix tétel-database or disk is full") << false;
+        QTest::newRow("csak olvasható")
+            << QStringLiteral("Törlés-attempt to write a readonly database") << false;
+        QTest::newRow("programhiba") << QStringLiteral("Törlés-no such column: xyz") << true;
+    }
+    void hibakezeloIrasHiba() {
+        QFETCH(QString, hiba);
+        QFETCH(bool, jelentes);
+        k->valasz = false; // no report is sent
+        AlkalmazasHiba(hiba);
+        QCOMPARE(k->uzenetek.size(), 1);
+        QCOMPARE(k->uzenetek[0].tipus == UzenetTipus::Kerdes ||
+                     k->uzenetek[0].szoveg.contains(QStringLiteral("küldje el")),
+                 jelentes);
+        QCOMPARE(k->uzenetek[0].szoveg.contains(QStringLiteral("Hiányos")), false);
     }
 
     void szerkesztoIrasHiba_data() {
@@ -353,6 +375,11 @@ private slots:
             QFAIL(qPrintable(h.Uzenet()));
         }
         QCOMPARE(q.RecordCount(), sorok);
+        // Typing the beginning of a name finds its row among the search's rows.
+        if (sorok > 0) {
+            const QString nev = NullStr(q.Ertek(sorok - 1, QStringLiteral("ugyfel_nev")));
+            QCOMPARE(ElejeKeres(q, QStringLiteral("ugyfel_nev"), nev.left(3)), sorok - 1);
+        }
     }
 
     void keresettSzoveg_data() {

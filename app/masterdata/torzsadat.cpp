@@ -58,6 +58,10 @@ int ElejeKeres(const TkLekerdezes &adat, const QString &mezo, const QString &ele
             .arg(adat.SqlSzoveg(), adat.MezoNev(adat.MezoIndex(mezo)));
     if (!q.prepare(sql))
         throw AdatbazisHiba(q.lastError().text());
+    // The dataset's own parameters (the words of a search) hold in the numbering query too.
+    for (auto it = adat.Parameterek().cbegin(); it != adat.Parameterek().cend(); ++it)
+        if (sql.contains(it.key()))
+            q.bindValue(it.key(), it.value());
     q.bindValue(QStringLiteral(":__hossz"), eleje.size());
     q.bindValue(QStringLiteral(":__eleje"), eleje);
     if (!q.exec())
