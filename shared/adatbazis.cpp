@@ -115,7 +115,6 @@ bool HalozatiMappa(const QString &mappa) {
     case 0x47504653UL: // GPFS
     case 0x0BD00BD0UL: // Lustre
     case 0x6B414653UL: // kAFS
-    case 0x65735546UL: // FUSE (sshfs and other remote mounts)
         return true;
     default:
         return false;

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <sqlite3.h>
 #include <zip.h>
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 #include "shared/adatbazis.h"
 #include "shared/sema.h"
@@ -112,7 +115,16 @@ bool ArchivIr(const QString &mappa, const QString &pillanatkep, const QString &z
         zip_discard(z);
         return false;
     }
-    if (zip_close(z) != 0) {
+#ifndef Q_OS_WIN
+    // libzip writes its own temporary file with the umask's permissions: not even that one is
+    // readable by others for a moment.
+    const mode_t umaszk = ::umask(077);
+#endif
+    const int zarva = zip_close(z);
+#ifndef Q_OS_WIN
+    ::umask(umaszk);
+#endif
+    if (zarva != 0) {
         *hiba = ZipHiba(z);
         zip_discard(z);
         return false;
