@@ -1,6 +1,7 @@
 #include "adatbazis.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,6 +9,120 @@
 #include "mappak.h"
 #include "sema.h"
 #include "sqlitefuggveny.h"
+#include "uzenet.h"
+
+#include <QSet>
+#include <QUrl>
+#include <sqlite3.h>
+#ifdef Q_OS_LINUX
+#include <sys/vfs.h>
+#endif
+
+const QString NemProgramAdatbazisa = QStringLiteral("A mappában lévő adatbázis nem a program adatbázisa.");
+
+namespace {
+std::function<bool(const QString &)> &HalozatiDontes() {
+    static std::function<bool(const QString &)> f;
+    return f;
+}
+
+constexpr QFileDevice::Permissions CsakTulajdonos = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+} // namespace
+
+bool ProgramAdatbazisa(const QString &fajl, QString *hiba) {
+    auto hibas = [hiba](const QString &ok) {
+        if (hiba)
+            *hiba = NemProgramAdatbazisa + QStringLiteral("\r\n") + ok;
+        return false;
+    };
+    {
+        // An empty file would pass as an empty database, and a text file fails only later.
+        QFile f(fajl);
+        if (!f.open(QIODevice::ReadOnly))
+            return hibas(f.errorString() + QStringLiteral(": ") + fajl);
+        if (f.read(16) != QByteArray("SQLite format 3\0", 16))
+            return hibas(QStringLiteral("A fájl nem SQLite adatbázis: ") + fajl);
+    }
+    // Without a "-wal" beside it the file is complete on its own and is read as immutable, so not even
+    // a journal appears next to a file that is not ours; with one, its rows count too.
+    const bool walMellette = QFileInfo::exists(fajl + QStringLiteral("-wal"));
+    QSet<QString> tablak;
+    QString motor;
+    for (const bool valtozatlan : {true, false}) {
+        if (valtozatlan && walMellette)
+            continue;
+        const QByteArray nev =
+            valtozatlan ? QUrl::fromLocalFile(QFileInfo(fajl).absoluteFilePath()).toEncoded() + "?immutable=1"
+                        : QFile::encodeName(fajl);
+        tablak.clear();
+        motor.clear();
+        sqlite3 *h = nullptr;
+        const int rc = sqlite3_open_v2(nev.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(h, 5000);
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(h, "SELECT lower(name) FROM sqlite_master WHERE type = 'table'", -1, &st,
+                                   nullptr) == SQLITE_OK) {
+                int lepes;
+                while ((lepes = sqlite3_step(st)) == SQLITE_ROW)
+                    tablak.insert(
+                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+                if (lepes != SQLITE_DONE)
+                    motor = QString::fromUtf8(sqlite3_errmsg(h));
+            } else {
+                motor = QString::fromUtf8(sqlite3_errmsg(h));
+            }
+            sqlite3_finalize(st);
+        } else {
+            motor = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+        }
+        sqlite3_close(h);
+        // An immutable read that failed (a writer busy in rollback mode) is tried again the usual way.
+        if (motor.isEmpty())
+            break;
+    }
+    if (!motor.isEmpty())
+        return hibas(motor + QStringLiteral(": ") + fajl);
+    QStringList hianyzik;
+    for (const TablaDef &t : Tablak())
+        if (!tablak.contains(t.nev.toLower()))
+            hianyzik << t.nev;
+    if (!hianyzik.isEmpty())
+        return hibas(QStringLiteral("Hiányzó táblák: ") + hianyzik.join(QStringLiteral(", ")));
+    return true;
+}
+
+void HalozatiMappaFelulir(std::function<bool(const QString &)> dontes) {
+    HalozatiDontes() = std::move(dontes);
+}
+
+bool HalozatiMappa(const QString &mappa) {
+    if (HalozatiDontes())
+        return HalozatiDontes()(mappa);
+#ifdef Q_OS_LINUX
+    struct statfs sf {};
+    if (statfs(QFile::encodeName(mappa).constData(), &sf) != 0)
+        return false;
+    switch (static_cast<unsigned long>(sf.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+    case 0x564C0000UL: // NCP (NetWare)
+    case 0x5346414FUL: // AFS
+    case 0x73757245UL: // Coda
+    case 0x01021997UL: // 9P
+    case 0x47504653UL: // GPFS
+    case 0x0BD00BD0UL: // Lustre
+    case 0x6B414653UL: // kAFS
+        return true;
+    default:
+        return false;
+    }
+#else
+    return false;
+#endif
+}
 
 QString AdatbazisFajl(const QString &mappa) {
     return Utvonal(mappa, QString::fromLatin1(AdatbazisFajlNev));
@@ -25,6 +140,11 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
     const QString fajl = AdatbazisFajl(mappa);
     if (!QFileInfo::exists(fajl))
         return hibas(QStringLiteral("A mappában nincs adatbázis: %1").arg(fajl));
+    // Nothing may change in a file that is not ours (not even its journal mode).
+    QString idegen;
+    if (!ProgramAdatbazisa(fajl, &idegen))
+        return hibas(idegen);
+    const bool halozati = HalozatiMappa(mappa);
     if (QSqlDatabase::contains(kapcsolat))
         AdatbazisBezar(kapcsolat);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kapcsolat);
@@ -34,7 +154,10 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
         return hibas(db.lastError().text());
     QSqlQuery q(db);
     // A file that is not a database fails here, not at the first read.
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+    // WAL keeps its index in memory shared on one computer: over a network share two computers
+    // writing would corrupt the book, so there the rollback journal serialises the writers.
+    if (!q.exec(halozati ? QStringLiteral("PRAGMA journal_mode=DELETE")
+                         : QStringLiteral("PRAGMA journal_mode=WAL")) ||
         !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
         !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         const QString e = q.lastError().text();
@@ -50,6 +173,15 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
         q = QSqlQuery();
         db = QSqlDatabase();
         return hibas(QStringLiteral("Az adatbázis függvényei nem regisztrálhatók."));
+    }
+    static QSet<QString> figyelmeztetve;
+    if (halozati && !figyelmeztetve.contains(QFileInfo(mappa).absoluteFilePath())) {
+        figyelmeztetve.insert(QFileInfo(mappa).absoluteFilePath());
+        Figyelmeztet(QStringLiteral("Az adatmappa hálózati meghajtón van:\r\n%1\r\n\r\n"
+                                    "Egyszerre csak egy számítógépről szabad írni az adatokat. Ha egy másik "
+                                    "számítógépen is fut a program ezzel az adatmappával, ott ne módosíts, "
+                                    "amíg itt dolgozol.")
+                         .arg(QDir::toNativeSeparators(mappa)));
     }
     return db;
 }
@@ -93,6 +225,7 @@ bool SqlTranzakcio(const QSqlDatabase &dbc, const QStringList &utasitasok, QStri
 }
 
 bool AdatMappaLetrehoz(const QString &mappa, QString *hiba) {
+    const bool ujMappa = !QFileInfo::exists(mappa);
     if (!QDir().mkpath(mappa)) {
         if (hiba)
             *hiba = QStringLiteral("A mappa nem hozható létre: %1").arg(mappa);
@@ -103,6 +236,19 @@ bool AdatMappaLetrehoz(const QString &mappa, QString *hiba) {
         if (hiba)
             *hiba = QStringLiteral("A mappában már van adatbázis: %1").arg(fajl);
         return false;
+    }
+    // A household's books are private: the folder and the file (and so its journals, which SQLite
+    // creates with the file's permissions) are the owner's only.
+    if (ujMappa)
+        QFile::setPermissions(mappa, CsakTulajdonos | QFileDevice::ExeOwner);
+    {
+        QFile f(fajl);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !f.setPermissions(CsakTulajdonos)) {
+            if (hiba)
+                *hiba = f.errorString() + QStringLiteral(": ") + fajl;
+            f.remove();
+            return false;
+        }
     }
     const QString kapcsolat = QStringLiteral("tk_letrehoz_%1").arg(quintptr(&mappa));
     bool ok = false;

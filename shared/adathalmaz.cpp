@@ -147,7 +147,8 @@ void ErtekKot(sqlite3_stmt *st, int i, const QVariant &v) {
         szoveg = v.toTime().toString(Qt::ISODateWithMs);
         break;
     default:
-        szoveg = v.toString();
+        // A lone surrogate has no UTF-8 form: it is dropped, not merged into its neighbour.
+        szoveg = ErvenyesSzoveg(v.toString());
         break;
     }
     const QByteArray u = szoveg.toUtf8();

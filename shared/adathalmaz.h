@@ -32,6 +32,7 @@ public:
     QStringList SQL;                                              // the statement, line by line
     void ParamBeallit(const QString &nev, const QVariant &ertek); // nev with or without ':'
     void ParamokTorol();
+    const QHash<QString, QVariant> &Parameterek() const { return m_param; } // names with ':'
     QSqlDatabase Adatbazis() const { return m_db; }
     void AdatbazisBeallit(const QSqlDatabase &db); // closes the dataset first
 

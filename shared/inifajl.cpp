@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "mappak.h"
+#include "uzenet.h"
 
 namespace {
 
@@ -136,15 +137,35 @@ bool IniDokumentum::Ment(const QString &fajl) const {
     const QFileInfo fi(fajl);
     if (!QDir().mkpath(fi.absolutePath()))
         return false;
+    // Unbuffered, so every write reaches the file system at once and its failure shows here: a buffered
+    // save file could take a final flush that failed on a full disk for a complete file. The old file
+    // is replaced only by a new one that holds every byte.
     QSaveFile f(fajl);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // the settings are private
     const QByteArray b = Tartalom();
-    if (f.write(b) != b.size()) {
+    qint64 irva = 0;
+    while (irva < b.size()) {
+        const qint64 n = IrasMuvelet()(f, b.constData() + irva, b.size() - irva);
+        if (n <= 0) {
+            f.cancelWriting();
+            return false;
+        }
+        irva += n;
+    }
+    if (!f.flush() || f.size() != b.size() || f.error() != QFileDevice::NoError) {
         f.cancelWriting();
         return false;
     }
     return f.commit();
+}
+
+IniIrasMuvelet &IrasMuvelet() {
+    static IniIrasMuvelet muvelet = [](QFileDevice &f, const char *adat, qint64 hossz) {
+        return f.write(adat, hossz);
+    };
+    return muvelet;
 }
 
 bool IniDokumentum::Van(const QString &szekcio, const QString &kulcs) const {
@@ -222,18 +243,42 @@ QStringList IniDokumentum::Kulcsok(const QString &szekcio) const {
 // The configuration file, opened and closed on every call
 
 namespace {
+// Set once the user heard that the settings cannot be saved; cleared by the next successful save.
+bool &HibaJelezve() {
+    static bool jelezve = false;
+    return jelezve;
+}
+
+void MentesHiba(const QString &uzenet) {
+    qWarning("%s", qPrintable(uzenet));
+    if (HibaJelezve())
+        return;
+    HibaJelezve() = true;
+    HibaUzenet(uzenet);
+}
+
 // Reads the file, lets `valtoztat` edit it and writes it back when it reports a change. A file that
 // exists but cannot be read is left alone rather than overwritten with only the new key.
 void Modosit(const std::function<bool(IniDokumentum &)> &valtoztat) {
     const QString fajl = IniFajl();
     const QFileInfo fi(fajl);
-    if (fi.exists() && !fi.isReadable()) {
-        qWarning("Cannot read the configuration file %s", qPrintable(fajl));
+    QFile f(fajl);
+    if (fi.exists() && !f.open(QIODevice::ReadOnly)) {
+        MentesHiba(
+            QStringLiteral("A beállítások fájlja nem olvasható, ezért a beállítások nem menthetők:\r\n") +
+            QDir::toNativeSeparators(fajl));
         return;
     }
-    IniDokumentum d = IniDokumentum::Betolt(fajl);
-    if (valtoztat(d) && !d.Ment(fajl))
-        qWarning("Cannot write the configuration file %s", qPrintable(fajl));
+    IniDokumentum d = IniDokumentum::Elemez(f.isOpen() ? f.readAll() : QByteArray());
+    f.close();
+    if (!valtoztat(d))
+        return;
+    if (d.Ment(fajl)) {
+        HibaJelezve() = false;
+        return;
+    }
+    MentesHiba(QStringLiteral("A beállítások nem menthetők (megtelt a lemez, vagy nincs írási jog):\r\n") +
+               QDir::toNativeSeparators(fajl) + QStringLiteral("\r\nA fájl korábbi tartalma megmaradt."));
 }
 } // namespace
 

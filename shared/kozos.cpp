@@ -290,6 +290,99 @@ QString KeresoFeltetel(const QString &mezok, const QString &keresett, bool esFel
                          : QLatin1Char('(') + eredmeny + QLatin1Char(')');
 }
 
+QString OsszegHatarHiba(double osszeg) {
+    if (std::isfinite(osszeg) && std::fabs(osszeg) <= MaxOsszeg)
+        return QString();
+    return QStringLiteral("Az összeg legfeljebb 999 999 999 999 lehet.");
+}
+
+QString ErvenyesSzoveg(const QString &szoveg) {
+    bool ervenyes = true;
+    for (qsizetype i = 0; i < szoveg.size() && ervenyes; ++i) {
+        const QChar c = szoveg.at(i);
+        if (c.isHighSurrogate() && i + 1 < szoveg.size() && szoveg.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            ervenyes = false;
+    }
+    if (ervenyes)
+        return szoveg;
+    QString s;
+    s.reserve(szoveg.size());
+    for (qsizetype i = 0; i < szoveg.size(); ++i) {
+        const QChar c = szoveg.at(i);
+        if (c.isHighSurrogate() && i + 1 < szoveg.size() && szoveg.at(i + 1).isLowSurrogate()) {
+            s += c;
+            s += szoveg.at(++i);
+        } else if (!c.isSurrogate()) {
+            s += c;
+        }
+    }
+    return s;
+}
+
+QString KeresettSzoveg(const QString &gepelt) {
+    QString s;
+    const QString t = ErvenyesSzoveg(gepelt);
+    s.reserve(qMin<qsizetype>(t.size(), KeresesMaxHossz));
+    for (qsizetype i = 0; i < t.size() && s.size() < KeresesMaxHossz; ++i) {
+        const QChar c = t.at(i);
+        if (c.category() == QChar::Other_Control)
+            continue;
+        // A surrogate pair is kept whole or not at all.
+        if (c.isHighSurrogate()) {
+            if (s.size() + 2 > KeresesMaxHossz)
+                break;
+            s += c;
+            s += t.at(++i);
+            continue;
+        }
+        s += c;
+    }
+    return s;
+}
+
+QString KeresoFeltetelParam(const QString &mezok, const QString &keresett, bool esFeltetellel,
+                            QVariantHash *parameterek) {
+    constexpr int maxSzo = 7;
+    constexpr int maxMezo = 15;
+    QString szavak = KeresettSzoveg(keresett);
+    szavak.replace(QLatin1Char(','), QLatin1Char(' '));
+    szavak.replace(QLatin1Char(';'), QLatin1Char(' '));
+    szavak = szavak.toUpper();
+    if (parameterek)
+        parameterek->clear();
+
+    QString eredmeny;
+    int n = 0;
+    for (int i = 1; i <= maxSzo; ++i) {
+        QString szo = ReszSzoveg(QStringLiteral(" "), szavak, i);
+        if (szo.trimmed().isEmpty())
+            continue;
+        // LIKE's own characters stand for themselves behind the escape character.
+        szo.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        szo.replace(QLatin1Char('%'), QLatin1String("\\%"));
+        szo.replace(QLatin1Char('_'), QLatin1String("\\_"));
+        const QString param = QStringLiteral(":kereso%1").arg(++n);
+        if (parameterek)
+            parameterek->insert(param, QLatin1Char('%') + szo + QLatin1Char('%'));
+        QString resz;
+        for (int j = 1; j <= maxMezo; ++j) {
+            const QString mezo = ReszSzoveg(QStringLiteral(";"), mezok, j);
+            if (mezo.isEmpty())
+                break;
+            resz += QStringLiteral(" OR (UPPER(") + mezo + QStringLiteral(") LIKE ") + param +
+                    QStringLiteral(" ESCAPE '\\')");
+        }
+        eredmeny += QStringLiteral(" AND (") + resz.mid(4) + QLatin1Char(')');
+    }
+    if (eredmeny.isEmpty())
+        return QString();
+    eredmeny = eredmeny.mid(5);
+    return esFeltetellel ? QStringLiteral(" AND (") + eredmeny + QLatin1Char(')')
+                         : QLatin1Char('(') + eredmeny + QLatin1Char(')');
+}
+
 QString OsszegSzoveg(double ertek, int tizedes) {
     tizedes = qBound(0, tizedes, 15);
     const double p = std::pow(10.0, tizedes);

@@ -2,6 +2,7 @@
 // Common free routines shared by the application and the maintenance tool:
 // null-safe values, text, number and date utilities, SQL literals and SQL text editing.
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,6 +37,13 @@ QString Idoszak(const QDate &d); // "yyyymm"
 // value that rounds to zero has no sign.
 QString OsszegSzoveg(double ertek, int tizedes);
 
+// The largest amount (in size) a ledger row, a fixed item or an opening balance may hold, so that
+// sums and running balances stay exact and finite.
+constexpr double MaxOsszeg = 999999999999.0;
+// Empty for an allowed amount; otherwise the message "Az összeg legfeljebb 999 999 999 999 lehet."
+// (also for a value that is not a finite number).
+QString OsszegHatarHiba(double osszeg);
+
 // SQL literals
 QString SqlEgeszErtek(const QVariant &ertek);
 QString SqlSzovegErtek(const QVariant &ertek);
@@ -47,3 +55,16 @@ QString SqlOrderBeallit(QStringList &sql, const QString &rendezes);
 QString SqlWhereHozzafuz(QStringList &sql, const QString &toldas);
 QString SqlWhereKiolvas(const QStringList &sql);
 QString KeresoFeltetel(const QString &mezok, const QString &keresett, bool esFeltetellel);
+
+// The search boxes' text as searched: control characters (NUL included) and lone surrogates dropped,
+// cut to KeresesMaxHossz characters.
+constexpr int KeresesMaxHossz = 200;
+QString KeresettSzoveg(const QString &gepelt);
+// The same condition as KeresoFeltetel, but the words reach SQL as bound values: the condition names
+// the parameters ":kereso1", ":kereso2"... and *parameterek receives their values. Every word is a
+// plain substring ("%", "_" and "\" match themselves).
+QString KeresoFeltetelParam(const QString &mezok, const QString &keresett, bool esFeltetellel,
+                            QVariantHash *parameterek);
+
+// Text without lone (unpaired) UTF-16 surrogates, which have no UTF-8 form.
+QString ErvenyesSzoveg(const QString &szoveg);

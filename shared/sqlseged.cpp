@@ -15,6 +15,37 @@ QString AdatbazisHiba::Uzenet() const {
     return QString::fromStdString(what());
 }
 
+QString AdatbazisIrasHiba(const QString &motor) {
+    struct Forditas {
+        const char *minta;
+        const char *uzenet;
+    };
+    // SQLite's own texts for the codes BUSY/LOCKED, FULL, READONLY and IOERR.
+    static const Forditas forditasok[] = {
+        {"database is locked",
+         "Az adatbázist egy másik felhasználó vagy a program egy másik példánya túl sokáig foglalja, "
+         "ezért a módosítás nem menthető. Próbáld újra egy kicsit később."},
+        {"database table is locked",
+         "Az adatbázist egy másik felhasználó vagy a program egy másik példánya túl sokáig foglalja, "
+         "ezért a módosítás nem menthető. Próbáld újra egy kicsit később."},
+        {"database or disk is full",
+         "Megtelt a lemez, ezért a módosítás nem menthető. Szabadíts fel helyet, majd próbáld újra."},
+        {"attempt to write a readonly database",
+         "Az adatbázis csak olvasható, ezért a módosítás nem menthető. Ellenőrizd az adatmappa és a fájl "
+         "írási jogát."},
+        {"disk I/O error", "Lemezhiba történt az adatbázis írása közben, ezért a módosítás nem menthető."},
+    };
+    for (const Forditas &f : forditasok)
+        if (motor.contains(QLatin1String(f.minta), Qt::CaseInsensitive))
+            return QString::fromUtf8(f.uzenet) + QStringLiteral("\r\n") + motor.trimmed();
+    return QString();
+}
+
+QString MentesiHibaSzoveg(const QString &motor) {
+    const QString s = AdatbazisIrasHiba(motor);
+    return s.isEmpty() ? QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + motor : s;
+}
+
 namespace {
 QString &ScratchNev() {
     static QString nev;
@@ -54,7 +85,8 @@ QSqlQuery SqlFuttat(const QSqlDatabase &db, const QString &sql, const QVariantLi
     if (!q.prepare(sql))
         throw AdatbazisHiba(q.lastError().text());
     for (const QVariant &v : ertekek)
-        q.addBindValue(v);
+        q.addBindValue(
+            v.typeId() == QMetaType::QString && !v.isNull() ? QVariant(ErvenyesSzoveg(v.toString())) : v);
     if (!q.exec())
         throw AdatbazisHiba(q.lastError().text());
     return q;

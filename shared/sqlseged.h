@@ -16,6 +16,14 @@ public:
     QString Uzenet() const;
 };
 
+// A write the database refused for a reason other than the input (another copy of the program holds
+// the lock too long, the disk is full, the database is read-only, a disk error): the Hungarian message,
+// with the engine's text on a second line. Empty when the engine's text is none of these.
+QString AdatbazisIrasHiba(const QString &motorSzoveg);
+// The message of a refused save: AdatbazisIrasHiba's when it has one, otherwise
+// "Hiányos, vagy hibás adatmegadás" with the engine's text on a second line.
+QString MentesiHibaSzoveg(const QString &motorSzoveg);
+
 // The connection the scalar routines run on (the main window sets it once the database is open).
 void ScratchAdatbazisBeallit(const QSqlDatabase &db);
 QSqlDatabase ScratchAdatbazis();

@@ -104,6 +104,12 @@ void AlkalmazasHiba(const QString &hibaSzoveg) {
         ~Vege() { fut = false; }
     } vege;
 
+    // A lock held too long, a full disk or a read-only database is no fault of the program: the user
+    // gets its own message and no offer to send a report.
+    if (const QString iras = AdatbazisIrasHiba(hibaSzoveg); !iras.isEmpty()) {
+        HibaUzenet(iras);
+        return;
+    }
     const HibaSzabaly sz = HibaSzabalyKeres(hibaSzoveg, ablak);
     if (sz.szabaly == 1)
         return;

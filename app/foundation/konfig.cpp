@@ -1,6 +1,8 @@
 #include "konfig.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/foundation/mintaadat.h"
@@ -10,6 +12,7 @@
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
+#include "shared/uzenet.h"
 
 namespace {
 const QString Adatbazis = QStringLiteral("Adatbazis");
@@ -20,12 +23,40 @@ QString Bejegyzes(const QString &nev, const QString &mappa) {
     return nev + QLatin1Char(';') + QDir::toNativeSeparators(mappa) + QLatin1Char(';');
 }
 
-void KezdoMappa(const QString &mappa, bool mintaSorokkal, const QDate &ma) {
+// A starter data folder is built under a temporary name and renamed into place once complete, so an
+// interrupted first start never leaves a half-made folder where the settings point.
+bool KezdoMappa(const QString &mappa, bool mintaSorokkal, const QDate &ma, QString *hiba) {
     if (QFileInfo::exists(AdatbazisFajl(mappa)))
-        return;
-    QString hiba;
-    // A failure here surfaces when the folder is opened; the configuration is written either way.
-    MintaAdatMappaLetrehoz(mappa, mintaSorokkal, ma, &hiba);
+        return true;
+    const QString ideiglenes = mappa + QStringLiteral(".keszul");
+    if (QFileInfo::exists(ideiglenes) && !QDir(ideiglenes).removeRecursively()) {
+        *hiba = QStringLiteral("A félbemaradt mappa nem törölhető: ") + QDir::toNativeSeparators(ideiglenes);
+        return false;
+    }
+    if (!MintaAdatMappaLetrehoz(ideiglenes, mintaSorokkal, ma, hiba)) {
+        QDir(ideiglenes).removeRecursively();
+        *hiba = QDir::toNativeSeparators(mappa) + QStringLiteral("\r\n") + *hiba;
+        return false;
+    }
+    QDir d;
+    if (QFileInfo::exists(mappa)) {
+        // A folder of that name without a database: an empty one goes, anything else is kept aside.
+        if (!d.rmdir(mappa)) {
+            const QString felre = mappa + QStringLiteral(".regi-") +
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+            d.rename(mappa, felre);
+        }
+    }
+    if (!d.rename(ideiglenes, mappa)) {
+        QDir(ideiglenes).removeRecursively();
+        *hiba = QStringLiteral("A mappa nem nevezhető át: ") + QDir::toNativeSeparators(mappa);
+        return false;
+    }
+    return true;
+}
+
+QString ElsoInditasHiba(const QString &mit, const QString &hiba) {
+    return mit + QStringLiteral("\r\n") + hiba;
 }
 } // namespace
 
@@ -47,24 +78,53 @@ QStringList AdatbazisBejegyzesek() {
 
 bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam) {
     const QDate ma = maParam.isValid() ? maParam : Ma();
-    IniDokumentum ini = IniDokumentum::Betolt(IniFajl());
+    const QString iniFajl = IniFajl();
+    if (QFileInfo::exists(iniFajl)) {
+        // A settings file that cannot be read is not taken for a first start (that would overwrite it).
+        QFile f(iniFajl);
+        if (!f.open(QIODevice::ReadOnly)) {
+            HibaUzenet(ElsoInditasHiba(QStringLiteral("A beállítások fájlja nem olvasható:"),
+                                       QDir::toNativeSeparators(iniFajl) + QStringLiteral("\r\n") +
+                                           f.errorString()));
+            return false;
+        }
+    }
+    IniDokumentum ini = IniDokumentum::Betolt(iniFajl);
+    const QString nemIrhato =
+        QStringLiteral("A beállítások fájlja nem írható (megtelt a lemez, vagy nincs írási jog):");
     const QString regi = ini.Ertek(QStringLiteral("database"), QStringLiteral("path"));
     if (!regi.isEmpty()) {
         ini.Beallit(Adatbazis, QStringLiteral("ConStr1"),
                     QStringLiteral("1. Éles adatbázis;") + regi + QLatin1Char(';'));
         ini.Torol(QStringLiteral("database"), QStringLiteral("path"));
         QDir().mkpath(MunkaMappa());
-        ini.Ment(IniFajl());
+        if (!ini.Ment(iniFajl)) {
+            HibaUzenet(ElsoInditasHiba(nemIrhato, QDir::toNativeSeparators(iniFajl)));
+            return false;
+        }
     } else if (ini.Ertek(Adatbazis, QStringLiteral("ConStr1")).isEmpty()) {
+        // The folders first, then the settings that point at them.
         const QString eles = Utvonal(MunkaMappa(), QStringLiteral("Data2"));
         const QString proba = Utvonal(MunkaMappa(), QStringLiteral("Data"));
+        QString hiba;
+        if (!QDir().mkpath(MunkaMappa())) {
+            HibaUzenet(ElsoInditasHiba(QStringLiteral("A program mappája nem hozható létre:"),
+                                       QDir::toNativeSeparators(MunkaMappa())));
+            return false;
+        }
+        if (!KezdoMappa(eles, false, ma, &hiba) || !KezdoMappa(proba, true, ma, &hiba)) {
+            HibaUzenet(ElsoInditasHiba(QStringLiteral("A kezdő adatmappa nem hozható létre (megtelt a lemez, "
+                                                      "vagy nincs írási jog):"),
+                                       hiba));
+            return false;
+        }
         ini.Beallit(Adatbazis, QStringLiteral("ConStr1"), Bejegyzes(QStringLiteral("Tállérkert"), eles));
         ini.Beallit(Adatbazis, QStringLiteral("ConStr2"),
                     Bejegyzes(QStringLiteral("Tállérkert - Próba"), proba));
-        QDir().mkpath(MunkaMappa());
-        ini.Ment(IniFajl());
-        KezdoMappa(eles, false, ma);
-        KezdoMappa(proba, true, ma);
+        if (!ini.Ment(iniFajl)) {
+            HibaUzenet(ElsoInditasHiba(nemIrhato, QDir::toNativeSeparators(iniFajl)));
+            return false;
+        }
     }
 
     const QStringList bejegyzesek = AdatbazisBejegyzesek();

@@ -1,7 +1,16 @@
 #pragma once
+// Backup of a data folder into a ZIP archive.
 #include <QString>
 
-// Writes every file of the folder (not its subfolders) under its bare name into a new ZIP archive
-// at maximum compression; an existing archive of that name is replaced only once the new one is
-// complete. False and *hiba on failure.
-bool MappaArchival(const QString &mappa, const QString &zipFajl, QString *hiba);
+// Backs up the data folder `mappa` into the ZIP archive `zipFajl`. Other connections to the database,
+// this program's own or another running copy's, may stay open and keep writing meanwhile:
+// - the database is copied as one consistent snapshot taken with SQLite's own means (VACUUM INTO, in
+//   one read transaction), so the archive holds exactly the transactions committed before it began;
+// - the snapshot goes in under the database's own name with no "-wal" or "-shm" beside it, together
+//   with the folder's other files (not its subfolders), at maximum compression;
+// - the archive is written under a temporary name; before it replaces `zipFajl` its database is read
+//   back out of it and must pass PRAGMA integrity_check and hold the program's tables;
+// - the archive is readable by its owner only.
+// False and the reason in *hiba on failure; an existing archive of that name then stays as it was and
+// no temporary file is left behind.
+bool AdatbazisArchival(const QString &mappa, const QString &zipFajl, QString *hiba);

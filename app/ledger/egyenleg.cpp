@@ -231,9 +231,15 @@ std::optional<FokonyviTetel> TetelBetolt(const QSqlDatabase &db, int kulcs) {
     return t;
 }
 
+TetelValtozottHiba::TetelValtozottHiba()
+    : AdatbazisHiba(QStringLiteral("A tételt közben máshol módosították.")) {}
+
 int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
     if (!t.datum.isValid())
         throw AdatbazisHiba(QStringLiteral("A tétel dátuma hiányzik."));
+    // Every writer of ledger rows passes here: no amount may make a balance overflow.
+    if (const QString h = OsszegHatarHiba(t.osszeg); !h.isEmpty())
+        throw AdatbazisHiba(h);
     const OsszegReszek r = OsszegMegoszt(t.osszeg);
     const QVariant ugyfel =
         t.ugyfel.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(NullInt(t.ugyfel));
@@ -315,6 +321,28 @@ bool TetelTorles(const QSqlDatabase &db, int kulcs) {
 
 int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel) {
     Tranzakcio tr(db);
+    const int kulcs = TetelIr(db, tetel);
+    tr.Commit();
+    return kulcs;
+}
+
+int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel, const FokonyviTetel &betoltott) {
+    Tranzakcio tr(db); // holds the write lock: nobody changes the row between the check and the write
+    if (tetel.tallerkert > 0) {
+        const std::optional<FokonyviTetel> most = TetelBetolt(db, tetel.tallerkert);
+        if (most) {
+            const FokonyviTetel &m = *most;
+            const auto ugyfel = [](const QVariant &v) { return v.isNull() ? -1 : NullInt(v); };
+            const bool azonos =
+                m.datum == betoltott.datum && m.kassza == betoltott.kassza &&
+                m.kasszatip == betoltott.kasszatip && m.kasszatipNev == betoltott.kasszatipNev &&
+                m.ugyfel.isNull() == betoltott.ugyfel.isNull() &&
+                ugyfel(m.ugyfel) == ugyfel(betoltott.ugyfel) && m.ugyfelNev == betoltott.ugyfelNev &&
+                m.osszeg == betoltott.osszeg && m.szoveg == betoltott.szoveg;
+            if (!azonos)
+                throw TetelValtozottHiba();
+        }
+    }
     const int kulcs = TetelIr(db, tetel);
     tr.Commit();
     return kulcs;

@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+#include "shared/sqlseged.h"
+
 // One transaction on a connection: begun when constructed, rolled back when destroyed uncommitted.
 class Tranzakcio {
 public:
@@ -42,6 +44,12 @@ int LancSzamol(const QSqlDatabase &db, int kassza, const QDate &tol = QDate());
 int EgyenlegUjraszamol(const QSqlDatabase &db, int kassza, const QDate &tol = QDate());
 
 // ---- Ledger rows ------------------------------------------------------------------------------
+
+// "A tételt közben máshol módosították.": the row to save was changed by someone else since it was loaded.
+class TetelValtozottHiba : public AdatbazisHiba {
+public:
+    TetelValtozottHiba();
+};
 
 // The values of a ledger row that a writer gives; the derived fields are computed when it is written.
 struct FokonyviTetel {
@@ -86,6 +94,10 @@ bool TetelTorles(const QSqlDatabase &db, int kulcs);
 
 // The same two in a transaction of their own (one commit).
 int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel);
+// Saves an edited existing row only if it is still stored as it was loaded (`betoltott`, as read by
+// TetelBetolt): when another user or copy of the program changed it meanwhile, TetelValtozottHiba is
+// thrown and nothing is written. A row deleted meanwhile gives the usual "A tétel már nem létezik".
+int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel, const FokonyviTetel &betoltott);
 bool TetelTorol(const QSqlDatabase &db, int kulcs);
 
 // A ledger row together with the writes that belong to it (a loan, a repayment, a paid slip), in one

@@ -95,7 +95,15 @@ void Fokonyv::SzuresIdoszak(const QString &beirt) {
 }
 
 void Fokonyv::Kereses(const QString &keresett) {
-    WhereBeallit(m_szuro + KeresoFeltetel(KeresettMezok, keresett, true), 0);
+    // The typed words reach SQL as bound values, in both the ledger and the totals.
+    QVariantHash parameterek;
+    const QString feltetel = KeresoFeltetelParam(KeresettMezok, keresett, true, &parameterek);
+    for (TkLekerdezes *q : {&m_qry, &m_sum}) {
+        q->ParamokTorol();
+        for (auto it = parameterek.cbegin(); it != parameterek.cend(); ++it)
+            q->ParamBeallit(it.key(), it.value());
+    }
+    WhereBeallit(m_szuro + feltetel, 0);
     OsszesitoFrissit();
 }
 

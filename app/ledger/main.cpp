@@ -523,6 +523,7 @@ void Tfrm_Main::FeluletEpit() {
         auto *fh = new QHBoxLayout(fej);
         fh->setContentsMargins(4, 2, 4, 2);
         m_kereso = new QLineEdit(fej);
+        m_kereso->setMaxLength(KeresesMaxHossz); // a search needs no more; the text is bound, not pasted
         m_kereso->setObjectName(QStringLiteral("Edit1"));
         m_kereso->setFixedWidth(121);
         m_kereso->setPlaceholderText(QStringLiteral("Keresés"));
@@ -807,23 +808,12 @@ void Tfrm_Main::Archival() {
                      this);
     if (fajl.isEmpty())
         return;
-    const qint64 kulcs = m_fokonyv ? m_fokonyv->AktualisKulcs() : 0;
-    // Every statement ends before the connection closes, so the database file is complete on its own.
-    if (m_fokonyv) {
-        m_fokonyv->Qry()->Close();
-        m_fokonyv->QrySum()->Close();
-    }
-    AdatbazisBezar(KapcsolatNev);
+    // A snapshot of the database: the ledger stays open, and another copy of the program may keep
+    // posting meanwhile.
     QString hiba;
-    const bool ok = MappaArchival(Beall().adatMappa, fajl, &hiba);
-    // The ledger comes back whatever the archive did.
-    const QSqlDatabase db = AdatbazisMegnyit(Beall().adatMappa, KapcsolatNev, &hiba);
-    if (db.isOpen()) {
-        ScratchAdatbazisBeallit(db);
-        m_fokonyv->Qry()->AdatbazisBeallit(db);
-        m_fokonyv->QrySum()->AdatbazisBeallit(db);
-        m_fokonyv->Ujranyit(kulcs);
-    }
+    const bool ok = AdatbazisArchival(Beall().adatMappa, fajl, &hiba);
+    if (m_fokonyv)
+        m_fokonyv->Ujranyit(m_fokonyv->AktualisKulcs());
     if (!ok)
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, this);
 }

@@ -80,6 +80,8 @@ std::optional<FokonyviTetel> TetelOsszeallit(const FokonyviTetel &sor, int szorz
     const std::optional<double> osszeg = OsszegErtelmez(bevitel.osszeg);
     if (!osszeg)
         return hibas(QStringLiteral("Hibás összeg: %1").arg(bevitel.osszeg.trimmed()));
+    if (const QString h = OsszegHatarHiba(*osszeg); !h.isEmpty())
+        return hibas(h);
     FokonyviTetel t = sor;
     t.datum = bevitel.datum;
     t.osszeg = ElojelesOsszeg(*osszeg, szorzo);
@@ -91,7 +93,7 @@ std::optional<FokonyviTetel> TetelOsszeallit(const FokonyviTetel &sor, int szorz
 
 Tfrm_Szerkeszt::Tfrm_Szerkeszt(const QSqlDatabase &db, const FokonyviTetel &tetel, int szorzo, bool uj,
                                QWidget *szulo)
-    : QDialog(szulo), m_db(db), m_tetel(tetel), m_szorzo(szorzo), m_uj(uj) {
+    : QDialog(szulo), m_db(db), m_tetel(tetel), m_betoltott(tetel), m_szorzo(szorzo), m_uj(uj) {
     setObjectName(AblakNev);
     setWindowTitle(QStringLiteral("Kassza tétel szerkesztés"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -235,15 +237,32 @@ void Tfrm_Szerkeszt::accept() {
         return;
     }
     try {
-        m_kulcs = TetelMent(m_db, *t);
+        m_kulcs = m_uj ? TetelMent(m_db, *t) : TetelMent(m_db, *t, m_betoltott);
+    } catch (const TetelValtozottHiba &e) {
+        // Someone else's change is not overwritten: the editor shows the row as it is now.
+        HibaUzenet(e.Uzenet(), this);
+        if (const std::optional<FokonyviTetel> most = TetelBetolt(m_db, m_tetel.tallerkert))
+            TetelMutat(*most);
+        return;
     } catch (const AdatbazisHiba &e) {
         // Nothing was written (the save is one transaction); the input stays for another try.
-        HibaUzenet(HibasAdatmegadas + QStringLiteral("\r\n") + e.Uzenet(), this);
+        HibaUzenet(MentesiHibaSzoveg(e.Uzenet()), this);
         return;
     }
     m_tetel = *t;
     m_tetel.tallerkert = m_kulcs;
     QDialog::accept();
+}
+
+void Tfrm_Szerkeszt::TetelMutat(const FokonyviTetel &t) {
+    m_tetel = t;
+    m_betoltott = t;
+    m_szorzo = ElojelSzorzo(KasszaTipSzorzo(m_db, t.kasszatip).value_or(0), t.osszeg);
+    m_datum->setDate(t.datum);
+    m_kasszaTip->setText(t.kasszatipNev);
+    m_ugyfel->setText(t.ugyfelNev);
+    m_osszeg->setText(OsszegSzovegbe(t.osszeg));
+    m_szoveg->setText(t.szoveg);
 }
 
 void Tfrm_Szerkeszt::done(int eredmeny) {

@@ -62,8 +62,11 @@ private:
     void KasszaTipValaszt();
     void UgyfelValaszt();
 
+    void TetelMutat(const FokonyviTetel &t); // the row's stored values into the fields
+
     QSqlDatabase m_db;
     FokonyviTetel m_tetel;
+    FokonyviTetel m_betoltott; // as stored when the editor opened: a save checks it is still so
     int m_szorzo;
     bool m_uj;
     int m_kulcs = -1;

@@ -58,6 +58,10 @@ int ElejeKeres(const TkLekerdezes &adat, const QString &mezo, const QString &ele
             .arg(adat.SqlSzoveg(), adat.MezoNev(adat.MezoIndex(mezo)));
     if (!q.prepare(sql))
         throw AdatbazisHiba(q.lastError().text());
+    // The dataset's own parameters (the words of a search) hold in the numbering query too.
+    for (auto it = adat.Parameterek().cbegin(); it != adat.Parameterek().cend(); ++it)
+        if (sql.contains(it.key()))
+            q.bindValue(it.key(), it.value());
     q.bindValue(QStringLiteral(":__hossz"), eleje.size());
     q.bindValue(QStringLiteral(":__eleje"), eleje);
     if (!q.exec())
@@ -110,15 +114,20 @@ QString UgyfelRendezes(const QString &mezo) {
     return mezo + QStringLiteral(" COLLATE HU");
 }
 
-void UgyfelKeresesBeallit(QStringList &sql, const QString &keresett) {
-    // Partner 0 and below are never listed, whatever is searched.
-    SqlWhereBeallit(sql, QStringLiteral("(ugyfel>0)") + KeresoFeltetel(UgyfelKeresoMezok, keresett, true));
+void UgyfelKeresesBeallit(TkLekerdezes &qry, const QString &keresett) {
+    // Partner 0 and below are never listed, whatever is searched. The typed words are bound values.
+    QVariantHash parameterek;
+    SqlWhereBeallit(qry.SQL, QStringLiteral("(ugyfel>0)") +
+                                 KeresoFeltetelParam(UgyfelKeresoMezok, keresett, true, &parameterek));
+    qry.ParamokTorol();
+    for (auto it = parameterek.cbegin(); it != parameterek.cend(); ++it)
+        qry.ParamBeallit(it.key(), it.value());
 }
 
 QString IrszVaros(const QString &irsz) {
-    return SqlSzoveg(QStringLiteral("SELECT varos FROM irsz WHERE irsz=") + SqlSzovegErtek(irsz) +
-                         QLatin1Char(';'),
-                     QString());
+    QSqlQuery q =
+        SqlFuttat(ScratchAdatbazis(), QStringLiteral("SELECT varos FROM irsz WHERE irsz = ?"), {irsz});
+    return q.next() ? NullStr(q.value(0)) : QString();
 }
 
 QList<std::pair<int, QString>> KulcsNevek(const QString &tabla) {

@@ -52,7 +52,7 @@ QString UgyfelCimKifejezes();
 // The ORDER BY list for a sort field: text fields in Hungarian order.
 QString UgyfelRendezes(const QString &mezo);
 // Rewrites the WHERE line for a search text (all partners for an empty text).
-void UgyfelKeresesBeallit(QStringList &sql, const QString &keresett);
+void UgyfelKeresesBeallit(TkLekerdezes &qry, const QString &keresett);
 // The town of a postcode from table irsz; empty when the postcode is not listed.
 QString IrszVaros(const QString &irsz);
 

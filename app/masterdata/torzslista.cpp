@@ -165,6 +165,7 @@ void TTorzsLista::FeluletEpit() {
     ph->setContentsMargins(4, 2, 8, 2);
     if (m_leiras.keresoSzelesseg > 0) {
         m_kereso = new QLineEdit(panel);
+        m_kereso->setMaxLength(KeresesMaxHossz);
         m_kereso->setObjectName(QStringLiteral("Edit1"));
         m_kereso->setFixedWidth(m_leiras.keresoSzelesseg);
         m_kereso->setPlaceholderText(QStringLiteral("Keresés"));
@@ -577,7 +578,10 @@ void TTorzsSzerkeszto::OkKattint() {
         }
         QVariant v = k.ures;
         QString hiba;
-        if (!szoveg.trimmed().isEmpty() && !SzamErtelmez(szoveg, k.tipus == Tipus::Egesz, &v, &hiba)) {
+        if (!szoveg.trimmed().isEmpty() && SzamErtelmez(szoveg, k.tipus == Tipus::Egesz, &v, &hiba) &&
+            k.tipus == Tipus::Valos)
+            hiba = OsszegHatarHiba(v.toDouble());
+        if (!hiba.isEmpty()) {
             HibaUzenet(HibasAdat + QStringLiteral("\r\n") + hiba, this);
             k.edit->setFocus(Qt::OtherFocusReason);
             k.edit->selectAll();
@@ -591,7 +595,7 @@ void TTorzsSzerkeszto::OkKattint() {
     try {
         m_tabla->Post();
     } catch (const AdatbazisHiba &h) {
-        HibaUzenet(HibasAdat + QStringLiteral("\r\n") + h.Uzenet(), this);
+        HibaUzenet(MentesiHibaSzoveg(h.Uzenet()), this);
         return;
     }
     accept();

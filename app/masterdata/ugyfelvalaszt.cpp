@@ -90,7 +90,7 @@ int Tfrm_UgyfelValaszt::HivatkozasSzam(int kulcs) const {
 }
 
 void Tfrm_UgyfelValaszt::Kereses(const QString &szoveg) {
-    UgyfelKeresesBeallit(m_qry.SQL, szoveg);
+    UgyfelKeresesBeallit(m_qry, szoveg);
     m_qry.Open();
     try {
         const int sor = ElejeKeres(m_qry, KeresoMezo(), szoveg);
