@@ -36,6 +36,8 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
     // A file that is not a database fails here, not at the first read.
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
         !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
+        // Deleted and overwritten content (a user's old password) is zeroed, not left in free space.
+        !q.exec(QStringLiteral("PRAGMA secure_delete=ON")) ||
         !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         const QString e = q.lastError().text();
         q = QSqlQuery();

@@ -7,7 +7,7 @@
 QString AdatbazisFajl(const QString &mappa);
 
 // Opens the data folder's database under the given connection name: WAL journal with FULL
-// synchronous commits, the Unicode functions and the Hungarian collation registered.
+// synchronous commits, secure_delete on, the Unicode functions and the Hungarian collation registered.
 // Returns an invalid (closed) database and sets *hiba when the folder or its database cannot be opened.
 QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QString *hiba);
 void AdatbazisBezar(const QString &kapcsolat);

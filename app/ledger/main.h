@@ -31,6 +31,7 @@ public:
     ~Tfrm_Main() override;
 
     bool IndulasiHiba() const { return m_indulasiHiba; }
+    bool BelepesElmaradt() const { return m_belepesElmaradt; } // the login window was left without OK
     QSqlDatabase Adatbazis() const;
     Fokonyv *Fokonyvek() const { return m_fokonyv; }
     QTableView *Racs() const { return m_racs; }
@@ -73,6 +74,7 @@ private:
 
     Inditas m_inditas;
     bool m_indulasiHiba = false;
+    bool m_belepesElmaradt = false;
     bool m_mutatva = false;
     Fokonyv *m_fokonyv = nullptr;
     TkAdatModell *m_modell = nullptr;
