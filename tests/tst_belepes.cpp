@@ -151,7 +151,11 @@ private slots:
     // the plain text is then nowhere in the database's files.
     void regiJelszo() {
         const QString regi = QStringLiteral("RegiTitok77");
+        // The old row first, so that other rows follow it in the page and its space is not simply reused.
+        Futtat(QStringLiteral("DELETE FROM felhasznalo"));
         Felhasznalo(QStringLiteral("Régi"), regi, {"N", "I", "N", "N"});
+        Felhasznalo(QStringLiteral("Anna"), m_annaHash, {"I", "I", "I", "I"});
+        Felhasznalo(QStringLiteral("Béla"), m_belaHash, {"N", "N", "N", "N"});
         {
             QSqlQuery c(Db());
             QVERIFY(c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
