@@ -99,7 +99,7 @@ Tfrm_Login::Tfrm_Login(const QSqlDatabase &db, QWidget *szulo) : QDialog(szulo),
 
     auto *kep = new QLabel(this);
     kep->setObjectName(QStringLiteral("Image1"));
-    kep->setPixmap(Ikon(QStringLiteral("dialog-password"), QStyle::SP_MessageBoxQuestion).pixmap(64, 64));
+    kep->setPixmap(Ikon(QStringLiteral("system-lock-screen"), QStyle::SP_MessageBoxQuestion).pixmap(64, 64));
     kep->setFixedSize(64, 64);
 
     m_edtFelhasznalo = new QLineEdit(this);

@@ -1,10 +1,13 @@
 #include "felhasznalo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyledItemDelegate>
+#include <QTableView>
 
 #include "app/admin/belepes.h"
 #include "app/admin/jelszo.h"
@@ -52,6 +55,23 @@ QPixmap Jel(bool pipa) {
     }
     return p;
 }
+// A flag cell: its background, then the tick or cross 32 pixels right of the left edge, at the top.
+class JelzoRajzolo : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *g, const QStyleOptionViewItem &o, const QModelIndex &i) const override {
+        QStyleOptionViewItem csak(o);
+        initStyleOption(&csak, i);
+        csak.icon = QIcon();
+        csak.features &= ~QStyleOptionViewItem::HasDecoration;
+        csak.text.clear();
+        const QWidget *w = o.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &csak, g, w);
+        const QPixmap jel = i.data(Qt::DecorationRole).value<QPixmap>();
+        if (!jel.isNull())
+            g->drawPixmap(o.rect.left() + 32, o.rect.top() + qMax(0, (o.rect.height() - 16) / 2), jel);
+    }
+};
 } // namespace
 
 QString FelhasznaloAdatHiba(bool uj, const QString &nev, const QString &jelszo, const QString &jelszoUjra) {
@@ -74,6 +94,9 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget *szulo)
         oszlopok.append({QLatin1String(Jelzok[i]), QString::fromUtf8(cimek[i]), Qt::AlignCenter,
                          [](const QVariant &) { return QString(); }, 80});
     RacsBeallit(Tabla(), oszlopok, {0.28, 0.18, 0.18, 0.18, 0.18});
+    auto *rajzolo = new JelzoRajzolo(Racs());
+    for (int i = 1; i <= 4; ++i)
+        Racs()->setItemDelegateForColumn(i, rajzolo);
     Megnyit(-1);
 }
 
