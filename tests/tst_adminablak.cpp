@@ -22,8 +22,8 @@
 #include "app/foundation/konfig.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/main.h"
-#include "shared/adathalmaz.h"
 #include "shared/adatbazis.h"
+#include "shared/adathalmaz.h"
 #include "shared/fajldialogus.h"
 #include "shared/inifajl.h"
 #include "shared/mai.h"
@@ -426,6 +426,25 @@ private slots:
                 QCOMPARE(kep, vart[sor][o - 1] == 'I' ? pipa : kereszt);
                 QVERIFY(mo->index(sor, o).data().toString().isEmpty());
             }
+    }
+
+    // Enter in the list edits the current user, as F2 and a double-click do.
+    void enterSzerkeszt() {
+        auto m = Fo();
+        Tfrm_Felhasznalo lista;
+        lista.show();
+        QString nev;
+        Modalban([&](QDialog *d) {
+            auto *f = qobject_cast<Tfrm_FelhasznaloSzerkeszt *>(d);
+            QVERIFY(f);
+            nev = f->NevMezo()->text();
+            QVERIFY(f->Jelolo(0)->isChecked());
+            f->MegsemGomb()->click();
+        });
+        lista.Racs()->setFocus();
+        QTest::keyClick(lista.Racs(), Qt::Key_Return);
+        QCOMPARE(nev, QStringLiteral("Anna"));
+        QCOMPARE(lista.Tabla()->State(), TkTabla::Allapot::Bongesz);
     }
 
     // Taking the last administrator away while a login is required is refused, and changes nothing.

@@ -1,8 +1,10 @@
 #include "felhasznalo.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -119,6 +121,19 @@ QVariant Tfrm_Felhasznalo::CellaAdat(int sor, int oszlop, int role) const {
     if (oszlop >= 1 && oszlop <= 4 && role == Qt::DecorationRole)
         return Jelzo(Adat()->Ertek(sor, QLatin1String(Jelzok[oszlop - 1]))) ? Pipa() : Kereszt();
     return QVariant();
+}
+
+bool Tfrm_Felhasznalo::eventFilter(QObject *obj, QEvent *e) {
+    if (obj == Racs() && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(e)->key();
+        const auto m = static_cast<QKeyEvent *>(e)->modifiers();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) &&
+            !(m & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier | Qt::MetaModifier))) {
+            Akcio(QStringLiteral("aSzerkeszt"))->trigger();
+            return true;
+        }
+    }
+    return TTablaLista::eventFilter(obj, e);
 }
 
 void Tfrm_Felhasznalo::UjAlapertekek() {

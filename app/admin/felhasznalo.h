@@ -22,6 +22,7 @@ protected:
     QDialog *SzerkesztoLetrehoz() override;
     void SorTorles(int kulcs) override;
     QVariant CellaAdat(int sor, int oszlop, int role) const override;
+    bool eventFilter(QObject *obj, QEvent *e) override; // Enter in the grid edits the row
 };
 
 class Tfrm_FelhasznaloSzerkeszt : public TTorzsSzerkeszto {
