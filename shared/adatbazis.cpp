@@ -159,6 +159,8 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
     if (!q.exec(halozati ? QStringLiteral("PRAGMA journal_mode=DELETE")
                          : QStringLiteral("PRAGMA journal_mode=WAL")) ||
         !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
+        // Deleted and overwritten content (a user's old password) is zeroed, not left in free space.
+        !q.exec(QStringLiteral("PRAGMA secure_delete=ON")) ||
         !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         const QString e = q.lastError().text();
         q = QSqlQuery();

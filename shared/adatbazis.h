@@ -21,9 +21,9 @@ bool HalozatiMappa(const QString &mappa);
 void HalozatiMappaFelulir(std::function<bool(const QString &)> dontes);
 
 // Opens the data folder's database under the given connection name: WAL journal with FULL
-// synchronous commits, the Unicode functions and the Hungarian collation registered. A folder on a
-// network share gets the rollback journal instead of WAL, and the user is told once that only one
-// computer may write at a time. A file that is not the program's database is refused before
+// synchronous commits, secure_delete on, the Unicode functions and the Hungarian collation registered.
+// A folder on a network share gets the rollback journal instead of WAL, and the user is told once that
+// only one computer may write at a time. A file that is not the program's database is refused before
 // anything in it changes.
 // Returns an invalid (closed) database and sets *hiba when the folder or its database cannot be opened.
 QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QString *hiba);

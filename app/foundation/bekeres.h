@@ -20,8 +20,10 @@ bool SzovegBekeres(const QString &cim, const QString &prompt, QString &szoveg, c
 bool SzamBekeres(const QString &cim, const QString &prompt, double &szam);
 bool IdoszakBekeres(QDate &tol, QDate &ig, const QString &cim = {});
 bool HonapBekeres(QString &tol, QString &ig); // periods "yyyymm" of the ledger
-// One-line input box built at run time, centred on the screen.
-bool BeviteliDoboz(const QString &cim, const QString &prompt, const QString &maszk, QString &szoveg);
+// One-line input box built at run time, centred on the screen. rejtettHossz > 0: a password box, whose
+// text is shown as "*" and limited to that many characters.
+bool BeviteliDoboz(const QString &cim, const QString &prompt, const QString &maszk, QString &szoveg,
+                   int rejtettHossz = 0);
 
 // ---------------------------------------------------------------------------------------------
 // Quick ranges of the period dialog, counted from today.

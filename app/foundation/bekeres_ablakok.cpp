@@ -482,8 +482,9 @@ bool HonapBekeres(QString &tol, QString &ig) {
 namespace {
 class BeviteliDobozAblak : public QDialog {
 public:
-    BeviteliDobozAblak(const QString &cim, const QString &prompt, const QString &maszk, const QString &szoveg)
-        : QDialog(Szulo()), m_maszk(maszk) {
+    BeviteliDobozAblak(const QString &cim, const QString &prompt, const QString &maszk, const QString &szoveg,
+                       int rejtettHossz)
+        : QDialog(Szulo()), m_maszk(maszk), m_rejtett(rejtettHossz > 0) {
         setObjectName(QStringLiteral("BeviteliDoboz"));
         setWindowTitle(cim);
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -507,6 +508,10 @@ public:
         m_edit->setFixedWidth(x(164));
         m_edit->setMaxLength(255);
         MaszkBeallit(m_edit, m_maszk, szoveg);
+        if (m_rejtett) {
+            m_edit->setEchoMode(QLineEdit::Password);
+            m_edit->setMaxLength(rejtettHossz);
+        }
         m_edit->selectAll();
         lPrompt->setBuddy(m_edit);
 
@@ -542,7 +547,7 @@ public:
         m_edit->setFocus();
     }
 
-    QString Szoveg() const { return m_maszk.Szoveg(m_edit->displayText()); }
+    QString Szoveg() const { return m_rejtett ? m_edit->text() : m_maszk.Szoveg(m_edit->displayText()); }
 
     void setVisible(bool lathato) override {
         QDialog::setVisible(lathato);
@@ -557,12 +562,14 @@ private:
     }
 
     SzerkesztoMaszk m_maszk;
+    bool m_rejtett;
     QLineEdit *m_edit;
 };
 } // namespace
 
-bool BeviteliDoboz(const QString &cim, const QString &prompt, const QString &maszk, QString &szoveg) {
-    BeviteliDobozAblak d(cim, prompt, maszk, szoveg);
+bool BeviteliDoboz(const QString &cim, const QString &prompt, const QString &maszk, QString &szoveg,
+                   int rejtettHossz) {
+    BeviteliDobozAblak d(cim, prompt, maszk, szoveg, rejtettHossz);
     if (d.exec() != QDialog::Accepted)
         return false;
     szoveg = d.Szoveg();

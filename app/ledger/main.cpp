@@ -34,6 +34,11 @@
 #include "app/cheques/csekkfizet.h"
 #include "app/cheques/tartozas.h"
 #include "app/cheques/torzscsekk.h"
+#include "app/admin/beallit.h"
+#include "app/admin/belepes.h"
+#include "app/admin/felhasznalo.h"
+#include "app/admin/jogosultsag.h"
+#include "app/admin/tulajdonos.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
 #include "app/foundation/hibakezelo.h"
@@ -174,10 +179,29 @@ void Tfrm_Main::Letrehoz() {
         m_indulasiHiba = true;
     if (!m_indulasiHiba) {
         BeallitOlvas();
-        // Without a required login the user is the administrator with every right.
-        Beall().felhasznalo = QStringLiteral("rendszergazda");
-        Beall().jogok = Jogok{true, true, true, true};
         BetuMeretBeallit(Beall().fontSize);
+        if (Beall().vanBelep) {
+            Beall().felhasznalo.clear();
+            Beall().jogok = Jogok();
+            try {
+                // Anything but "OK" ends the program before the ledger shows.
+                if (!Belepes(Adatbazis())) {
+                    m_indulasiHiba = true;
+                    m_belepesElmaradt = true;
+                }
+            } catch (const std::exception &h) {
+                HibaUzenet(QStringLiteral("Ismeretlen hiba, indítsa újra a programot.\r\n") +
+                               QString::fromUtf8(h.what()),
+                           this);
+                m_indulasiHiba = true;
+            }
+        } else {
+            // Without a required login the user is the administrator with every right.
+            Beall().felhasznalo = QStringLiteral("rendszergazda");
+            Beall().jogok = Jogok{true, true, true, true};
+        }
+    }
+    if (!m_indulasiHiba) {
         m_fokonyv = new Fokonyv(Adatbazis());
         FeluletEpit();
         try {
@@ -211,15 +235,6 @@ void Tfrm_Main::BeallitOlvas() {
     Beall().kasszatipKi = NullInt(t.FieldByName(QStringLiteral("kasszatip_ki")), -1);
     Beall().kasszatipVissza = NullInt(t.FieldByName(QStringLiteral("kasszatip_vissza")), -1);
     t.Close();
-}
-
-bool JogEllenoriz(const QList<bool Jogok::*> &kell, QWidget *szulo) {
-    for (bool Jogok::*j : kell)
-        if (!(Beall().jogok.*j)) {
-            HibaUzenet(QStringLiteral("Nincs jogosultság a művelethez."), szulo);
-            return false;
-        }
-    return true;
 }
 
 bool Tfrm_Main::Jog(const QList<bool Jogok::*> &kell) {
@@ -360,10 +375,10 @@ void Tfrm_Main::AkciokEpit() {
        grafikon(CsekkMegoszlasGrafikon));
     Uj(QStringLiteral("aChCsekkFizet"), QStringLiteral("Csekkbefizetések időszakra"), {}, {},
        grafikon(CsekkIdoszakGrafikon));
-    Uj(QStringLiteral("aTulajdonos"), QStringLiteral("A program használója"), {}, {}, {}, {&J::rendszergazda},
-       false);
-    Uj(QStringLiteral("aFelhasznalo"), QStringLiteral("Felhasználók"), {}, {}, {}, {&J::rendszergazda},
-       false);
+    Uj(QStringLiteral("aTulajdonos"), QStringLiteral("A program használója"), {}, {},
+       [this] { TulajdonosSzerkeszt(this); }, {&J::rendszergazda});
+    Uj(QStringLiteral("aFelhasznalo"), QStringLiteral("Felhasználók"), {}, {}, [] { FelhasznalokKezel(); },
+       {&J::rendszergazda});
     Uj(QStringLiteral("aSQL"), QStringLiteral("Szabad lekérdezés"), {}, {},
        [this] {
            const qint64 kulcs = m_fokonyv ? m_fokonyv->AktualisKulcs() : 0;
@@ -377,7 +392,13 @@ void Tfrm_Main::AkciokEpit() {
     Uj(QStringLiteral("aArchiv"), QStringLiteral("Adatbázis biztonsági mentése"), {},
        QStringLiteral("document-save"), [this] { Archival(); });
     Uj(QStringLiteral("aBeallit"), QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return),
-       QStringLiteral("preferences-system"), {}, {&J::rendszergazda}, false);
+       QStringLiteral("preferences-system"),
+       [this] {
+           BeallitasSzerkeszt(this);
+           // The login requirement and the loan cash types as the row now holds them.
+           BeallitOlvas();
+       },
+       {&J::rendszergazda});
     Uj(QStringLiteral("aBetuNovel"), QStringLiteral("Betűméret növelése"), Qt::Key_F11,
        QStringLiteral("list-add"), [this] { BetuMeretValt(+1); });
     Uj(QStringLiteral("aBetuCsokkent"), QStringLiteral("Betűméret csökkentése"), Qt::Key_F12,

@@ -19,10 +19,8 @@ class QActionGroup;
 class Fokonyv;
 class TkAdatModell;
 
-// The rights check of the commands: true when the logged-in user has every right asked for; otherwise
-// "Nincs jogosultság a művelethez." is shown and the answer is false. Windows that post ledger rows
-// check with it too.
-bool JogEllenoriz(const QList<bool Jogok::*> &kell, QWidget *szulo = nullptr);
+// The rights check every command and every window that posts ledger rows goes through.
+#include "app/admin/jogosultsag.h"
 
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
@@ -36,6 +34,7 @@ public:
     ~Tfrm_Main() override;
 
     bool IndulasiHiba() const { return m_indulasiHiba; }
+    bool BelepesElmaradt() const { return m_belepesElmaradt; } // the login window was left without OK
     QSqlDatabase Adatbazis() const;
     Fokonyv *Fokonyvek() const { return m_fokonyv; }
     QTableView *Racs() const { return m_racs; }
@@ -81,6 +80,7 @@ private:
 
     Inditas m_inditas;
     bool m_indulasiHiba = false;
+    bool m_belepesElmaradt = false;
     bool m_mutatva = false;
     Fokonyv *m_fokonyv = nullptr;
     TkAdatModell *m_modell = nullptr;
