@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "app/admin/jogosultsag.h" // the one rights check, for the windows that post ledger rows
 #include "app/foundation/konfig.h"
 
 class QAction;
@@ -18,9 +19,6 @@ class QToolButton;
 class QActionGroup;
 class Fokonyv;
 class TkAdatModell;
-
-// The rights check every command and every window that posts ledger rows goes through.
-#include "app/admin/jogosultsag.h"
 
 class Tfrm_Main : public QMainWindow {
     Q_OBJECT
