@@ -21,6 +21,11 @@ int main(int argc, char *argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallerkert_Upd"));
+    if (const QStringList maradek = QApplication::arguments().mid(1); !maradek.isEmpty()) {
+        QTextStream ki(stdout);
+        QTextStream hiba(stderr);
+        return UpdParancssor(maradek, ki, hiba); // not understood: the usage text
+    }
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Tango"));
     MappakInit();

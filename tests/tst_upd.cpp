@@ -597,6 +597,8 @@ private slots:
                                                      << "Előbb futtassa a Verzióváltást";
         QTest::newRow("karbantartás, nyitva") << "nyitva" << indexel << 1 << ""
                                               << "Az adatbázist egy másik program használja";
+        QTest::newRow("mappa nélkül") << "aktualis" << QStringList{"--upgrade"} << 2 << ""
+                                      << "Használat:";
         QTest::newRow("ismeretlen kapcsoló") << "aktualis" << QStringList{"--frissit", "DIR"} << 2 << ""
                                              << "Használat:";
     }
