@@ -20,8 +20,8 @@ QString Hasznalat() {
 } // namespace
 
 bool UpdParancssorE(const QStringList &a) {
-    return !a.isEmpty() && (a[0] == Frissit || a[0] == Indexel || a[0] == QLatin1String("--help") ||
-                            a[0] == QLatin1String("-h"));
+    // Options of the windowing system are written with one dash (-platform, -style).
+    return !a.isEmpty() && (a[0].startsWith(QLatin1String("--")) || a[0] == QLatin1String("-h"));
 }
 
 int UpdParancssor(const QStringList &a, QTextStream &ki, QTextStream &hiba) {

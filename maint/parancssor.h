@@ -8,8 +8,9 @@
 
 class QTextStream;
 
-// True when the arguments (without the program's name) ask for work without a window. Any other argument
-// that the windowing system does not take is refused by UpdParancssor, so a script never hangs on a window.
+// True when the arguments (without the program's name) ask for work without a window: the first one starts
+// with "--". Any other argument that the windowing system does not take is refused by UpdParancssor, so
+// a script never hangs on a window.
 bool UpdParancssorE(const QStringList &argumentumok);
 
 // Runs the command; ki receives the report, hiba the failures and the usage text.
