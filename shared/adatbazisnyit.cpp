@@ -10,7 +10,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "inifajl.h"
 #include "kozos.h"
+#include "mappak.h"
 #include "uzenet.h"
 
 Tfrm_AdatbazisNyitBDE::Tfrm_AdatbazisNyitBDE(const QStringList &nevek, const QStringList &bejegyzesek,
@@ -70,4 +72,15 @@ int AdatbazisValaszt(const QStringList &nevek, const QStringList &bejegyzesek, c
     if (d.exec() != QDialog::Accepted)
         return -1;
     return d.Lista()->currentRow();
+}
+
+QStringList AdatbazisBejegyzesek() {
+    const IniDokumentum ini = IniDokumentum::Betolt(IniFajl());
+    QStringList e;
+    for (int i = 1; i <= 25; ++i) {
+        const QString s = ini.Ertek(QStringLiteral("Adatbazis"), QStringLiteral("ConStr%1").arg(i));
+        if (!s.isEmpty())
+            e << s;
+    }
+    return e;
 }

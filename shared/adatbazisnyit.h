@@ -23,3 +23,6 @@ private:
 // tool always shows it).
 int AdatbazisValaszt(const QStringList &nevek, const QStringList &bejegyzesek, const QString &cim,
                      bool egyetKihagy = true);
+
+// The non-empty entries "ConStr1".."ConStr25" of section Adatbazis of the configuration file, in order.
+QStringList AdatbazisBejegyzesek();

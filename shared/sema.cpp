@@ -165,6 +165,10 @@ QString SqlTipus(const MezoDef &m) {
 }
 } // namespace
 
+QString MezoSqlTipus(const MezoDef &m) {
+    return SqlTipus(m);
+}
+
 const MezoDef *TablaDef::Mezo(const QString &n) const {
     for (const MezoDef &m : mezok)
         if (m.nev.compare(n, Qt::CaseInsensitive) == 0)

@@ -31,6 +31,9 @@ struct TablaDef {
     QString CreateIndexSql(const IndexDef &i) const;
 };
 
+// The column type of a field as the tables declare it (ALTER TABLE ... ADD uses the same).
+QString MezoSqlTipus(const MezoDef &m);
+
 inline constexpr const char *AdatbazisFajlNev = "tallerkert.sqlite";
 
 // Every table of a data folder, in creation order.

@@ -65,17 +65,6 @@ TBeall &Beall() {
     return b;
 }
 
-QStringList AdatbazisBejegyzesek() {
-    const IniDokumentum ini = IniDokumentum::Betolt(IniFajl());
-    QStringList e;
-    for (int i = 1; i <= 25; ++i) {
-        const QString s = ini.Ertek(Adatbazis, QStringLiteral("ConStr%1").arg(i));
-        if (!s.isEmpty())
-            e << s;
-    }
-    return e;
-}
-
 bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam) {
     const QDate ma = maParam.isValid() ? maParam : Ma();
     const QString iniFajl = IniFajl();

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "shared/adatbazisnyit.h"
+
 struct Jogok {
     bool rendszergazda = false;
     bool torzsszerkeszt = false;
@@ -43,5 +45,4 @@ bool KonfigBetolt(const AdatbazisValaszto &valaszto = {}, const QDate &ma = QDat
 // Writes the settings that the running application keeps in memory. geometria: the main window's bounds.
 void KonfigMent(const QRect &geometria);
 
-// The non-empty entries "ConStr1".."ConStr25" of section Adatbazis, in order.
-QStringList AdatbazisBejegyzesek();
+// AdatbazisBejegyzesek() (the entries of the database list) is shared with the maintenance tool.

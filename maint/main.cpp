@@ -1,0 +1,35 @@
+#include <QApplication>
+#include <QIcon>
+#include <QTextStream>
+#include <cstdio>
+
+#include "maint/parancssor.h"
+#include "maint/upd_main.h"
+#include "shared/mappak.h"
+
+int main(int argc, char *argv[]) {
+    QStringList argumentumok;
+    for (int i = 1; i < argc; ++i)
+        argumentumok << QString::fromLocal8Bit(argv[i]);
+    if (UpdParancssorE(argumentumok)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Tallerkert_Upd"));
+        MappakInit();
+        QTextStream ki(stdout);
+        QTextStream hiba(stderr);
+        return UpdParancssor(argumentumok, ki, hiba);
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tallerkert_Upd"));
+    if (const QStringList maradek = QApplication::arguments().mid(1); !maradek.isEmpty()) {
+        QTextStream ki(stdout);
+        QTextStream hiba(stderr);
+        return UpdParancssor(maradek, ki, hiba); // not understood: the usage text
+    }
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Tango"));
+    MappakInit();
+    Tfrm_Upd_Main ablak;
+    ablak.show();
+    return app.exec();
+}

@@ -1,0 +1,48 @@
+#include "parancssor.h"
+
+#include <QDir>
+#include <QTextStream>
+
+#include "updmunka.h"
+
+namespace {
+const QString Frissit = QStringLiteral("--upgrade");
+const QString Indexel = QStringLiteral("--reindex");
+
+QString Hasznalat() {
+    return QStringLiteral(
+        "Használat:\n"
+        "  Tallerkert_Upd                   a karbantartó ablak\n"
+        "  Tallerkert_Upd --upgrade MAPPA   verzióváltás (hiányzó táblák és mezők pótlása)\n"
+        "  Tallerkert_Upd --reindex MAPPA   az indexek újraépítése\n"
+        "Kilépési kód: 0 siker, 1 hiba, 2 hibás parancssor.\n");
+}
+} // namespace
+
+bool UpdParancssorE(const QStringList &a) {
+    // Options of the windowing system are written with one dash (-platform, -style).
+    return !a.isEmpty() && (a[0].startsWith(QLatin1String("--")) || a[0] == QLatin1String("-h"));
+}
+
+int UpdParancssor(const QStringList &a, QTextStream &ki, QTextStream &hiba) {
+    if (a.size() == 1 && (a[0] == QLatin1String("--help") || a[0] == QLatin1String("-h"))) {
+        ki << Hasznalat();
+        ki.flush();
+        return 0;
+    }
+    if (a.size() != 2 || (a[0] != Frissit && a[0] != Indexel) || a[1].isEmpty()) {
+        hiba << QStringLiteral("Ismeretlen parancssor: %1\n").arg(a.join(QLatin1Char(' '))) << Hasznalat();
+        hiba.flush();
+        return 2;
+    }
+    const QString mappa = QDir::toNativeSeparators(a[1]);
+    const bool frissit = a[0] == Frissit;
+    ki << (frissit ? QStringLiteral("Verzióváltás: %1\n") : QStringLiteral("Indexek újraépítése: %1\n"))
+              .arg(mappa);
+    ki.flush();
+    const UpdEredmeny e = frissit ? Verziovaltas(mappa) : IndexUjraepites(mappa);
+    QTextStream &cel = e.ok ? ki : hiba;
+    cel << UpdJelentes(e) << '\n';
+    cel.flush();
+    return e.ok ? 0 : 1;
+}

@@ -1,0 +1,540 @@
+#include "updmunka.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <sqlite3.h>
+
+#include "shared/adatbazis.h"
+#include "shared/kozos.h"
+#include "shared/mai.h"
+#include "shared/mappak.h"
+#include "shared/sema.h"
+#include "shared/sqlitefuggveny.h"
+
+namespace {
+
+QString Uzenet(sqlite3 *db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+QString Azonosito(const QString &nev) {
+    QString n = nev;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+// One connection to the folder's database that holds it exclusively from opening to closing.
+class Kapcsolat {
+public:
+    ~Kapcsolat() { Bezar(); }
+    Kapcsolat() = default;
+    Kapcsolat(const Kapcsolat &) = delete;
+    Kapcsolat &operator=(const Kapcsolat &) = delete;
+
+    bool Nyit(const QString &mappa, QString *hiba);
+    void Bezar() {
+        if (!m_db)
+            return;
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    sqlite3 *Kezelo() const { return m_db; }
+    QString Fajl() const { return m_fajl; }
+
+    // Runs one statement; false and *hiba (the engine's message) on failure.
+    bool Vegrehajt(const QString &sql, QString *hiba) {
+        char *e = nullptr;
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &e) == SQLITE_OK)
+            return true;
+        if (hiba)
+            *hiba = e ? QString::fromUtf8(e) : Uzenet(m_db);
+        sqlite3_free(e);
+        return false;
+    }
+
+    // The first column of every row of the query; the parameters are bound in order.
+    QStringList Oszlop(const QString &sql, const QStringList &parameterek = {}, int oszlop = 0,
+                       bool *ok = nullptr) {
+        QStringList l;
+        sqlite3_stmt *st = nullptr;
+        bool siker = sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK;
+        for (int i = 0; siker && i < parameterek.size(); ++i) {
+            const QByteArray b = parameterek[i].toUtf8();
+            siker = sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        int rc = SQLITE_DONE;
+        while (siker && (rc = sqlite3_step(st)) == SQLITE_ROW)
+            l << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, oszlop)));
+        siker = siker && rc == SQLITE_DONE;
+        sqlite3_finalize(st);
+        if (ok)
+            *ok = siker;
+        return l;
+    }
+
+    // Table names in lower case, the engine's own tables left out.
+    QSet<QString> Tablanevek(bool *ok) {
+        const QStringList l =
+            Oszlop(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table' "
+                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+                   {}, 0, ok);
+        return QSet<QString>(l.begin(), l.end());
+    }
+    // Field names of a table in lower case.
+    QSet<QString> Mezonevek(const QString &tabla, bool *ok) {
+        const QStringList l =
+            Oszlop(QStringLiteral("SELECT lower(name) FROM pragma_table_info(?)"), {tabla}, 0, ok);
+        return QSet<QString>(l.begin(), l.end());
+    }
+
+    // Copies the database with SQLite's online backup to cel (through a temporary name, so a copy that
+    // exists is always complete).
+    bool Mentes(const QString &cel, QString *hiba);
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_fajl;
+};
+
+bool Kapcsolat::Nyit(const QString &mappa, QString *hiba) {
+    auto hibas = [&](const QString &s) {
+        if (hiba)
+            *hiba = s;
+        Bezar();
+        return false;
+    };
+    const QString munka = UpdMunkaMappa(mappa);
+    if (munka.isEmpty() || !QFileInfo(munka).isDir())
+        return hibas(QStringLiteral("Nem létező adatbázis mappa."));
+    m_fajl = AdatbazisFajl(munka);
+    const QFileInfo fi(m_fajl);
+    if (!fi.exists())
+        return hibas(QStringLiteral("A mappában nincs Tállérkert adatbázis (%1):\n%2")
+                         .arg(QString::fromLatin1(AdatbazisFajlNev), munka));
+    if (!fi.isFile())
+        return hibas(QStringLiteral("A(z) %1 nem adatbázis fájl.").arg(m_fajl));
+    // No SQLITE_OPEN_CREATE: a file that disappears meanwhile is not made anew.
+    if (sqlite3_open_v2(QFile::encodeName(m_fajl).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        const QString e = m_db ? Uzenet(m_db) : QString();
+        return hibas(QStringLiteral("Az adatbázis nem nyitható meg:\n%1\n%2").arg(m_fajl, e));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+        return hibas(
+            QStringLiteral("Az adatbázis fájl nem írható (csak olvasható fájl vagy mappa):\n%1").arg(m_fajl));
+    sqlite3_busy_timeout(m_db, 1000);
+    QString e;
+    // In exclusive locking mode the lock taken by the first transaction is kept until the connection
+    // closes. The application keeps a shared lock on its database for as long as it has it open (WAL), so
+    // while it runs on the folder the exclusive transaction cannot start.
+    if (!Vegrehajt(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"), &e))
+        return hibas(QStringLiteral("Az adatbázis nem nyitható meg:\n%1\n%2").arg(m_fajl, e));
+    if (sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int kod = sqlite3_errcode(m_db) & 0xff;
+        e = Uzenet(m_db);
+        if (kod == SQLITE_BUSY || kod == SQLITE_LOCKED)
+            return hibas(QStringLiteral("Az adatbázist egy másik program használja, valószínűleg fut rajta a "
+                                        "Tállérkert:\n%1\nZárja be a programot, és próbálja újra.")
+                             .arg(m_fajl));
+        if (kod == SQLITE_NOTADB || kod == SQLITE_CORRUPT)
+            return hibas(
+                QStringLiteral("A fájl nem Tállérkert adatbázis, vagy sérült:\n%1\n(%2)").arg(m_fajl, e));
+        return hibas(QStringLiteral("Az adatbázis nem nyitható meg:\n%1\n%2").arg(m_fajl, e));
+    }
+    bool ok = false;
+    Oszlop(QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, 0, &ok);
+    if (!ok) {
+        e = Uzenet(m_db);
+        return hibas(
+            QStringLiteral("A fájl nem Tállérkert adatbázis, vagy sérült:\n%1\n(%2)").arg(m_fajl, e));
+    }
+    if (!Vegrehajt(QStringLiteral("COMMIT"), &e) || !Vegrehajt(QStringLiteral("PRAGMA synchronous=FULL"), &e))
+        return hibas(QStringLiteral("Az adatbázis nem nyitható meg:\n%1\n%2").arg(m_fajl, e));
+    SqliteFuggvenyekRegisztral(m_db);
+    return true;
+}
+
+bool Kapcsolat::Mentes(const QString &cel, QString *hiba) {
+    const QString ideiglenes = cel + QStringLiteral(".keszul");
+    auto takarit = [&] {
+        for (const char *v : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(ideiglenes + QLatin1String(v));
+    };
+    takarit();
+    sqlite3 *c = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(ideiglenes).constData(), &c,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    QString e;
+    if (ok) {
+        sqlite3_backup *b = sqlite3_backup_init(c, "main", m_db, "main");
+        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        ok = (b && sqlite3_backup_finish(b) == SQLITE_OK) && ok;
+        if (!ok)
+            e = Uzenet(c);
+    } else if (c) {
+        e = Uzenet(c);
+    }
+    if (sqlite3_close_v2(c) != SQLITE_OK)
+        ok = false;
+    if (ok && !QFile::rename(ideiglenes, cel)) {
+        ok = false;
+        e = QStringLiteral("nem nevezhető át");
+    }
+    if (!ok) {
+        takarit();
+        if (hiba)
+            *hiba = QStringLiteral("A biztonsági másolat nem készíthető el:\n%1\n%2").arg(cel, e);
+    }
+    return ok;
+}
+
+// One statement of an operation: what the user reads when it fails, and what the log says when done.
+struct Lepes {
+    QString leiras;
+    QString sql;
+    QString naplo; // empty: the step adds no line of its own
+    QString allapot;
+};
+
+// The tables of the oldest layout: the upgrade reads their fields, so a database without them is not
+// a data folder of this program.
+const QStringList &AlapTablak() {
+    static const QStringList t{QStringLiteral("kasszatip"), QStringLiteral("beallit"),
+                               QStringLiteral("tallerkert"), QStringLiteral("ugyfel"),
+                               QStringLiteral("felhasznalo")};
+    return t;
+}
+
+// Fields added by later versions, in the order they are added, with the start value of the rows
+// already there.
+struct UjMezo {
+    const char *tabla;
+    const char *mezo;
+    const char *kitoltes;
+    const char *ertek; // for the log
+};
+constexpr UjMezo UjMezok[] = {
+    {"kasszatip", "szin", "UPDATE kasszatip SET szin=-16777211", "-16777211"},
+    {"kassza", "tizedesjegy", "UPDATE kassza SET tizedesjegy=0", "0"},
+    {"kassza", "nyito", "UPDATE kassza SET nyito=0", "0"},
+    {"beallit", "kasszatip_ki", "UPDATE beallit SET kasszatip_ki=0", "0"},
+    {"beallit", "kasszatip_vissza", "UPDATE beallit SET kasszatip_vissza=0", "0"},
+    {"tallerkert", "kasszatip_nev",
+     "UPDATE tallerkert SET kasszatip_nev=(SELECT kasszatip_nev FROM kasszatip WHERE "
+     "tallerkert.kasszatip=kasszatip.kasszatip)",
+     "a kassza típus neve"},
+    {"tallerkert", "ugyfel_nev",
+     "UPDATE tallerkert SET ugyfel_nev=(SELECT ugyfel_nev FROM ugyfel WHERE tallerkert.ugyfel=ugyfel.ugyfel)",
+     "az ügyfél neve"},
+    {"tallerkert", "kassza", "UPDATE tallerkert SET kassza=1", "1"},
+    {"ugyfel", "tartozik", "UPDATE ugyfel SET tartozik=0", "0"},
+    {"felhasznalo", "szerkeszthet", "UPDATE felhasznalo SET szerkeszthet='I'", "'I'"},
+    {"felhasznalo", "torolhet", "UPDATE felhasznalo SET torolhet='I'", "'I'"},
+};
+
+// Tables added by later versions, in the order they are created.
+const QStringList &UjTablak() {
+    static const QStringList t{QStringLiteral("tartozik"), QStringLiteral("torleszt"),
+                               QStringLiteral("kassza"), QStringLiteral("csekk"),
+                               QStringLiteral("csekkfizet")};
+    return t;
+}
+
+// The twelve tables whose indexes are rebuilt, in the order processed (the postcode table is not touched).
+const QStringList &IndexTablak() {
+    static const QStringList t{
+        QStringLiteral("beallit"),     QStringLiteral("csekk"),      QStringLiteral("csekkfizet"),
+        QStringLiteral("felhasznalo"), QStringLiteral("fix"),        QStringLiteral("tallerkert"),
+        QStringLiteral("kassza"),      QStringLiteral("kasszatip"),  QStringLiteral("tartozik"),
+        QStringLiteral("torleszt"),    QStringLiteral("tulajdonos"), QStringLiteral("ugyfel")};
+    return t;
+}
+
+QString NezetNev(const QString &sql) {
+    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+VIEW\\s+(\\w+)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).captured(1).toLower();
+}
+
+// Runs the steps in one transaction. On failure everything is rolled back and *hiba names the step.
+bool LepesekVegrehajt(Kapcsolat &k, const QList<Lepes> &lepesek, const UpdHaladas &haladas,
+                      QStringList *naplo, QString *hiba) {
+    QString e;
+    if (!k.Vegrehajt(QStringLiteral("BEGIN IMMEDIATE"), &e)) {
+        *hiba = QStringLiteral("A munka nem kezdhető el:\n%1").arg(e);
+        return false;
+    }
+    for (int i = 0; i < lepesek.size(); ++i) {
+        const Lepes &l = lepesek[i];
+        if (haladas)
+            haladas(i + 1, int(lepesek.size()), l.allapot);
+        if (!l.sql.isEmpty() && !k.Vegrehajt(l.sql, &e)) {
+            k.Vegrehajt(QStringLiteral("ROLLBACK"), nullptr);
+            *hiba = QStringLiteral("Hibás lépés: %1\n%2").arg(l.leiras, e);
+            return false;
+        }
+        if (!l.naplo.isEmpty())
+            naplo->append(l.naplo);
+    }
+    if (!k.Vegrehajt(QStringLiteral("COMMIT"), &e)) {
+        k.Vegrehajt(QStringLiteral("ROLLBACK"), nullptr);
+        *hiba = QStringLiteral("Hibás lépés: a változások véglegesítése\n%1").arg(e);
+        return false;
+    }
+    return true;
+}
+
+// What the current layout has and the database lacks ("table" or "table.field"), the tables in
+// `kihagy` left out. ok false when the database cannot be read.
+QStringList Hianyzik(Kapcsolat &k, const QSet<QString> &tablak, const QStringList &kihagy, bool *ok) {
+    QStringList h;
+    *ok = true;
+    for (const TablaDef &t : Tablak()) {
+        if (kihagy.contains(t.nev))
+            continue;
+        if (!tablak.contains(t.nev)) {
+            h << t.nev;
+            continue;
+        }
+        bool mok = false;
+        const QSet<QString> mezok = k.Mezonevek(t.nev, &mok);
+        *ok = *ok && mok;
+        for (const MezoDef &m : t.mezok)
+            if (!mezok.contains(m.nev))
+                h << t.nev + QLatin1Char('.') + m.nev;
+    }
+    return h;
+}
+
+QString NemTallerkert(const Kapcsolat &k, const QString &tabla) {
+    return QStringLiteral(
+               "A fájl nem Tállérkert adatbázis, vagy sérült: hiányzik belőle a(z) „%1” tábla.\n%2")
+        .arg(tabla, k.Fajl());
+}
+
+UpdEredmeny Hibas(const QString &uzenet) {
+    UpdEredmeny e;
+    e.uzenet = uzenet;
+    return e;
+}
+
+} // namespace
+
+QString UpdMunkaMappa(const QString &beirt) {
+    QString m = beirt.trimmed();
+    if (m.size() > 1 && (m.endsWith(QLatin1Char('/')) || m.endsWith(QLatin1Char('\\'))) &&
+        !m.endsWith(QLatin1String(":\\")))
+        m.chop(1);
+    return m;
+}
+
+QString BiztonsagiMentesUtvonal(const QString &mappa, const QDate &nap) {
+    const QString alap = AdatbazisFajl(UpdMunkaMappa(mappa)) + QStringLiteral(".bak-") +
+                         nap.toString(QStringLiteral("yyyyMMdd"));
+    QString ut = alap;
+    for (int n = 2; QFileInfo::exists(ut) || QFileInfo::exists(ut + QStringLiteral(".keszul")); ++n)
+        ut = alap + QStringLiteral("-%1").arg(n);
+    return ut;
+}
+
+UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
+    Kapcsolat k;
+    QString hiba;
+    if (!k.Nyit(mappa, &hiba))
+        return Hibas(hiba);
+    bool ok = false;
+    const QSet<QString> tablak = k.Tablanevek(&ok);
+    if (!ok)
+        return Hibas(QStringLiteral("Az adatbázis táblái nem olvashatók:\n%1").arg(Uzenet(k.Kezelo())));
+    for (const QString &t : AlapTablak())
+        if (!tablak.contains(t))
+            return Hibas(NemTallerkert(k, t));
+
+    const QString tablaAllapot = QStringLiteral("Táblák létrehozása");
+    const QString mezoAllapot = QStringLiteral("Mezők ellenőrzése");
+    QList<Lepes> lepesek;
+    auto tablat = [&](const TablaDef &t) {
+        lepesek << Lepes{QStringLiteral("a(z) %1 tábla létrehozása").arg(t.nev), t.CreateSql(),
+                         QStringLiteral("Új tábla: %1").arg(t.nev), tablaAllapot};
+        if (t.nev == QLatin1String("kassza"))
+            lepesek << Lepes{QStringLiteral("az első kassza felvétele"),
+                             QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) "
+                                            "VALUES (1, %1, 0, 0)")
+                                 .arg(SqlSzovegErtek(QStringLiteral("Tállérkert"))),
+                             QStringLiteral("Új kassza: 1 Tállérkert"), tablaAllapot};
+    };
+    for (const QString &n : UjTablak())
+        if (!tablak.contains(n))
+            tablat(*TablaKeres(n));
+    for (const TablaDef &t : Tablak())
+        if (!UjTablak().contains(t.nev) && !tablak.contains(t.nev))
+            tablat(t);
+
+    // Fields of the tables that were there before this run (a table made now has every field).
+    QHash<QString, QSet<QString>> mezok;
+    for (const TablaDef &t : Tablak()) {
+        if (!tablak.contains(t.nev))
+            continue;
+        mezok[t.nev] = k.Mezonevek(t.nev, &ok);
+        if (!ok)
+            return Hibas(
+                QStringLiteral("A(z) %1 tábla mezői nem olvashatók:\n%2").arg(t.nev, Uzenet(k.Kezelo())));
+    }
+    auto mezot = [&](const TablaDef &t, const MezoDef &m, const char *kitoltes, const char *ertek) {
+        const QString nev = t.nev + QLatin1Char('.') + m.nev;
+        lepesek << Lepes{QStringLiteral("a(z) %1 mező hozzáadása").arg(nev),
+                         QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nev, m.nev, MezoSqlTipus(m)),
+                         kitoltes ? QString() : QStringLiteral("Új mező: %1 (üresen)").arg(nev), mezoAllapot};
+        if (kitoltes)
+            lepesek << Lepes{QStringLiteral("a(z) %1 mező kitöltése").arg(nev), QString::fromLatin1(kitoltes),
+                             QStringLiteral("Új mező: %1, kezdőértéke %2").arg(nev, QString::fromUtf8(ertek)),
+                             mezoAllapot};
+        mezok[t.nev].insert(m.nev);
+    };
+    for (const UjMezo &u : UjMezok) {
+        const TablaDef *t = TablaKeres(QString::fromLatin1(u.tabla));
+        const MezoDef *m = t->Mezo(QString::fromLatin1(u.mezo));
+        if (mezok.contains(t->nev) && !mezok[t->nev].contains(m->nev))
+            mezot(*t, *m, u.kitoltes, u.ertek);
+    }
+    // Any other field of the current layout that an older folder lacks is added empty, so the program
+    // can read the table.
+    for (const TablaDef &t : Tablak())
+        if (mezok.contains(t.nev))
+            for (const MezoDef &m : t.mezok)
+                if (!mezok[t.nev].contains(m.nev))
+                    mezot(t, m, nullptr, nullptr);
+
+    const QStringList nezetek =
+        k.Oszlop(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'view'"));
+    for (const QString &sql : NezetSql()) {
+        const QString n = NezetNev(sql);
+        if (!nezetek.contains(n))
+            lepesek << Lepes{QStringLiteral("a(z) %1 nézet létrehozása").arg(n), sql,
+                             QStringLiteral("Új nézet: %1").arg(n), QStringLiteral("Nézetek létrehozása")};
+    }
+
+    UpdEredmeny e;
+    if (lepesek.isEmpty()) {
+        e.ok = true;
+        e.uzenet = QStringLiteral("Verzióváltás kész");
+        e.naplo << QStringLiteral("Az adatbázis már a legújabb változatú, nem változott semmi.");
+        return e;
+    }
+    e.mentes = BiztonsagiMentesUtvonal(mappa, Ma());
+    if (!k.Mentes(e.mentes, &hiba)) {
+        e.mentes.clear();
+        e.uzenet = hiba + QStringLiteral("\n\nA verzióváltás el sem kezdődött, az adatbázis nem változott.");
+        return e;
+    }
+    if (!LepesekVegrehajt(k, lepesek, haladas, &e.naplo, &hiba)) {
+        e.naplo.clear();
+        e.uzenet = QStringLiteral("A verzióváltás nem sikerült, az adatbázis nem változott.\n%1").arg(hiba);
+        return e;
+    }
+    e.ok = true;
+    e.valtozott = true;
+    e.uzenet = QStringLiteral("Verzióváltás kész");
+    e.naplo << QStringLiteral("Futtassa most a Karbantartást is (indexek újraépítése).");
+    return e;
+}
+
+UpdEredmeny IndexUjraepites(const QString &mappa, const UpdHaladas &haladas) {
+    Kapcsolat k;
+    QString hiba;
+    if (!k.Nyit(mappa, &hiba))
+        return Hibas(hiba);
+    bool ok = false;
+    const QSet<QString> tablak = k.Tablanevek(&ok);
+    if (!ok)
+        return Hibas(QStringLiteral("Az adatbázis táblái nem olvashatók:\n%1").arg(Uzenet(k.Kezelo())));
+    for (const QString &t : AlapTablak())
+        if (!tablak.contains(t))
+            return Hibas(NemTallerkert(k, t));
+    const QStringList hianyzik = Hianyzik(k, tablak, {QStringLiteral("irsz")}, &ok);
+    if (!ok)
+        return Hibas(QStringLiteral("Az adatbázis mezői nem olvashatók:\n%1").arg(Uzenet(k.Kezelo())));
+    if (!hianyzik.isEmpty())
+        return Hibas(QStringLiteral("Az adatbázis régebbi változatú, hiányzik belőle: %1.\n"
+                                    "Előbb futtassa a Verzióváltást, utána a Karbantartást.")
+                         .arg(hianyzik.join(QStringLiteral(", "))));
+
+    QList<Lepes> lepesek;
+    for (const QString &n : IndexTablak()) {
+        const TablaDef *t = TablaKeres(n);
+        const QString allapot = QStringLiteral("Index készítés: %1").arg(n);
+        // Every index of the table that has a definition; the ones SQLite keeps for the keys have none.
+        const QStringList regiek =
+            k.Oszlop(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
+                                    "AND sql IS NOT NULL AND lower(tbl_name) = ? ORDER BY name"),
+                     {n}, 0, &ok);
+        if (!ok)
+            return Hibas(
+                QStringLiteral("A(z) %1 tábla indexei nem olvashatók:\n%2").arg(n, Uzenet(k.Kezelo())));
+        for (const QString &r : regiek)
+            lepesek << Lepes{QStringLiteral("%1: a(z) %2 index törlése").arg(n, r),
+                             QStringLiteral("DROP INDEX %1").arg(Azonosito(r)), QString(), allapot};
+        for (const IndexDef &i : t->indexek)
+            lepesek << Lepes{QStringLiteral("%1: a(z) %2 index létrehozása").arg(n, t->IndexSqlNev(i)),
+                             t->CreateIndexSql(i), QString(), allapot};
+        const QString sor = QStringLiteral("%1: %2 index törölve, %3 létrehozva")
+                                .arg(n)
+                                .arg(regiek.size())
+                                .arg(t->indexek.size());
+        if (lepesek.isEmpty() || lepesek.last().allapot != allapot)
+            lepesek << Lepes{n, QString(), QString(), allapot}; // nothing to do, but the table is reported
+        lepesek.last().naplo = sor;
+    }
+    const QString vege = QStringLiteral("Index készítés: a program saját indexei, REINDEX, ANALYZE");
+    const QStringList seged = SegedIndexSql();
+    for (const QString &s : seged)
+        lepesek << Lepes{QStringLiteral("a program saját indexe: %1").arg(s), s, QString(), vege};
+    lepesek.last().naplo = QStringLiteral("A program saját indexei: %1 létrehozva").arg(seged.size());
+    lepesek << Lepes{QStringLiteral("REINDEX"), QStringLiteral("REINDEX"), QStringLiteral("REINDEX kész"),
+                     vege};
+    lepesek << Lepes{QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE kész"),
+                     vege};
+
+    UpdEredmeny e;
+    e.mentes = BiztonsagiMentesUtvonal(mappa, Ma());
+    if (!k.Mentes(e.mentes, &hiba)) {
+        e.mentes.clear();
+        e.uzenet =
+            hiba + QStringLiteral("\n\nAz indexek újraépítése el sem kezdődött, az adatbázis nem változott.");
+        return e;
+    }
+    if (!LepesekVegrehajt(k, lepesek, haladas, &e.naplo, &hiba)) {
+        e.naplo.clear();
+        e.uzenet =
+            QStringLiteral("Az indexek újraépítése nem sikerült, az adatbázis nem változott.\n%1").arg(hiba);
+        return e;
+    }
+    e.valtozott = true;
+    const QStringList ellenorzes = k.Oszlop(QStringLiteral("PRAGMA integrity_check"), {}, 0, &ok);
+    if (ok && ellenorzes == QStringList{QStringLiteral("ok")}) {
+        e.ok = true;
+        e.naplo << QStringLiteral("Integritás-ellenőrzés: ok");
+        e.uzenet = QStringLiteral("Indexek újraépítése kész.");
+    } else {
+        e.naplo << QStringLiteral("Integritás-ellenőrzés: %1")
+                       .arg(ok ? ellenorzes.join(QStringLiteral("; ")) : Uzenet(k.Kezelo()));
+        e.uzenet = QStringLiteral("Az indexek újraépültek, de az adatbázis ellenőrzése hibát talált:\n%1")
+                       .arg(ok ? ellenorzes.mid(0, 10).join(QLatin1Char('\n')) : Uzenet(k.Kezelo()));
+    }
+    return e;
+}
+
+QString UpdJelentes(const UpdEredmeny &e) {
+    QStringList s{e.uzenet};
+    if (!e.naplo.isEmpty())
+        s << QString() << e.naplo;
+    if (!e.mentes.isEmpty())
+        s << QString() << QStringLiteral("Biztonsági másolat: %1").arg(QDir::toNativeSeparators(e.mentes));
+    return s.join(QLatin1Char('\n'));
+}
