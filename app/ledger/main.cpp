@@ -40,6 +40,8 @@
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
 #include "app/masterdata/valasztok.h"
+#include "app/online/hirfolyam.h"
+#include "app/online/programok.h"
 #include "shared/ablakhely.h"
 #include "shared/adatbazis.h"
 #include "shared/fajldialogus.h"
@@ -140,7 +142,7 @@ Tfrm_Main::Tfrm_Main(const Inditas &inditas, QWidget *szulo) : QMainWindow(szulo
     });
     connect(m_timerHirek, &QTimer::timeout, this, [this] {
         m_timerHirek->stop();
-        // The news check comes with the online services.
+        HirEllenoriz(this);
     });
     connect(m_timer2, &QTimer::timeout, this, [this] {
         m_timer2->stop();
@@ -357,7 +359,7 @@ void Tfrm_Main::AkciokEpit() {
                         QStringLiteral("?subject=Tállérkert program"));
        });
     Uj(QStringLiteral("aUjdonsag"), QStringLiteral("Kéktoll további programjai"), {},
-       QStringLiteral("system-software-update"), {}, {}, false);
+       QStringLiteral("system-software-update"), [] { ProgramokMutat(); });
     Uj(QStringLiteral("aNevjegy"), QStringLiteral("Névjegy"), {}, QStringLiteral("help-about"), [this] {
         auto *n = new Tfrm_Nevjegy(this);
         n->setAttribute(Qt::WA_DeleteOnClose);
