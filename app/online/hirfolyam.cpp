@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 
 #include "app/foundation/letoltes.h"
 #include "shared/ablakhely.h"
@@ -130,5 +131,5 @@ void HirEllenoriz(QWidget *szulo, std::function<void(Tfrm_Hirfolyam *)> kesz) {
         }
         if (kesz)
             kesz(f);
-    });
+    }, SzolgaltatasKorlat());
 }

@@ -18,7 +18,7 @@
 #include "shared/uzenet.h"
 
 namespace {
-TorzsListaLeiras Leiras() {
+TorzsListaLeiras ProgramokLeiras() {
     TorzsListaLeiras l;
     l.nev = "frm_Programok";
     l.cim = QStringLiteral("További programok");
@@ -70,7 +70,7 @@ QLabel *LinkCimke(QWidget *szulo, const char *nev, QAction *akcio) {
 }
 } // namespace
 
-Tfrm_Programok::Tfrm_Programok(QWidget *szulo) : TTorzsLista(Leiras(), szulo), m_qry(ScratchAdatbazis()) {
+Tfrm_Programok::Tfrm_Programok(QWidget *szulo) : TTorzsLista(ProgramokLeiras(), szulo), m_qry(ScratchAdatbazis()) {
     ProgramokTablaBiztosit(m_qry.Adatbazis());
     m_qry.SQL = QStringList{QStringLiteral("SELECT * FROM programok"), QStringLiteral("WHERE (1=1)"),
                             QStringLiteral("ORDER BY programok_nev;")};
@@ -164,7 +164,7 @@ void Tfrm_Programok::Frissit() {
     m_frissit = true;
     Megjegyez(QStringLiteral("Frissítés..."));
     UrlLetoltHatterben(ProgramokCim(), Utvonal(MunkaMappa(), QStringLiteral("programok.txt")), this,
-                       [this](const LetoltesEredmeny &e) { Valasz(e); });
+                       [this](const LetoltesEredmeny &e) { Valasz(e); }, SzolgaltatasKorlat());
 }
 
 void Tfrm_Programok::Valasz(const LetoltesEredmeny &e) {

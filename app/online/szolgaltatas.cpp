@@ -1,6 +1,8 @@
 #include "szolgaltatas.h"
 
+#include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <QUrl>
@@ -58,6 +60,14 @@ QString HirCikkCim(int hir) {
 
 QString ProgramokCim() {
     return ProgramokAlapcim() + QStringLiteral("eszkozok/programok.php");
+}
+
+LetoltesKorlat SzolgaltatasKorlat() {
+    LetoltesKorlat k;
+    k.idoKorlatMs = qBound(1, IniOlvasEgesz(Vegpontok, QStringLiteral("Idokorlat"), 10), 120) * 1000;
+    k.meretKorlat = 1 << 20;
+    k.csakWebcim = true;
+    return k;
 }
 
 int UtolsoHir() {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+#include "app/foundation/letoltes.h"
+
 class QWidget;
 
 // ---- Addresses ----------------------------------------------------------------------------------
@@ -20,6 +22,10 @@ QString ProgramokAlapcim();
 QString HirKeresCim(int utolsoHir); // the check request: ...hirfolyam.php?prg=7&hir=N
 QString HirCikkCim(int hir);        // the article: ...hirek.php?hir=N
 QString ProgramokCim();             // the catalogue: ...eszkozok/programok.php
+
+// Limits of the services' downloads: 1 MB, and the time limit [Vegpontok] Idokorlat= in seconds
+// (default 10, from 1 to 120).
+LetoltesKorlat SzolgaltatasKorlat();
 
 // The last news item the user dismissed ([frm_Hirfolyam] Hir=, default 0) and storing it.
 int UtolsoHir();
