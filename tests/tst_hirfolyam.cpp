@@ -69,24 +69,39 @@ private slots:
         QTest::addColumn<QString>("szoveg");
         QTest::newRow("hír") << QByteArray("15|Új verzió|Letölthető a 22-es.") << 15 << "Új verzió"
                              << "Letölthető a 22-es.";
-        QTest::newRow("sorvég és szóközök") << QByteArray(" 16 |Cím |Első sor\r\nMásodik sor\r\n") << 16 << "Cím"
-                                              << "Első sor\r\nMásodik sor";
-        QTest::newRow("több mező") << QByteArray("17|A|B|C") << 17 << "A" << "B";
+        QTest::newRow("sorvég és szóközök")
+            << QByteArray(" 16 |Cím |Első sor\r\nMásodik sor\r\n") << 16 << "Cím"
+            << "Első sor\r\nMásodik sor";
+        QTest::newRow("több mező") << QByteArray("17|A|B|C") << 17 << "A"
+                                   << "B";
         // "o" followed by a combining double acute, and the Latin-1 look-alike of "ű".
-        QTest::newRow("ékezetek") << QByteArray("18|T\xC3\xBCk\xC3\xB6rf\xC3\xBAr\xC3\xB3|Tu\xCC\x88ko\xCC\x8B, "
-                                                  "f\xC3\xBBz\xC5\x91")
-                                  << 18 << "Tükörfúró" << "Tükő, fűző";
-        QTest::newRow("nulla") << QByteArray("0") << 0 << "" << "";
-        QTest::newRow("nulla mezőkkel") << QByteArray("0|Nincs|hír") << 0 << "" << "";
-        QTest::newRow("üres") << QByteArray() << 0 << "" << "";
-        QTest::newRow("üres azonosító") << QByteArray("|Cím|Szöveg") << 0 << "" << "";
-        QTest::newRow("kevés mező") << QByteArray("15|Csak cím") << 0 << "" << "";
-        QTest::newRow("nem szám") << QByteArray("x15|Cím|Szöveg") << 0 << "" << "";
-        QTest::newRow("negatív") << QByteArray("-3|Cím|Szöveg") << 0 << "" << "";
-        QTest::newRow("túl nagy szám") << QByteArray("99999999999|Cím|Szöveg") << 0 << "" << "";
-        QTest::newRow("latin-2") << QByteArray("15|\xE1rv\xEDz|t\xFBr\xF5") << 0 << "" << "";
-        QTest::newRow("bináris") << Bajtok("15|\x00\x01\x02|\x7F\x03", 10) << 0 << "" << "";
-        QTest::newRow("html") << QByteArray("<html><body>404 Not Found</body></html>") << 0 << "" << "";
+        QTest::newRow("ékezetek") << QByteArray(
+                                         "18|T\xC3\xBCk\xC3\xB6rf\xC3\xBAr\xC3\xB3|Tu\xCC\x88ko\xCC\x8B, "
+                                         "f\xC3\xBBz\xC5\x91")
+                                  << 18 << "Tükörfúró"
+                                  << "Tükő, fűző";
+        QTest::newRow("nulla") << QByteArray("0") << 0 << ""
+                               << "";
+        QTest::newRow("nulla mezőkkel") << QByteArray("0|Nincs|hír") << 0 << ""
+                                        << "";
+        QTest::newRow("üres") << QByteArray() << 0 << ""
+                              << "";
+        QTest::newRow("üres azonosító") << QByteArray("|Cím|Szöveg") << 0 << ""
+                                        << "";
+        QTest::newRow("kevés mező") << QByteArray("15|Csak cím") << 0 << ""
+                                    << "";
+        QTest::newRow("nem szám") << QByteArray("x15|Cím|Szöveg") << 0 << ""
+                                  << "";
+        QTest::newRow("negatív") << QByteArray("-3|Cím|Szöveg") << 0 << ""
+                                 << "";
+        QTest::newRow("túl nagy szám") << QByteArray("99999999999|Cím|Szöveg") << 0 << ""
+                                       << "";
+        QTest::newRow("latin-2") << QByteArray("15|\xE1rv\xEDz|t\xFBr\xF5") << 0 << ""
+                                 << "";
+        QTest::newRow("bináris") << Bajtok("15|\x00\x01\x02|\x7F\x03", 10) << 0 << ""
+                                 << "";
+        QTest::newRow("html") << QByteArray("<html><body>404 Not Found</body></html>") << 0 << ""
+                              << "";
     }
     void ertelmezes() {
         QFETCH(QByteArray, valasz);
@@ -104,8 +119,8 @@ private slots:
     void ujHirMegjelenikAzElutasitottNem() {
         m_szerver->valaszolo = [](const QByteArray &cel) {
             return TesztHttpSzerver::Ok(cel.endsWith("hir=15") ? QByteArray("0")
-                                                                  : QByteArray("15|Árvíztűrő <b>hír</b>|"
-                                                                               "Tükörfúrógép & társai"));
+                                                               : QByteArray("15|Árvíztűrő <b>hír</b>|"
+                                                                            "Tükörfúrógép & társai"));
         };
         Tfrm_Hirfolyam *f = Ellenoriz();
         QVERIFY(f);

@@ -5,8 +5,8 @@
 
 #include "app/foundation/letoltes.h"
 #include "app/foundation/nyomtato.h"
-#include "shared/adathalmaz.h"
 #include "httpszerver.h"
+#include "shared/adathalmaz.h"
 #include "testsupport.h"
 
 class TstLetoltes : public QObject {

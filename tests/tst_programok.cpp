@@ -29,12 +29,11 @@ const QString Kapcsolat = QStringLiteral("tst_programok");
 const QByteArray Befecskendezes = "'); DROP TABLE programok;--";
 
 // The catalogue the table holds before each case.
-const QList<ProgramAdat> Regi{
-    {1, QStringLiteral("Régi program"), QStringLiteral("https://kektoll.hu/regi"),
-     QStringLiteral("https://kektoll.hu/regi.zip"), QStringLiteral("Iroda"), QStringLiteral("N"),
-     QStringLiteral("A korábbi lista")},
-    {2, QStringLiteral("Másik régi"), QString(), QString(), QStringLiteral("Játék"), QStringLiteral("I"),
-     QString()}};
+const QList<ProgramAdat> Regi{{1, QStringLiteral("Régi program"), QStringLiteral("https://kektoll.hu/regi"),
+                               QStringLiteral("https://kektoll.hu/regi.zip"), QStringLiteral("Iroda"),
+                               QStringLiteral("N"), QStringLiteral("A korábbi lista")},
+                              {2, QStringLiteral("Másik régi"), QString(), QString(), QStringLiteral("Játék"),
+                               QStringLiteral("I"), QString()}};
 
 const QByteArray JoLista = "10|Számla Mester|https://kektoll.hu/szamla|https://kektoll.hu/szamla.zip|Iroda|N|"
                            "Számlák és nyugták kezelése kis vállalkozásoknak.\r\n"
@@ -135,36 +134,33 @@ private slots:
     void frissites_data() {
         QTest::addColumn<QByteArray>("valasz");
         QTest::addColumn<bool>("csere");
-        QTest::addColumn<QStringList>("nevek"); // the names listed afterwards, in name order
+        QTest::addColumn<QStringList>("nevek");  // the names listed afterwards, in name order
         QTest::addColumn<QString>("megjegyzes"); // the start of the window's note
         const QStringList regi{QStringLiteral("Másik régi"), QStringLiteral("Régi program")};
         QTest::newRow("jó lista") << TesztHttpSzerver::Ok(JoLista) << true
                                   << QStringList{"Árvíztűrő Tükörfúrógép", "Bérkalkulátor", "Számla Mester"}
                                   << QString();
-        QTest::newRow("egyetlen program")
-            << TesztHttpSzerver::Ok("5|Egyke|https://a.hu|https://a.hu/z|X|I|Y") << true
-            << QStringList{"Egyke"} << QString();
+        QTest::newRow("egyetlen program") << TesztHttpSzerver::Ok("5|Egyke|https://a.hu|https://a.hu/z|X|I|Y")
+                                          << true << QStringList{"Egyke"} << QString();
         const QByteArray b = Befecskendezes;
         QTest::newRow("idézőjelek és SQL minden mezőben")
             << TesztHttpSzerver::Ok("7|O'Brien \"" + b + "|http://a.hu/" + b + "|" + b + "|" + b + "|" + b +
                                     "|" + b + "\n" + b + "|x|x|x|x|I|x\n8|Rendes|||||")
             << true << QStringList{QString::fromUtf8("O'Brien \"" + b), QStringLiteral("Rendes")}
             << QStringLiteral("1 sor kimaradt");
-        QTest::newRow("nem szám azonosító")
-            << TesztHttpSzerver::Ok("x1|Hibás|||||\n3|Jó|||||\n4.5|Tört|||||") << true
-            << QStringList{"Jó"} << QStringLiteral("2 sor kimaradt");
+        QTest::newRow("nem szám azonosító") << TesztHttpSzerver::Ok("x1|Hibás|||||\n3|Jó|||||\n4.5|Tört|||||")
+                                            << true << QStringList{"Jó"} << QStringLiteral("2 sor kimaradt");
         QTest::newRow("ismétlődő azonosító")
             << TesztHttpSzerver::Ok("3|Egy|||||\n4|Kettő|||||\n3|Három|||||") << false << regi
             << QStringLiteral("A letöltött lista hibás: egy program kétszer");
-        QTest::newRow("csak hibás azonosítók") << TesztHttpSzerver::Ok("a|Egy|||||\nb|Kettő|||||") << false << regi
-                                               << QStringLiteral("A letöltött lista üres.");
+        QTest::newRow("csak hibás azonosítók") << TesztHttpSzerver::Ok("a|Egy|||||\nb|Kettő|||||") << false
+                                               << regi << QStringLiteral("A letöltött lista üres.");
         QTest::newRow("üres válasz") << TesztHttpSzerver::Ok({}) << false << regi
                                      << QStringLiteral("A letöltött lista üres.");
         QTest::newRow("kevés mező") << TesztHttpSzerver::Ok("3|Egy|||||\n4|Kettő|||") << false << regi
                                     << QStringLiteral("A letöltött lista hibás: egy sorában kevés");
-        QTest::newRow("html hibaoldal")
-            << TesztHttpSzerver::Ok("<html><body><h1>Hiba</h1></body></html>") << false << regi
-            << QStringLiteral("A letöltött lista hibás");
+        QTest::newRow("html hibaoldal") << TesztHttpSzerver::Ok("<html><body><h1>Hiba</h1></body></html>")
+                                        << false << regi << QStringLiteral("A letöltött lista hibás");
         QByteArray szemet;
         for (int i = 0; i < 4096; ++i)
             szemet += char((i * 7919 + 13) % 256);
@@ -176,13 +172,14 @@ private slots:
         for (int i = 1; nagy.size() < (2 << 20); ++i)
             nagy += QByteArray::number(i) + "|Program " + QByteArray::number(i) + "|||Iroda|N|" +
                     QByteArray(60, 'x') + "\n";
-        QTest::newRow("2 MB hosszal") << TesztHttpSzerver::Ok(nagy) << false << regi
-                                      << QStringLiteral("A korábbi lista látható.");
+        QTest::newRow("2 MB hosszal")
+            << TesztHttpSzerver::Ok(nagy) << false << regi << QStringLiteral("A korábbi lista látható.");
         QTest::newRow("2 MB hossz nélkül") << TesztHttpSzerver::HosszNelkul(nagy) << false << regi
                                            << QStringLiteral("A korábbi lista látható.");
         QTest::newRow("404") << TesztHttpSzerver::Statusz(404, "Not Found") << false << regi
                              << QStringLiteral("A korábbi lista látható.");
-        QTest::newRow("időtúllépés") << QByteArray() << false << regi << QStringLiteral("A korábbi lista látható.");
+        QTest::newRow("időtúllépés") << QByteArray() << false << regi
+                                     << QStringLiteral("A korábbi lista látható.");
     }
     void frissites() {
         QFETCH(QByteArray, valasz);
@@ -236,7 +233,7 @@ private slots:
     void mezoHosszak() {
         const QByteArray hosszu(300, 'a');
         const ProgramLista l = ProgramokErtelmez("1|" + QByteArray(60, 'n') + "|http://a.hu/" + hosszu +
-                                                "|https://b.hu/|" + QByteArray(60, 'k') + "|i|" + hosszu);
+                                                 "|https://b.hu/|" + QByteArray(60, 'k') + "|i|" + hosszu);
         QVERIFY(l.ervenyes);
         const ProgramAdat &p = l.programok.constFirst();
         QCOMPARE(p.programok_nev.size(), 50);
@@ -251,7 +248,8 @@ private slots:
         QTest::addColumn<QString>("leiras");
         QTest::addColumn<QString>("rovid");
         const QString het67 = QString(66, QLatin1Char('a')) + QLatin1Char('b');
-        QTest::newRow("rövid") << "Rövid leírás" << "Rövid leírás";
+        QTest::newRow("rövid") << "Rövid leírás"
+                               << "Rövid leírás";
         QTest::newRow("pont 67") << het67 << het67;
         QTest::newRow("80 karakter") << het67 + QString(13, QLatin1Char('c')) << het67 + "...";
         QTest::newRow("szóköz a vágásnál") << QString(60, QLatin1Char('a')) + "       " + QString(13, 'c')
@@ -266,8 +264,9 @@ private slots:
     }
 
     void ablak() {
-        m_valasz = TesztHttpSzerver::Ok(JoLista + "13|Veszélyes|file:///etc/passwd|javascript:alert(1)|Iroda|N|"
-                                                  "Helyi fájl\r\n");
+        m_valasz =
+            TesztHttpSzerver::Ok(JoLista + "13|Veszélyes|file:///etc/passwd|javascript:alert(1)|Iroda|N|"
+                                           "Helyi fájl\r\n");
         Tfrm_Programok f;
         QSignalSpy spy(&f, &Tfrm_Programok::FrissitesVege);
         f.show();

@@ -32,8 +32,8 @@ public:
             KesobbHiba(QStringLiteral("Érvénytelen cím: %1").arg(url));
             return;
         }
-        if (m_korlat.csakWebcim && ((sema != QLatin1String("http") && sema != QLatin1String("https")) ||
-                                    u.host().isEmpty())) {
+        if (m_korlat.csakWebcim &&
+            ((sema != QLatin1String("http") && sema != QLatin1String("https")) || u.host().isEmpty())) {
             KesobbHiba(QStringLiteral("Csak http vagy https cím tölthető le: %1").arg(url));
             return;
         }

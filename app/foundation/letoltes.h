@@ -16,9 +16,9 @@ bool UrlLetoltVar(const QString &url, const QString &fajl, bool torol, QString *
 // ---- Downloads in the background ----------------------------------------------------------------
 
 struct LetoltesKorlat {
-    int idoKorlatMs = 10000;        // the whole transfer, from the request to the last byte
-    qint64 meretKorlat = 1 << 20;   // bytes; a longer answer fails whole (negative: no limit)
-    bool csakWebcim = true;         // only http and https addresses are fetched
+    int idoKorlatMs = 10000;      // the whole transfer, from the request to the last byte
+    qint64 meretKorlat = 1 << 20; // bytes; a longer answer fails whole (negative: no limit)
+    bool csakWebcim = true;       // only http and https addresses are fetched
 };
 
 struct LetoltesEredmeny {

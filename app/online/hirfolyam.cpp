@@ -123,13 +123,16 @@ void HirEllenoriz(QWidget *szulo, std::function<void(Tfrm_Hirfolyam *)> kesz) {
     const QString fajl = Utvonal(MunkaMappa(), QStringLiteral("hirkov.txt"));
     QFile::remove(fajl);
     QPointer<QWidget> ablak(szulo);
-    UrlLetoltHatterben(HirKeresCim(UtolsoHir()), fajl, szulo, [ablak, kesz](const LetoltesEredmeny &e) {
-        Tfrm_Hirfolyam *f = nullptr;
-        if (const std::optional<Hir> hir = e.ok ? HirErtelmez(e.tartalom) : std::nullopt) {
-            f = new Tfrm_Hirfolyam(*hir, ablak);
-            f->show();
-        }
-        if (kesz)
-            kesz(f);
-    }, SzolgaltatasKorlat());
+    UrlLetoltHatterben(
+        HirKeresCim(UtolsoHir()), fajl, szulo,
+        [ablak, kesz](const LetoltesEredmeny &e) {
+            Tfrm_Hirfolyam *f = nullptr;
+            if (const std::optional<Hir> hir = e.ok ? HirErtelmez(e.tartalom) : std::nullopt) {
+                f = new Tfrm_Hirfolyam(*hir, ablak);
+                f->show();
+            }
+            if (kesz)
+                kesz(f);
+        },
+        SzolgaltatasKorlat());
 }

@@ -70,7 +70,8 @@ QLabel *LinkCimke(QWidget *szulo, const char *nev, QAction *akcio) {
 }
 } // namespace
 
-Tfrm_Programok::Tfrm_Programok(QWidget *szulo) : TTorzsLista(ProgramokLeiras(), szulo), m_qry(ScratchAdatbazis()) {
+Tfrm_Programok::Tfrm_Programok(QWidget *szulo)
+    : TTorzsLista(ProgramokLeiras(), szulo), m_qry(ScratchAdatbazis()) {
     ProgramokTablaBiztosit(m_qry.Adatbazis());
     m_qry.SQL = QStringList{QStringLiteral("SELECT * FROM programok"), QStringLiteral("WHERE (1=1)"),
                             QStringLiteral("ORDER BY programok_nev;")};
@@ -163,8 +164,9 @@ void Tfrm_Programok::Frissit() {
         return;
     m_frissit = true;
     Megjegyez(QStringLiteral("Frissítés..."));
-    UrlLetoltHatterben(ProgramokCim(), Utvonal(MunkaMappa(), QStringLiteral("programok.txt")), this,
-                       [this](const LetoltesEredmeny &e) { Valasz(e); }, SzolgaltatasKorlat());
+    UrlLetoltHatterben(
+        ProgramokCim(), Utvonal(MunkaMappa(), QStringLiteral("programok.txt")), this,
+        [this](const LetoltesEredmeny &e) { Valasz(e); }, SzolgaltatasKorlat());
 }
 
 void Tfrm_Programok::Valasz(const LetoltesEredmeny &e) {
@@ -204,8 +206,9 @@ void Tfrm_Programok::ReszletFrissit() {
 }
 
 void Tfrm_Programok::Kereses(const QString &szoveg) {
-    SqlWhereBeallit(m_qry.SQL, QStringLiteral("(1 = 1)") +
-                                   KeresoFeltetel(QStringLiteral("programok_nev;kategoria;leiras"), szoveg, true));
+    SqlWhereBeallit(m_qry.SQL,
+                    QStringLiteral("(1 = 1)") +
+                        KeresoFeltetel(QStringLiteral("programok_nev;kategoria;leiras"), szoveg, true));
     m_qry.Open();
 }
 
@@ -222,7 +225,8 @@ void Tfrm_Programok::CimKattintas(int oszlop) {
 }
 
 QVariant Tfrm_Programok::CellaAdat(int sor, int, int role) const {
-    if (role == Qt::BackgroundRole && NullStr(m_qry.Ertek(sor, QStringLiteral("ingyenes"))) == QLatin1String("I"))
+    if (role == Qt::BackgroundRole &&
+        NullStr(m_qry.Ertek(sor, QStringLiteral("ingyenes"))) == QLatin1String("I"))
         return IngyenesSzin;
     return QVariant();
 }

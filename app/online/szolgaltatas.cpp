@@ -89,8 +89,9 @@ bool WebcimMegnyit(const QString &cim, QWidget *szulo) {
     if (cim.trimmed().isEmpty())
         return false;
     if (!Webcim(cim)) {
-        Figyelmeztet(QStringLiteral("Ez a hivatkozás nem webcím, ezért nem nyitom meg:\n%1").arg(cim.left(255)),
-                     szulo);
+        Figyelmeztet(
+            QStringLiteral("Ez a hivatkozás nem webcím, ezért nem nyitom meg:\n%1").arg(cim.left(255)),
+            szulo);
         return false;
     }
     KulsoMegnyit(cim.trimmed());
@@ -199,7 +200,7 @@ bool ProgramokCserel(const QSqlDatabase &db, const QList<ProgramAdat> &programok
                                       "kategoria, ingyenes, leiras) VALUES (?, ?, ?, ?, ?, ?, ?);")))
             throw AdatbazisHiba(q.lastError().text());
         for (const ProgramAdat &p : programok) {
-            const QVariantList ertekek{p.programok, p.programok_nev, p.link, p.letoltlink,
+            const QVariantList ertekek{p.programok, p.programok_nev, p.link,  p.letoltlink,
                                        p.kategoria, p.ingyenes,      p.leiras};
             for (int i = 0; i < ertekek.size(); ++i)
                 q.bindValue(i, ertekek[i]);

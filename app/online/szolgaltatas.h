@@ -57,10 +57,10 @@ struct ProgramAdat {
     QString programok_nev, link, letoltlink, kategoria, ingyenes, leiras;
 };
 struct ProgramLista {
-    bool ervenyes = false;      // false: the answer is ignored whole and the stored list stays
+    bool ervenyes = false; // false: the answer is ignored whole and the stored list stays
     QList<ProgramAdat> programok;
-    int kihagyott = 0;          // lines skipped for an identifier that is not a whole number
-    QString megjegyzes;         // why the answer was ignored (for the window's note)
+    int kihagyott = 0;  // lines skipped for an identifier that is not a whole number
+    QString megjegyzes; // why the answer was ignored (for the window's note)
 };
 // One program a line, fields separated by "|": identifier, name, home page, download address,
 // category, free flag ("I"), description. Texts are cut to their field widths.
