@@ -161,6 +161,15 @@ private slots:
         QVERIFY(!Ellenoriz());
         QCOMPARE(m_szerver->keresek.last(), QByteArray("/hirfolyam.php?prg=7&hir=15"));
         QVERIFY(HirAblakok().isEmpty());
+        // A service that offers the dismissed item again (or an older one) is not followed; a newer one is.
+        for (const QByteArray &v : {QByteArray("15|Régi|Hír"), QByteArray("9|Régebbi|Hír")}) {
+            m_szerver->valaszolo = [v](const QByteArray &) { return TesztHttpSzerver::Ok(v); };
+            QVERIFY(!Ellenoriz());
+        }
+        m_szerver->valaszolo = [](const QByteArray &) { return TesztHttpSzerver::Ok("16|Újabb|Hír"); };
+        f = Ellenoriz();
+        QVERIFY(f);
+        QCOMPARE(f->Azonosito(), 16);
         QVERIFY(m_k->uzenetek.isEmpty());
     }
 

@@ -123,11 +123,14 @@ void HirEllenoriz(QWidget *szulo, std::function<void(Tfrm_Hirfolyam *)> kesz) {
     const QString fajl = Utvonal(MunkaMappa(), QStringLiteral("hirkov.txt"));
     QFile::remove(fajl);
     QPointer<QWidget> ablak(szulo);
+    const int utolso = UtolsoHir();
     UrlLetoltHatterben(
-        HirKeresCim(UtolsoHir()), fajl, szulo,
-        [ablak, kesz](const LetoltesEredmeny &e) {
+        HirKeresCim(utolso), fajl, szulo,
+        [ablak, kesz, utolso](const LetoltesEredmeny &e) {
             Tfrm_Hirfolyam *f = nullptr;
-            if (const std::optional<Hir> hir = e.ok ? HirErtelmez(e.tartalom) : std::nullopt) {
+            const std::optional<Hir> hir = e.ok ? HirErtelmez(e.tartalom) : std::nullopt;
+            // Only an item newer than the one dismissed, whatever the service sends.
+            if (hir && hir->azonosito > utolso) {
                 f = new Tfrm_Hirfolyam(*hir, ablak);
                 f->show();
             }

@@ -96,7 +96,7 @@ Tfrm_Programok::Tfrm_Programok(QWidget *szulo)
                  {QStringLiteral("kategoria"), QStringLiteral("Kategória")},
                  {QStringLiteral("ingyenes"), QStringLiteral("Ingyenes"), Qt::AlignLeft | Qt::AlignVCenter,
                   [](const QVariant &v) { return IngyenesSzoveg(NullStr(v)); }}},
-                {0.19, 0.57, 0.19, 0.05});
+                {0.18, 0.54, 0.18, 0.10});
 
     auto *also = new QWidget(this);
     also->setObjectName(QStringLiteral("Panel2"));
