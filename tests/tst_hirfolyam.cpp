@@ -8,6 +8,7 @@
 #include "app/foundation/akcio.h"
 #include "app/ledger/main.h"
 #include "app/online/hirfolyam.h"
+#include "app/online/programok.h"
 #include "fokonyvminta.h"
 #include "httpszerver.h"
 #include "shared/inifajl.h"
@@ -249,6 +250,20 @@ private slots:
         QCOMPARE(HirAblakok().constFirst()->parentWidget(), &w);
         QCOMPARE(m_szerver->keresek, QList<QByteArray>{"/hirfolyam.php?prg=7&hir=0"});
         delete HirAblakok().constFirst();
+
+        // "Kéktoll további programjai" opens the catalogue over the main window.
+        IniIr(QStringLiteral("Vegpontok"), QStringLiteral("Programok"), m_szerver->Cim());
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QAction *a = w.Akcio(QStringLiteral("aUjdonsag"));
+        QVERIFY(a->isEnabled());
+        bool megnyilt = false;
+        Modalban([&](QDialog *d) {
+            megnyilt = qobject_cast<Tfrm_Programok *>(d) != nullptr;
+            QCOMPARE(d->parentWidget(), &w);
+        });
+        a->trigger();
+        QVERIFY(megnyilt);
     }
 
     void webcim_data() {

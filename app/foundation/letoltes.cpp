@@ -65,9 +65,7 @@ private:
         return QStringLiteral("A válasz nagyobb a megengedett %1 bájtnál.").arg(m_korlat.meretKorlat);
     }
 
-    void KesobbHiba(const QString &hiba) {
-        QTimer::singleShot(0, this, [this, hiba] { Atad({false, {}, hiba}); });
-    }
+    void KesobbHiba(const QString &hiba) { Atad({false, {}, hiba}); }
 
     void Megszakit(const QString &ok) {
         if (m_sajatHiba.isEmpty())
@@ -106,12 +104,22 @@ private:
         Atad(e);
     }
 
+    // The outcome is handed over from the event loop, not from inside the reply's signals, so the
+    // caller may open windows or message boxes; a context destroyed meanwhile takes it with it.
     void Atad(const LetoltesEredmeny &e) {
-        auto kesz = std::move(m_kesz);
-        m_kesz = nullptr;
-        deleteLater();
-        if (kesz)
-            kesz(e);
+        if (m_atadva)
+            return;
+        m_atadva = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, e] {
+                auto kesz = std::move(m_kesz);
+                m_kesz = nullptr;
+                deleteLater();
+                if (kesz)
+                    kesz(e);
+            },
+            Qt::QueuedConnection);
     }
 
     QString m_fajl;
@@ -122,6 +130,7 @@ private:
     QByteArray m_adat;
     QString m_sajatHiba;
     QTimer m_ido;
+    bool m_atadva = false;
 };
 
 bool Letolt(const QString &url, const QString &fajl, int idoKorlatMs, QString *hiba) {
