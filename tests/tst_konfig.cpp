@@ -161,9 +161,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&m));
             QVERIFY(m.Fokonyvek()->Qry()->RecordCount() > 0);
             QCOMPARE(m.StatuszPanel(3)->text(), QStringLiteral("Kassza: Tállérkert"));
-            // Commands that come later are there, disabled; the others work.
-            QVERIFY(m.Akcio(QStringLiteral("aUjdonsag")) &&
-                    !m.Akcio(QStringLiteral("aUjdonsag"))->isEnabled());
+            // Commands that are built work.
+            QVERIFY(m.Akcio(QStringLiteral("aUjdonsag"))->isEnabled());
             QVERIFY(m.Akcio(QStringLiteral("aArchiv"))->isEnabled());
             QStringList menuk;
             for (QAction *a : m.menuBar()->actions())

@@ -50,6 +50,8 @@
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
 #include "app/masterdata/valasztok.h"
+#include "app/online/hirfolyam.h"
+#include "app/online/programok.h"
 #include "app/reports/grafikonablak.h"
 #include "shared/ablakhely.h"
 #include "shared/adatbazis.h"
@@ -151,7 +153,7 @@ Tfrm_Main::Tfrm_Main(const Inditas &inditas, QWidget *szulo) : QMainWindow(szulo
     });
     connect(m_timerHirek, &QTimer::timeout, this, [this] {
         m_timerHirek->stop();
-        // The news check comes with the online services.
+        HirEllenoriz(this);
     });
     connect(m_timer2, &QTimer::timeout, this, [this] {
         m_timer2->stop();
@@ -414,7 +416,7 @@ void Tfrm_Main::AkciokEpit() {
                         QStringLiteral("?subject=Tállérkert program"));
        });
     Uj(QStringLiteral("aUjdonsag"), QStringLiteral("Kéktoll további programjai"), {},
-       QStringLiteral("system-software-update"), {}, {}, false);
+       QStringLiteral("system-software-update"), [] { ProgramokMutat(); });
     Uj(QStringLiteral("aNevjegy"), QStringLiteral("Névjegy"), {}, QStringLiteral("help-about"), [this] {
         auto *n = new Tfrm_Nevjegy(this);
         n->setAttribute(Qt::WA_DeleteOnClose);

@@ -110,19 +110,24 @@ void TTorzsLista::FeluletEpit() {
     fo->setSpacing(0);
 
     auto *eszkoz = new QToolBar(this);
+    m_eszkoztar = eszkoz;
     eszkoz->setObjectName(QStringLiteral("ToolBar1"));
     eszkoz->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     eszkoz->setIconSize(QSize(16, 16));
-    eszkoz->addAction(Akcio(QStringLiteral("aUj")));
-    eszkoz->addAction(Akcio(QStringLiteral("aSzerkeszt")));
-    eszkoz->addAction(Akcio(QStringLiteral("aTorol")));
-    eszkoz->addSeparator();
-
     m_racsMenu = new QMenu(this);
-    m_racsMenu->addAction(Akcio(QStringLiteral("aUj")));
-    m_racsMenu->addAction(Akcio(QStringLiteral("aSzerkeszt")));
-    m_racsMenu->addAction(Akcio(QStringLiteral("aTorol")));
-    m_racsMenu->addSeparator();
+    if (m_leiras.sorMuveletek) {
+        eszkoz->addAction(Akcio(QStringLiteral("aUj")));
+        eszkoz->addAction(Akcio(QStringLiteral("aSzerkeszt")));
+        eszkoz->addAction(Akcio(QStringLiteral("aTorol")));
+        eszkoz->addSeparator();
+        m_racsMenu->addAction(Akcio(QStringLiteral("aUj")));
+        m_racsMenu->addAction(Akcio(QStringLiteral("aSzerkeszt")));
+        m_racsMenu->addAction(Akcio(QStringLiteral("aTorol")));
+        m_racsMenu->addSeparator();
+    } else {
+        for (const char *n : {"aUj", "aSzerkeszt", "aTorol"})
+            Akcio(QLatin1String(n))->setEnabled(false);
+    }
     if (QAction *k = Akcio(QStringLiteral("aKeres"))) {
         m_racsMenu->addAction(k);
         m_racsMenu->addSeparator();
@@ -196,12 +201,7 @@ void TTorzsLista::FeluletEpit() {
     m_racs->installEventFilter(this);
     connect(m_racs, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_racsMenu->exec(m_racs->viewport()->mapToGlobal(p)); });
-    connect(m_racs, &QAbstractItemView::doubleClicked, this, [this] {
-        if (m_valaszt)
-            Akcio(QStringLiteral("aElfogad"))->trigger();
-        else
-            Akcio(QStringLiteral("aSzerkeszt"))->trigger();
-    });
+    connect(m_racs, &QAbstractItemView::doubleClicked, this, [this] { RacsDuplaKattintas(); });
     connect(m_racs->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int o) { CimKattintas(o); });
     fo->addWidget(m_racs, 1);
@@ -349,6 +349,27 @@ void TTorzsLista::Kereses(const QString &szoveg) {
 }
 
 void TTorzsLista::CimKattintas(int) {}
+
+void TTorzsLista::RacsDuplaKattintas() {
+    if (m_valaszt)
+        Akcio(QStringLiteral("aElfogad"))->trigger();
+    else
+        Akcio(QStringLiteral("aSzerkeszt"))->trigger();
+}
+
+void TTorzsLista::EszkoztarElejere(const QList<QAction *> &akciok) {
+    QAction *elso = m_eszkoztar->actions().value(0);
+    m_eszkoztar->insertActions(elso, akciok);
+    m_eszkoztar->insertSeparator(elso);
+    elso = m_racsMenu->actions().value(0);
+    m_racsMenu->insertActions(elso, akciok);
+    m_racsMenu->insertSeparator(elso);
+}
+
+void TTorzsLista::AlsoPanelBeallit(QWidget *panel) {
+    auto *fo = static_cast<QVBoxLayout *>(layout());
+    fo->insertWidget(fo->indexOf(m_racs) + 1, panel);
+}
 
 QVariant TTorzsLista::CellaAdat(int, int, int) const {
     return QVariant();

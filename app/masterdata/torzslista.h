@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
+class QToolBar;
 
 // ---- The list window -----------------------------------------------------------------------
 
@@ -35,6 +36,7 @@ struct TorzsListaLeiras {
     QString torolTipp;
     Kimenet kimenet = Kimenet::Nincs;
     bool keresoAkcio = true;       // "Kereső" (Ctrl+F) when there is a search box
+    bool sorMuveletek = true;      // new, edit and delete; false: a list that only shows its rows
     QSize meret = QSize(480, 400); // initial size
 };
 
@@ -89,6 +91,12 @@ protected:
     virtual void CimKattintas(int oszlop);
     // Extra roles of a cell (background of a row and the like); invalid: the default.
     virtual QVariant CellaAdat(int sor, int oszlop, int role) const;
+    // A double click in the grid; the default accepts in picker mode and edits otherwise.
+    virtual void RacsDuplaKattintas();
+    // The window's own actions at the front of the toolbar and of the grid's menu, then a separator.
+    void EszkoztarElejere(const QList<QAction *> &akciok);
+    // A panel between the grid and the status bar.
+    void AlsoPanelBeallit(QWidget *panel);
 
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
@@ -113,6 +121,7 @@ private:
     QTableView *m_racs = nullptr;
     QLineEdit *m_kereso = nullptr;
     QMenu *m_racsMenu = nullptr;
+    QToolBar *m_eszkoztar = nullptr;
     QList<QLabel *> m_statusz;
 };
 
