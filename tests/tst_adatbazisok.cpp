@@ -4,14 +4,17 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
+#include <zip.h>
 
 #include "app/admin/adatbazisok.h"
 #include "app/foundation/konfig.h"
 #include "app/ledger/archiv.h"
 #include "fokonyvminta.h"
 #include "shared/adatbazis.h"
+#include "shared/fajldialogus.h"
 #include "shared/inifajl.h"
 #include "shared/mappak.h"
+#include "shared/sema.h"
 #include "testsupport.h"
 
 namespace {
@@ -37,6 +40,7 @@ private slots:
     void listaIras();
     void ablakSorrend();
     void ablakSzerkesztes();
+    void mentes();
     void visszaallitas();
     void visszaallitasElutasitva_data();
     void visszaallitasElutasitva();
@@ -122,12 +126,39 @@ void TstAdatbazisok::ablakSzerkesztes() {
     QCOMPARE(m_korny->uzenetek.last().szoveg, QStringLiteral("Nem létező adatbázis mappa"));
 }
 
+void TstAdatbazisok::mentes() {
+    const QString forras = m_korny->Gyoker() + QStringLiteral("/forras");
+    QString hiba;
+    QVERIFY2(fokonyvminta::Letrehoz(forras, &hiba), qPrintable(hiba));
+    // A backup folder that is gone: the default folder, said once and kept in the setting.
+    Beall().archived = m_korny->Gyoker() + QStringLiteral("/nincs");
+    QString cel = m_korny->Gyoker() + QStringLiteral("/mentes.zip");
+    FajlDialogusKezeloBeallit([&](const FajlDialogusAdat &a) {
+        return a.mappa == Utvonal(MunkaMappa(), QStringLiteral("Archiv")) ? cel : QString();
+    });
+    QVERIFY(AdatbazisMentes(forras));
+    QVERIFY(QFileInfo(cel).size() > 0);
+    QCOMPARE(m_korny->uzenetek.first().szoveg, QStringLiteral("Nem létező mentési útvonal, alapértelmezés visszaállítva."));
+    QCOMPARE(Beall().archived, Utvonal(MunkaMappa(), QStringLiteral("Archiv")));
+    QVERIFY(!IniOlvas(QStringLiteral("Archive"), QStringLiteral("LastArchive")).isEmpty());
+    // A target that cannot be written: the message, and no archive under that name.
+    m_korny->uzenetek.clear();
+    QFile akadaly(m_korny->Gyoker() + QStringLiteral("/fajl"));
+    QVERIFY(akadaly.open(QIODevice::WriteOnly));
+    akadaly.close();
+    cel = akadaly.fileName() + QStringLiteral("/mentes.zip");
+    QVERIFY(!AdatbazisMentes(forras));
+    FajlDialogusKezeloBeallit({});
+    QVERIFY(m_korny->uzenetek.last().szoveg.startsWith(QLatin1String("Hiba az archiválás közben\r\n")));
+    QVERIFY(!QFileInfo::exists(cel));
+}
+
 void TstAdatbazisok::visszaallitas() {
     const QString forras = m_korny->Gyoker() + QStringLiteral("/forras");
     QString hiba;
     QVERIFY2(fokonyvminta::Letrehoz(forras, &hiba), qPrintable(hiba));
     const QString zip = m_korny->Gyoker() + QStringLiteral("/mentes.zip");
-    QVERIFY2(MappaArchival(forras, zip, &hiba), qPrintable(hiba));
+    QVERIFY2(AdatbazisArchival(forras, zip, &hiba), qPrintable(hiba));
     const QString cel = m_korny->Gyoker() + QStringLiteral("/új mappa");
     QVERIFY2(AdatbazisVisszaallit(zip, cel, &hiba), qPrintable(hiba));
     QStringList lenyomatok[2];
@@ -161,19 +192,21 @@ void TstAdatbazisok::visszaallitasElutasitva() {
     const QString zip = m_korny->Gyoker() + QStringLiteral("/mentes.zip");
     if (eset == QLatin1String("van")) {
         QVERIFY(fokonyvminta::Letrehoz(forras, &hiba));
-        QVERIFY(MappaArchival(forras, zip, &hiba));
+        QVERIFY(AdatbazisArchival(forras, zip, &hiba));
         QVERIFY(AdatMappaLetrehoz(cel, &hiba));
     } else if (eset == QLatin1String("szemet")) {
         QFile f(zip);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("nem archívum");
     } else {
-        QDir().mkpath(forras);
-        QFile f(forras + QStringLiteral("/level.txt"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("szia");
-        f.close();
-        QVERIFY(MappaArchival(forras, zip, &hiba));
+        // An archive whose "database" is some other file.
+        int hk = 0;
+        zip_t *z = zip_open(QFile::encodeName(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &hk);
+        QVERIFY(z);
+        static const char tartalom[] = "nem adatbázis";
+        zip_source_t *src = zip_source_buffer(z, tartalom, sizeof tartalom, 0);
+        QVERIFY(zip_file_add(z, AdatbazisFajlNev, src, 0) >= 0);
+        QCOMPARE(zip_close(z), 0);
     }
     const QByteArray elotte = [&] {
         QFile f(AdatbazisFajl(cel));

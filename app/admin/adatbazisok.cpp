@@ -89,8 +89,11 @@ bool Kicsomagol(zip_t *z, const char *nev, const QString &cel, QString *hiba) {
 
 // Opens the restored file, folds a journal that came with it into it, and checks it. Empty on success.
 QString Ellenoriz(const QString &fajl) {
-    sqlite3 *db = nullptr;
     QString hiba;
+    // A file that is not the program's database is not even opened for writing.
+    if (!QFileInfo::exists(fajl + QStringLiteral("-wal")) && !ProgramAdatbazisa(fajl, &hiba))
+        return hiba.isEmpty() ? NemProgramAdatbazisa : hiba;
+    sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(fajl).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         hiba = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
@@ -111,11 +114,9 @@ QString Ellenoriz(const QString &fajl) {
     const QString ep = szoveg("PRAGMA integrity_check");
     if (hiba.isEmpty() && ep != QLatin1String("ok"))
         hiba = QStringLiteral("Az archivált adatbázis sérült: ") + ep;
-    if (hiba.isEmpty() &&
-        szoveg("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('tallerkert', 'kassza', "
-               "'kasszatip')") != QLatin1String("3"))
-        hiba = QStringLiteral("Az archívumban lévő adatbázis nem a program adatbázisa.");
     sqlite3_close(db);
+    if (hiba.isEmpty() && !ProgramAdatbazisa(fajl, &hiba) && hiba.isEmpty())
+        hiba = NemProgramAdatbazisa;
     return hiba;
 }
 
@@ -186,7 +187,7 @@ bool AdatbazisMentes(const QString &mappa, QWidget *szulo) {
                    szulo);
         return false;
     }
-    if (!MappaArchival(mappa, fajl, &hiba)) {
+    if (!AdatbazisArchival(mappa, fajl, &hiba)) {
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, szulo);
         return false;
     }
