@@ -1,11 +1,24 @@
 #include "nyomtato.h"
 
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 
 #include "shared/adathalmaz.h"
 
+namespace {
+NyomtatasKezelo &Kezelo() {
+    static NyomtatasKezelo k;
+    return k;
+}
+std::function<QStringList()> &NyomtatoLista() {
+    static std::function<QStringList()> f;
+    return f;
+}
+} // namespace
+
 QString AktualisNyomtato() {
-    const QStringList nevek = QPrinterInfo::availablePrinterNames();
+    const QStringList nevek = TelepitettNyomtatok();
     const QString alap = QPrinterInfo::defaultPrinterName();
     if (nevek.isEmpty() || alap.isEmpty() || nevek.indexOf(alap) == 0)
         return QString();
@@ -14,4 +27,43 @@ QString AktualisNyomtato() {
 
 QString RekordPozicio(const TkLekerdezes &adat) {
     return QStringLiteral("%1: %2").arg(adat.RecordCount()).arg(adat.RecNo() + 1);
+}
+
+void NyomtatasKezeloBeallit(NyomtatasKezelo kezelo) {
+    Kezelo() = std::move(kezelo);
+}
+
+QStringList TelepitettNyomtatok() {
+    return NyomtatoLista() ? NyomtatoLista()() : QPrinterInfo::availablePrinterNames();
+}
+
+void TelepitettNyomtatokBeallit(std::function<QStringList()> lista) {
+    NyomtatoLista() = std::move(lista);
+}
+
+bool Nyomtatas(const NyomtatasKeres &keres, QWidget *szulo) {
+    if (Kezelo())
+        return Kezelo()(keres);
+    QPrinterInfo info = keres.nyomtato.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(keres.nyomtato);
+    if (info.isNull())
+        info = QPrinterInfo::defaultPrinter();
+    QPrinter nyomtato(QPrinter::HighResolution);
+    if (!info.isNull())
+        nyomtato.setPrinterName(info.printerName());
+    nyomtato.setDocName(keres.dokumentum);
+    nyomtato.setPageLayout(keres.oldal);
+    if (keres.fajta == NyomtatasKeres::Nyomtatas) {
+        if (info.isNull())
+            return false;
+        keres.rajzol(&nyomtato);
+        return true;
+    }
+    QPrintPreviewDialog elonezet(&nyomtato, szulo);
+    elonezet.setObjectName(QStringLiteral("frm_Elonezet"));
+    elonezet.setWindowTitle(QStringLiteral("Nyomtatási kép - ") + keres.dokumentum);
+    elonezet.setWindowState(elonezet.windowState() | Qt::WindowMaximized);
+    QObject::connect(&elonezet, &QPrintPreviewDialog::paintRequested, &elonezet,
+                     [&keres](QPrinter *p) { keres.rajzol(p); });
+    elonezet.exec();
+    return true;
 }
