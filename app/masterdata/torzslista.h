@@ -88,6 +88,9 @@ protected:
     // Extra roles of a cell (background of a row and the like); invalid: the default.
     virtual QVariant CellaAdat(int sor, int oszlop, int role) const;
 
+    // "Nyomtat" (at once) and "Nyomtatási kép" (preview): the grid listing of what the grid shows.
+    virtual void Nyomtatas(bool azonnal);
+
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
 
