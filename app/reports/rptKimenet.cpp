@@ -253,6 +253,13 @@ void RiportHtmlExport(TkLekerdezes &, const QStringList &, const QString &, cons
     Tajekoztat(QStringLiteral("Html export: ") + NemElerheto, szulo);
 }
 
+QString RiportCsvFajl(const RiportFeladat &feladat) {
+    // A bare name would land in whatever the current folder is.
+    if (!feladat.csvFajl.isEmpty() && QFileInfo(feladat.csvFajl).isRelative())
+        return Utvonal(DokumentumMappa(), feladat.csvFajl);
+    return feladat.csvFajl;
+}
+
 bool RiportPdfKimenet(const RiportFeladat &feladat, QWidget *szulo) {
     FajlDialogusAdat a;
     a.fajta = FajlDialogusAdat::Mentes;
@@ -313,18 +320,17 @@ bool RiportKimenet(int kod, const RiportFeladat &feladat, QWidget *szulo) {
         k.nyomtato = feladat.nyomtato;
         k.dokumentum = feladat.leiras.cim;
         k.oldal = rajzolo.Oldal();
-        k.rajzol = [&feladat, rajzolo](QPagedPaintDevice *eszkoz) {
+        // The pages can be drawn again later (the preview redraws): the drawing keeps its own copy.
+        auto sajat = std::make_shared<RiportFeladat>(feladat);
+        k.rajzol = [sajat, rajzolo](QPagedPaintDevice *eszkoz) {
             RiportRajzolo r = rajzolo;
-            const std::unique_ptr<RiportSorForras> forras = feladat.Forras();
+            const std::unique_ptr<RiportSorForras> forras = sajat->Forras();
             r.Rajzol(eszkoz, *forras);
         };
         return Nyomtatas(k, szulo);
     }
     case KimenetKod::Csv: {
-        // A bare name would land in whatever the current folder is: it goes to the documents folder.
-        QString fajl = feladat.csvFajl;
-        if (!fajl.isEmpty() && QFileInfo(fajl).isRelative())
-            fajl = Utvonal(DokumentumMappa(), fajl);
+        const QString fajl = RiportCsvFajl(feladat);
         ExportLekerdezessel(feladat, [&](TkLekerdezes &q) { RiportCsvExport(q, fajl, szulo); });
         return true;
     }

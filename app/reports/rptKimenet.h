@@ -90,6 +90,8 @@ struct RiportFeladat {
 
 // Carries out one of the outputs (a KimenetKod) for the report. False when nothing was produced.
 bool RiportKimenet(int kod, const RiportFeladat &feladat, QWidget *szulo = nullptr);
+// The CSV export's proposed file: a bare name goes into the documents folder; empty: the export's own.
+QString RiportCsvFajl(const RiportFeladat &feladat);
 // Writes the PDF, asking the file name (the title + ".pdf" in the documents folder); false when cancelled.
 bool RiportPdfKimenet(const RiportFeladat &feladat, QWidget *szulo = nullptr);
 
