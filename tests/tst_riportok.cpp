@@ -102,6 +102,10 @@ private:
         const std::unique_ptr<RiportSorForras> forras = f.Forras();
         if (!RiportPdfbe(RiportRajzolo(f.leiras), *forras, fajl, e))
             return {};
+        // TK_PDF_MAPPA=<folder> keeps a copy of every report, to look at the pages.
+        if (const QString m = qEnvironmentVariable("TK_PDF_MAPPA"); !m.isEmpty())
+            QFile::copy(fajl, m + QStringLiteral("/%1-%2.pdf").arg(QString::fromLatin1(QTest::currentTestFunction()))
+                                      .arg(m_pdfSzam));
         return PdfSorok(fajl);
     }
 

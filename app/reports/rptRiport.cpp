@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <map>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -176,6 +177,7 @@ public:
         pt = eszkoz->logicalDpiY() / 72.0;
         fReszlet = Betu(L.betuCsalad, L.betuMeret);
         fReszletF = Betu(L.betuCsalad, L.betuMeret, true);
+        fReszletD = Betu(L.betuCsalad, L.betuMeret, false, true);
         fOszlopfej = Betu(L.betuCsalad, L.fejlecBetuMeret, false, true);
         fLablec = Betu(QStringLiteral("Courier New"), L.lablecBetuMeret);
         fCim = Betu(L.cimBetu, 16, true);
@@ -190,7 +192,14 @@ public:
         vonal = std::max(1.0, 0.5 * pt);
     }
 
-    double Mag(const QFont &f) const { return QFontMetricsF(f, m_eszkoz).height(); }
+    // The metrics of the run's fonts, measured once each (every font is a member of the run).
+    const QFontMetricsF &Metrika(const QFont &f) {
+        auto i = m_metrikak.find(&f);
+        if (i == m_metrikak.end())
+            i = m_metrikak.emplace(&f, QFontMetricsF(f, m_eszkoz)).first;
+        return i->second;
+    }
+    double Mag(const QFont &f) { return Metrika(f).height(); }
 
     void Szoveg(RiportElem::Sav sav, const QFont &f, const QRectF &r, const QString &s, Qt::Alignment a,
                 const QColor &szin = Qt::black, bool tordel = false) {
@@ -201,7 +210,9 @@ public:
         if (tordel) {
             jelzo = int(a) | Qt::AlignTop | Qt::TextWordWrap;
         } else {
-            ki = QFontMetricsF(f, m_eszkoz).elidedText(s, Qt::ElideRight, r.width());
+            const QFontMetricsF &m = Metrika(f);
+            if (m.horizontalAdvance(s) > r.width())
+                ki = m.elidedText(s, Qt::ElideRight, r.width());
             jelzo |= Qt::TextSingleLine;
         }
         if (!ki.isEmpty())
@@ -289,10 +300,10 @@ public:
         Fejlec();
     }
 
-    double SzovegMag(const QString &s) const {
+    double SzovegMag(const QString &s) {
         if (s.trimmed().isEmpty())
             return 0;
-        const QRectF r = QFontMetricsF(fReszlet, m_eszkoz)
+        const QRectF r = Metrika(fReszlet)
                              .boundingRect(QRectF(0, 0, L.szovegSzel * k, 1e9), Qt::TextWordWrap, s);
         return r.height() + pt;
     }
@@ -323,10 +334,7 @@ public:
         const double h = Mag(fReszletF) * 1.4;
         for (const RiportOsszegSor &s : sorok) {
             Hely(h);
-            QFont ff = fReszletF;
-            ff.setItalic(s.doltFelirat);
-            ff.setBold(!s.doltFelirat);
-            Szoveg(sav, ff, QRectF(0, m_y, W * 0.3, h), s.felirat, Qt::AlignLeft);
+            Szoveg(sav, s.doltFelirat ? fReszletD : fReszletF, QRectF(0, m_y, W * 0.3, h), s.felirat, Qt::AlignLeft);
             for (const RiportOsszegSor::Ertek &e : s.ertekek) {
                 const int i = OszlopIndex(e.oszlopMezo);
                 double v = 0;
@@ -440,7 +448,8 @@ public:
     int oldal = 1;
     QDateTime m_ido;
     QList<QRectF> m_hely;
-    QFont fReszlet, fReszletF, fOszlopfej, fLablec, fCim, fAlcim, fTulNev, fTul, fCsoport;
+    std::map<const QFont *, QFontMetricsF> m_metrikak;
+    QFont fReszlet, fReszletF, fReszletD, fOszlopfej, fLablec, fCim, fAlcim, fTulNev, fTul, fCsoport;
 };
 
 } // namespace
