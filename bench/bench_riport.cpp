@@ -11,9 +11,9 @@
 // TK_BENCH_ADAT=<folder> generates into that folder instead and reuses what is there.
 #include <benchmark/benchmark.h>
 
+#include <QDate>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QDate>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -61,23 +61,26 @@ void Generalas(const std::string &mappa) {
         Vegrehajt(db, t.CreateSql().toStdString());
     for (const QString &v : NezetSql())
         Vegrehajt(db, v.toStdString());
-    Vegrehajt(db, "INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) VALUES (1, 'Pénztárca', 0, 0), "
-                  "(2, 'Bankszámla', 0, 2), (3, 'Megtakarítás', 0, 0), (4, 'Szép kártya', 0, 0)");
+    Vegrehajt(db,
+              "INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) VALUES (1, 'Pénztárca', 0, 0), "
+              "(2, 'Bankszámla', 0, 2), (3, 'Megtakarítás', 0, 0), (4, 'Szép kártya', 0, 0)");
     Vegrehajt(db, "INSERT INTO tulajdonos (tulajdonos, telefon, irsz, varos, cim) VALUES "
                   "('Szabó Gábor', '+36 62 555 0123', '6720', 'Szeged', 'Kárász utca 9.')");
-    const char *tipusok[] = {"Fizetés", "Kamat", "Élelmiszer", "Rezsi", "Közlekedés", "Ruházat", "Étterem", "Egyéb"};
+    const char *tipusok[] = {"Fizetés",    "Kamat",   "Élelmiszer", "Rezsi",
+                             "Közlekedés", "Ruházat", "Étterem",    "Egyéb"};
     for (int i = 0; i < 8; ++i)
-        Vegrehajt(db, "INSERT INTO kasszatip (kasszatip, kasszatip_nev, szorzo) VALUES (" + std::to_string(i + 1) +
-                          ", '" + tipusok[i] + "', " + (i < 2 ? "1" : "-1") + ")");
+        Vegrehajt(db, "INSERT INTO kasszatip (kasszatip, kasszatip_nev, szorzo) VALUES (" +
+                          std::to_string(i + 1) + ", '" + tipusok[i] + "', " + (i < 2 ? "1" : "-1") + ")");
     for (int i = 1; i <= 200; ++i)
         Vegrehajt(db, "INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (" + std::to_string(i) + ", 'Partner " +
                           std::to_string(i) + " Kft.')");
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO tallerkert (tallerkert, datum, idoszak, kasszatip, nyito, osszeg, zaro, szoveg, "
-                       "ugyfel, bevetel, kiadas, kassza, kasszatip_nev, ugyfel_nev) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO tallerkert (tallerkert, datum, idoszak, kasszatip, nyito, osszeg, zaro, szoveg, "
+        "ugyfel, bevetel, kiadas, kassza, kasszatip_nev, ugyfel_nev) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        -1, &st, nullptr);
     std::mt19937 gen(20240601);
     const QDate kezdo(2015, 1, 1);
     const int napok = int(kezdo.daysTo(QDate(2024, 12, 31))) + 1;
@@ -142,7 +145,8 @@ long Nyers(const std::string &sql, const std::vector<std::pair<std::string, std:
         std::_Exit(1);
     }
     for (const auto &[nev, ertek] : param)
-        sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, nev.c_str()), ertek.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, nev.c_str()), ertek.c_str(), -1,
+                          SQLITE_TRANSIENT);
     long n = 0;
     volatile long h = 0;
     const int oszlopok = sqlite3_column_count(st);
@@ -285,8 +289,12 @@ int main(int argc, char **argv) {
         return 1;
     }
     ScratchAdatbazisBeallit(db);
-    benchmark::RegisterBenchmark("Penzmozgas/all_boxes_one_year", BM_Penzmozgas)->Unit(benchmark::kMillisecond)->Iterations(3);
-    benchmark::RegisterBenchmark("Idoszak/one_box_ten_years", BM_Idoszak)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("Penzmozgas/all_boxes_one_year", BM_Penzmozgas)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("Idoszak/one_box_ten_years", BM_Idoszak)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -18,7 +18,8 @@ namespace {
 // Rows given in the test.
 class ListaForras : public RiportSorForras {
 public:
-    ListaForras(QStringList mezok, QList<QVariantList> sorok) : m_mezok(std::move(mezok)), m_sorok(std::move(sorok)) {}
+    ListaForras(QStringList mezok, QList<QVariantList> sorok)
+        : m_mezok(std::move(mezok)), m_sorok(std::move(sorok)) {}
     int MezoIndex(const QString &mezo) const override { return int(m_mezok.indexOf(mezo)); }
     bool Kovetkezo() override { return ++m_sor < m_sorok.size(); }
     QVariant Ertek(int mezo) const override { return mezo < 0 ? QVariant() : m_sorok[m_sor].value(mezo); }
@@ -35,11 +36,12 @@ RiportLeiras Leiras() {
     l.alcimek = {QStringLiteral("Első alcím"), QStringLiteral("Második alcím")};
     l.urlapNev = QStringLiteral("QrProba");
     l.honlap = QStringLiteral("https://pelda.hu/");
-    l.tulajdonos = {QStringLiteral("Kiss Éva"), QStringLiteral("1011 Budapest, Fő utca 1."), QStringLiteral("06-1-234")};
+    l.tulajdonos = {QStringLiteral("Kiss Éva"), QStringLiteral("1011 Budapest, Fő utca 1."),
+                    QStringLiteral("06-1-234")};
     l.savSzelesseg = 600;
     l.oszlopok = {{QStringLiteral("nev"), QStringLiteral("Név"), 0, 200},
-                  {QStringLiteral("osszeg"), QStringLiteral("Összeg"), 300, 100, Qt::AlignRight, OsszegFormazo(0),
-                   QStringLiteral("osszeg")}};
+                  {QStringLiteral("osszeg"), QStringLiteral("Összeg"), 300, 100, Qt::AlignRight,
+                   OsszegFormazo(0), QStringLiteral("osszeg")}};
     l.osszesito = {{QStringLiteral("Összesen"), {{QStringLiteral("osszeg"), {QStringLiteral("osszeg")}}}}};
     return l;
 }
@@ -105,13 +107,15 @@ private slots:
             QVERIFY(k.e.oldalak > 1);
         for (int p = 1; p <= k.e.oldalak; ++p) {
             const QList<RiportElem> fej = Szur(k.naplo, RiportElem::Fejlec, p);
-            QVERIFY(std::any_of(fej.cbegin(), fej.cend(), [&](const RiportElem &e) { return e.szoveg == l.cim; }));
+            QVERIFY(std::any_of(fej.cbegin(), fej.cend(),
+                                [&](const RiportElem &e) { return e.szoveg == l.cim; }));
             QVERIFY(std::any_of(fej.cbegin(), fej.cend(),
                                 [&](const RiportElem &e) { return e.szoveg == l.tulajdonos.nev; }));
             QCOMPARE(Szur(k.naplo, RiportElem::Oszlopfej, p).size(), 2);
             const QList<RiportElem> lab = Szur(k.naplo, RiportElem::Lablec, p);
-            QVERIFY(std::any_of(lab.cbegin(), lab.cend(),
-                                [&](const RiportElem &e) { return e.szoveg == QStringLiteral("oldal: %1").arg(p); }));
+            QVERIFY(std::any_of(lab.cbegin(), lab.cend(), [&](const RiportElem &e) {
+                return e.szoveg == QStringLiteral("oldal: %1").arg(p);
+            }));
         }
         // Each row's cells and its text on one page, inside the band area.
         QHash<QString, int> oldala;
@@ -161,8 +165,9 @@ private slots:
             db.setDatabaseName(QStringLiteral(":memory:"));
             QVERIFY(db.open());
             QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, csop INTEGER, csop_nev TEXT, "
-                                          "nev TEXT, bevetel REAL, kiadas REAL)")));
+            QVERIFY(
+                q.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, csop INTEGER, csop_nev TEXT, "
+                                      "nev TEXT, bevetel REAL, kiadas REAL)")));
             db.transaction();
             QVERIFY(q.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?)")));
             for (int i = 1; i <= 500; ++i) {
@@ -186,8 +191,10 @@ private slots:
             l.csoportMezo = QStringLiteral("csop");
             l.csoportCimMezo = QStringLiteral("csop_nev");
             l.csoportLab = {{QStringLiteral("Összesen"), e}};
-            l.osszesito = {{QStringLiteral("Mindösszesen"), e},
-                           {QStringLiteral("Egyenleg"), {{QStringLiteral("bevetel"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}}};
+            l.osszesito = {
+                {QStringLiteral("Mindösszesen"), e},
+                {QStringLiteral("Egyenleg"),
+                 {{QStringLiteral("bevetel"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}}};
             RiportSqlForras f(db, QStringLiteral("SELECT * FROM t ORDER BY csop_nev, csop, id"));
             const Kimenet k = Rajzol(l, f);
 
@@ -203,7 +210,8 @@ private slots:
                     kapott << x.szoveg;
             QCOMPARE(kapott, vart);
             QCOMPARE(Szur(k.naplo, RiportElem::CsoportFej).size(), 9);
-            QCOMPARE(Szur(k.naplo, RiportElem::CsoportFej).constFirst().szoveg, QString()); // the nameless group
+            QCOMPARE(Szur(k.naplo, RiportElem::CsoportFej).constFirst().szoveg,
+                     QString()); // the nameless group
 
             QVERIFY(s.exec(QStringLiteral("SELECT TOTAL(bevetel), TOTAL(kiadas) FROM t")));
             QVERIFY(s.next());

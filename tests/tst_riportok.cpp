@@ -2,11 +2,12 @@
 // the outputs through the printing and file-dialog seams; the commands that start the reports.
 #include <QtTest>
 
-#include <QDialog>
-#include <QComboBox>
-#include <QButtonGroup>
-#include <QLabel>
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -14,7 +15,6 @@
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QPdfWriter>
 
 #include "app/foundation/konfig.h"
 #include "app/foundation/mintaadat.h"
@@ -104,7 +104,8 @@ private:
             return {};
         // TK_PDF_MAPPA=<folder> keeps a copy of every report, to look at the pages.
         if (const QString m = qEnvironmentVariable("TK_PDF_MAPPA"); !m.isEmpty())
-            QFile::copy(fajl, m + QStringLiteral("/%1-%2.pdf").arg(QString::fromLatin1(QTest::currentTestFunction()))
+            QFile::copy(fajl, m + QStringLiteral("/%1-%2.pdf")
+                                      .arg(QString::fromLatin1(QTest::currentTestFunction()))
                                       .arg(m_pdfSzam));
         return PdfSorok(fajl);
     }
@@ -129,7 +130,8 @@ private slots:
         QSqlDatabase db = AdatbazisMegnyit(mappa, Kapcsolat, &hiba);
         QVERIFY2(db.isOpen(), qPrintable(hiba));
         ScratchAdatbazisBeallit(db);
-        m_tulajdonos = Ertek(QStringLiteral("SELECT tulajdonos FROM tulajdonos ORDER BY tulajdonos")).toString();
+        m_tulajdonos =
+            Ertek(QStringLiteral("SELECT tulajdonos FROM tulajdonos ORDER BY tulajdonos")).toString();
         QVERIFY(!m_tulajdonos.isEmpty());
         // Cash box 2 has decimals, for the amount format.
         Lekerdez(QStringLiteral("UPDATE kassza SET tizedesjegy=2 WHERE kassza=2"));
@@ -168,7 +170,8 @@ private slots:
         QFETCH(int, kassza);
         QFETCH(QString, idoszak);
         QFETCH(QString, rendezes);
-        const QString nev = Ertek(QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza=?"), {kassza}).toString();
+        const QString nev =
+            Ertek(QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza=?"), {kassza}).toString();
         Fokonyv fk(ScratchAdatbazis());
         fk.KasszaValt(kassza, nev);
         if (!idoszak.isEmpty())
@@ -191,10 +194,11 @@ private slots:
             ertekek << QString(idoszak).remove(QLatin1Char('.'));
         }
         const QString rend = rendezes == QLatin1String("datum") ? QStringLiteral("datum, tallerkert")
-                                                                 : rendezes + QStringLiteral(", tallerkert");
-        QSqlQuery q = Lekerdez(QStringLiteral("SELECT datum, nyito, bevetel, kiadas, zaro FROM tallerkert WHERE ") +
-                                   where + QStringLiteral(" ORDER BY ") + rend,
-                               ertekek);
+                                                                : rendezes + QStringLiteral(", tallerkert");
+        QSqlQuery q =
+            Lekerdez(QStringLiteral("SELECT datum, nyito, bevetel, kiadas, zaro FROM tallerkert WHERE ") +
+                         where + QStringLiteral(" ORDER BY ") + rend,
+                     ertekek);
         QList<QStringList> sorok;
         while (q.next())
             sorok << QStringList{Datum(q.value(0)), OsszegSzoveg(q.value(1).toDouble(), tizedes),
@@ -206,11 +210,12 @@ private slots:
             QVERIFY2(Sorban(s, sorok.constFirst()), qPrintable(sorok.constFirst().join(QLatin1Char('|'))));
             QVERIFY2(Sorban(s, sorok.constLast()), qPrintable(sorok.constLast().join(QLatin1Char('|'))));
         }
-        QSqlQuery t = Lekerdez(QStringLiteral("SELECT TOTAL(bevetel), TOTAL(kiadas) FROM tallerkert WHERE ") + where,
-                               ertekek);
+        QSqlQuery t = Lekerdez(
+            QStringLiteral("SELECT TOTAL(bevetel), TOTAL(kiadas) FROM tallerkert WHERE ") + where, ertekek);
         QVERIFY(t.next());
         const double bev = t.value(0).toDouble(), kiad = t.value(1).toDouble();
-        QVERIFY2(Sorban(s, {QStringLiteral("Összesen"), Osszeg(bev), Osszeg(kiad)}), qPrintable(s.join('\n')));
+        QVERIFY2(Sorban(s, {QStringLiteral("Összesen"), Osszeg(bev), Osszeg(kiad)}),
+                 qPrintable(s.join('\n')));
         QVERIFY(Sorban(s, {QStringLiteral("Egyenleg"), Osszeg(bev + kiad)}));
     }
 
@@ -227,9 +232,11 @@ private slots:
         QFETCH(int, kassza);
         const QDate tol(2024, 3, 1), ig(2024, 4, 30);
         RiportEredmeny e;
-        const QStringList s = Pdf(PenzmozgasFeladat(valtozat, kassza, QStringLiteral("Házipénztár"), tol, ig), &e);
-        const QString cim = QStringList{QStringLiteral("Változások időszakra"), QStringLiteral("Bevételek időszakra"),
-                                        QStringLiteral("Kiadások időszakra")}[valtozat];
+        const QStringList s =
+            Pdf(PenzmozgasFeladat(valtozat, kassza, QStringLiteral("Házipénztár"), tol, ig), &e);
+        const QString cim =
+            QStringList{QStringLiteral("Változások időszakra"), QStringLiteral("Bevételek időszakra"),
+                        QStringLiteral("Kiadások időszakra")}[valtozat];
         Keret(s, cim);
         QVERIFY(Sorban(s, {QStringLiteral("2024.03.01 - 2024.04.30")}));
         QVERIFY(Sorban(s, {kassza == -1 ? QStringLiteral("Összes kassza") : QStringLiteral("Házipénztár")}));
@@ -244,7 +251,8 @@ private slots:
         if (valtozat)
             where += QStringLiteral(" AND k.szorzo=%1").arg(valtozat == 1 ? 1 : -1);
         const QString from =
-            QStringLiteral(" FROM tallerkert t LEFT JOIN kasszatip k ON k.kasszatip=t.kasszatip WHERE ") + where;
+            QStringLiteral(" FROM tallerkert t LEFT JOIN kasszatip k ON k.kasszatip=t.kasszatip WHERE ") +
+            where;
         const QVariantList d{tol, ig};
         QSqlQuery q = Lekerdez(QStringLiteral("SELECT t.datum, t.szoveg, COUNT(*) OVER ()") + from +
                                    QStringLiteral(" ORDER BY t.datum, t.tallerkert"),
@@ -263,7 +271,8 @@ private slots:
             ossz << Osszeg(t.value(1).toDouble());
         QVERIFY2(Sorban(s, ossz), qPrintable(ossz.join('|')));
         if (valtozat == 0)
-            QVERIFY(Sorban(s, {QStringLiteral("Egyenleg"), Osszeg(t.value(0).toDouble() + t.value(1).toDouble())}));
+            QVERIFY(Sorban(
+                s, {QStringLiteral("Egyenleg"), Osszeg(t.value(0).toDouble() + t.value(1).toDouble())}));
         // Only rows of the variant's sign: an income-only report has no expense row among them.
         if (valtozat == 1)
             QCOMPARE(e.osszegek.value(QStringLiteral("kiadas")), 0.0);
@@ -271,8 +280,9 @@ private slots:
 
     void penzmozgasUres() {
         RiportEredmeny e;
-        const QStringList s = Pdf(PenzmozgasFeladat(0, 1, QStringLiteral("Házipénztár"), QDate(2024, 5, 31),
-                                                    QDate(2024, 5, 1)), &e);
+        const QStringList s =
+            Pdf(PenzmozgasFeladat(0, 1, QStringLiteral("Házipénztár"), QDate(2024, 5, 31), QDate(2024, 5, 1)),
+                &e);
         QCOMPARE(e.sorok, qint64(0));
         QCOMPARE(e.oldalak, 1);
         QVERIFY(Sorban(s, {QStringLiteral("Összesen"), QStringLiteral("0"), QStringLiteral("0")}));
@@ -282,8 +292,8 @@ private slots:
     void idoszakOsszesito() {
         const int kassza = 1;
         RiportEredmeny e;
-        const QStringList s = Pdf(IdoszakOsszesitoFeladat(QStringLiteral("202402"), QStringLiteral("202405"), kassza,
-                                                          QStringLiteral("Házipénztár")),
+        const QStringList s = Pdf(IdoszakOsszesitoFeladat(QStringLiteral("202402"), QStringLiteral("202405"),
+                                                          kassza, QStringLiteral("Házipénztár")),
                                   &e);
         Keret(s, QStringLiteral("Időszak összesítés"));
         QVERIFY(Sorban(s, {QStringLiteral("202402 - 202405")}));
@@ -292,11 +302,14 @@ private slots:
             double bev = 0, kiad = 0, min = 1e300, max = -1e300;
         };
         QMap<QString, Idoszak> vart;
-        double nyito = Ertek(QStringLiteral("SELECT nyito FROM tallerkert WHERE kassza=? ORDER BY datum, tallerkert"),
-                             {kassza}).toDouble();
-        QSqlQuery q = Lekerdez(QStringLiteral("SELECT idoszak, osszeg, bevetel, kiadas FROM tallerkert WHERE kassza=? "
-                                              "ORDER BY datum, tallerkert"),
-                               {kassza});
+        double nyito =
+            Ertek(QStringLiteral("SELECT nyito FROM tallerkert WHERE kassza=? ORDER BY datum, tallerkert"),
+                  {kassza})
+                .toDouble();
+        QSqlQuery q =
+            Lekerdez(QStringLiteral("SELECT idoszak, osszeg, bevetel, kiadas FROM tallerkert WHERE kassza=? "
+                                    "ORDER BY datum, tallerkert"),
+                     {kassza});
         double zaro = nyito;
         while (q.next()) {
             zaro += q.value(1).toDouble();
@@ -313,8 +326,8 @@ private slots:
         QCOMPARE(vart.size(), 4);
         double bev = 0, kiad = 0;
         for (auto i = vart.cbegin(); i != vart.cend(); ++i) {
-            const QStringList sor{i.key(), Osszeg(i->kiad), Osszeg(i->bev), Osszeg(i->bev + i->kiad), Osszeg(i->min),
-                                  Osszeg(i->max)};
+            const QStringList sor{i.key(),        Osszeg(i->kiad), Osszeg(i->bev), Osszeg(i->bev + i->kiad),
+                                  Osszeg(i->min), Osszeg(i->max)};
             QVERIFY2(Sorban(s, sor), qPrintable(sor.join('|') + '\n' + s.join('\n')));
             bev += i->bev;
             kiad += i->kiad;
@@ -338,26 +351,31 @@ private slots:
         const QDate tol(2024, 1, 1), ig(2024, 6, 30);
         const QString mezo = ugyfelenkent ? QStringLiteral("ugyfel") : QStringLiteral("kasszatip");
         // The partner or type with the most rows, for the single one.
-        const int kulcs = egy ? Ertek(QStringLiteral("SELECT %1 FROM tallerkert WHERE kassza=? AND datum BETWEEN ? AND ? "
-                                                     "AND %1 > 0 GROUP BY %1 ORDER BY COUNT(*) DESC").arg(mezo),
-                                      {kassza, tol, ig}).toInt()
-                              : -1;
+        const int kulcs =
+            egy ? Ertek(QStringLiteral("SELECT %1 FROM tallerkert WHERE kassza=? AND datum BETWEEN ? AND ? "
+                                       "AND %1 > 0 GROUP BY %1 ORDER BY COUNT(*) DESC")
+                            .arg(mezo),
+                        {kassza, tol, ig})
+                      .toInt()
+                : -1;
         RiportEredmeny e;
         const RiportFeladat f = ugyfelenkent ? UgyfelTetelFeladat(kulcs, kassza, tol, ig)
                                              : TipusTetelFeladat(kulcs, kassza, tol, ig);
         const QStringList s = Pdf(f, &e);
-        Keret(s, ugyfelenkent ? QStringLiteral("Tételek ügyfelenként") : QStringLiteral("Tételek típusonként"));
+        Keret(s,
+              ugyfelenkent ? QStringLiteral("Tételek ügyfelenként") : QStringLiteral("Tételek típusonként"));
         QVERIFY(Sorban(s, {QStringLiteral("2024.01.01 - 2024.06.30")}));
         QString where = QStringLiteral("t.kassza=? AND t.datum BETWEEN ? AND ?");
         if (egy)
             where += QStringLiteral(" AND t.%1=%2").arg(mezo).arg(kulcs);
         const QVariantList p{kassza, tol, ig};
         const QString nevTabla = ugyfelenkent ? QStringLiteral("ugyfel") : QStringLiteral("kasszatip");
-        QSqlQuery g = Lekerdez(QStringLiteral("SELECT n.%2_nev, TOTAL(t.bevetel), TOTAL(t.kiadas), COUNT(*) FROM tallerkert t "
-                                              "LEFT JOIN %2 n ON n.%2=t.%1 WHERE ")
-                                       .arg(mezo, nevTabla) +
-                                   where + QStringLiteral(" GROUP BY t.%1").arg(mezo),
-                               p);
+        QSqlQuery g = Lekerdez(
+            QStringLiteral("SELECT n.%2_nev, TOTAL(t.bevetel), TOTAL(t.kiadas), COUNT(*) FROM tallerkert t "
+                           "LEFT JOIN %2 n ON n.%2=t.%1 WHERE ")
+                    .arg(mezo, nevTabla) +
+                where + QStringLiteral(" GROUP BY t.%1").arg(mezo),
+            p);
         int csoportok = 0;
         qint64 sorok = 0;
         double bev = 0, kiad = 0;
@@ -366,8 +384,10 @@ private slots:
             sorok += g.value(3).toLongLong();
             bev += g.value(1).toDouble();
             kiad += g.value(2).toDouble();
-            QVERIFY2(Sorban(s, {g.value(0).toString()}), qPrintable(g.value(0).toString() + '\n' + s.join('\n')));
-            const QStringList lab{QStringLiteral("Összesen"), Osszeg(g.value(1).toDouble()), Osszeg(g.value(2).toDouble())};
+            QVERIFY2(Sorban(s, {g.value(0).toString()}),
+                     qPrintable(g.value(0).toString() + '\n' + s.join('\n')));
+            const QStringList lab{QStringLiteral("Összesen"), Osszeg(g.value(1).toDouble()),
+                                  Osszeg(g.value(2).toDouble())};
             QVERIFY2(Sorban(s, lab), qPrintable(lab.join('|')));
         }
         QVERIFY(csoportok > (egy ? 0 : 2));
@@ -388,7 +408,8 @@ private slots:
         QVERIFY(Sorban(s, {QStringLiteral("Ügyfél"), QStringLiteral("Kapcsolat"), QStringLiteral("Telefon"),
                            QStringLiteral("E-mail"), QStringLiteral("Tartozás")}));
         QVERIFY(Sorban(s, {QStringLiteral("qrUgyfelek")}));
-        QSqlQuery q = Lekerdez(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel>0 ORDER BY ugyfel_nev COLLATE HU"));
+        QSqlQuery q = Lekerdez(
+            QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel>0 ORDER BY ugyfel_nev COLLATE HU"));
         QStringList nevek;
         while (q.next())
             nevek << q.value(0).toString();
@@ -396,7 +417,8 @@ private slots:
         QCOMPARE(e.sorok, qint64(nevek.size()));
         QVERIFY(Sorban(s, {nevek.constFirst()}));
         QVERIFY(Sorban(s, {nevek.constLast()}));
-        const double tartozik = Ertek(QStringLiteral("SELECT TOTAL(tartozik) FROM ugyfel WHERE ugyfel>0")).toDouble();
+        const double tartozik =
+            Ertek(QStringLiteral("SELECT TOTAL(tartozik) FROM ugyfel WHERE ugyfel>0")).toDouble();
         QVERIFY(Sorban(s, {QStringLiteral("összesen"), Osszeg(tartozik)}));
     }
 
@@ -417,19 +439,21 @@ private slots:
     // The grid listing prints the grid's rows in their order, its captions and the total of a field.
     void racsNyomtat() {
         TkLekerdezes adat(ScratchAdatbazis());
-        adat.SQL = QStringList{QStringLiteral("SELECT fix, szoveg, osszeg FROM fix ORDER BY szoveg COLLATE HU")};
+        adat.SQL =
+            QStringList{QStringLiteral("SELECT fix, szoveg, osszeg FROM fix ORDER BY szoveg COLLATE HU")};
         adat.Open();
         QVERIFY(adat.RecordCount() > 1);
-        TkAdatModell modell(&adat, {{QStringLiteral("szoveg"), QStringLiteral("Megnevezés")},
-                                    {QStringLiteral("osszeg"), QStringLiteral("Összeg"), Qt::AlignRight | Qt::AlignVCenter,
-                                     [](const QVariant &v) { return OsszegSzoveg(v.toDouble(), 0); }}});
+        TkAdatModell modell(
+            &adat, {{QStringLiteral("szoveg"), QStringLiteral("Megnevezés")},
+                    {QStringLiteral("osszeg"), QStringLiteral("Összeg"), Qt::AlignRight | Qt::AlignVCenter,
+                     [](const QVariant &v) { return OsszegSzoveg(v.toDouble(), 0); }}});
         QTableView racs;
         racs.setModel(&modell);
         racs.resize(400, 300);
         racs.setColumnWidth(0, 200);
         racs.setColumnWidth(1, 100);
-        const RiportFeladat f = RacsFeladat(&racs, true, QStringLiteral("Fix tételek"), 8, QStringLiteral("osszeg"),
-                                            QStringLiteral("Összes"));
+        const RiportFeladat f = RacsFeladat(&racs, true, QStringLiteral("Fix tételek"), 8,
+                                            QStringLiteral("osszeg"), QStringLiteral("Összes"));
         QCOMPARE(f.leiras.oszlopok.size(), 2);
         QCOMPARE(f.leiras.oszlopok[1].bal, 288.0 + 4);
         RiportEredmeny e;
@@ -442,7 +466,8 @@ private slots:
         QVERIFY(Sorban(s, {adat.Ertek(0, QStringLiteral("szoveg")).toString(),
                            OsszegSzoveg(adat.Ertek(0, QStringLiteral("osszeg")).toDouble(), 0)}));
         const double ossz = Ertek(QStringLiteral("SELECT TOTAL(osszeg) FROM fix")).toDouble();
-        QVERIFY(Sorban(s, {QStringLiteral("Összesen"), OsszegSzoveg(ossz, std::abs(ossz - std::round(ossz)) >= 0.005 ? 2 : 0)}));
+        QVERIFY(Sorban(s, {QStringLiteral("Összesen"),
+                           OsszegSzoveg(ossz, std::abs(ossz - std::round(ossz)) >= 0.005 ? 2 : 0)}));
     }
 
     // ---- The output dialogs -------------------------------------------------------------------
@@ -480,7 +505,9 @@ private slots:
     }
 
     void nyomtatasTipusValaszt() {
-        TelepitettNyomtatokBeallit([] { return QStringList{QStringLiteral("Első"), QStringLiteral("Második")}; });
+        TelepitettNyomtatokBeallit([] {
+            return QStringList{QStringLiteral("Első"), QStringLiteral("Második")};
+        });
         // Without the HTML item: never 3; the printer box follows "Nyomtatás".
         QString nyomtato;
         QStringList feliratok;
@@ -515,7 +542,9 @@ private slots:
             w->OkGomb()->click();
         });
         QCOMPARE(NyomtatasTipusValaszt(nyomtato, true), 3);
-        Modalban([](QDialog *d) { qobject_cast<Tfrm_NyomValaszt *>(d)->ComboBox1()->setEditText(QStringLiteral("x")); });
+        Modalban([](QDialog *d) {
+            qobject_cast<Tfrm_NyomValaszt *>(d)->ComboBox1()->setEditText(QStringLiteral("x"));
+        });
         QCOMPARE(NyomtatasTipusValaszt(nyomtato, true), -1);
         QCOMPARE(nyomtato, QStringLiteral("Második"));
         // No printer installed: the box opens empty and the name stays empty.
@@ -569,7 +598,8 @@ private slots:
         valaszt(KimenetKod::Pdf);
         PenzmozgasNyomtat(1, 1, tol, ig);
         QCOMPARE(dialogusok.size(), 1);
-        QCOMPARE(dialogusok[0].fajlNev, Utvonal(DokumentumMappa(), QStringLiteral("Bevételek időszakra.pdf")));
+        QCOMPARE(dialogusok[0].fajlNev,
+                 Utvonal(DokumentumMappa(), QStringLiteral("Bevételek időszakra.pdf")));
         QCOMPARE(dialogusok[0].kiterjesztes, QStringLiteral("pdf"));
         valasz = m_k->Gyoker() + QStringLiteral("/bevetelek.pdf");
         valaszt(KimenetKod::Pdf);
@@ -641,9 +671,11 @@ private slots:
     void tizedes() {
         QCOMPARE(KasszaTizedes(2), 2);
         QCOMPARE(KasszaTizedes(999), 0);
-        const RiportFeladat f = PenzmozgasFeladat(0, 2, QStringLiteral("Bank"), QDate(2024, 1, 1), QDate(2024, 6, 30));
+        const RiportFeladat f =
+            PenzmozgasFeladat(0, 2, QStringLiteral("Bank"), QDate(2024, 1, 1), QDate(2024, 6, 30));
         QCOMPARE(f.leiras.oszlopok.last().formazo(1234.5), QStringLiteral("1 234,50"));
-        QCOMPARE(PenzmozgasFeladat(0, -1, {}, {}, {}).leiras.oszlopok.last().formazo(1234.5), QStringLiteral("1 235"));
+        QCOMPARE(PenzmozgasFeladat(0, -1, {}, {}, {}).leiras.oszlopok.last().formazo(1234.5),
+                 QStringLiteral("1 235"));
     }
 };
 

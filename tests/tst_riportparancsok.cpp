@@ -69,7 +69,8 @@ private slots:
         const QString mappa = m_k->Gyoker() + QStringLiteral("/adat");
         QString hiba;
         QVERIFY2(fokonyvminta::Letrehoz(mappa, &hiba), qPrintable(hiba));
-        IniIr(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1"), QStringLiteral("Teszt;") + mappa + QStringLiteral(";"));
+        IniIr(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1"),
+              QStringLiteral("Teszt;") + mappa + QStringLiteral(";"));
         MaiDatumBeallit(fokonyvminta::MaiNap);
         TizedesJelBeallit(QLatin1Char(','));
         m_w = std::make_unique<Tfrm_Main>(
@@ -127,8 +128,10 @@ private slots:
         QTest::newRow("aNyomBevet") << QStringLiteral("aNyomBevet") << QStringLiteral("Bevételek időszakra");
         QTest::newRow("aNyomKiad2") << QStringLiteral("aNyomKiad2") << QStringLiteral("Kiadások időszakra");
         QTest::newRow("aNyomOssz") << QStringLiteral("aNyomOssz") << QStringLiteral("Változások időszakra");
-        QTest::newRow("aNyomUgyfTetel") << QStringLiteral("aNyomUgyfTetel") << QStringLiteral("Tételek ügyfelenként");
-        QTest::newRow("aNyomTipTetel") << QStringLiteral("aNyomTipTetel") << QStringLiteral("Tételek típusonként");
+        QTest::newRow("aNyomUgyfTetel")
+            << QStringLiteral("aNyomUgyfTetel") << QStringLiteral("Tételek ügyfelenként");
+        QTest::newRow("aNyomTipTetel")
+            << QStringLiteral("aNyomTipTetel") << QStringLiteral("Tételek típusonként");
     }
     void idoszakosParancsok() {
         QFETCH(QString, akcio);

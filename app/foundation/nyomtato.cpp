@@ -47,6 +47,8 @@ bool Nyomtatas(const NyomtatasKeres &keres, QWidget *szulo) {
     QPrinterInfo info = keres.nyomtato.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(keres.nyomtato);
     if (info.isNull())
         info = QPrinterInfo::defaultPrinter();
+    if (info.isNull() && !TelepitettNyomtatok().isEmpty())
+        info = QPrinterInfo::printerInfo(TelepitettNyomtatok().constFirst());
     QPrinter nyomtato(QPrinter::HighResolution);
     if (!info.isNull())
         nyomtato.setPrinterName(info.printerName());

@@ -19,7 +19,7 @@ QString RekordPozicio(const TkLekerdezes &adat);
 
 struct NyomtatasKeres {
     enum Fajta { Nyomtatas, Elonezet } fajta = Nyomtatas;
-    QString nyomtato;  // printer name; empty or unknown: the system's default printer
+    QString nyomtato;   // printer name; empty or unknown: the system's default printer
     QString dokumentum; // document name (the report's title)
     QPageLayout oldal;  // page size, orientation and margins
     // Lays the pages out on the device; may be called more than once (the preview redraws).

@@ -19,8 +19,8 @@ QList<std::pair<int, int>> RacsOszlopok(const QList<int> &szelessegek, int racsS
     return h;
 }
 
-RiportFeladat RacsFeladat(QTableView *racs, bool allo, const QString &cim, int betuMeret, const QString &osszegMezo,
-                          const QString &alcim) {
+RiportFeladat RacsFeladat(QTableView *racs, bool allo, const QString &cim, int betuMeret,
+                          const QString &osszegMezo, const QString &alcim) {
     RiportFeladat f;
     auto *modell = qobject_cast<TkAdatModell *>(racs->model());
     f.leiras = RiportAlap(cim, QStringLiteral("QrGridPrint"));
@@ -53,7 +53,9 @@ RiportFeladat RacsFeladat(QTableView *racs, bool allo, const QString &cim, int b
         l.osszesito = {{QStringLiteral("Összesen"), {{osszegMezo, {osszegMezo}}}}};
     TkLekerdezes *adat = modell->Adat();
     f.adathalmaz = adat;
-    f.forras = [adat]() -> std::unique_ptr<RiportSorForras> { return std::make_unique<RiportAdathalmazForras>(adat); };
+    f.forras = [adat]() -> std::unique_ptr<RiportSorForras> {
+        return std::make_unique<RiportAdathalmazForras>(adat);
+    };
     return f;
 }
 

@@ -4,7 +4,8 @@
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
-RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int kassza, const QString &kasszaNev) {
+RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int kassza,
+                                      const QString &kasszaNev) {
     RiportFeladat f;
     f.leiras = RiportAlap(QStringLiteral("Időszak összesítés"), QStringLiteral("QrIdoszak"));
     RiportLeiras &l = f.leiras;
@@ -41,8 +42,8 @@ RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int
     SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (kassza=%1)").arg(kassza));
     f.param = {{QStringLiteral("pido1"), tol}, {QStringLiteral("pido2"), ig}};
     f.csvFajl = l.cim + QStringLiteral(".csv");
-    f.htmlOszlopok = {QStringLiteral("idoszak;időszak;16"), QStringLiteral("kiadas;kiadás;17"),
-                      QStringLiteral("bevetel;bevétel;17"), QStringLiteral("osszeg;változás;17"),
+    f.htmlOszlopok = {QStringLiteral("idoszak;időszak;16"),         QStringLiteral("kiadas;kiadás;17"),
+                      QStringLiteral("bevetel;bevétel;17"),         QStringLiteral("osszeg;változás;17"),
                       QStringLiteral("legkevesebb;legkevesebb;16"), QStringLiteral("legtobb;legtöbb;16")};
     f.htmlFajl = HtmlFajl(QStringLiteral("idoszak.htm"));
     f.htmlAlcim = kasszaNev;

@@ -78,7 +78,9 @@ void Befejez(QDialog *d, const char *nev, const QString &cim) {
     d->setFont(f);
     ParbeszedKonvencio(d);
     d->setFixedSize(d->sizeHint());
-    d->move(FormHelyBetolt(d->objectName()));
+    // The saved position; the first time the dialog opens centred over its parent.
+    if (!IniOlvas(d->objectName(), QStringLiteral("Left")).isEmpty())
+        d->move(FormHelyBetolt(d->objectName()));
 }
 
 QIcon KimenetIkon(int nyomKod) {
@@ -235,7 +237,8 @@ QString HtmlFajl(const QString &nev) {
 }
 
 QString RiportHonlap() {
-    return IniOlvas(QStringLiteral("Vegpontok"), QStringLiteral("Honlap"), QStringLiteral("https://kektoll.hu/"));
+    return IniOlvas(QStringLiteral("Vegpontok"), QStringLiteral("Honlap"),
+                    QStringLiteral("https://kektoll.hu/"));
 }
 
 int KasszaTizedes(int kassza) {
@@ -309,8 +312,8 @@ bool RiportKimenet(int kod, const RiportFeladat &feladat, QWidget *szulo) {
     case KimenetKod::Elonezet: {
         const bool azonnal = kod == KimenetKod::Nyomtatas;
         if (azonnal && TelepitettNyomtatok().isEmpty()) {
-            if (Kerdez(QStringLiteral("Nincs telepített nyomtató.\nMentsem PDF fájlba?"), QStringLiteral("Nyomtatás"),
-                       szulo))
+            if (Kerdez(QStringLiteral("Nincs telepített nyomtató.\nMentsem PDF fájlba?"),
+                       QStringLiteral("Nyomtatás"), szulo))
                 return RiportPdfKimenet(feladat, szulo);
             return false;
         }

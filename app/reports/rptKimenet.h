@@ -74,16 +74,16 @@ int NyomtatasTipusValaszt(QString &nyomtato, bool htmlKell);
 struct RiportFeladat {
     RiportLeiras leiras;
     QSqlDatabase db;
-    QStringList sql;          // the report query, line by line
-    QVariantHash param;       // its named parameters (without ':')
+    QStringList sql;    // the report query, line by line
+    QVariantHash param; // its named parameters (without ':')
     // Rows from somewhere else than the query (a list window's dataset); empty: the query.
     std::function<std::unique_ptr<RiportSorForras>()> forras;
     TkLekerdezes *adathalmaz = nullptr; // the dataset the exports take when there is no query
-    QString csvFajl;          // proposed file name of the CSV export; empty: the export's own
-    QStringList htmlOszlopok; // "field;heading;width" items of the HTML export
-    QString htmlFajl;         // file of the HTML export
+    QString csvFajl;                    // proposed file name of the CSV export; empty: the export's own
+    QStringList htmlOszlopok;           // "field;heading;width" items of the HTML export
+    QString htmlFajl;                   // file of the HTML export
     QString htmlAlcim;
-    QString nyomtato;         // printer; empty: the default
+    QString nyomtato; // printer; empty: the default
 
     std::unique_ptr<RiportSorForras> Forras() const;
 };

@@ -21,7 +21,8 @@ RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, c
         {QStringLiteral("ugyfel_nev"), QStringLiteral("Kitől/kinek"), 185, 166},
         {QStringLiteral("nyito"), QStringLiteral("Nyitó"), 355, 81, Jobb, osszeg},
         // An expense row's income (0) prints red, an income row's black.
-        {QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 440, 81, Jobb, osszeg, QStringLiteral("osszeg")},
+        {QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 440, 81, Jobb, osszeg,
+         QStringLiteral("osszeg")},
         {QStringLiteral("kiadas"), QStringLiteral("Kiadás"), 525, 81, Jobb, osszeg},
         {QStringLiteral("zaro"), QStringLiteral("Záró"), 610, 81, Jobb, osszeg},
     };
@@ -32,16 +33,17 @@ RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, c
         {QStringLiteral("Összesen"),
          {{QStringLiteral("bevetel"), {QStringLiteral("bevetel")}},
           {QStringLiteral("kiadas"), {QStringLiteral("kiadas")}}}},
-        {QStringLiteral("Egyenleg"), {{QStringLiteral("bevetel"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}},
+        {QStringLiteral("Egyenleg"),
+         {{QStringLiteral("bevetel"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}},
     };
     f.db = ScratchAdatbazis();
     f.sql = fokonyvSql;
     if (!f.sql.isEmpty() && f.sql.constLast().trimmed().endsWith(QLatin1Char(';')))
         f.sql.last() = f.sql.constLast().trimmed().chopped(1);
-    f.htmlOszlopok = {QStringLiteral("datum;dátum;13"), QStringLiteral("kasszatip_nev;típus;14"),
+    f.htmlOszlopok = {QStringLiteral("datum;dátum;13"),       QStringLiteral("kasszatip_nev;típus;14"),
                       QStringLiteral("ugyfel_nev;ügyfél;18"), QStringLiteral("nyito;nyitó;12"),
-                      QStringLiteral("bevetel;bevétel;12"), QStringLiteral("kiadas;kiadás;12"),
-                      QStringLiteral("zaro;záró;12"), QStringLiteral("szoveg;szöveg;7")};
+                      QStringLiteral("bevetel;bevétel;12"),   QStringLiteral("kiadas;kiadás;12"),
+                      QStringLiteral("zaro;záró;12"),         QStringLiteral("szoveg;szöveg;7")};
     f.htmlFajl = HtmlFajl(QStringLiteral("kassza.htm"));
     f.htmlAlcim = kasszaNev;
     return f;

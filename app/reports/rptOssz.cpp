@@ -8,13 +8,15 @@ namespace {
 const Qt::Alignment Jobb = Qt::AlignRight;
 
 QString Tartomany(const QDate &tol, const QDate &ig) {
-    return tol.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") + ig.toString(QStringLiteral("yyyy.MM.dd"));
+    return tol.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") +
+           ig.toString(QStringLiteral("yyyy.MM.dd"));
 }
 } // namespace
 
 RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaNev, const QDate &tol,
                                 const QDate &ig) {
-    static const QString cimek[] = {QStringLiteral("Változások időszakra"), QStringLiteral("Bevételek időszakra"),
+    static const QString cimek[] = {QStringLiteral("Változások időszakra"),
+                                    QStringLiteral("Bevételek időszakra"),
                                     QStringLiteral("Kiadások időszakra")};
     valtozat = qBound(0, valtozat, 2);
     RiportFeladat f;
@@ -47,22 +49,24 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
     l.osszesito = {ossz};
     if (valtozat == 0)
         l.osszesito.append(
-            {QStringLiteral("Egyenleg"), {{QStringLiteral("kiadas"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}});
+            {QStringLiteral("Egyenleg"),
+             {{QStringLiteral("kiadas"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}});
 
     f.db = ScratchAdatbazis();
-    f.sql = QStringList{QStringLiteral("SELECT"),
-                        QStringLiteral("tallerkert.*,"),
-                        QStringLiteral("kasszatip.kasszatip_nev,"),
-                        QStringLiteral("ugyfel.ugyfel_nev,"),
-                        QStringLiteral("kassza_nev,"),
-                        QStringLiteral("kasszatip.szorzo,"),
-                        QStringLiteral("coalesce(tallerkert.bevetel,0)+coalesce(tallerkert.kiadas,0) AS egyenleg"),
-                        QStringLiteral("FROM tallerkert"),
-                        QStringLiteral("LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip)"),
-                        QStringLiteral("LEFT OUTER JOIN ugyfel ON (tallerkert.ugyfel = ugyfel.ugyfel)"),
-                        QStringLiteral("LEFT OUTER JOIN kassza ON (tallerkert.kassza = kassza.kassza)"),
-                        QStringLiteral("WHERE (datum BETWEEN :d1 AND :d2)"),
-                        QStringLiteral("ORDER BY datum, tallerkert")};
+    f.sql = QStringList{
+        QStringLiteral("SELECT"),
+        QStringLiteral("tallerkert.*,"),
+        QStringLiteral("kasszatip.kasszatip_nev,"),
+        QStringLiteral("ugyfel.ugyfel_nev,"),
+        QStringLiteral("kassza_nev,"),
+        QStringLiteral("kasszatip.szorzo,"),
+        QStringLiteral("coalesce(tallerkert.bevetel,0)+coalesce(tallerkert.kiadas,0) AS egyenleg"),
+        QStringLiteral("FROM tallerkert"),
+        QStringLiteral("LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip)"),
+        QStringLiteral("LEFT OUTER JOIN ugyfel ON (tallerkert.ugyfel = ugyfel.ugyfel)"),
+        QStringLiteral("LEFT OUTER JOIN kassza ON (tallerkert.kassza = kassza.kassza)"),
+        QStringLiteral("WHERE (datum BETWEEN :d1 AND :d2)"),
+        QStringLiteral("ORDER BY datum, tallerkert")};
     // The cash box and sign conditions select the rows right in the statement.
     if (!osszes)
         SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (tallerkert.kassza=%1)").arg(kassza));
@@ -72,9 +76,9 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
         SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (kasszatip.szorzo=-1)"));
     f.param = {{QStringLiteral("d1"), tol}, {QStringLiteral("d2"), ig}};
     f.csvFajl = l.cim + QStringLiteral(".csv");
-    f.htmlOszlopok = {QStringLiteral("datum;dátum;15"), QStringLiteral("kasszatip_nev;típus;15"),
+    f.htmlOszlopok = {QStringLiteral("datum;dátum;15"),       QStringLiteral("kasszatip_nev;típus;15"),
                       QStringLiteral("ugyfel_nev;ügyfél;20"), QStringLiteral("kassza_nev;kassza;18"),
-                      QStringLiteral("bevetel;bevétel;16"), QStringLiteral("kiadas;kiadás;16")};
+                      QStringLiteral("bevetel;bevétel;16"),   QStringLiteral("kiadas;kiadás;16")};
     f.htmlFajl = HtmlFajl(QStringLiteral("ossz.htm"));
     f.htmlAlcim = l.alcimek[0] + QStringLiteral(": ") + l.alcimek[1];
     return f;

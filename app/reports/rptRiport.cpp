@@ -1,8 +1,6 @@
 #include "rptRiport.h"
 
 #include <QDate>
-#include <cmath>
-#include <map>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageSize>
@@ -11,6 +9,8 @@
 #include <QPdfWriter>
 #include <QSqlDriver>
 #include <QTextOption>
+#include <cmath>
+#include <map>
 #include <sqlite3.h>
 
 #include "shared/adathalmaz.h"
@@ -50,7 +50,8 @@ RiportSqlForras::RiportSqlForras(const QSqlDatabase &db, const QString &sql, con
         } else if (v.typeId() == QMetaType::Double) {
             sqlite3_bind_double(d->st, i, v.toDouble());
         } else {
-            const QString s = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
+            const QString s =
+                v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate) : v.toString();
             const QByteArray b = s.toUtf8();
             sqlite3_bind_text(d->st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         }
@@ -129,7 +130,8 @@ RiportTulajdonos TulajdonosOlvas(const QSqlDatabase &db) {
 
 RiportTulajdonos TulajdonosOlvasNezetbol(const QSqlDatabase &db) {
     RiportTulajdonos t;
-    QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT tulajdonos, irszvaroscim, telefon FROM vw_tulajdonos"));
+    QSqlQuery q =
+        SqlFuttat(db, QStringLiteral("SELECT tulajdonos, irszvaroscim, telefon FROM vw_tulajdonos"));
     if (q.next()) {
         t.nev = NullStr(q.value(0));
         t.cim = NullStr(q.value(1));
@@ -139,7 +141,8 @@ RiportTulajdonos TulajdonosOlvasNezetbol(const QSqlDatabase &db) {
 }
 
 RiportFormazo OsszegFormazo(int tizedes) {
-    return [tizedes](const QVariant &v) { return v.isNull() ? QString() : OsszegSzoveg(v.toDouble(), tizedes); };
+    return
+        [tizedes](const QVariant &v) { return v.isNull() ? QString() : OsszegSzoveg(v.toDouble(), tizedes); };
 }
 
 RiportFormazo DatumFormazo() {
@@ -251,7 +254,8 @@ public:
             Szoveg(RiportElem::Fejlec, fTulNev, QRectF(x, yj, W - x, Mag(fTulNev)), L.tulajdonos.nev,
                    Qt::AlignRight);
             yj += Mag(fTulNev);
-            Szoveg(RiportElem::Fejlec, fTul, QRectF(x, yj, W - x, Mag(fTul)), L.tulajdonos.cim, Qt::AlignRight);
+            Szoveg(RiportElem::Fejlec, fTul, QRectF(x, yj, W - x, Mag(fTul)), L.tulajdonos.cim,
+                   Qt::AlignRight);
             yj += Mag(fTul);
             Szoveg(RiportElem::Fejlec, fTul, QRectF(x, yj, W - x, Mag(fTul)), L.tulajdonos.telefon,
                    Qt::AlignRight);
@@ -303,8 +307,8 @@ public:
     double SzovegMag(const QString &s) {
         if (s.trimmed().isEmpty())
             return 0;
-        const QRectF r = Metrika(fReszlet)
-                             .boundingRect(QRectF(0, 0, L.szovegSzel * k, 1e9), Qt::TextWordWrap, s);
+        const QRectF r =
+            Metrika(fReszlet).boundingRect(QRectF(0, 0, L.szovegSzel * k, 1e9), Qt::TextWordWrap, s);
         return r.height() + pt;
     }
 
@@ -324,17 +328,20 @@ public:
             Szoveg(RiportElem::Reszlet, fReszlet, r, Ertekszoveg(o, f.Ertek(idx[i])), o.igazitas, szin);
         }
         if (sz > 0)
-            Szoveg(RiportElem::ReszletSzoveg, fReszlet, QRectF(L.szovegBal * k, m_y + sorMag - pt, L.szovegSzel * k, sz),
-                   szoveg, Qt::AlignLeft, Qt::black, true);
+            Szoveg(RiportElem::ReszletSzoveg, fReszlet,
+                   QRectF(L.szovegBal * k, m_y + sorMag - pt, L.szovegSzel * k, sz), szoveg, Qt::AlignLeft,
+                   Qt::black, true);
         m_y += h;
         Vonal(m_y - vonal, 0, W, Ezust);
     }
 
-    void OsszegSorok(RiportElem::Sav sav, const QList<RiportOsszegSor> &sorok, const QHash<QString, double> &o) {
+    void OsszegSorok(RiportElem::Sav sav, const QList<RiportOsszegSor> &sorok,
+                     const QHash<QString, double> &o) {
         const double h = Mag(fReszletF) * 1.4;
         for (const RiportOsszegSor &s : sorok) {
             Hely(h);
-            Szoveg(sav, s.doltFelirat ? fReszletD : fReszletF, QRectF(0, m_y, W * 0.3, h), s.felirat, Qt::AlignLeft);
+            Szoveg(sav, s.doltFelirat ? fReszletD : fReszletF, QRectF(0, m_y, W * 0.3, h), s.felirat,
+                   Qt::AlignLeft);
             for (const RiportOsszegSor::Ertek &e : s.ertekek) {
                 const int i = OszlopIndex(e.oszlopMezo);
                 double v = 0;
@@ -343,8 +350,9 @@ public:
                 QRectF r = i >= 0 ? m_hely[i] : QRectF(251 * k, 0, 43 * k, 0);
                 r.setTop(m_y);
                 r.setHeight(h);
-                const int tizedes = L.osszegTizedes >= 0 ? L.osszegTizedes
-                                    : std::abs(v - std::round(v)) >= 0.005 ? 2 : 0;
+                const int tizedes = L.osszegTizedes >= 0                   ? L.osszegTizedes
+                                    : std::abs(v - std::round(v)) >= 0.005 ? 2
+                                                                           : 0;
                 Szoveg(sav, fReszletF, r, OsszegSzoveg(v, tizedes),
                        i >= 0 ? L.oszlopok[i].igazitas : Qt::AlignRight);
             }

@@ -76,18 +76,18 @@ RiportFormazo DatumFormazo();             // ISO date as "yyyy.MM.dd."
 
 struct RiportOszlop {
     QString mezo;
-    QString cim;                        // heading
-    double bal = 0, szel = 0;           // left edge and width in units of the band width
+    QString cim;              // heading
+    double bal = 0, szel = 0; // left edge and width in units of the band width
     Qt::Alignment igazitas = Qt::AlignLeft;
-    RiportFormazo formazo;              // empty: the plain text
-    QString negativMezo;                // the cell prints red when this field of the row is negative
+    RiportFormazo formazo; // empty: the plain text
+    QString negativMezo;   // the cell prints red when this field of the row is negative
 };
 
 // A line of totals: a caption at the left, and under given columns the sum of the totals of fields.
 struct RiportOsszegSor {
     struct Ertek {
-        QString oszlopMezo;  // the column it stands under (by field name)
-        QStringList mezok;   // fields whose totals are added
+        QString oszlopMezo; // the column it stands under (by field name)
+        QStringList mezok;  // fields whose totals are added
     };
     QString felirat;
     QList<Ertek> ertekek;
@@ -95,33 +95,33 @@ struct RiportOsszegSor {
 };
 
 struct RiportLeiras {
-    QString cim;                          // big title, also the report title in the footer
-    QStringList alcimek;                  // the lines under the title (bold)
-    QString urlapNev;                     // form name in the footer
-    QString lablecCim;                    // report title in the footer; empty: the title
+    QString cim;         // big title, also the report title in the footer
+    QStringList alcimek; // the lines under the title (bold)
+    QString urlapNev;    // form name in the footer
+    QString lablecCim;   // report title in the footer; empty: the title
     QString termek = QStringLiteral("Tállérkert");
-    QString honlap;                       // web address in the footer
+    QString honlap; // web address in the footer
     bool tulajdonosBlokk = true;
     RiportTulajdonos tulajdonos;
     QString cimBetu = QStringLiteral("Arial");
     QString tulajdonosBetu = QStringLiteral("Segoe UI");
     QPageLayout::Orientation tajolas = QPageLayout::Portrait;
-    double savSzelesseg = 718;            // the units the column positions are given in
+    double savSzelesseg = 718; // the units the column positions are given in
     QString betuCsalad = QStringLiteral("Segoe UI");
-    double betuMeret = 8;                 // detail rows
-    double fejlecBetuMeret = 8;           // column headings
-    double lablecBetuMeret = 6;           // page footer (Courier New)
+    double betuMeret = 8;       // detail rows
+    double fejlecBetuMeret = 8; // column headings
+    double lablecBetuMeret = 6; // page footer (Courier New)
     QList<RiportOszlop> oszlopok;
     // Optional second line of a row: the field's text, word-wrapped, only when not empty.
     QString szovegMezo;
     double szovegBal = 0, szovegSzel = 0;
     // Optional grouping: a new group whenever the field's value changes.
     QString csoportMezo;
-    QString csoportCimMezo;               // the group header's text
+    QString csoportCimMezo; // the group header's text
     double csoportBehuzas = 0;
-    QList<RiportOsszegSor> csoportLab;    // group footer lines (totals of the group)
-    QList<RiportOsszegSor> osszesito;     // summary lines after the last row; empty: no summary
-    int osszegTizedes = 0;                // decimals of the totals; -1: two when the total has a fraction
+    QList<RiportOsszegSor> csoportLab; // group footer lines (totals of the group)
+    QList<RiportOsszegSor> osszesito;  // summary lines after the last row; empty: no summary
+    int osszegTizedes = 0;             // decimals of the totals; -1: two when the total has a fraction
 };
 
 // Where and on which page a piece of text was drawn (for tests and checks).
@@ -129,7 +129,7 @@ struct RiportElem {
     enum Sav { Fejlec, Oszlopfej, Reszlet, ReszletSzoveg, CsoportFej, CsoportLab, Osszesito, Lablec };
     int oldal;
     Sav sav;
-    QRectF hely;   // in device pixels within the page's printable area
+    QRectF hely; // in device pixels within the page's printable area
     QString szoveg;
     Qt::Alignment igazitas;
     QColor szin;
@@ -138,7 +138,7 @@ struct RiportElem {
 struct RiportEredmeny {
     int oldalak = 0;
     qint64 sorok = 0;
-    QHash<QString, double> osszegek; // the grand totals of the summed fields
+    QHash<QString, double> osszegek;       // the grand totals of the summed fields
     double torzsTeteje = 0, torzsAlja = 0; // the band area between page header and page footer
 };
 

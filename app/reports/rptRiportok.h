@@ -22,7 +22,8 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
 void PenzmozgasNyomtat(int valtozat, int kassza, const QDate &tol, const QDate &ig);
 
 // Period summary of a cash box: one line per period "yyyymm" in the range.
-RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int kassza, const QString &kasszaNev);
+RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int kassza,
+                                      const QString &kasszaNev);
 void IdoszakOsszesitoNyomtat(const QString &tol, const QString &ig, int kassza);
 
 // Items of a cash box grouped by partner (partner -1: all) or by cash type (type -1: all).

@@ -9,8 +9,10 @@ namespace {
 // csoport: "ugyfel" or "kasszatip"; kulcs -1: every partner or type.
 RiportFeladat TetelFeladat(bool ugyfelenkent, int kulcs, int kassza, const QDate &tol, const QDate &ig) {
     RiportFeladat f;
-    const QString cim = ugyfelenkent ? QStringLiteral("Tételek ügyfelenként") : QStringLiteral("Tételek típusonként");
-    f.leiras = RiportAlap(cim, ugyfelenkent ? QStringLiteral("QrUgyfelKassza") : QStringLiteral("QrTipusKassza"));
+    const QString cim =
+        ugyfelenkent ? QStringLiteral("Tételek ügyfelenként") : QStringLiteral("Tételek típusonként");
+    f.leiras =
+        RiportAlap(cim, ugyfelenkent ? QStringLiteral("QrUgyfelKassza") : QStringLiteral("QrTipusKassza"));
     RiportLeiras &l = f.leiras;
     l.alcimek = {tol.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") +
                  ig.toString(QStringLiteral("yyyy.MM.dd"))};
@@ -36,18 +38,19 @@ RiportFeladat TetelFeladat(bool ugyfelenkent, int kulcs, int kassza, const QDate
     l.osszesito = {{QStringLiteral("Mindösszesen"), ertekek}};
 
     f.db = ScratchAdatbazis();
-    f.sql = QStringList{QStringLiteral("SELECT"),
-                        QStringLiteral("tallerkert.*,"),
-                        QStringLiteral("kasszatip.kasszatip_nev,"),
-                        QStringLiteral("ugyfel.ugyfel_nev,"),
-                        QStringLiteral("kassza.kassza_nev"),
-                        QStringLiteral("FROM tallerkert"),
-                        QStringLiteral("LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip)"),
-                        QStringLiteral("LEFT OUTER JOIN ugyfel ON (tallerkert.ugyfel = ugyfel.ugyfel)"),
-                        QStringLiteral("LEFT OUTER JOIN kassza ON (tallerkert.kassza = kassza.kassza)"),
-                        QStringLiteral("WHERE (datum BETWEEN :d1 AND :d2)"),
-                        ugyfelenkent ? QStringLiteral("ORDER BY ugyfel.ugyfel_nev, datum, tallerkert")
-                                     : QStringLiteral("ORDER BY kasszatip.kasszatip_nev, datum, tallerkert")};
+    f.sql = QStringList{
+        QStringLiteral("SELECT"),
+        QStringLiteral("tallerkert.*,"),
+        QStringLiteral("kasszatip.kasszatip_nev,"),
+        QStringLiteral("ugyfel.ugyfel_nev,"),
+        QStringLiteral("kassza.kassza_nev"),
+        QStringLiteral("FROM tallerkert"),
+        QStringLiteral("LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip)"),
+        QStringLiteral("LEFT OUTER JOIN ugyfel ON (tallerkert.ugyfel = ugyfel.ugyfel)"),
+        QStringLiteral("LEFT OUTER JOIN kassza ON (tallerkert.kassza = kassza.kassza)"),
+        QStringLiteral("WHERE (datum BETWEEN :d1 AND :d2)"),
+        ugyfelenkent ? QStringLiteral("ORDER BY ugyfel.ugyfel_nev, datum, tallerkert")
+                     : QStringLiteral("ORDER BY kasszatip.kasszatip_nev, datum, tallerkert")};
     // Two partners of the same name are two groups: the key orders them apart.
     f.sql.last().replace(QStringLiteral("_nev, datum"),
                          ugyfelenkent ? QStringLiteral("_nev, tallerkert.ugyfel, datum")
@@ -60,16 +63,17 @@ RiportFeladat TetelFeladat(bool ugyfelenkent, int kulcs, int kassza, const QDate
     f.csvFajl = cim + QStringLiteral(".csv");
     const QStringList kozos{QStringLiteral("kassza_nev;kassza;18"), QStringLiteral("bevetel;bevétel;16"),
                             QStringLiteral("kiadas;kiadás;16")};
-    f.htmlOszlopok = ugyfelenkent ? QStringList{QStringLiteral("ugyfel_nev;ügyfél;20"), QStringLiteral("datum;dátum;15"),
-                                                QStringLiteral("kasszatip_nev;típus;15")}
-                                  : QStringList{QStringLiteral("kasszatip_nev;típus;15"), QStringLiteral("datum;dátum;15"),
-                                                QStringLiteral("ugyfel_nev;ügyfél;20")};
+    f.htmlOszlopok =
+        ugyfelenkent ? QStringList{QStringLiteral("ugyfel_nev;ügyfél;20"), QStringLiteral("datum;dátum;15"),
+                                   QStringLiteral("kasszatip_nev;típus;15")}
+                     : QStringList{QStringLiteral("kasszatip_nev;típus;15"), QStringLiteral("datum;dátum;15"),
+                                   QStringLiteral("ugyfel_nev;ügyfél;20")};
     f.htmlOszlopok += kozos;
-    f.htmlFajl = HtmlFajl(ugyfelenkent ? QStringLiteral("ugyfkassza.htm") : QStringLiteral("tipuskassza.htm"));
+    f.htmlFajl =
+        HtmlFajl(ugyfelenkent ? QStringLiteral("ugyfkassza.htm") : QStringLiteral("tipuskassza.htm"));
     f.htmlAlcim = l.alcimek.constFirst();
     return f;
 }
-
 
 } // namespace
 

@@ -12,12 +12,14 @@ RiportFeladat UgyfelListaFeladat() {
     l.tulajdonosBetu = QStringLiteral("Arial");
     l.betuMeret = 9;
     l.fejlecBetuMeret = 9;
-    l.oszlopok = {{QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0, 181},
-                  {QStringLiteral("kapcsolat"), QStringLiteral("Kapcsolat"), 186, 163},
-                  {QStringLiteral("telefon"), QStringLiteral("Telefon"), 352, 123},
-                  {QStringLiteral("emil"), QStringLiteral("E-mail"), 480, 152},
-                  {QStringLiteral("tartozik"), QStringLiteral("Tartozás"), 636, 80, Qt::AlignRight, OsszegFormazo(0)}};
-    RiportOsszegSor ossz{QStringLiteral("összesen"), {{QStringLiteral("tartozik"), {QStringLiteral("tartozik")}}}};
+    l.oszlopok = {
+        {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0, 181},
+        {QStringLiteral("kapcsolat"), QStringLiteral("Kapcsolat"), 186, 163},
+        {QStringLiteral("telefon"), QStringLiteral("Telefon"), 352, 123},
+        {QStringLiteral("emil"), QStringLiteral("E-mail"), 480, 152},
+        {QStringLiteral("tartozik"), QStringLiteral("Tartozás"), 636, 80, Qt::AlignRight, OsszegFormazo(0)}};
+    RiportOsszegSor ossz{QStringLiteral("összesen"),
+                         {{QStringLiteral("tartozik"), {QStringLiteral("tartozik")}}}};
     ossz.doltFelirat = true;
     l.osszesito = {ossz};
     f.db = ScratchAdatbazis();
