@@ -1,8 +1,11 @@
 #include "nyomtato.h"
 
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QWidget>
 
 #include "shared/adathalmaz.h"
 
@@ -63,6 +66,12 @@ bool Nyomtatas(const NyomtatasKeres &keres, QWidget *szulo) {
     QPrintPreviewDialog elonezet(&nyomtato, szulo);
     elonezet.setObjectName(QStringLiteral("frm_Elonezet"));
     elonezet.setWindowTitle(QStringLiteral("Nyomtatási kép - ") + keres.dokumentum);
+    // Nearly the whole work area, maximised where the desktop allows it.
+    const QScreen *kepernyo = szulo && szulo->screen() ? szulo->screen() : QGuiApplication::primaryScreen();
+    if (kepernyo) {
+        const QRect t = kepernyo->availableGeometry();
+        elonezet.setGeometry(t.adjusted(t.width() / 20, t.height() / 20, -t.width() / 20, -t.height() / 20));
+    }
     elonezet.setWindowState(elonezet.windowState() | Qt::WindowMaximized);
     QObject::connect(&elonezet, &QPrintPreviewDialog::paintRequested, &elonezet,
                      [&keres](QPrinter *p) { keres.rajzol(p); });

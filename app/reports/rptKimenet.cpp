@@ -32,10 +32,16 @@ struct Elem {
     int kod;
 };
 
+// The window the dialogs open over: the active modal or active window, else the main window.
 QWidget *Szulo() {
     if (QWidget *w = QApplication::activeModalWidget())
         return w;
-    return QApplication::activeWindow();
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QMainWindow"))
+            return w;
+    return nullptr;
 }
 
 // The radio group with the items, the first checked; OK and Mégsem under it.
