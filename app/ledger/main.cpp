@@ -53,6 +53,7 @@
 #include "app/online/hirfolyam.h"
 #include "app/online/programok.h"
 #include "app/reports/grafikonablak.h"
+#include "app/reports/rptRiportok.h"
 #include "shared/ablakhely.h"
 #include "shared/adatbazis.h"
 #include "shared/fajldialogus.h"
@@ -298,11 +299,17 @@ void Tfrm_Main::AkciokEpit() {
     Uj(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
        QStringLiteral("edit-delete"), [this] { Rekordparancs::aTorol(*m_fokonyv, this); },
        {&J::torzsszerkeszt, &J::torolhet});
+    // The three ledger print commands print the cash history; the output is chosen in its dialog.
+    const auto kasszaTortenet = [this] {
+        if (m_fokonyv)
+            KasszaTortenetNyomtat(m_fokonyv->Qry()->SQL, m_fokonyv->AktualisKassza(),
+                                  m_fokonyv->AktualisKasszaNev());
+    };
     Uj(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P),
-       QStringLiteral("document-print"), {}, {}, false);
+       QStringLiteral("document-print"), kasszaTortenet);
     Uj(QStringLiteral("aNyomtatkep"), QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K),
-       QStringLiteral("document-print-preview"), {}, {}, false);
-    Uj(QStringLiteral("aNyomKassza"), QStringLiteral("Kasszatörténet"), {}, {}, {}, {}, false);
+       QStringLiteral("document-print-preview"), kasszaTortenet);
+    Uj(QStringLiteral("aNyomKassza"), QStringLiteral("Kasszatörténet"), {}, {}, kasszaTortenet);
     Uj(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E),
        QStringLiteral("x-office-spreadsheet"), {}, {}, false);
     Uj(QStringLiteral("aHtml"), QStringLiteral("HTML export"), QKeySequence(Qt::CTRL | Qt::Key_H),
@@ -343,17 +350,57 @@ void Tfrm_Main::AkciokEpit() {
                            QStringLiteral("Pénzmozgások időszakra")};
     const QStringList nyomNev{QStringLiteral("aNyomBevet"), QStringLiteral("aNyomKiad"),
                               QStringLiteral("aNyomOssz")};
+    // The date range of a report: one month before today to today.
+    const auto tartomany = [](QDate &tol, QDate &ig, const QString &cim) {
+        ig = Ma();
+        tol = ig.addMonths(-1);
+        return IdoszakBekeres(tol, ig, cim);
+    };
+    const int valtozat[] = {1, 2, 0};
     for (int i = 0; i < 3; ++i) {
-        Uj(nyomNev[i], nyom[i], {}, {}, {}, {}, false);
-        Uj(nyomNev[i] + QLatin1Char('2'), nyom[i] + QStringLiteral(" (összes)"), {}, {}, {}, {}, false);
+        for (const bool osszes : {false, true}) {
+            const QString cim = nyom[i] + (osszes ? QStringLiteral(" (összes)") : QString());
+            Uj(nyomNev[i] + (osszes ? QStringLiteral("2") : QString()), cim, {}, {},
+               [tartomany, cim, osszes, v = valtozat[i]] {
+                   QDate tol, ig;
+                   if (tartomany(tol, ig, cim))
+                       PenzmozgasNyomtat(v, osszes ? -1 : Beall().kassza, tol, ig);
+               });
+        }
     }
-    Uj(QStringLiteral("aNyomUgyfTetel"), QStringLiteral("Tételek ügyfelenként"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aNyomUgyfTetel"), QStringLiteral("Tételek ügyfelenként"), {}, {}, [tartomany] {
+        QDate tol, ig;
+        if (tartomany(tol, ig, QStringLiteral("Tételek ügyfelenként")))
+            UgyfelTetelNyomtat(-1, tol, ig);
+    });
     Uj(QStringLiteral("aNyomUgyfTetel2"), QStringLiteral("Tételek ügyfelenként (csak egy ügyfél)"), {}, {},
-       {}, {}, false);
-    Uj(QStringLiteral("aNyomTipTetel"), QStringLiteral("Tételek típusonként"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aNyomTipTetel2"), QStringLiteral("Tételek típusonként (csak egy típus)"), {}, {}, {},
-       {}, false);
-    Uj(QStringLiteral("aNyomIdoszak"), QStringLiteral("Időszak összesítés"), {}, {}, {}, {}, false);
+       [tartomany] {
+           QDate tol, ig;
+           if (!tartomany(tol, ig, QStringLiteral("Tételek ügyfelenként (csak egy ügyfél)")))
+               return;
+           const int ugyfel = UgyfelKivalaszt(-1, true);
+           if (ugyfel != -1)
+               UgyfelTetelNyomtat(ugyfel, tol, ig);
+       });
+    Uj(QStringLiteral("aNyomTipTetel"), QStringLiteral("Tételek típusonként"), {}, {}, [tartomany] {
+        QDate tol, ig;
+        if (tartomany(tol, ig, QStringLiteral("Tételek típusonként")))
+            TipusTetelNyomtat(-1, Beall().kassza, tol, ig);
+    });
+    Uj(QStringLiteral("aNyomTipTetel2"), QStringLiteral("Tételek típusonként (csak egy típus)"), {}, {},
+       [tartomany] {
+           QDate tol, ig;
+           if (!tartomany(tol, ig, QStringLiteral("Tételek típusonként (csak egy típus)")))
+               return;
+           const int tipus = KasszaTipKivalaszt(-1, true, 0);
+           if (tipus != -1)
+               TipusTetelNyomtat(tipus, Beall().kassza, tol, ig);
+       });
+    Uj(QStringLiteral("aNyomIdoszak"), QStringLiteral("Időszak összesítés"), {}, {}, [] {
+        QString tol, ig;
+        if (HonapBekeres(tol, ig))
+            IdoszakOsszesitoNyomtat(tol, ig, Beall().kassza);
+    });
     Uj(QStringLiteral("aChPenzforg"), QStringLiteral("Pénzforgalom böngésző"), {}, {}, [] {
         QDate tol(Ma().year(), 1, 1), ig = Ma();
         if (IdoszakBekeres(tol, ig))

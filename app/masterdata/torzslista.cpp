@@ -24,6 +24,7 @@
 #include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
 #include "app/masterdata/torzsadat.h"
+#include "app/reports/rptRiportok.h"
 #include "shared/ablakhely.h"
 #include "shared/kozos.h"
 #include "shared/sema.h"
@@ -59,6 +60,10 @@ TTorzsLista::TTorzsLista(const TorzsListaLeiras &leiras, QWidget *szulo) : QDial
 
 TTorzsLista::~TTorzsLista() = default;
 
+void TTorzsLista::Nyomtatas(bool azonnal) {
+    RacsNyomtat(m_racs, azonnal, true, windowTitle(), 8);
+}
+
 void TTorzsLista::AkciokEpit() {
     QAction *a =
         AkcioLetrehoz(this, QStringLiteral("aUj"), m_leiras.ujFelirat, Qt::Key_Insert, [this] { UjSor(); });
@@ -81,7 +86,8 @@ void TTorzsLista::AkciokEpit() {
                           });
         Ikon(a, "edit-find", QStyle::SP_FileDialogContentsView);
     }
-    // Printing and exporting come with the report and export windows; until then they stay disabled.
+    // Print and preview list what the grid shows; exporting comes with the export windows and stays
+    // disabled until then.
     const struct {
         const char *nev;
         const char *felirat;
@@ -94,6 +100,10 @@ void TTorzsLista::AkciokEpit() {
         a = AkcioLetrehoz(this, QLatin1String(k.nev), QString::fromUtf8(k.felirat), k.bill);
         a->setEnabled(false);
     }
+    Akcio(QStringLiteral("aNyomtat"))->setEnabled(true);
+    connect(Akcio(QStringLiteral("aNyomtat")), &QAction::triggered, this, [this] { Nyomtatas(true); });
+    Akcio(QStringLiteral("aNyomtatKep"))->setEnabled(true);
+    connect(Akcio(QStringLiteral("aNyomtatKep")), &QAction::triggered, this, [this] { Nyomtatas(false); });
     Ikon(Akcio(QStringLiteral("aNyomtat")), "document-print", QStyle::SP_DialogSaveButton);
     Ikon(Akcio(QStringLiteral("aNyomtatKep")), "document-print-preview", QStyle::SP_FileDialogContentsView);
     a = AkcioLetrehoz(this, QStringLiteral("aElfogad"), QStringLiteral("Elfogad"), QKeySequence(),

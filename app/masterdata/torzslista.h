@@ -98,6 +98,9 @@ protected:
     // A panel between the grid and the status bar.
     void AlsoPanelBeallit(QWidget *panel);
 
+    // "Nyomtat" (at once) and "Nyomtatási kép" (preview): the grid listing of what the grid shows.
+    virtual void Nyomtatas(bool azonnal);
+
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
 

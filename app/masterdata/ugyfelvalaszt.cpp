@@ -10,6 +10,7 @@
 #include "app/foundation/oszlopkiemel.h"
 #include "app/masterdata/torzsadat.h"
 #include "app/masterdata/valasztok.h"
+#include "app/reports/rptRiportok.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -214,4 +215,8 @@ int UgyfelSzerkeszt(int kulcs) {
         return -1;
     }
     return NullInt(tabla.UtolsoKulcs(), -1);
+}
+
+void Tfrm_UgyfelValaszt::Nyomtatas(bool) {
+    UgyfelListaNyomtat();
 }

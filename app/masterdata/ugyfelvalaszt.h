@@ -24,6 +24,7 @@ protected:
     void Kereses(const QString &szoveg) override;
     void CimKattintas(int oszlop) override;
     QVariant CellaAdat(int sor, int oszlop, int role) const override;
+    void Nyomtatas(bool azonnal) override; // the partner list report
 
 private:
     void Ujranyit(int kulcs);

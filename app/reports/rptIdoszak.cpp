@@ -1,0 +1,58 @@
+// Period summary: one line per period of a cash box, with the lowest and highest closing balance.
+#include "app/foundation/konfig.h"
+#include "rptRiportok.h"
+#include "shared/kozos.h"
+#include "shared/sqlseged.h"
+
+RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int kassza,
+                                      const QString &kasszaNev) {
+    RiportFeladat f;
+    f.leiras = RiportAlap(QStringLiteral("Időszak összesítés"), QStringLiteral("QrIdoszak"));
+    RiportLeiras &l = f.leiras;
+    l.alcimek = {kasszaNev, tol + QStringLiteral(" - ") + ig};
+    l.savSzelesseg = 575;
+    l.betuMeret = 10;
+    const Qt::Alignment jobb = Qt::AlignRight;
+    const RiportFormazo osszeg = OsszegFormazo(KasszaTizedes(kassza));
+    const RiportFormazo egesz = OsszegFormazo(0);
+    l.oszlopok = {{QStringLiteral("idoszak"), QStringLiteral("Időszak"), 0, 61},
+                  {QStringLiteral("kiadas"), QStringLiteral("Kiadás"), 96, 81, jobb, osszeg},
+                  {QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 180, 81, jobb, osszeg},
+                  {QStringLiteral("osszeg"), QStringLiteral("Változás"), 264, 81, jobb, osszeg},
+                  {QStringLiteral("legkevesebb"), QStringLiteral("Legkevesebb"), 348, 81, jobb, egesz},
+                  {QStringLiteral("legtobb"), QStringLiteral("Legtöbb"), 432, 81, jobb, egesz}};
+    l.osszesito = {{QStringLiteral("Összesen"),
+                    {{QStringLiteral("kiadas"), {QStringLiteral("kiadas")}},
+                     {QStringLiteral("bevetel"), {QStringLiteral("bevetel")}},
+                     {QStringLiteral("osszeg"), {QStringLiteral("osszeg")}}}}};
+    f.db = ScratchAdatbazis();
+    // The cash box is selected before grouping: the same groups as grouping every box and keeping one.
+    f.sql = QStringList{QStringLiteral("SELECT"),
+                        QStringLiteral("idoszak,"),
+                        QStringLiteral("kassza,"),
+                        QStringLiteral("SUM(osszeg) AS osszeg,"),
+                        QStringLiteral("SUM(bevetel) AS bevetel,"),
+                        QStringLiteral("SUM(kiadas) AS kiadas,"),
+                        QStringLiteral("MIN(zaro) AS legkevesebb,"),
+                        QStringLiteral("MAX(zaro) AS legtobb"),
+                        QStringLiteral("FROM tallerkert"),
+                        QStringLiteral("WHERE idoszak BETWEEN :pido1 AND :pido2"),
+                        QStringLiteral("GROUP BY idoszak,kassza"),
+                        QStringLiteral("ORDER BY 1")};
+    SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (kassza=%1)").arg(kassza));
+    f.param = {{QStringLiteral("pido1"), tol}, {QStringLiteral("pido2"), ig}};
+    f.csvFajl = l.cim + QStringLiteral(".csv");
+    f.htmlOszlopok = {QStringLiteral("idoszak;időszak;16"),         QStringLiteral("kiadas;kiadás;17"),
+                      QStringLiteral("bevetel;bevétel;17"),         QStringLiteral("osszeg;változás;17"),
+                      QStringLiteral("legkevesebb;legkevesebb;16"), QStringLiteral("legtobb;legtöbb;16")};
+    f.htmlFajl = HtmlFajl(QStringLiteral("idoszak.htm"));
+    f.htmlAlcim = kasszaNev;
+    return f;
+}
+
+void IdoszakOsszesitoNyomtat(const QString &tol, const QString &ig, int kassza) {
+    const int kod = KimenetValaszt();
+    if (kod == KimenetKod::Megsem)
+        return;
+    RiportKimenet(kod, IdoszakOsszesitoFeladat(tol, ig, kassza, Beall().kasszaNev));
+}

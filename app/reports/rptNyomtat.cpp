@@ -1,0 +1,57 @@
+// Cash history ("Kasszatörténet"): the ledger exactly as the view shows it.
+#include "rptRiportok.h"
+#include "shared/kozos.h"
+#include "shared/sqlseged.h"
+
+namespace {
+const Qt::Alignment Jobb = Qt::AlignRight;
+}
+
+RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev) {
+    RiportFeladat f;
+    const QString cim = QStringLiteral("Kasszatörténet");
+    f.leiras = RiportAlap(cim, QStringLiteral("QrNyomtat"));
+    RiportLeiras &l = f.leiras;
+    l.alcimek = {kasszaNev, cim};
+    l.betuMeret = 9;
+    const RiportFormazo osszeg = OsszegFormazo(KasszaTizedes(kassza));
+    l.oszlopok = {
+        {QStringLiteral("datum"), QStringLiteral("Dátum"), 0, 76, Qt::AlignLeft, DatumFormazo()},
+        {QStringLiteral("kasszatip_nev"), QStringLiteral("Típus"), 80, 101},
+        {QStringLiteral("ugyfel_nev"), QStringLiteral("Kitől/kinek"), 185, 166},
+        {QStringLiteral("nyito"), QStringLiteral("Nyitó"), 355, 81, Jobb, osszeg},
+        // An expense row's income (0) prints red, an income row's black.
+        {QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 440, 81, Jobb, osszeg,
+         QStringLiteral("osszeg")},
+        {QStringLiteral("kiadas"), QStringLiteral("Kiadás"), 525, 81, Jobb, osszeg},
+        {QStringLiteral("zaro"), QStringLiteral("Záró"), 610, 81, Jobb, osszeg},
+    };
+    l.szovegMezo = QStringLiteral("szoveg");
+    l.szovegBal = 50;
+    l.szovegSzel = 616;
+    l.osszesito = {
+        {QStringLiteral("Összesen"),
+         {{QStringLiteral("bevetel"), {QStringLiteral("bevetel")}},
+          {QStringLiteral("kiadas"), {QStringLiteral("kiadas")}}}},
+        {QStringLiteral("Egyenleg"),
+         {{QStringLiteral("bevetel"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}},
+    };
+    f.db = ScratchAdatbazis();
+    f.sql = fokonyvSql;
+    if (!f.sql.isEmpty() && f.sql.constLast().trimmed().endsWith(QLatin1Char(';')))
+        f.sql.last() = f.sql.constLast().trimmed().chopped(1);
+    f.htmlOszlopok = {QStringLiteral("datum;dátum;13"),       QStringLiteral("kasszatip_nev;típus;14"),
+                      QStringLiteral("ugyfel_nev;ügyfél;18"), QStringLiteral("nyito;nyitó;12"),
+                      QStringLiteral("bevetel;bevétel;12"),   QStringLiteral("kiadas;kiadás;12"),
+                      QStringLiteral("zaro;záró;12"),         QStringLiteral("szoveg;szöveg;7")};
+    f.htmlFajl = HtmlFajl(QStringLiteral("kassza.htm"));
+    f.htmlAlcim = kasszaNev;
+    return f;
+}
+
+void KasszaTortenetNyomtat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev) {
+    const int kod = KimenetValaszt();
+    if (kod == KimenetKod::Megsem)
+        return;
+    RiportKimenet(kod, KasszaTortenetFeladat(fokonyvSql, kassza, kasszaNev));
+}

@@ -1,0 +1,92 @@
+// Period movements: the ledger rows of a date range, of one cash box or of all, all or one sign.
+#include "app/foundation/konfig.h"
+#include "rptRiportok.h"
+#include "shared/kozos.h"
+#include "shared/sqlseged.h"
+
+namespace {
+const Qt::Alignment Jobb = Qt::AlignRight;
+
+QString Tartomany(const QDate &tol, const QDate &ig) {
+    return tol.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") +
+           ig.toString(QStringLiteral("yyyy.MM.dd"));
+}
+} // namespace
+
+RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaNev, const QDate &tol,
+                                const QDate &ig) {
+    static const QString cimek[] = {QStringLiteral("Változások időszakra"),
+                                    QStringLiteral("Bevételek időszakra"),
+                                    QStringLiteral("Kiadások időszakra")};
+    valtozat = qBound(0, valtozat, 2);
+    RiportFeladat f;
+    f.leiras = RiportAlap(cimek[valtozat], QStringLiteral("QrOssz"));
+    RiportLeiras &l = f.leiras;
+    const bool osszes = kassza == -1;
+    l.alcimek = {osszes ? QStringLiteral("Összes kassza") : kasszaNev, Tartomany(tol, ig)};
+    l.savSzelesseg = 575;
+    l.betuCsalad = QStringLiteral("Arial");
+    l.betuMeret = 8;
+    l.lablecBetuMeret = 8;
+    const RiportFormazo osszeg = OsszegFormazo(KasszaTizedes(kassza));
+    l.oszlopok = {{QStringLiteral("datum"), QStringLiteral("Dátum"), 0, 61, Qt::AlignLeft, DatumFormazo()},
+                  {QStringLiteral("kasszatip_nev"), QStringLiteral("Típus"), 64, 81},
+                  {QStringLiteral("ugyfel_nev"), QStringLiteral("Kitől/kinek"), 148, 133}};
+    if (osszes)
+        l.oszlopok.append({QStringLiteral("kassza_nev"), QStringLiteral("Kassza"), 284, 125});
+    if (valtozat != 2)
+        l.oszlopok.append({QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 412, 77, Jobb, osszeg});
+    if (valtozat != 1)
+        l.oszlopok.append({QStringLiteral("kiadas"), QStringLiteral("Kiadás"), 492, 77, Jobb, osszeg});
+    l.szovegMezo = QStringLiteral("szoveg");
+    l.szovegBal = 40;
+    l.szovegSzel = 493;
+    RiportOsszegSor ossz{QStringLiteral("Összesen"), {}};
+    if (valtozat != 2)
+        ossz.ertekek.append({QStringLiteral("bevetel"), {QStringLiteral("bevetel")}});
+    if (valtozat != 1)
+        ossz.ertekek.append({QStringLiteral("kiadas"), {QStringLiteral("kiadas")}});
+    l.osszesito = {ossz};
+    if (valtozat == 0)
+        l.osszesito.append(
+            {QStringLiteral("Egyenleg"),
+             {{QStringLiteral("kiadas"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}});
+
+    f.db = ScratchAdatbazis();
+    f.sql = QStringList{
+        QStringLiteral("SELECT"),
+        QStringLiteral("tallerkert.*,"),
+        QStringLiteral("kasszatip.kasszatip_nev,"),
+        QStringLiteral("ugyfel.ugyfel_nev,"),
+        QStringLiteral("kassza_nev,"),
+        QStringLiteral("kasszatip.szorzo,"),
+        QStringLiteral("coalesce(tallerkert.bevetel,0)+coalesce(tallerkert.kiadas,0) AS egyenleg"),
+        QStringLiteral("FROM tallerkert"),
+        QStringLiteral("LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip)"),
+        QStringLiteral("LEFT OUTER JOIN ugyfel ON (tallerkert.ugyfel = ugyfel.ugyfel)"),
+        QStringLiteral("LEFT OUTER JOIN kassza ON (tallerkert.kassza = kassza.kassza)"),
+        QStringLiteral("WHERE (datum BETWEEN :d1 AND :d2)"),
+        QStringLiteral("ORDER BY datum, tallerkert")};
+    // The cash box and sign conditions select the rows right in the statement.
+    if (!osszes)
+        SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (tallerkert.kassza=%1)").arg(kassza));
+    if (valtozat == 1)
+        SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (kasszatip.szorzo=1)"));
+    else if (valtozat == 2)
+        SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (kasszatip.szorzo=-1)"));
+    f.param = {{QStringLiteral("d1"), tol}, {QStringLiteral("d2"), ig}};
+    f.csvFajl = l.cim + QStringLiteral(".csv");
+    f.htmlOszlopok = {QStringLiteral("datum;dátum;15"),       QStringLiteral("kasszatip_nev;típus;15"),
+                      QStringLiteral("ugyfel_nev;ügyfél;20"), QStringLiteral("kassza_nev;kassza;18"),
+                      QStringLiteral("bevetel;bevétel;16"),   QStringLiteral("kiadas;kiadás;16")};
+    f.htmlFajl = HtmlFajl(QStringLiteral("ossz.htm"));
+    f.htmlAlcim = l.alcimek[0] + QStringLiteral(": ") + l.alcimek[1];
+    return f;
+}
+
+void PenzmozgasNyomtat(int valtozat, int kassza, const QDate &tol, const QDate &ig) {
+    const int kod = KimenetValaszt();
+    if (kod == KimenetKod::Megsem)
+        return;
+    RiportKimenet(kod, PenzmozgasFeladat(valtozat, kassza, Beall().kasszaNev, tol, ig));
+}

@@ -1,0 +1,98 @@
+// Items of a cash box grouped by partner ("Tételek ügyfelenként") or by cash type ("Tételek típusonként").
+#include "app/foundation/konfig.h"
+#include "rptRiportok.h"
+#include "shared/kozos.h"
+#include "shared/sqlseged.h"
+
+namespace {
+
+// csoport: "ugyfel" or "kasszatip"; kulcs -1: every partner or type.
+RiportFeladat TetelFeladat(bool ugyfelenkent, int kulcs, int kassza, const QDate &tol, const QDate &ig) {
+    RiportFeladat f;
+    const QString cim =
+        ugyfelenkent ? QStringLiteral("Tételek ügyfelenként") : QStringLiteral("Tételek típusonként");
+    f.leiras =
+        RiportAlap(cim, ugyfelenkent ? QStringLiteral("QrUgyfelKassza") : QStringLiteral("QrTipusKassza"));
+    RiportLeiras &l = f.leiras;
+    l.alcimek = {tol.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") +
+                 ig.toString(QStringLiteral("yyyy.MM.dd"))};
+    l.savSzelesseg = 575;
+    l.betuMeret = 8;
+    const Qt::Alignment jobb = Qt::AlignRight;
+    const RiportFormazo osszeg = OsszegFormazo(0); // these reports print whole amounts
+    l.oszlopok = {{QStringLiteral("datum"), QStringLiteral("Dátum"), 0, 61, Qt::AlignLeft, DatumFormazo()}};
+    if (ugyfelenkent)
+        l.oszlopok.append({QStringLiteral("kasszatip_nev"), QStringLiteral("Típus"), 64, 109});
+    else
+        l.oszlopok.append({QStringLiteral("ugyfel_nev"), QStringLiteral("ügyfél"), 64, 133});
+    l.oszlopok.append({QStringLiteral("kassza_nev"), QStringLiteral("Kassza"), ugyfelenkent ? 176.0 : 200.0,
+                       ugyfelenkent ? 109.0 : 105.0});
+    l.oszlopok.append({QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 308, 77, jobb, osszeg});
+    l.oszlopok.append({QStringLiteral("kiadas"), QStringLiteral("Kiadás"), 388, 77, jobb, osszeg});
+    l.csoportMezo = ugyfelenkent ? QStringLiteral("ugyfel") : QStringLiteral("kasszatip");
+    l.csoportCimMezo = ugyfelenkent ? QStringLiteral("ugyfel_nev") : QStringLiteral("kasszatip_nev");
+    l.csoportBehuzas = ugyfelenkent ? 0 : 12;
+    const QList<RiportOsszegSor::Ertek> ertekek{{QStringLiteral("bevetel"), {QStringLiteral("bevetel")}},
+                                                {QStringLiteral("kiadas"), {QStringLiteral("kiadas")}}};
+    l.csoportLab = {{QStringLiteral("Összesen"), ertekek}};
+    l.osszesito = {{QStringLiteral("Mindösszesen"), ertekek}};
+
+    f.db = ScratchAdatbazis();
+    f.sql = QStringList{
+        QStringLiteral("SELECT"),
+        QStringLiteral("tallerkert.*,"),
+        QStringLiteral("kasszatip.kasszatip_nev,"),
+        QStringLiteral("ugyfel.ugyfel_nev,"),
+        QStringLiteral("kassza.kassza_nev"),
+        QStringLiteral("FROM tallerkert"),
+        QStringLiteral("LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip)"),
+        QStringLiteral("LEFT OUTER JOIN ugyfel ON (tallerkert.ugyfel = ugyfel.ugyfel)"),
+        QStringLiteral("LEFT OUTER JOIN kassza ON (tallerkert.kassza = kassza.kassza)"),
+        QStringLiteral("WHERE (datum BETWEEN :d1 AND :d2)"),
+        ugyfelenkent ? QStringLiteral("ORDER BY ugyfel.ugyfel_nev, datum, tallerkert")
+                     : QStringLiteral("ORDER BY kasszatip.kasszatip_nev, datum, tallerkert")};
+    // Two partners of the same name are two groups: the key orders them apart.
+    f.sql.last().replace(QStringLiteral("_nev, datum"),
+                         ugyfelenkent ? QStringLiteral("_nev, tallerkert.ugyfel, datum")
+                                      : QStringLiteral("_nev, tallerkert.kasszatip, datum"));
+    SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (tallerkert.kassza=%1)").arg(kassza));
+    if (kulcs != -1)
+        SqlWhereHozzafuz(f.sql, ugyfelenkent ? QStringLiteral(" AND (tallerkert.ugyfel=%1)").arg(kulcs)
+                                             : QStringLiteral(" AND (tallerkert.kasszatip=%1)").arg(kulcs));
+    f.param = {{QStringLiteral("d1"), tol}, {QStringLiteral("d2"), ig}};
+    f.csvFajl = cim + QStringLiteral(".csv");
+    const QStringList kozos{QStringLiteral("kassza_nev;kassza;18"), QStringLiteral("bevetel;bevétel;16"),
+                            QStringLiteral("kiadas;kiadás;16")};
+    f.htmlOszlopok =
+        ugyfelenkent ? QStringList{QStringLiteral("ugyfel_nev;ügyfél;20"), QStringLiteral("datum;dátum;15"),
+                                   QStringLiteral("kasszatip_nev;típus;15")}
+                     : QStringList{QStringLiteral("kasszatip_nev;típus;15"), QStringLiteral("datum;dátum;15"),
+                                   QStringLiteral("ugyfel_nev;ügyfél;20")};
+    f.htmlOszlopok += kozos;
+    f.htmlFajl =
+        HtmlFajl(ugyfelenkent ? QStringLiteral("ugyfkassza.htm") : QStringLiteral("tipuskassza.htm"));
+    f.htmlAlcim = l.alcimek.constFirst();
+    return f;
+}
+
+} // namespace
+
+RiportFeladat UgyfelTetelFeladat(int ugyfel, int kassza, const QDate &tol, const QDate &ig) {
+    return TetelFeladat(true, ugyfel, kassza, tol, ig);
+}
+
+RiportFeladat TipusTetelFeladat(int tipus, int kassza, const QDate &tol, const QDate &ig) {
+    return TetelFeladat(false, tipus, kassza, tol, ig);
+}
+
+void UgyfelTetelNyomtat(int ugyfel, const QDate &tol, const QDate &ig) {
+    const int kod = KimenetValaszt();
+    if (kod != KimenetKod::Megsem)
+        RiportKimenet(kod, UgyfelTetelFeladat(ugyfel, Beall().kassza, tol, ig));
+}
+
+void TipusTetelNyomtat(int tipus, int kassza, const QDate &tol, const QDate &ig) {
+    const int kod = KimenetValaszt();
+    if (kod != KimenetKod::Megsem)
+        RiportKimenet(kod, TipusTetelFeladat(tipus, kassza, tol, ig));
+}

@@ -1,0 +1,683 @@
+// Every report rendered to PDF on the sample data and read back with pdftotext; the output dialogs;
+// the outputs through the printing and file-dialog seams; the commands that start the reports.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include "app/foundation/konfig.h"
+#include "app/foundation/mintaadat.h"
+#include "app/foundation/nyomtato.h"
+#include "app/ledger/fokonyv.h"
+#include "app/reports/rptRiportok.h"
+#include "shared/adatbazis.h"
+#include "shared/adathalmaz.h"
+#include "shared/fajldialogus.h"
+#include "shared/kozos.h"
+#include "shared/mai.h"
+#include "shared/mappak.h"
+#include "shared/sqlseged.h"
+#include "testsupport.h"
+
+namespace {
+
+const QString Kapcsolat = QStringLiteral("tst_riportok");
+const QDate MaiNap(2024, 6, 15);
+
+QSqlQuery Lekerdez(const QString &sql, const QVariantList &ertekek = {}) {
+    return SqlFuttat(ScratchAdatbazis(), sql, ertekek);
+}
+
+QVariant Ertek(const QString &sql, const QVariantList &ertekek = {}) {
+    QSqlQuery q = Lekerdez(sql, ertekek);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QString Osszeg(double v) {
+    return OsszegSzoveg(v, 0);
+}
+
+QString Datum(const QVariant &iso) {
+    return QDate::fromString(iso.toString().left(10), Qt::ISODate).toString(QStringLiteral("yyyy.MM.dd."));
+}
+
+// The lines of the PDF's text as pdftotext lays them out, with runs of blanks made single.
+QStringList PdfSorok(const QString &fajl) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), fajl, QStringLiteral("-")});
+    if (!p.waitForFinished(60000))
+        return {};
+    QStringList sorok;
+    for (QString s : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        s.replace(QRegularExpression(QStringLiteral("[ \\x{00a0}]{2,}")), QStringLiteral(" | "));
+        s = s.normalized(QString::NormalizationForm_KC); // ligatures as their letters
+        sorok << s.trimmed();
+    }
+    return sorok;
+}
+
+// True when one line holds the parts in this order.
+bool Sorban(const QStringList &sorok, const QStringList &reszek) {
+    for (const QString &s : sorok) {
+        qsizetype poz = 0;
+        bool ok = true;
+        for (const QString &r : reszek) {
+            poz = s.indexOf(r, poz);
+            if (poz < 0) {
+                ok = false;
+                break;
+            }
+            poz += r.size();
+        }
+        if (ok)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TstRiportok : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TesztKornyezet> m_k;
+    QString m_tulajdonos;
+    int m_pdfSzam = 0;
+
+    // Renders the report into a new PDF and returns its text lines.
+    QStringList Pdf(const RiportFeladat &f, RiportEredmeny *e = nullptr) {
+        const QString fajl = m_k->Gyoker() + QStringLiteral("/riport%1.pdf").arg(++m_pdfSzam);
+        const std::unique_ptr<RiportSorForras> forras = f.Forras();
+        if (!RiportPdfbe(RiportRajzolo(f.leiras), *forras, fajl, e))
+            return {};
+        // TK_PDF_MAPPA=<folder> keeps a copy of every report, to look at the pages.
+        if (const QString m = qEnvironmentVariable("TK_PDF_MAPPA"); !m.isEmpty())
+            QFile::copy(fajl, m + QStringLiteral("/%1-%2.pdf")
+                                      .arg(QString::fromLatin1(QTest::currentTestFunction()))
+                                      .arg(m_pdfSzam));
+        return PdfSorok(fajl);
+    }
+
+    void Keret(const QStringList &sorok, const QString &cim) {
+        QVERIFY2(Sorban(sorok, {cim}), qPrintable(cim));
+        QVERIFY(Sorban(sorok, {m_tulajdonos}));
+        QVERIFY(Sorban(sorok, {QStringLiteral("6720 Szeged, Kárász utca 9. 3/12.")}));
+        QVERIFY(Sorban(sorok, {QStringLiteral("Tállérkert")}));
+        QVERIFY(Sorban(sorok, {QStringLiteral("oldal: 1")}));
+        QVERIFY(Sorban(sorok, {QStringLiteral("https://kektoll.hu/")}));
+    }
+
+private slots:
+    void initTestCase() {
+        m_k = std::make_unique<TesztKornyezet>();
+        MaiDatumBeallit(MaiNap);
+        TizedesJelBeallit(QLatin1Char(','));
+        const QString mappa = m_k->Gyoker() + QStringLiteral("/adat");
+        QString hiba;
+        QVERIFY2(MintaAdatMappaLetrehoz(mappa, true, MaiNap, &hiba), qPrintable(hiba));
+        QSqlDatabase db = AdatbazisMegnyit(mappa, Kapcsolat, &hiba);
+        QVERIFY2(db.isOpen(), qPrintable(hiba));
+        ScratchAdatbazisBeallit(db);
+        m_tulajdonos =
+            Ertek(QStringLiteral("SELECT tulajdonos FROM tulajdonos ORDER BY tulajdonos")).toString();
+        QVERIFY(!m_tulajdonos.isEmpty());
+        // Cash box 2 has decimals, for the amount format.
+        Lekerdez(QStringLiteral("UPDATE kassza SET tizedesjegy=2 WHERE kassza=2"));
+    }
+
+    void cleanupTestCase() {
+        NyomtatasKezeloBeallit({});
+        TelepitettNyomtatokBeallit({});
+        FajlDialogusKezeloBeallit({});
+        ScratchAdatbazisBeallit(QSqlDatabase());
+        AdatbazisBezar(Kapcsolat);
+        MaiDatumBeallit(QDate());
+        TizedesJelBeallit(QChar());
+        m_k.reset();
+    }
+
+    void init() {
+        m_k->uzenetek.clear();
+        m_k->valaszok.clear();
+        m_k->valasz = true;
+    }
+
+    // ---- The reports --------------------------------------------------------------------------
+
+    // The ledger as the view shows it: its filter and order, its rows, the totals of the same rows.
+    void kasszaTortenet_data() {
+        QTest::addColumn<int>("kassza");
+        QTest::addColumn<QString>("idoszak");  // the view's period filter ("yyyy.mm"), empty: none
+        QTest::addColumn<QString>("rendezes"); // the view's sort field
+        QTest::newRow("cash box 1, May") << 1 << QStringLiteral("2024.05") << QStringLiteral("datum");
+        QTest::newRow("cash box 2, whole year") << 2 << QString() << QStringLiteral("datum");
+        QTest::newRow("cash box 1, by amount") << 1 << QStringLiteral("2024.03") << QStringLiteral("osszeg");
+        QTest::newRow("empty period") << 1 << QStringLiteral("2030.01") << QStringLiteral("datum");
+    }
+    void kasszaTortenet() {
+        QFETCH(int, kassza);
+        QFETCH(QString, idoszak);
+        QFETCH(QString, rendezes);
+        const QString nev =
+            Ertek(QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza=?"), {kassza}).toString();
+        Fokonyv fk(ScratchAdatbazis());
+        fk.KasszaValt(kassza, nev);
+        if (!idoszak.isEmpty())
+            fk.SzuresIdoszak(idoszak);
+        fk.RendezesBeallit(rendezes);
+        const int tizedes = KasszaTizedes(kassza);
+        RiportEredmeny e;
+        const QStringList s = Pdf(KasszaTortenetFeladat(fk.Qry()->SQL, kassza, nev), &e);
+        Keret(s, QStringLiteral("Kasszatörténet"));
+        QVERIFY(Sorban(s, {nev}));
+        QVERIFY(Sorban(s, {QStringLiteral("Dátum"), QStringLiteral("Típus"), QStringLiteral("Kitől/kinek"),
+                           QStringLiteral("Nyitó"), QStringLiteral("Bevétel"), QStringLiteral("Kiadás"),
+                           QStringLiteral("Záró")}));
+        QVERIFY(Sorban(s, {QStringLiteral("QrNyomtat")}));
+
+        QString where = QStringLiteral("kassza=?");
+        QVariantList ertekek{kassza};
+        if (!idoszak.isEmpty()) {
+            where += QStringLiteral(" AND idoszak=?");
+            ertekek << QString(idoszak).remove(QLatin1Char('.'));
+        }
+        const QString rend = rendezes == QLatin1String("datum") ? QStringLiteral("datum, tallerkert")
+                                                                : rendezes + QStringLiteral(", tallerkert");
+        QSqlQuery q =
+            Lekerdez(QStringLiteral("SELECT datum, nyito, bevetel, kiadas, zaro FROM tallerkert WHERE ") +
+                         where + QStringLiteral(" ORDER BY ") + rend,
+                     ertekek);
+        QList<QStringList> sorok;
+        while (q.next())
+            sorok << QStringList{Datum(q.value(0)), OsszegSzoveg(q.value(1).toDouble(), tizedes),
+                                 OsszegSzoveg(q.value(2).toDouble(), tizedes),
+                                 OsszegSzoveg(q.value(3).toDouble(), tizedes),
+                                 OsszegSzoveg(q.value(4).toDouble(), tizedes)};
+        QCOMPARE(e.sorok, qint64(sorok.size()));
+        if (!sorok.isEmpty()) {
+            QVERIFY2(Sorban(s, sorok.constFirst()), qPrintable(sorok.constFirst().join(QLatin1Char('|'))));
+            QVERIFY2(Sorban(s, sorok.constLast()), qPrintable(sorok.constLast().join(QLatin1Char('|'))));
+        }
+        QSqlQuery t = Lekerdez(
+            QStringLiteral("SELECT TOTAL(bevetel), TOTAL(kiadas) FROM tallerkert WHERE ") + where, ertekek);
+        QVERIFY(t.next());
+        const double bev = t.value(0).toDouble(), kiad = t.value(1).toDouble();
+        QVERIFY2(Sorban(s, {QStringLiteral("Összesen"), Osszeg(bev), Osszeg(kiad)}),
+                 qPrintable(s.join('\n')));
+        QVERIFY(Sorban(s, {QStringLiteral("Egyenleg"), Osszeg(bev + kiad)}));
+    }
+
+    // Movements of one or all cash boxes in three variants; the rows of the range both ends included.
+    void penzmozgas_data() {
+        QTest::addColumn<int>("valtozat");
+        QTest::addColumn<int>("kassza");
+        for (int v = 0; v < 3; ++v)
+            for (int k : {1, -1})
+                QTest::addRow("variant %d, box %d", v, k) << v << k;
+    }
+    void penzmozgas() {
+        QFETCH(int, valtozat);
+        QFETCH(int, kassza);
+        const QDate tol(2024, 3, 1), ig(2024, 4, 30);
+        RiportEredmeny e;
+        const QStringList s =
+            Pdf(PenzmozgasFeladat(valtozat, kassza, QStringLiteral("Házipénztár"), tol, ig), &e);
+        const QString cim =
+            QStringList{QStringLiteral("Változások időszakra"), QStringLiteral("Bevételek időszakra"),
+                        QStringLiteral("Kiadások időszakra")}[valtozat];
+        Keret(s, cim);
+        QVERIFY(Sorban(s, {QStringLiteral("2024.03.01 - 2024.04.30")}));
+        QVERIFY(Sorban(s, {kassza == -1 ? QStringLiteral("Összes kassza") : QStringLiteral("Házipénztár")}));
+        QCOMPARE(Sorban(s, {QStringLiteral("Dátum"), QStringLiteral("Kassza")}), kassza == -1);
+        QCOMPARE(Sorban(s, {QStringLiteral("Bevétel")}), valtozat != 2);
+        QCOMPARE(Sorban(s, {QStringLiteral("Kiadás")}), valtozat != 1);
+        QCOMPARE(Sorban(s, {QStringLiteral("Egyenleg")}), valtozat == 0);
+
+        QString where = QStringLiteral("t.datum BETWEEN ? AND ?");
+        if (kassza != -1)
+            where += QStringLiteral(" AND t.kassza=%1").arg(kassza);
+        if (valtozat)
+            where += QStringLiteral(" AND k.szorzo=%1").arg(valtozat == 1 ? 1 : -1);
+        const QString from =
+            QStringLiteral(" FROM tallerkert t LEFT JOIN kasszatip k ON k.kasszatip=t.kasszatip WHERE ") +
+            where;
+        const QVariantList d{tol, ig};
+        QSqlQuery q = Lekerdez(QStringLiteral("SELECT t.datum, t.szoveg, COUNT(*) OVER ()") + from +
+                                   QStringLiteral(" ORDER BY t.datum, t.tallerkert"),
+                               d);
+        QVERIFY(q.next());
+        QCOMPARE(e.sorok, q.value(2).toLongLong());
+        QVERIFY(Sorban(s, {Datum(q.value(0))}));
+        QVERIFY(q.last());
+        QVERIFY(Sorban(s, {Datum(q.value(0))}));
+        QSqlQuery t = Lekerdez(QStringLiteral("SELECT TOTAL(t.bevetel), TOTAL(t.kiadas)") + from, d);
+        QVERIFY(t.next());
+        QStringList ossz{QStringLiteral("Összesen")};
+        if (valtozat != 2)
+            ossz << Osszeg(t.value(0).toDouble());
+        if (valtozat != 1)
+            ossz << Osszeg(t.value(1).toDouble());
+        QVERIFY2(Sorban(s, ossz), qPrintable(ossz.join('|')));
+        if (valtozat == 0)
+            QVERIFY(Sorban(
+                s, {QStringLiteral("Egyenleg"), Osszeg(t.value(0).toDouble() + t.value(1).toDouble())}));
+        // Only rows of the variant's sign: an income-only report has no expense row among them.
+        if (valtozat == 1)
+            QCOMPARE(e.osszegek.value(QStringLiteral("kiadas")), 0.0);
+    }
+
+    void penzmozgasUres() {
+        RiportEredmeny e;
+        const QStringList s =
+            Pdf(PenzmozgasFeladat(0, 1, QStringLiteral("Házipénztár"), QDate(2024, 5, 31), QDate(2024, 5, 1)),
+                &e);
+        QCOMPARE(e.sorok, qint64(0));
+        QCOMPARE(e.oldalak, 1);
+        QVERIFY(Sorban(s, {QStringLiteral("Összesen"), QStringLiteral("0"), QStringLiteral("0")}));
+    }
+
+    // One line per period: sums, and the lowest and highest closing balance checked against the chain.
+    void idoszakOsszesito() {
+        const int kassza = 1;
+        RiportEredmeny e;
+        const QStringList s = Pdf(IdoszakOsszesitoFeladat(QStringLiteral("202402"), QStringLiteral("202405"),
+                                                          kassza, QStringLiteral("Házipénztár")),
+                                  &e);
+        Keret(s, QStringLiteral("Időszak összesítés"));
+        QVERIFY(Sorban(s, {QStringLiteral("202402 - 202405")}));
+        // Walk the chain in its order, keeping each period's sums and extremes.
+        struct Idoszak {
+            double bev = 0, kiad = 0, min = 1e300, max = -1e300;
+        };
+        QMap<QString, Idoszak> vart;
+        double nyito =
+            Ertek(QStringLiteral("SELECT nyito FROM tallerkert WHERE kassza=? ORDER BY datum, tallerkert"),
+                  {kassza})
+                .toDouble();
+        QSqlQuery q =
+            Lekerdez(QStringLiteral("SELECT idoszak, osszeg, bevetel, kiadas FROM tallerkert WHERE kassza=? "
+                                    "ORDER BY datum, tallerkert"),
+                     {kassza});
+        double zaro = nyito;
+        while (q.next()) {
+            zaro += q.value(1).toDouble();
+            const QString p = q.value(0).toString();
+            if (p < QLatin1String("202402") || p > QLatin1String("202405"))
+                continue;
+            Idoszak &i = vart[p];
+            i.bev += q.value(2).toDouble();
+            i.kiad += q.value(3).toDouble();
+            i.min = std::min(i.min, zaro);
+            i.max = std::max(i.max, zaro);
+        }
+        QCOMPARE(e.sorok, qint64(vart.size()));
+        QCOMPARE(vart.size(), 4);
+        double bev = 0, kiad = 0;
+        for (auto i = vart.cbegin(); i != vart.cend(); ++i) {
+            const QStringList sor{i.key(),        Osszeg(i->kiad), Osszeg(i->bev), Osszeg(i->bev + i->kiad),
+                                  Osszeg(i->min), Osszeg(i->max)};
+            QVERIFY2(Sorban(s, sor), qPrintable(sor.join('|') + '\n' + s.join('\n')));
+            bev += i->bev;
+            kiad += i->kiad;
+        }
+        QVERIFY(Sorban(s, {QStringLiteral("Összesen"), Osszeg(kiad), Osszeg(bev), Osszeg(bev + kiad)}));
+    }
+
+    // Grouped by partner or by type, all or one; only the cash box's rows.
+    void tetelek_data() {
+        QTest::addColumn<bool>("ugyfelenkent");
+        QTest::addColumn<bool>("egy");
+        QTest::newRow("by partner") << true << false;
+        QTest::newRow("one partner") << true << true;
+        QTest::newRow("by type") << false << false;
+        QTest::newRow("one type") << false << true;
+    }
+    void tetelek() {
+        QFETCH(bool, ugyfelenkent);
+        QFETCH(bool, egy);
+        const int kassza = 1;
+        const QDate tol(2024, 1, 1), ig(2024, 6, 30);
+        const QString mezo = ugyfelenkent ? QStringLiteral("ugyfel") : QStringLiteral("kasszatip");
+        // The partner or type with the most rows, for the single one.
+        const int kulcs =
+            egy ? Ertek(QStringLiteral("SELECT %1 FROM tallerkert WHERE kassza=? AND datum BETWEEN ? AND ? "
+                                       "AND %1 > 0 GROUP BY %1 ORDER BY COUNT(*) DESC")
+                            .arg(mezo),
+                        {kassza, tol, ig})
+                      .toInt()
+                : -1;
+        RiportEredmeny e;
+        const RiportFeladat f = ugyfelenkent ? UgyfelTetelFeladat(kulcs, kassza, tol, ig)
+                                             : TipusTetelFeladat(kulcs, kassza, tol, ig);
+        const QStringList s = Pdf(f, &e);
+        Keret(s,
+              ugyfelenkent ? QStringLiteral("Tételek ügyfelenként") : QStringLiteral("Tételek típusonként"));
+        QVERIFY(Sorban(s, {QStringLiteral("2024.01.01 - 2024.06.30")}));
+        QString where = QStringLiteral("t.kassza=? AND t.datum BETWEEN ? AND ?");
+        if (egy)
+            where += QStringLiteral(" AND t.%1=%2").arg(mezo).arg(kulcs);
+        const QVariantList p{kassza, tol, ig};
+        const QString nevTabla = ugyfelenkent ? QStringLiteral("ugyfel") : QStringLiteral("kasszatip");
+        QSqlQuery g = Lekerdez(
+            QStringLiteral("SELECT n.%2_nev, TOTAL(t.bevetel), TOTAL(t.kiadas), COUNT(*) FROM tallerkert t "
+                           "LEFT JOIN %2 n ON n.%2=t.%1 WHERE ")
+                    .arg(mezo, nevTabla) +
+                where + QStringLiteral(" GROUP BY t.%1").arg(mezo),
+            p);
+        int csoportok = 0;
+        qint64 sorok = 0;
+        double bev = 0, kiad = 0;
+        while (g.next()) {
+            ++csoportok;
+            sorok += g.value(3).toLongLong();
+            bev += g.value(1).toDouble();
+            kiad += g.value(2).toDouble();
+            QVERIFY2(Sorban(s, {g.value(0).toString()}),
+                     qPrintable(g.value(0).toString() + '\n' + s.join('\n')));
+            const QStringList lab{QStringLiteral("Összesen"), Osszeg(g.value(1).toDouble()),
+                                  Osszeg(g.value(2).toDouble())};
+            QVERIFY2(Sorban(s, lab), qPrintable(lab.join('|')));
+        }
+        QVERIFY(csoportok > (egy ? 0 : 2));
+        if (egy)
+            QCOMPARE(csoportok, 1);
+        QCOMPARE(e.sorok, sorok);
+        QVERIFY(Sorban(s, {QStringLiteral("Mindösszesen"), Osszeg(bev), Osszeg(kiad)}));
+        // Other cash boxes' rows never appear.
+        QCOMPARE(e.osszegek.value(QStringLiteral("bevetel")), bev);
+    }
+
+    // The partner list: partners above 0 in name order, and the total debt.
+    void ugyfelLista() {
+        RiportEredmeny e;
+        const QStringList s = Pdf(UgyfelListaFeladat(), &e);
+        QVERIFY(Sorban(s, {QStringLiteral("Ügyfelek, tartozások")}));
+        QVERIFY(Sorban(s, {m_tulajdonos}));
+        QVERIFY(Sorban(s, {QStringLiteral("Ügyfél"), QStringLiteral("Kapcsolat"), QStringLiteral("Telefon"),
+                           QStringLiteral("E-mail"), QStringLiteral("Tartozás")}));
+        QVERIFY(Sorban(s, {QStringLiteral("qrUgyfelek")}));
+        QSqlQuery q = Lekerdez(
+            QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel>0 ORDER BY ugyfel_nev COLLATE HU"));
+        QStringList nevek;
+        while (q.next())
+            nevek << q.value(0).toString();
+        QVERIFY(nevek.size() > 2);
+        QCOMPARE(e.sorok, qint64(nevek.size()));
+        QVERIFY(Sorban(s, {nevek.constFirst()}));
+        QVERIFY(Sorban(s, {nevek.constLast()}));
+        const double tartozik =
+            Ertek(QStringLiteral("SELECT TOTAL(tartozik) FROM ugyfel WHERE ugyfel>0")).toDouble();
+        QVERIFY(Sorban(s, {QStringLiteral("összesen"), Osszeg(tartozik)}));
+    }
+
+    // The grid listing: column positions from the widths on screen.
+    void racsOszlopok_data() {
+        QTest::addColumn<bool>("allo");
+        QTest::addColumn<QList<int>>("vart"); // left, width, left, width
+        QTest::newRow("portrait") << true << QList<int>{0, 144, 148, 288};
+        QTest::newRow("landscape") << false << QList<int>{0, 210, 214, 419};
+    }
+    void racsOszlopok() {
+        QFETCH(bool, allo);
+        QFETCH(QList<int>, vart);
+        const QList<std::pair<int, int>> h = RacsOszlopok({100, 200}, 400, allo);
+        QCOMPARE((QList<int>{h[0].first, h[0].second, h[1].first, h[1].second}), vart);
+    }
+
+    // The grid listing prints the grid's rows in their order, its captions and the total of a field.
+    void racsNyomtat() {
+        TkLekerdezes adat(ScratchAdatbazis());
+        adat.SQL =
+            QStringList{QStringLiteral("SELECT fix, szoveg, osszeg FROM fix ORDER BY szoveg COLLATE HU")};
+        adat.Open();
+        QVERIFY(adat.RecordCount() > 1);
+        TkAdatModell modell(
+            &adat, {{QStringLiteral("szoveg"), QStringLiteral("Megnevezés")},
+                    {QStringLiteral("osszeg"), QStringLiteral("Összeg"), Qt::AlignRight | Qt::AlignVCenter,
+                     [](const QVariant &v) { return OsszegSzoveg(v.toDouble(), 0); }}});
+        QTableView racs;
+        racs.setModel(&modell);
+        racs.resize(400, 300);
+        racs.setColumnWidth(0, 200);
+        racs.setColumnWidth(1, 100);
+        const RiportFeladat f = RacsFeladat(&racs, true, QStringLiteral("Fix tételek"), 8,
+                                            QStringLiteral("osszeg"), QStringLiteral("Összes"));
+        QCOMPARE(f.leiras.oszlopok.size(), 2);
+        QCOMPARE(f.leiras.oszlopok[1].bal, 288.0 + 4);
+        RiportEredmeny e;
+        const QStringList s = Pdf(f, &e);
+        QVERIFY(Sorban(s, {QStringLiteral("Fix tételek")}));
+        QVERIFY(Sorban(s, {QStringLiteral("Összes")}));
+        QVERIFY(Sorban(s, {QStringLiteral("Megnevezés"), QStringLiteral("Összeg")}));
+        QVERIFY(Sorban(s, {QStringLiteral("QrGridPrint")}));
+        QCOMPARE(e.sorok, qint64(adat.RecordCount()));
+        QVERIFY(Sorban(s, {adat.Ertek(0, QStringLiteral("szoveg")).toString(),
+                           OsszegSzoveg(adat.Ertek(0, QStringLiteral("osszeg")).toDouble(), 0)}));
+        const double ossz = Ertek(QStringLiteral("SELECT TOTAL(osszeg) FROM fix")).toDouble();
+        QVERIFY(Sorban(s, {QStringLiteral("Összesen"),
+                           OsszegSzoveg(ossz, std::abs(ossz - std::round(ossz)) >= 0.005 ? 2 : 0)}));
+    }
+
+    // ---- The output dialogs -------------------------------------------------------------------
+
+    void kimenetValaszt_data() {
+        QTest::addColumn<int>("valaszt"); // the item to pick; -1: cancel
+        QTest::addColumn<int>("vart");
+        QTest::newRow("print") << 0 << 0;
+        QTest::newRow("preview") << 1 << 1;
+        QTest::newRow("csv") << 2 << 2;
+        QTest::newRow("html") << 3 << 3;
+        QTest::newRow("pdf") << 4 << 4;
+        QTest::newRow("cancel") << -1 << -1;
+    }
+    void kimenetValaszt() {
+        QFETCH(int, valaszt);
+        QFETCH(int, vart);
+        QStringList feliratok;
+        Modalban([&](QDialog *d) {
+            auto *w = qobject_cast<Tfrm_NyomtatValaszt *>(d);
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QStringLiteral("Nyomtatás"));
+            QCOMPARE(w->Kod(), 0); // the first item is checked
+            for (QAbstractButton *b : w->RadioGroup1()->buttons())
+                feliratok << b->text();
+            if (valaszt < 0)
+                return; // the driver rejects it
+            w->RadioGroup1()->button(valaszt)->click();
+            w->OkGomb()->click();
+        });
+        QCOMPARE(KimenetValaszt(), vart);
+        QCOMPARE(feliratok, (QStringList{QStringLiteral("Nyomtatás"), QStringLiteral("Nyomtatási kép"),
+                                         QStringLiteral("CSV export"), QStringLiteral("PDF fájl"),
+                                         QStringLiteral("Html export")}));
+    }
+
+    void nyomtatasTipusValaszt() {
+        TelepitettNyomtatokBeallit([] {
+            return QStringList{QStringLiteral("Első"), QStringLiteral("Második")};
+        });
+        // Without the HTML item: never 3; the printer box follows "Nyomtatás".
+        QString nyomtato;
+        QStringList feliratok;
+        Modalban([&](QDialog *d) {
+            auto *w = qobject_cast<Tfrm_NyomValaszt *>(d);
+            QVERIFY(w);
+            QCOMPARE(w->Kod(), 0);
+            QVERIFY(!w->ComboBox1()->isEnabled());
+            QVERIFY(!w->Label1()->isEnabled());
+            QCOMPARE(w->ComboBox1()->count(), 2);
+            QCOMPARE(w->ComboBox1()->currentText(), QStringLiteral("Első"));
+            for (QAbstractButton *b : w->RadioGroup1()->buttons())
+                feliratok << b->text();
+            QVERIFY(!w->RadioGroup1()->button(3));
+            w->RadioGroup1()->button(1)->click();
+            QVERIFY(w->ComboBox1()->isEnabled());
+            QVERIFY(w->Label1()->isEnabled());
+            w->RadioGroup1()->button(2)->click();
+            QVERIFY(!w->ComboBox1()->isEnabled());
+            w->RadioGroup1()->button(1)->click();
+            w->ComboBox1()->setCurrentIndex(1);
+            w->OkGomb()->click();
+        });
+        QCOMPARE(NyomtatasTipusValaszt(nyomtato, false), 1);
+        QCOMPARE(nyomtato, QStringLiteral("Második"));
+        QCOMPARE(feliratok, (QStringList{QStringLiteral("Nyomtatási kép"), QStringLiteral("Nyomtatás"),
+                                         QStringLiteral("Excelbe (CSV)"), QStringLiteral("PDF fájl")}));
+        // With it: 3; cancel keeps the name it had.
+        Modalban([](QDialog *d) {
+            auto *w = qobject_cast<Tfrm_NyomValaszt *>(d);
+            w->RadioGroup1()->button(3)->click();
+            w->OkGomb()->click();
+        });
+        QCOMPARE(NyomtatasTipusValaszt(nyomtato, true), 3);
+        Modalban([](QDialog *d) {
+            qobject_cast<Tfrm_NyomValaszt *>(d)->ComboBox1()->setEditText(QStringLiteral("x"));
+        });
+        QCOMPARE(NyomtatasTipusValaszt(nyomtato, true), -1);
+        QCOMPARE(nyomtato, QStringLiteral("Második"));
+        // No printer installed: the box opens empty and the name stays empty.
+        TelepitettNyomtatokBeallit([] { return QStringList(); });
+        QString ures;
+        Modalban([](QDialog *d) {
+            QCOMPARE(qobject_cast<Tfrm_NyomValaszt *>(d)->ComboBox1()->count(), 0);
+            qobject_cast<Tfrm_NyomValaszt *>(d)->OkGomb()->click();
+        });
+        QCOMPARE(NyomtatasTipusValaszt(ures, false), 0);
+        QVERIFY(ures.isEmpty());
+        TelepitettNyomtatokBeallit({});
+    }
+
+    // ---- The outputs through the seams ---------------------------------------------------------
+
+    // The routine asks the output; cancel gives no file and no print; "PDF fájl" proposes the title in the
+    // documents folder; printing at once hands the pages to the printer; no printer offers the PDF.
+    void kimenetek() {
+        int nyomtatasok = 0;
+        NyomtatasKeres utolso;
+        NyomtatasKezeloBeallit([&](const NyomtatasKeres &k) {
+            ++nyomtatasok;
+            utolso = k;
+            return true;
+        });
+        QList<FajlDialogusAdat> dialogusok;
+        QString valasz;
+        FajlDialogusKezeloBeallit([&](const FajlDialogusAdat &a) {
+            dialogusok << a;
+            return valasz;
+        });
+        TelepitettNyomtatokBeallit([] { return QStringList{QStringLiteral("Nyomtató")}; });
+        const auto valaszt = [](int kod) {
+            Modalban([kod](QDialog *d) {
+                auto *w = qobject_cast<Tfrm_NyomtatValaszt *>(d);
+                if (kod >= 0) {
+                    w->RadioGroup1()->button(kod)->click();
+                    w->OkGomb()->click();
+                }
+            });
+        };
+        const QDate tol(2024, 5, 1), ig(2024, 5, 31);
+
+        valaszt(-1);
+        PenzmozgasNyomtat(1, 1, tol, ig);
+        QCOMPARE(nyomtatasok, 0);
+        QVERIFY(dialogusok.isEmpty());
+
+        // PDF: the proposed name; a cancelled file dialog writes nothing.
+        valaszt(KimenetKod::Pdf);
+        PenzmozgasNyomtat(1, 1, tol, ig);
+        QCOMPARE(dialogusok.size(), 1);
+        QCOMPARE(dialogusok[0].fajlNev,
+                 Utvonal(DokumentumMappa(), QStringLiteral("Bevételek időszakra.pdf")));
+        QCOMPARE(dialogusok[0].kiterjesztes, QStringLiteral("pdf"));
+        valasz = m_k->Gyoker() + QStringLiteral("/bevetelek.pdf");
+        valaszt(KimenetKod::Pdf);
+        PenzmozgasNyomtat(1, 1, tol, ig);
+        QVERIFY(QFileInfo::exists(valasz));
+        QVERIFY(Sorban(PdfSorok(valasz), {QStringLiteral("Bevételek időszakra")}));
+
+        // Print at once on the printer; the pages the printer gets are the report's.
+        valaszt(KimenetKod::Nyomtatas);
+        IdoszakOsszesitoNyomtat(QStringLiteral("202401"), QStringLiteral("202406"), 1);
+        QCOMPARE(nyomtatasok, 1);
+        QCOMPARE(utolso.fajta, NyomtatasKeres::Nyomtatas);
+        QCOMPARE(utolso.dokumentum, QStringLiteral("Időszak összesítés"));
+        const QString nyomtatott = m_k->Gyoker() + QStringLiteral("/nyomtatott.pdf");
+        {
+            QPdfWriter w(nyomtatott);
+            utolso.rajzol(&w);
+        }
+        QVERIFY(Sorban(PdfSorok(nyomtatott), {QStringLiteral("Időszak összesítés")}));
+
+        valaszt(KimenetKod::Elonezet);
+        TipusTetelNyomtat(-1, 1, tol, ig);
+        QCOMPARE(nyomtatasok, 2);
+        QCOMPARE(utolso.fajta, NyomtatasKeres::Elonezet);
+        QCOMPARE(utolso.oldal.orientation(), QPageLayout::Portrait);
+
+        // No printer: says so and offers the PDF; declined, nothing happens.
+        TelepitettNyomtatokBeallit([] { return QStringList(); });
+        m_k->valasz = false;
+        dialogusok.clear();
+        valaszt(KimenetKod::Nyomtatas);
+        UgyfelTetelNyomtat(-1, tol, ig);
+        QCOMPARE(nyomtatasok, 2);
+        QCOMPARE(m_k->uzenetek.size(), 1);
+        QVERIFY(m_k->uzenetek[0].szoveg.startsWith(QStringLiteral("Nincs telepített nyomtató.")));
+        QVERIFY(dialogusok.isEmpty());
+        m_k->valasz = true;
+        valasz = m_k->Gyoker() + QStringLiteral("/ugyfelenkent.pdf");
+        valaszt(KimenetKod::Nyomtatas);
+        UgyfelTetelNyomtat(-1, tol, ig);
+        QCOMPARE(dialogusok.size(), 1);
+        QVERIFY(QFileInfo::exists(valasz));
+
+        // The exports not yet built say so instead of doing nothing.
+        m_k->uzenetek.clear();
+        valaszt(KimenetKod::Csv);
+        PenzmozgasNyomtat(0, -1, tol, ig);
+        valaszt(KimenetKod::Html);
+        PenzmozgasNyomtat(0, -1, tol, ig);
+        QCOMPARE(m_k->uzenetek.size(), 2);
+        QVERIFY(m_k->uzenetek[0].szoveg.contains(NemElerheto));
+        QVERIFY(m_k->uzenetek[1].szoveg.contains(NemElerheto));
+
+        TelepitettNyomtatokBeallit({});
+        NyomtatasKezeloBeallit({});
+        FajlDialogusKezeloBeallit({});
+    }
+
+    // The CSV output's proposed file lies in the documents folder.
+    void csvFajlNev() {
+        const RiportFeladat f = IdoszakOsszesitoFeladat(QStringLiteral("202401"), QStringLiteral("202406"), 1,
+                                                        QStringLiteral("Házipénztár"));
+        QCOMPARE(f.csvFajl, QStringLiteral("Időszak összesítés.csv"));
+        QCOMPARE(RiportCsvFajl(f), Utvonal(DokumentumMappa(), QStringLiteral("Időszak összesítés.csv")));
+        QCOMPARE(RiportCsvFajl(KasszaTortenetFeladat({QStringLiteral("SELECT 1")}, 1, QString())), QString());
+    }
+
+    // The decimals of a cash box give the amount format; an unknown box gives none.
+    void tizedes() {
+        QCOMPARE(KasszaTizedes(2), 2);
+        QCOMPARE(KasszaTizedes(999), 0);
+        const RiportFeladat f =
+            PenzmozgasFeladat(0, 2, QStringLiteral("Bank"), QDate(2024, 1, 1), QDate(2024, 6, 30));
+        QCOMPARE(f.leiras.oszlopok.last().formazo(1234.5), QStringLiteral("1 234,50"));
+        QCOMPARE(PenzmozgasFeladat(0, -1, {}, {}, {}).leiras.oszlopok.last().formazo(1234.5),
+                 QStringLiteral("1 235"));
+    }
+};
+
+QTEST_MAIN(TstRiportok)
+#include "tst_riportok.moc"
