@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
-#include <QPrinter>
+#include "app/foundation/nyomtato.h"
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -266,17 +266,29 @@ void TstGrafikon::kepMentes() {
 void TstGrafikon::nyomtatasPdfbe() {
     Tfrm_chMegoszlas ablak(m_db, QStringLiteral("202312"), QStringLiteral("202403"), -1);
     ablak.resize(600, 400);
-    const QString fajl = m_korny->Gyoker() + QStringLiteral("/grafikon.pdf");
-    QPageLayout::Orientation iranyNyomtatas = QPageLayout::Portrait;
-    GrafikonNyomtatoKezeloBeallit([&](QPrinter &p, QWidget *) {
-        iranyNyomtatas = p.pageLayout().orientation();
-        p.setOutputFormat(QPrinter::PdfFormat);
-        p.setOutputFileName(fajl);
+    // The printer gets one landscape page.
+    NyomtatasKeres kapott;
+    NyomtatasKezeloBeallit([&](const NyomtatasKeres &k) {
+        kapott = k;
         return true;
     });
-    ablak.Nyomtat();
-    GrafikonNyomtatoKezeloBeallit({});
-    QCOMPARE(iranyNyomtatas, QPageLayout::Landscape);
+    QVERIFY(ablak.NyomtatoraKuld());
+    NyomtatasKezeloBeallit({});
+    QCOMPARE(kapott.fajta, NyomtatasKeres::Nyomtatas);
+    QCOMPARE(kapott.oldal.orientation(), QPageLayout::Landscape);
+    QVERIFY(kapott.rajzol);
+    // "PDF fájl": the title proposed as the name; cancelling writes nothing.
+    const QString fajl = m_korny->Gyoker() + QStringLiteral("/grafikon.pdf");
+    QString javasolt;
+    FajlDialogusKezeloBeallit([&](const FajlDialogusAdat &a) {
+        javasolt = a.fajlNev;
+        return fajl;
+    });
+    QVERIFY(ablak.PdfbeMent());
+    FajlDialogusKezeloBeallit([](const FajlDialogusAdat &) { return QString(); });
+    QVERIFY(!ablak.PdfbeMent());
+    FajlDialogusKezeloBeallit({});
+    QCOMPARE(javasolt, QStringLiteral("Bevételek elemzése.pdf"));
     QFile f(fajl);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith("%PDF"));

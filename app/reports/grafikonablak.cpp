@@ -21,8 +21,6 @@
 #include <QPdfWriter>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -37,6 +35,7 @@
 
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
+#include "app/foundation/nyomtato.h"
 #include "app/foundation/parbeszed.h"
 #include "shared/ablakhely.h"
 #include "shared/fajldialogus.h"
@@ -45,11 +44,6 @@
 #include "shared/uzenet.h"
 
 namespace {
-
-GrafikonNyomtatoKezelo &NyomtatoKezelo() {
-    static GrafikonNyomtatoKezelo k;
-    return k;
-}
 
 const QColor Piros(255, 0, 0);
 const QColor Zold(0, 170, 0);
@@ -176,8 +170,6 @@ QBarCategoryAxis *OszlopGrafikon(QChart *g, QBarSeries *sor, const QStringList &
 QSqlDatabase AktualisDb() { return ScratchAdatbazis(); }
 
 } // namespace
-
-void GrafikonNyomtatoKezeloBeallit(GrafikonNyomtatoKezelo kezelo) { NyomtatoKezelo() = std::move(kezelo); }
 
 QString GrafikonOsszeg(double ertek) { return OsszegSzoveg(ertek, 0); }
 
@@ -308,51 +300,56 @@ void TGrafikonAblak::Mentes() {
 
 void TGrafikonAblak::Nyomtat() {
     Muvelet(QStringLiteral("aNyomtat"));
-    auto rajzol = [this](QPagedPaintDevice &eszkoz, QPainter &p) {
-        const QRectF lap(QPointF(0, 0), QSizeF(eszkoz.width(), eszkoz.height()));
-        const QSize meret = m_nezet->size();
-        // The chart as on screen, scaled to the page with its proportions kept.
-        QSizeF cel = QSizeF(meret).scaled(lap.size(), Qt::KeepAspectRatio);
-        const QRectF hova(lap.center() - QPointF(cel.width() / 2, cel.height() / 2), cel);
-        m_nezet->render(&p, hova, QRect(QPoint(0, 0), meret));
-    };
     QMenu menu(this);
     QAction *nyomtato = menu.addAction(Ikon(QStringLiteral("document-print"), QStyle::SP_FileIcon),
                                        QStringLiteral("Nyomtató..."));
     QAction *pdf = menu.addAction(QStringLiteral("PDF fájl..."));
-    QAction *valasz = NyomtatoKezelo() ? nyomtato : menu.exec(QCursor::pos());
-    if (valasz == pdf) {
-        FajlDialogusAdat a{FajlDialogusAdat::Mentes, QStringLiteral("Mentés PDF fájlba"),
-                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                           FajlNevTisztit(windowTitle()) + QStringLiteral(".pdf"),
-                           QStringLiteral("PDF fájl (*.pdf)"), QStringLiteral("pdf")};
-        const QString fajl = FajlDialogus(a, this);
-        if (fajl.isEmpty())
-            return;
-        QPdfWriter iro(fajl);
-        iro.setPageOrientation(QPageLayout::Landscape);
-        iro.setTitle(windowTitle());
-        QPainter p(&iro);
-        rajzol(iro, p);
-        return;
-    }
-    if (valasz != nyomtato)
-        return;
-    QPrinter nyomt(QPrinter::HighResolution);
-    const QPageLayout::Orientation elozo = nyomt.pageLayout().orientation();
-    nyomt.setPageOrientation(QPageLayout::Landscape);
-    bool ok;
-    if (NyomtatoKezelo()) {
-        ok = NyomtatoKezelo()(nyomt, this);
-    } else {
-        QPrintDialog d(&nyomt, this);
-        ok = d.exec() == QDialog::Accepted;
-    }
-    if (ok) {
-        QPainter p(&nyomt);
-        rajzol(nyomt, p);
-    }
-    nyomt.setPageOrientation(elozo);
+    QAction *valasz = menu.exec(QCursor::pos());
+    if (valasz == nyomtato)
+        NyomtatoraKuld();
+    else if (valasz == pdf)
+        PdfbeMent();
+}
+
+namespace {
+QPageLayout GrafikonOldal() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+} // namespace
+
+void TGrafikonAblak::Rajzol(QPagedPaintDevice *eszkoz) const {
+    // The chart as on screen, scaled onto the page with its proportions kept.
+    QPainter p(eszkoz);
+    const QRectF lap(QPointF(0, 0), QSizeF(eszkoz->width(), eszkoz->height()));
+    const QSize meret = m_nezet->size();
+    const QSizeF cel = QSizeF(meret).scaled(lap.size(), Qt::KeepAspectRatio);
+    const QRectF hova(lap.center() - QPointF(cel.width() / 2, cel.height() / 2), cel);
+    m_nezet->render(&p, hova, QRect(QPoint(0, 0), meret));
+}
+
+bool TGrafikonAblak::NyomtatoraKuld() {
+    NyomtatasKeres keres;
+    keres.nyomtato = AktualisNyomtato();
+    keres.dokumentum = windowTitle();
+    keres.oldal = GrafikonOldal();
+    keres.rajzol = [this](QPagedPaintDevice *eszkoz) { Rajzol(eszkoz); };
+    return Nyomtatas(keres, this);
+}
+
+bool TGrafikonAblak::PdfbeMent() {
+    FajlDialogusAdat a{FajlDialogusAdat::Mentes, QStringLiteral("Mentés PDF fájlba"),
+                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                       FajlNevTisztit(windowTitle()) + QStringLiteral(".pdf"), QStringLiteral("PDF fájl (*.pdf)"),
+                       QStringLiteral("pdf")};
+    const QString fajl = FajlDialogus(a, this);
+    if (fajl.isEmpty())
+        return false;
+    QPdfWriter iro(fajl);
+    iro.setPageLayout(GrafikonOldal());
+    iro.setTitle(windowTitle());
+    Rajzol(&iro);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

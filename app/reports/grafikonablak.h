@@ -17,12 +17,7 @@ class QComboBox;
 class QLabel;
 class QStatusBar;
 class QVBoxLayout;
-class QPrinter;
-
-// Printing a chart goes through here: the handler prepares the printer (a print dialog by default) and
-// returns false when the user cancels. A test installs one that points the printer at a PDF file.
-using GrafikonNyomtatoKezelo = std::function<bool(QPrinter &, QWidget *)>;
-void GrafikonNyomtatoKezeloBeallit(GrafikonNyomtatoKezelo kezelo);
+class QPagedPaintDevice;
 
 // Amount labels of the charts: the ledger's grouped format, no decimals.
 QString GrafikonOsszeg(double ertek);
@@ -39,7 +34,10 @@ public:
     // Saves the chart as drawn, on white, by the name's suffix: .svg vector, .bmp or anything else PNG.
     bool KepMent(const QString &fajl);
     void Mentes();  // asks the name through the file dialog seam
-    void Nyomtat(); // one landscape page through the printer seam, or a PDF file
+    void Nyomtat();        // asks: the printer or a PDF file
+    bool NyomtatoraKuld(); // one landscape page through the printing seam
+    bool PdfbeMent();      // one landscape page into a PDF file named through the file dialog seam
+    void Rajzol(QPagedPaintDevice *eszkoz) const;
 
 protected:
     enum class Keret { Gombok, Eszkoztar };
