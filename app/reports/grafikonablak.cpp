@@ -227,6 +227,15 @@ TGrafikonAblak::TGrafikonAblak(const QString &nev, const QString &cim, const QSi
     ParbeszedKonvencio(this, false);
 }
 
+// The caption as a file name: readable, accents kept, only what no file system takes replaced.
+QString TGrafikonAblak::JavasoltNev() const {
+    QString nev = windowTitle();
+    for (QChar &c : nev)
+        if (QStringLiteral("/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('-');
+    return nev;
+}
+
 QChart *TGrafikonAblak::Grafikon() const { return m_nezet->chart(); }
 
 void TGrafikonAblak::Muvelet(const QString &akcio) {
@@ -290,7 +299,7 @@ void TGrafikonAblak::Mentes() {
     FajlDialogusAdat a{FajlDialogusAdat::Mentes,
                        QStringLiteral("Grafikon mentése"),
                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                       FajlNevTisztit(windowTitle()) + QStringLiteral(".png"),
+                       JavasoltNev() + QStringLiteral(".png"),
                        QStringLiteral("PNG kép (*.png);;Bitmap file-ok (*.bmp);;SVG rajz (*.svg)"),
                        QStringLiteral("png")};
     const QString fajl = FajlDialogus(a, this);
@@ -340,7 +349,7 @@ bool TGrafikonAblak::NyomtatoraKuld() {
 bool TGrafikonAblak::PdfbeMent() {
     FajlDialogusAdat a{FajlDialogusAdat::Mentes, QStringLiteral("Mentés PDF fájlba"),
                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                       FajlNevTisztit(windowTitle()) + QStringLiteral(".pdf"), QStringLiteral("PDF fájl (*.pdf)"),
+                       JavasoltNev() + QStringLiteral(".pdf"), QStringLiteral("PDF fájl (*.pdf)"),
                        QStringLiteral("pdf")};
     const QString fajl = FajlDialogus(a, this);
     if (fajl.isEmpty())

@@ -47,6 +47,7 @@ protected:
     void done(int r) override;
     QVBoxLayout *Felso() const { return m_felso; } // above the chart (the browser's controls)
     void Muvelet(const QString &akcio);           // records the last action
+    QString JavasoltNev() const;                  // the caption as a file name
 
 private:
     QChartView *m_nezet = nullptr;
