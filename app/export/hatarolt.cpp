@@ -267,7 +267,8 @@ bool MunkafuzetNev(const QString &fajl) {
 }
 
 QString MunkafuzetValodiNev(const QString &fajl) {
-    return fajl.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ? fajl + QLatin1Char('x') : fajl;
+    return fajl.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ? fajl.chopped(4) + QStringLiteral(".xlsx")
+                                                                      : fajl;
 }
 
 ExportEredmeny HataroltIr(const TkLekerdezes &adat, const QString &fajl, const HataroltBeallitas &b,

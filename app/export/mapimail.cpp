@@ -43,7 +43,7 @@ QString MailtoLink(const QString &targy, const QString &szoveg, const QString &c
         parameterek << QStringLiteral("subject=") + Kodolt(targy);
     if (!szoveg.isEmpty())
         parameterek << QStringLiteral("body=") + Kodolt(szoveg);
-    QString link = QStringLiteral("mailto:") + Kodolt(cimzettCim.trimmed());
+    QString link = QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(cimzettCim.trimmed(), "@"));
     if (!parameterek.isEmpty())
         link += QLatin1Char('?') + parameterek.join(QLatin1Char('&'));
     return link;
