@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/export/grid2html.h"
+#include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/nyomtato.h"
 #include "app/foundation/oszlopkiemel.h"
@@ -81,7 +83,7 @@ void TTorzsLista::AkciokEpit() {
                           });
         Ikon(a, "edit-find", QStyle::SP_FileDialogContentsView);
     }
-    // Printing and exporting come with the report and export windows; until then they stay disabled.
+    // Printing comes with the report windows; until then it stays disabled.
     const struct {
         const char *nev;
         const char *felirat;
@@ -94,6 +96,12 @@ void TTorzsLista::AkciokEpit() {
         a = AkcioLetrehoz(this, QLatin1String(k.nev), QString::fromUtf8(k.felirat), k.bill);
         a->setEnabled(false);
     }
+    Akcio(QStringLiteral("aExcelbe"))->setEnabled(true);
+    connect(Akcio(QStringLiteral("aExcelbe")), &QAction::triggered, this, [this] { ExcelExport(); });
+    Akcio(QStringLiteral("aHtml"))->setEnabled(true);
+    connect(Akcio(QStringLiteral("aHtml")), &QAction::triggered, this, [this] { HtmlExport(); });
+    Ikon(Akcio(QStringLiteral("aExcelbe")), "x-office-spreadsheet", QStyle::SP_FileIcon);
+    Ikon(Akcio(QStringLiteral("aHtml")), "text-html", QStyle::SP_FileIcon);
     Ikon(Akcio(QStringLiteral("aNyomtat")), "document-print", QStyle::SP_DialogSaveButton);
     Ikon(Akcio(QStringLiteral("aNyomtatKep")), "document-print-preview", QStyle::SP_FileDialogContentsView);
     a = AkcioLetrehoz(this, QStringLiteral("aElfogad"), QStringLiteral("Elfogad"), QKeySequence(),
@@ -591,4 +599,18 @@ void TTorzsSzerkeszto::OkKattint() {
         return;
     }
     accept();
+}
+
+void TTorzsLista::ExcelExport() {
+    if (!m_adat || !m_modell)
+        return;
+    QHash<QString, QString> cimkek;
+    for (const TkOszlop &o : m_modell->Oszlopok())
+        cimkek.insert(o.mezo, o.cim);
+    HataroltExport(m_adat, QString(), cimkek, this);
+}
+
+void TTorzsLista::HtmlExport() {
+    if (m_racs && m_modell)
+        RacsHtml(m_racs, windowTitle(), QString(), this);
 }

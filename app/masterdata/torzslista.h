@@ -87,6 +87,11 @@ protected:
     virtual void CimKattintas(int oszlop);
     // Extra roles of a cell (background of a row and the like); invalid: the default.
     virtual QVariant CellaAdat(int sor, int oszlop, int role) const;
+    // "Excelbe" (aExcelbe): the dataset through the export window, with the grid's captions as labels and
+    // no proposed name; "Html export" (aHtml): the grid's page titled with the caption, without totals.
+    // A list with its own name or totals overrides them.
+    virtual void ExcelExport();
+    virtual void HtmlExport();
 
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
