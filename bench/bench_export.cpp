@@ -56,10 +56,12 @@ void Vegrehajt(sqlite3 *db, const std::string &sql) {
     }
 }
 
-const char *const kSzavak[] = {"tej",    "kenyér",     "villany", "gáz",   "lakbér", "fizetés", "ajándék",
-                               "piac",   "benzin",     "óvoda",   "könyv", "mozi",   "étterem", "gyógyszer",
-                               "számla", "befizetés", "csekk",   "\"idézett\"", "pont;vessző", "őszi"};
-const char *const kNevek[] = {"Kovács Anna", "Szabó Éva", "Tóth Győző", "Nagy Ödön", "Kiss Lőrinc", "Varga Ferenc"};
+const char *const kSzavak[] = {"tej",       "kenyér",  "villany",     "gáz",         "lakbér",
+                               "fizetés",   "ajándék", "piac",        "benzin",      "óvoda",
+                               "könyv",     "mozi",    "étterem",     "gyógyszer",   "számla",
+                               "befizetés", "csekk",   "\"idézett\"", "pont;vessző", "őszi"};
+const char *const kNevek[] = {"Kovács Anna", "Szabó Éva",   "Tóth Győző",
+                              "Nagy Ödön",   "Kiss Lőrinc", "Varga Ferenc"};
 
 // Cash box 1 gets 1 000 000 rows, cash box 2 100 000.
 void Generalas(const std::string &mappa) {
@@ -72,12 +74,14 @@ void Generalas(const std::string &mappa) {
     for (const TablaDef &t : Tablak())
         Vegrehajt(db, t.CreateSql().toStdString());
     Vegrehajt(db, "INSERT INTO kassza VALUES (1, 'Pénztárca', 0, 0), (2, 'Bankszámla', 0, 2)");
-    Vegrehajt(db, "INSERT INTO kasszatip VALUES (1, 'Fizetés', 1, 12648384), (2, 'Élelmiszer', -1, 12640511)");
+    Vegrehajt(db,
+              "INSERT INTO kasszatip VALUES (1, 'Fizetés', 1, 12648384), (2, 'Élelmiszer', -1, 12640511)");
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO tallerkert (datum, idoszak, kasszatip, nyito, osszeg, zaro, szoveg, ugyfel, "
-                       "bevetel, kiadas, kassza, kasszatip_nev, ugyfel_nev) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO tallerkert (datum, idoszak, kasszatip, nyito, osszeg, zaro, szoveg, ugyfel, "
+        "bevetel, kiadas, kassza, kasszatip_nev, ugyfel_nev) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        -1, &st, nullptr);
     std::mt19937 r(20261213);
     for (int kassza : {1, 2}) {
         const int n = kassza == 1 ? 1000000 : 100000;
@@ -207,10 +211,16 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "generated 1 100 000 rows in %.1f s\n", Ms(Ora::now() - t0) / 1000.0);
     QCoreApplication app(argc, argv);
     TizedesJelBeallit(u',');
-    benchmark::RegisterBenchmark("Csv", &BM_Csv)->Arg(1000000)->Iterations(3)->UseManualTime()->Unit(
-        benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Xlsx", &BM_Xlsx)->Arg(100000)->Iterations(2)->UseManualTime()->Unit(
-        benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Csv", &BM_Csv)
+        ->Arg(1000000)
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Xlsx", &BM_Xlsx)
+        ->Arg(100000)
+        ->Iterations(2)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

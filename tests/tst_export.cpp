@@ -24,6 +24,8 @@
 #include "app/export/mapimail.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/konfig.h"
+#include "app/masterdata/torzsfix.h"
+#include "shared/adatbazis.h"
 #include "shared/adathalmaz.h"
 #include "shared/fajldialogus.h"
 #include "shared/kozos.h"
@@ -155,45 +157,53 @@ private slots:
     // ---- Delimited text: the exact lines --------------------------------------------------------
 
     void szoveg_data() {
-        QTest::addColumn<QString>("sor");   // the row inserted
+        QTest::addColumn<QString>("sor"); // the row inserted
         QTest::addColumn<QStringList>("mezok");
         QTest::addColumn<QString>("hatarolo");
         QTest::addColumn<QString>("jelolo"); // empty: none
-        QTest::addColumn<int>("kapcsolok"); // 1 multi-line, 2 field names, 4 no header
-        QTest::addColumn<QString>("vart");  // the file after its byte order mark
+        QTest::addColumn<int>("kapcsolok");  // 1 multi-line, 2 field names, 4 no header
+        QTest::addColumn<QString>("vart");   // the file after its byte order mark
 
         const QStringList ketMezo{"nev", "szam"};
         const QString a12 = QStringLiteral("(1, 'A', 12, NULL, NULL, NULL)");
-        QTest::newRow("két mező, alapbeállítás") << a12 << ketMezo << ";" << "" << 0 << "Név;Szám;\r\nA;12;\r\n";
-        QTest::newRow("idézőjel és tabulátor")
-            << a12 << ketMezo << "\t" << "\"" << 0 << "\"Név\"\t\"Szám\"\t\r\n\"A\"\t\"12\"\t\r\n";
-        QTest::newRow("fejléc nélkül") << a12 << ketMezo << ";" << "" << 4 << "\r\nA;12;\r\n";
-        QTest::newRow("eredeti mezőnevek") << a12 << ketMezo << "," << "" << 2 << "nev,szam,\r\nA,12,\r\n";
+        QTest::newRow("két mező, alapbeállítás") << a12 << ketMezo << ";"
+                                                 << "" << 0 << "Név;Szám;\r\nA;12;\r\n";
+        QTest::newRow("idézőjel és tabulátor") << a12 << ketMezo << "\t"
+                                               << "\"" << 0 << "\"Név\"\t\"Szám\"\t\r\n\"A\"\t\"12\"\t\r\n";
+        QTest::newRow("fejléc nélkül") << a12 << ketMezo << ";"
+                                       << "" << 4 << "\r\nA;12;\r\n";
+        QTest::newRow("eredeti mezőnevek") << a12 << ketMezo << ","
+                                           << "" << 2 << "nev,szam,\r\nA,12,\r\n";
         QTest::newRow("memó egy sorba")
             << "(1, 'A', 1, NULL, 'x;y' || char(13,10) || 'z', NULL)" << QStringList{"jegyzet"} << ";"
             << "\"" << 1 << "\"jegyzet\";\r\n\"x,y|z\";\r\n";
-        QTest::newRow("memó kikapcsolva") << "(1, 'A', 1, NULL, 'x;y', NULL)" << QStringList{"jegyzet"} << ";" << ""
-                                          << 0 << "jegyzet;\r\nBLOB;\r\n";
-        QTest::newRow("BLOB") << "(1, 'A', 1, NULL, NULL, x'00ff')" << QStringList{"kep"} << ";" << "" << 1
-                              << "kep;\r\nBLOB;\r\n";
-        QTest::newRow("egy mező sincs kijelölve") << a12 << QStringList{} << ";" << "" << 0 << "\r\n\r\n";
+        QTest::newRow("memó kikapcsolva") << "(1, 'A', 1, NULL, 'x;y', NULL)" << QStringList{"jegyzet"} << ";"
+                                          << "" << 0 << "jegyzet;\r\nBLOB;\r\n";
+        QTest::newRow("BLOB") << "(1, 'A', 1, NULL, NULL, x'00ff')" << QStringList{"kep"} << ";"
+                              << "" << 1 << "kep;\r\nBLOB;\r\n";
+        QTest::newRow("egy mező sincs kijelölve") << a12 << QStringList{} << ";"
+                                                  << "" << 0 << "\r\n\r\n";
         QTest::newRow("szám, dátum, üres érték")
-            << "(1, NULL, -1234.5, '2026-03-05', NULL, NULL)" << QStringList{"nev", "szam", "datum"} << ";" << "" << 2
-            << "nev;szam;datum;\r\n;-1234,5;2026.03.05.;\r\n";
+            << "(1, NULL, -1234.5, '2026-03-05', NULL, NULL)" << QStringList{"nev", "szam", "datum"} << ";"
+            << "" << 2 << "nev;szam;datum;\r\n;-1234,5;2026.03.05.;\r\n";
         // Standard quoting of the values that broke the file before.
-        QTest::newRow("jelölő az értékben") << "(1, 'a\"b', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";" << "\""
-                                            << 2 << "\"nev\";\r\n\"a\"\"b\";\r\n";
-        QTest::newRow("aposztróf az értékben") << "(1, 'it''s', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
-                                               << "'" << 2 << "'nev';\r\n'it''s';\r\n";
+        QTest::newRow("jelölő az értékben") << "(1, 'a\"b', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
+                                            << "\"" << 2 << "\"nev\";\r\n\"a\"\"b\";\r\n";
+        QTest::newRow("aposztróf az értékben")
+            << "(1, 'it''s', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
+            << "'" << 2 << "'nev';\r\n'it''s';\r\n";
         QTest::newRow("határoló az értékben, jelölő nélkül")
-            << "(1, 'a;b', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";" << "" << 2 << "nev;\r\n\"a;b\";\r\n";
+            << "(1, 'a;b', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
+            << "" << 2 << "nev;\r\n\"a;b\";\r\n";
         QTest::newRow("idézőjel az értékben, jelölő nélkül")
-            << "(1, 'say \"hi\"', 1, NULL, NULL, NULL)" << QStringList{"nev"} << "|" << "" << 2
-            << "nev|\r\n\"say \"\"hi\"\"\"|\r\n";
-        QTest::newRow("sortörés az értékben") << "(1, 'a' || char(10) || 'b', 1, NULL, NULL, NULL)"
-                                              << QStringList{"nev"} << ";" << "" << 2 << "nev;\r\n\"a\nb\";\r\n";
-        QTest::newRow("ékezetek") << "(1, 'Árvíztűrő tükörfúrógép', 1, NULL, NULL, NULL)" << QStringList{"nev"}
-                                  << ";" << "" << 2 << "nev;\r\nÁrvíztűrő tükörfúrógép;\r\n";
+            << "(1, 'say \"hi\"', 1, NULL, NULL, NULL)" << QStringList{"nev"} << "|"
+            << "" << 2 << "nev|\r\n\"say \"\"hi\"\"\"|\r\n";
+        QTest::newRow("sortörés az értékben")
+            << "(1, 'a' || char(10) || 'b', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
+            << "" << 2 << "nev;\r\n\"a\nb\";\r\n";
+        QTest::newRow("ékezetek") << "(1, 'Árvíztűrő tükörfúrógép', 1, NULL, NULL, NULL)"
+                                  << QStringList{"nev"} << ";"
+                                  << "" << 2 << "nev;\r\nÁrvíztűrő tükörfúrógép;\r\n";
     }
     void szoveg() {
         QFETCH(QString, sor);
@@ -211,7 +221,8 @@ private slots:
         b.tobbsoros = kapcsolok & 1;
         b.mezoNevek = kapcsolok & 2;
         b.fejlecNelkul = kapcsolok & 4;
-        b.cimkek = {{QStringLiteral("NEV"), QStringLiteral("Név")}, {QStringLiteral("szam"), QStringLiteral("Szám")}};
+        b.cimkek = {{QStringLiteral("NEV"), QStringLiteral("Név")},
+                    {QStringLiteral("szam"), QStringLiteral("Szám")}};
         const QString fajl = Fajl(QStringLiteral("szoveg.csv"));
         const ExportEredmeny e = HataroltIr(*adat, fajl, b);
         QVERIFY2(e.sikeres, qPrintable(e.hiba));
@@ -233,11 +244,10 @@ private slots:
     void visszaolvasas() {
         QFETCH(QString, hatarolo);
         QFETCH(QString, jelolo);
-        const QStringList ertekek{QStringLiteral("egyszerű"),   QStringLiteral("a;b,c|d\te"),
-                                  QStringLiteral("\"idézett\""), QStringLiteral("it's 'x'"),
-                                  QStringLiteral("két\r\nsor"),  QStringLiteral("új\nsor"),
-                                  QStringLiteral("\""),          QStringLiteral("Őszi ÁRVÍZ ű"),
-                                  QString()};
+        const QStringList ertekek{
+            QStringLiteral("egyszerű"), QStringLiteral("a;b,c|d\te"),   QStringLiteral("\"idézett\""),
+            QStringLiteral("it's 'x'"), QStringLiteral("két\r\nsor"),   QStringLiteral("új\nsor"),
+            QStringLiteral("\""),       QStringLiteral("Őszi ÁRVÍZ ű"), QString()};
         QStringList be;
         for (int i = 0; i < ertekek.size(); ++i) {
             QString v = ertekek[i];
@@ -268,9 +278,12 @@ private slots:
     void munkafuzet_data() {
         QTest::addColumn<QString>("nev");
         QTest::addColumn<QString>("irt");
-        QTest::newRow(".xlsx") << "mf.xlsx" << "mf.xlsx";
-        QTest::newRow(".xls kisbetű") << "mf.xls" << "mf.xlsx";
-        QTest::newRow(".XLS nagybetű") << "MF.XLS" << "MF.xlsx";
+        QTest::newRow(".xlsx") << "mf.xlsx"
+                               << "mf.xlsx";
+        QTest::newRow(".xls kisbetű") << "mf.xls"
+                                      << "mf.xlsx";
+        QTest::newRow(".XLS nagybetű") << "MF.XLS"
+                                       << "MF.xlsx";
     }
     void munkafuzet() {
         QFETCH(QString, nev);
@@ -297,7 +310,9 @@ private slots:
         QVERIFY(lap.contains(QStringLiteral("<t>Árvíz &lt;&amp;&gt;</t>")));
         QVERIFY(QRegularExpression(QStringLiteral("<c r=\"B2\"[^>]*><v>12.5</v></c>")).match(lap).hasMatch());
         QVERIFY(QRegularExpression(QStringLiteral("<c r=\"B3\"[^>]*><v>-3</v></c>")).match(lap).hasMatch());
-        QVERIFY(QRegularExpression(QStringLiteral("<c r=\"C2\" s=\"\\d+\"><v>46086</v></c>")).match(lap).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("<c r=\"C2\" s=\"\\d+\"><v>46086</v></c>"))
+                    .match(lap)
+                    .hasMatch());
         QVERIFY(!lap.contains(QStringLiteral("r=\"C3\"")));
         QVERIFY(lap.contains(QStringLiteral("<cols>")));
         const QString stilus = QString::fromUtf8(ZipResz(e.fajl, "xl/styles.xml"));
@@ -334,9 +349,10 @@ private slots:
         QVERIFY(regi.open(QIODevice::WriteOnly));
         regi.write("régi tartalom");
         regi.close();
-        auto adat = Adat(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
-                                        "5000) SELECT x, CASE WHEN x = 4000 THEN abs(-9223372036854775807 - 1) "
-                                        "ELSE x END AS y FROM c"));
+        auto adat =
+            Adat(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
+                                "5000) SELECT x, CASE WHEN x = 4000 THEN abs(-9223372036854775807 - 1) "
+                                "ELSE x END AS y FROM c"));
         const ExportEredmeny e = Exportal(*adat, fajl, {});
         QVERIFY(!e.sikeres);
         QVERIFY(e.Uzenet().startsWith(QStringLiteral("Hiba: ")));
@@ -360,7 +376,8 @@ private slots:
         auto adat = Adat(QStringLiteral("SELECT * FROM t"));
         const ExportEredmeny csv = Exportal(*adat, fajl, {});
         const ExportEredmeny xlsx = Exportal(*adat, mappa + QStringLiteral("/x.xlsx"), {});
-        QFile::setPermissions(mappa, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(mappa,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(!csv.sikeres);
         QVERIFY(!xlsx.sikeres);
         QVERIFY(csv.Uzenet().startsWith(QStringLiteral("Hiba: ")));
@@ -376,8 +393,9 @@ private slots:
     }
     void megallitas() {
         QFETCH(QString, nev);
-        auto adat = Adat(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
-                                        "5000) SELECT x FROM c"));
+        auto adat =
+            Adat(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
+                                "5000) SELECT x FROM c"));
         int hivas = 0;
         const ExportEredmeny e = Exportal(*adat, Fajl(nev), {}, [&](qint64, qint64 osszes) {
             [&] { QCOMPARE(osszes, 5000); }();
@@ -401,8 +419,9 @@ private slots:
     // The window: "Megállít" during a long export stops it, the window stays usable meanwhile, and a
     // second start inside the first does nothing.
     void ablak_megallit() {
-        auto adat = Adat(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
-                                        "3000000) SELECT x, 'sor ' || x AS nev FROM c"));
+        auto adat =
+            Adat(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
+                                "3000000) SELECT x, 'sor ' || x AS nev FROM c"));
         Tfrm_Hatarolt ablak(adat.get(), Fajl(QStringLiteral("ablak.csv")), {});
         ablak.show();
         QCOMPARE(ablak.CheckListBox1->count(), 2);
@@ -486,7 +505,8 @@ private slots:
         racs.setColumnWidth(0, 100);
         racs.setColumnWidth(1, 200);
         MaiDatumBeallit(QDate(2026, 5, 6));
-        const QString lap = QString::fromUtf8(RacsHtmlLap(racs, QStringLiteral("Fix <tételek>"), QStringLiteral("SZAM")));
+        const QString lap =
+            QString::fromUtf8(RacsHtmlLap(racs, QStringLiteral("Fix <tételek>"), QStringLiteral("SZAM")));
         MaiDatumBeallit(QDate());
         QVERIFY(lap.startsWith(QStringLiteral("<html>\r\n\r\n<head>\r\n<meta charset=\"utf-8\">\r\n")));
         QVERIFY(lap.contains(QStringLiteral("<title>Fix &lt;tételek&gt;</title>")));
@@ -518,12 +538,14 @@ private slots:
     void lekerdezes_html() {
         Sorok({QStringLiteral("(1, 'a < b & c', 1500, '2026-02-03', NULL, NULL)")});
         auto adat = Adat(QStringLiteral("SELECT nev, szam, datum, szam * 2 AS ketszer FROM t"));
-        const QString lap = QString::fromUtf8(LekerdezesHtmlLap(
-            *adat, {"datum;Dátum;15", "NEV;Név;55", "szam;Összeg;15", "ketszer;Kétszer;15"}, QStringLiteral("Cím"),
-            QStringLiteral("Alcím & más")));
-        QVERIFY(lap.startsWith(QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">")));
+        const QString lap = QString::fromUtf8(
+            LekerdezesHtmlLap(*adat, {"datum;Dátum;15", "NEV;Név;55", "szam;Összeg;15", "ketszer;Kétszer;15"},
+                              QStringLiteral("Cím"), QStringLiteral("Alcím & más")));
+        QVERIFY(lap.startsWith(
+            QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">")));
         QVERIFY(lap.contains(QStringLiteral("size=\"1\">Alcím &amp; más</font>")));
-        QVERIFY(lap.contains(QStringLiteral("<td width=\"15%\"><font face=\"Verdana\" size=\"1\">2026.02.03.</font>")));
+        QVERIFY(lap.contains(
+            QStringLiteral("<td width=\"15%\"><font face=\"Verdana\" size=\"1\">2026.02.03.</font>")));
         QVERIFY(lap.contains(QStringLiteral("size=\"1\">a &lt; b &amp; c</font>")));
         QVERIFY(lap.contains(QStringLiteral("<p align=\"right\">1500</font>")));
         QVERIFY(lap.contains(QStringLiteral("<p align=\"right\">3000</font>")));
@@ -579,8 +601,63 @@ private slots:
         LevelProgramKezeloBeallit({});
         QVERIFY(QFile::exists(vart));
         QVERIFY(megnyitott.isEmpty());
-        QCOMPARE(argumentumok, (QStringList{"--utf8", "--subject", "Html küldés", "--body", "Html küldés", "--attach",
-                                            vart}));
+        QCOMPARE(argumentumok, (QStringList{"--utf8", "--subject", "Html küldés", "--body", "Html küldés",
+                                            "--attach", vart}));
+    }
+
+    // ---- Wiring: every list window exports its table and its grid ----------------------------------
+
+    void lista_ablakbol() {
+        const QString mappa = m_k->Gyoker() + QStringLiteral("/adat");
+        QString hiba;
+        QVERIFY2(AdatMappaLetrehoz(mappa, &hiba), qPrintable(hiba));
+        {
+            QSqlDatabase db = AdatbazisMegnyit(mappa, QStringLiteral("tst_export_lista"), &hiba);
+            QVERIFY2(db.isOpen(), qPrintable(hiba));
+            ScratchAdatbazisBeallit(db);
+            QSqlQuery q(db);
+            QVERIFY(q.exec(
+                QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (777, '<b>Kiss & Tsa</b>')")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO fix (kasszatip, osszeg, szoveg, ugyfel) VALUES "
+                                          "(1, 2500, '<b>Lakbér & közös</b>', 777)")));
+            Tfrm_Torzsfix lista;
+            lista.Megnyit(-1);
+            lista.show();
+            QVERIFY(lista.Akcio(QStringLiteral("aExcelbe"))->isEnabled());
+            QCOMPARE(lista.Akcio(QStringLiteral("aExcelbe"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+            QCOMPARE(lista.Akcio(QStringLiteral("aHtml"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+            const QString csv = Fajl(QStringLiteral("fix.csv"));
+            Modalban([&](QDialog *d) {
+                auto *e = qobject_cast<Tfrm_Hatarolt *>(d);
+                QVERIFY(e);
+                QVERIFY(e->Edit1->text().endsWith(QStringLiteral("File001.csv")));
+                QCOMPARE(e->CheckListBox1->count(), lista.Adat()->MezoSzam());
+                e->Edit1->setText(csv);
+                e->Button1->click();
+            });
+            lista.Akcio(QStringLiteral("aExcelbe"))->trigger();
+            const QString tartalom = QString::fromUtf8(Beolvas(csv).mid(3));
+            QVERIFY2(tartalom.contains(QStringLiteral(";2500;<b>Lakbér & közös</b>;777;")),
+                     qPrintable(tartalom));
+
+            Beall().htmlPath = m_k->Gyoker() + QStringLiteral("/html");
+            QString htm;
+            Modalban([&](QDialog *d) {
+                auto *g = qobject_cast<Tfrm_Grid2Html *>(d);
+                QVERIFY(g);
+                htm = g->Edit1->text();
+                g->CheckBox1->setChecked(false);
+                g->Button1->click();
+            });
+            lista.Akcio(QStringLiteral("aHtml"))->trigger();
+            const QString lap = QString::fromUtf8(Beolvas(htm));
+            QVERIFY(lap.contains(QStringLiteral("&lt;b&gt;Kiss &amp; Tsa&lt;/b&gt;")));
+            QVERIFY(lap.contains(QStringLiteral("<p align=\"right\">2 500</font>")));
+            QVERIFY(
+                lap.contains(QStringLiteral("<title>") + lista.windowTitle() + QStringLiteral("</title>")));
+            ScratchAdatbazisBeallit(QSqlDatabase());
+        }
+        AdatbazisBezar(QStringLiteral("tst_export_lista"));
     }
 
     // ---- Mail --------------------------------------------------------------------------------------
@@ -588,11 +665,11 @@ private slots:
     void level_argumentumok_data() {
         QTest::addColumn<QStringList>("be"); // subject, body, attachment, recipient address
         QTest::addColumn<QStringList>("vart");
-        QTest::newRow("címzett nélkül") << QStringList{"Tárgy", "Szöveg", "/tmp/a b.htm", ""}
-                                        << QStringList{"--utf8", "--subject", "Tárgy", "--body", "Szöveg", "--attach",
-                                                       "/tmp/a b.htm"};
-        QTest::newRow("csak címzett") << QStringList{"", "", "", "kiss@pelda.hu"}
-                                      << QStringList{"--utf8", "kiss@pelda.hu"};
+        QTest::newRow("címzett nélkül")
+            << QStringList{"Tárgy", "Szöveg", "/tmp/a b.htm", ""}
+            << QStringList{"--utf8", "--subject", "Tárgy", "--body", "Szöveg", "--attach", "/tmp/a b.htm"};
+        QTest::newRow("csak címzett")
+            << QStringList{"", "", "", "kiss@pelda.hu"} << QStringList{"--utf8", "kiss@pelda.hu"};
         QTest::newRow("kapcsolónak látszó tárgy")
             << QStringList{"--body", "", "", ""} << QStringList{"--utf8", "--subject", "--body"};
     }
@@ -616,8 +693,8 @@ private slots:
         qputenv("PATH", m_k->Gyoker().toLocal8Bit());
         QString link;
         KulsoMegnyitKezeloBeallit([&](const QString &c) { link = c; });
-        const int r = MapiLevel(QStringLiteral("Html küldés"), QStringLiteral("a&b"), QStringLiteral("/tmp/x.htm"),
-                                {}, {}, {}, QStringLiteral("kiss@pelda.hu"));
+        const int r = MapiLevel(QStringLiteral("Html küldés"), QStringLiteral("a&b"),
+                                QStringLiteral("/tmp/x.htm"), {}, {}, {}, QStringLiteral("kiss@pelda.hu"));
         qputenv("PATH", ut);
         QCOMPARE(r, -1);
         QCOMPARE(m_k->uzenetek.size(), 1);

@@ -29,7 +29,8 @@ std::string_view ValosSzoveg(double d, std::string_view tizedes, std::string &pu
 }
 
 bool IsoDatum(std::string_view iso, int &ev, int &ho, int &nap) {
-    if (iso.size() < 10 || iso[4] != '-' || iso[7] != '-' || (iso.size() > 10 && iso[10] != 'T' && iso[10] != ' '))
+    if (iso.size() < 10 || iso[4] != '-' || iso[7] != '-' ||
+        (iso.size() > 10 && iso[10] != 'T' && iso[10] != ' '))
         return false;
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (iso[size_t(i)] < '0' || iso[size_t(i)] > '9')

@@ -103,7 +103,8 @@ public:
     void Lab(int sorok) {
         m_sorok << QStringLiteral("</table>") << QStringLiteral("</center></div>") << QString();
         if (!m_lekerdezes)
-            m_sorok << QStringLiteral("<p><font face=\"Verdana\" size=\"1\">Összesen %1 sor.</font></p>").arg(sorok)
+            m_sorok << QStringLiteral("<p><font face=\"Verdana\" size=\"1\">Összesen %1 sor.</font></p>")
+                           .arg(sorok)
                     << QString();
         m_sorok << QStringLiteral("<p><font face=\"Verdana\" size=\"1\">") +
                        Most().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")) + QStringLiteral("</font></p>")
@@ -114,7 +115,9 @@ public:
     }
 
     QStringList &Sorok() { return m_sorok; }
-    QByteArray Bajtok() const { return (m_sorok.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(); }
+    QByteArray Bajtok() const {
+        return (m_sorok.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    }
 
 private:
     bool m_lekerdezes;
@@ -185,7 +188,8 @@ QList<HtmlOszlop> RacsHtmlOszlopok(const QTableView &racs) {
         } else {
             h.cim = m->headerData(c, Qt::Horizontal).toString();
             h.mezo = h.cim;
-            const QVariant ig = m->rowCount() > 0 ? m->data(m->index(0, c), Qt::TextAlignmentRole) : QVariant();
+            const QVariant ig =
+                m->rowCount() > 0 ? m->data(m->index(0, c), Qt::TextAlignmentRole) : QVariant();
             if (ig.isValid())
                 h.igazitas = Qt::Alignment(ig.toInt());
         }
@@ -248,8 +252,8 @@ QByteArray RacsHtmlLap(const QTableView &racs, const QString &cim, const QString
     return lap.Bajtok();
 }
 
-QByteArray LekerdezesHtmlLap(const TkLekerdezes &lekerdezes, const QStringList &oszlopLista, const QString &cim,
-                             const QString &alcim, const ExportHaladas &haladas) {
+QByteArray LekerdezesHtmlLap(const TkLekerdezes &lekerdezes, const QStringList &oszlopLista,
+                             const QString &cim, const QString &alcim, const ExportHaladas &haladas) {
     TkSoronkent s(lekerdezes);
     QList<HtmlOszlop> oszlopok;
     QList<int> index;
@@ -282,7 +286,8 @@ QByteArray LekerdezesHtmlLap(const TkLekerdezes &lekerdezes, const QStringList &
             szovegek << CellaSzoveg(s.Utasitas(), index[i], fajtak[i]);
             if (!ismert[i] && sqlite3_column_type(s.Utasitas(), index[i]) != SQLITE_NULL) {
                 const int t = sqlite3_column_type(s.Utasitas(), index[i]);
-                oszlopok[i].igazitas = t == SQLITE_INTEGER || t == SQLITE_FLOAT ? Qt::AlignRight : Qt::AlignLeft;
+                oszlopok[i].igazitas =
+                    t == SQLITE_INTEGER || t == SQLITE_FLOAT ? Qt::AlignRight : Qt::AlignLeft;
                 ismert[i] = true;
             }
         }
@@ -389,10 +394,10 @@ QString Tfrm_Grid2Html::Fajl() const {
 
 void Tfrm_Grid2Html::Tallooz() {
     const QFileInfo fi(Fajl());
-    const QString v = FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("HTML export"), fi.absolutePath(),
-                                    fi.fileName(), QStringLiteral("HTML dokumentum (*.htm *.html)"),
-                                    QStringLiteral("htm")},
-                                   this);
+    const QString v =
+        FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("HTML export"), fi.absolutePath(),
+                      fi.fileName(), QStringLiteral("HTML dokumentum (*.htm *.html)"), QStringLiteral("htm")},
+                     this);
     if (!v.isEmpty())
         Edit1->setText(v);
 }
@@ -475,8 +480,9 @@ void RacsHtml(QTableView *racs, const QString &cim, const QString &osszegMezok, 
         return;
     const QString mappa = Beall().htmlPath.isEmpty() ? MunkaMappa() : Beall().htmlPath;
     const QString fajl = Utvonal(mappa, FajlNevTisztit(cim) + QStringLiteral(".htm"));
-    Tfrm_Grid2Html d([racs, cim, osszegMezok](const ExportHaladas &h) { return RacsHtmlLap(*racs, cim, osszegMezok, h); },
-                     fajl, szulo ? szulo : racs->window());
+    Tfrm_Grid2Html d(
+        [racs, cim, osszegMezok](const ExportHaladas &h) { return RacsHtmlLap(*racs, cim, osszegMezok, h); },
+        fajl, szulo ? szulo : racs->window());
     if (d.exec() == QDialog::Accepted)
         Beall().htmlPath = QDir::toNativeSeparators(QFileInfo(d.Fajl()).absolutePath());
 }

@@ -77,7 +77,8 @@ public:
             m_puffer += m_jel;
             Duplaz(v, m_jel);
             m_puffer += m_jel;
-        } else if (v.find(m_sep) != std::string_view::npos || v.find_first_of("\"\r\n") != std::string_view::npos) {
+        } else if (v.find(m_sep) != std::string_view::npos ||
+                   v.find_first_of("\"\r\n") != std::string_view::npos) {
             m_puffer += '"';
             Duplaz(v, "\"");
             m_puffer += '"';
@@ -252,7 +253,8 @@ QString ExportEredmeny::Uzenet() const {
     if (!sikeres)
         return QStringLiteral("Hiba: ") + hiba;
     if (megallitva)
-        return QStringLiteral("Az export %1 sor után megállt. A(z) %2 file csak ezeket a sorokat tartalmazza.")
+        return QStringLiteral(
+                   "Az export %1 sor után megállt. A(z) %2 file csak ezeket a sorokat tartalmazza.")
             .arg(sorok)
             .arg(fajl);
     QString s = fajl + QStringLiteral(" file kész.");
@@ -267,8 +269,9 @@ bool MunkafuzetNev(const QString &fajl) {
 }
 
 QString MunkafuzetValodiNev(const QString &fajl) {
-    return fajl.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ? fajl.chopped(4) + QStringLiteral(".xlsx")
-                                                                      : fajl;
+    return fajl.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)
+               ? fajl.chopped(4) + QStringLiteral(".xlsx")
+               : fajl;
 }
 
 ExportEredmeny HataroltIr(const TkLekerdezes &adat, const QString &fajl, const HataroltBeallitas &b,

@@ -37,10 +37,10 @@ struct HataroltBeallitas {
 };
 
 struct ExportEredmeny {
-    bool sikeres = false;  // the file is in place (also after a stop)
+    bool sikeres = false; // the file is in place (also after a stop)
     bool megallitva = false;
-    qint64 sorok = 0;      // data rows written
-    QString fajl;          // the file written (a ".xls" name is written as ".xlsx")
+    qint64 sorok = 0;       // data rows written
+    QString fajl;           // the file written (a ".xls" name is written as ".xlsx")
     bool atnevezve = false; // the name was changed from ".xls" to ".xlsx"
     QString hiba;           // the reason of a failure
     QString Uzenet() const; // what to tell the user: " file kész.", the stop, or "Hiba: " and the reason

@@ -80,8 +80,10 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(TkLekerdezes *adat, const QString &javasoltNev,
     csoportok->addWidget(RadioGroup2);
     csoportok->addWidget(RadioGroup1);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("Többsoros mezőket is kiírja (egy sorba cső karakter választással)"), this);
-    CheckBox2 = new QCheckBox(QStringLiteral("Eredeti mezőneveket használja (nem a megjelenített neveket)"), this);
+    CheckBox1 = new QCheckBox(
+        QStringLiteral("Többsoros mezőket is kiírja (egy sorba cső karakter választással)"), this);
+    CheckBox2 =
+        new QCheckBox(QStringLiteral("Eredeti mezőneveket használja (nem a megjelenített neveket)"), this);
     CheckBox3 = new QCheckBox(QStringLiteral("Fejléc nem kell (az első sorban)"), this);
     CheckBox4 = new QCheckBox(QStringLiteral("Export után megnyitás"), this);
     int n = 1;
@@ -92,7 +94,8 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(TkLekerdezes *adat, const QString &javasoltNev,
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     fajlCim->setBuddy(Edit1);
-    Edit1->setText(javasoltNev.isEmpty() ? Utvonal(DokumentumMappa(), QStringLiteral("File001.csv")) : javasoltNev);
+    Edit1->setText(javasoltNev.isEmpty() ? Utvonal(DokumentumMappa(), QStringLiteral("File001.csv"))
+                                         : javasoltNev);
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setIcon(Ikon(QStringLiteral("document-save-as"), QStyle::SP_DialogSaveButton));
@@ -194,8 +197,9 @@ void Tfrm_Hatarolt::Tallooz() {
 void Tfrm_Hatarolt::Vezerlok(bool fut) {
     for (QWidget *w : findChildren<QWidget *>())
         if (w != Button3 && w != ProgressBar1 && !w->isWindow() &&
-            (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w) || qobject_cast<QLineEdit *>(w) ||
-             qobject_cast<QListWidget *>(w) || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)))
+            (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w) ||
+             qobject_cast<QLineEdit *>(w) || qobject_cast<QListWidget *>(w) || qobject_cast<QCheckBox *>(w) ||
+             qobject_cast<QRadioButton *>(w)))
             w->setEnabled(!fut);
     Button3->setEnabled(fut);
 }

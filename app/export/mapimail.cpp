@@ -43,14 +43,16 @@ QString MailtoLink(const QString &targy, const QString &szoveg, const QString &c
         parameterek << QStringLiteral("subject=") + Kodolt(targy);
     if (!szoveg.isEmpty())
         parameterek << QStringLiteral("body=") + Kodolt(szoveg);
-    QString link = QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(cimzettCim.trimmed(), "@"));
+    QString link =
+        QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(cimzettCim.trimmed(), "@"));
     if (!parameterek.isEmpty())
         link += QLatin1Char('?') + parameterek.join(QLatin1Char('&'));
     return link;
 }
 
-int MapiLevel(const QString &targy, const QString &szoveg, const QString &csatolmany, const QString &feladoNev,
-              const QString &feladoCim, const QString &cimzettNev, const QString &cimzettCim) {
+int MapiLevel(const QString &targy, const QString &szoveg, const QString &csatolmany,
+              const QString &feladoNev, const QString &feladoCim, const QString &cimzettNev,
+              const QString &cimzettCim) {
     Q_UNUSED(feladoNev)
     Q_UNUSED(feladoCim)
     Q_UNUSED(cimzettNev)

@@ -16,8 +16,9 @@ QStringList MapiLevelArgumentumok(const QString &targy, const QString &szoveg, c
 // message tells the user, and a mailto: link with the subject, body and recipient is opened through
 // KulsoMegnyit, the attachment to be added by hand); 2 when xdg-email could not be started; 3 for a
 // recipient address that is no address.
-int MapiLevel(const QString &targy, const QString &szoveg, const QString &csatolmany, const QString &feladoNev,
-              const QString &feladoCim, const QString &cimzettNev, const QString &cimzettCim);
+int MapiLevel(const QString &targy, const QString &szoveg, const QString &csatolmany,
+              const QString &feladoNev, const QString &feladoCim, const QString &cimzettNev,
+              const QString &cimzettCim);
 
 // Test seam: replaces finding and starting xdg-email. The handler gets the arguments and returns the
 // result code MapiLevel returns. An empty function restores the real program.
