@@ -113,11 +113,12 @@ public:
     TkSoronkent(const TkSoronkent &) = delete;
     TkSoronkent &operator=(const TkSoronkent &) = delete;
 
-    bool Kovetkezo();                 // steps to the next row; false after the last; throws AdatbazisHiba
+    bool Kovetkezo(); // steps to the next row; false after the last; throws AdatbazisHiba
     sqlite3_stmt *Utasitas() const { return m_st; } // the sqlite3_column_* of the current row
     int MezoSzam() const;
     QString MezoNev(int i) const;
-    QString DeklaraltTipus(int i) const; // the column's declared type (DATE, REAL...); empty for an expression
+    QString
+    DeklaraltTipus(int i) const; // the column's declared type (DATE, REAL...); empty for an expression
 
 private:
     sqlite3_stmt *m_st = nullptr;
