@@ -117,8 +117,8 @@ public:
     sqlite3_stmt *Utasitas() const { return m_st; } // the sqlite3_column_* of the current row
     int MezoSzam() const;
     QString MezoNev(int i) const;
-    QString
-    DeklaraltTipus(int i) const; // the column's declared type (DATE, REAL...); empty for an expression
+    // The column's declared type (DATE, REAL...); empty for an expression.
+    QString DeklaraltTipus(int i) const;
 
 private:
     sqlite3_stmt *m_st = nullptr;
