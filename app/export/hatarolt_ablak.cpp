@@ -1,6 +1,7 @@
 // The export window: collects the options and runs the export routine, keeping itself responsive.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -213,8 +214,11 @@ void Tfrm_Hatarolt::ExportIndit() {
             return;
     }
     QString fajl = Edit1->text().trimmed();
-    if (QFileInfo(fajl).isRelative())
+    if (QFileInfo(fajl).isRelative()) {
+        // A bare name goes to the documents folder, which a new account may not have yet.
         fajl = Utvonal(DokumentumMappa(), fajl);
+        QDir().mkpath(DokumentumMappa());
+    }
 
     m_fut = true;
     m_megallit = false;
@@ -241,7 +245,7 @@ void Tfrm_Hatarolt::ExportIndit() {
     else
         HibaUzenet(e.Uzenet(), this);
     if (m_bezar) {
-        QDialog::done(QDialog::Rejected);
+        done(QDialog::Rejected);
         return;
     }
     if (e.sikeres && CheckBox4->isChecked()) {
