@@ -1,8 +1,12 @@
 #include "exportseged.h"
 
 #include <QDate>
+#include <QWidget>
 
 #include <charconv>
+
+#include "shared/ablakhely.h"
+#include "shared/inifajl.h"
 
 MezoFajta FajtaDeklaraltbol(const QString &deklaralt) {
     const QString t = deklaralt.trimmed().toUpper();
@@ -94,4 +98,14 @@ QString HtmlKodol(const QString &szoveg) {
         }
     }
     return s;
+}
+
+void AblakHelyBetolt(QWidget *ablak) {
+    QWidget *szulo = ablak->parentWidget() ? ablak->parentWidget()->window() : nullptr;
+    if (szulo && szulo->isVisible() && IniOlvas(ablak->objectName(), QStringLiteral("Left")).isEmpty()) {
+        const QRect k = szulo->frameGeometry();
+        ablak->move(k.center() - QPoint(ablak->width() / 2, ablak->height() / 2));
+    } else {
+        ablak->move(FormHelyBetolt(ablak->objectName()));
+    }
 }

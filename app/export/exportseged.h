@@ -1,6 +1,8 @@
 #pragma once
 // Value forms shared by the export writers.
 #include <QString>
+
+class QWidget;
 #include <string>
 #include <string_view>
 
@@ -19,3 +21,6 @@ bool IsoDatum(std::string_view iso, int &ev, int &ho, int &nap);
 size_t Utf8Hossz(const char *p, size_t n);
 // &, <, >, " and ' as HTML entities.
 QString HtmlKodol(const QString &szoveg);
+
+// The saved position of the window; the first time, centred on its parent.
+void AblakHelyBetolt(QWidget *ablak);

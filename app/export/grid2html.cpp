@@ -468,7 +468,7 @@ void Tfrm_Grid2Html::done(int eredmeny) {
 void Tfrm_Grid2Html::showEvent(QShowEvent *e) {
     if (!m_mutatva) {
         m_mutatva = true;
-        move(FormHelyBetolt(objectName()));
+        AblakHelyBetolt(this);
     }
     QDialog::showEvent(e);
 }

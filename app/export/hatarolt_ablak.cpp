@@ -17,6 +17,7 @@
 
 #include "app/foundation/akcio.h"
 #include "app/foundation/parbeszed.h"
+#include "exportseged.h"
 #include "hatarolt.h"
 #include "shared/ablakhely.h"
 #include "shared/adathalmaz.h"
@@ -272,7 +273,7 @@ void Tfrm_Hatarolt::done(int eredmeny) {
 void Tfrm_Hatarolt::showEvent(QShowEvent *e) {
     if (!m_mutatva) {
         m_mutatva = true;
-        move(FormHelyBetolt(objectName()));
+        AblakHelyBetolt(this);
     }
     QDialog::showEvent(e);
 }
