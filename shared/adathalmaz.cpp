@@ -771,3 +771,41 @@ QVariant TkAdatModell::headerData(int section, Qt::Orientation o, int role) cons
         return m_oszlopok[section].cim;
     return QAbstractTableModel::headerData(section, o, role);
 }
+
+// ---- TkSoronkent ------------------------------------------------------------------------------
+
+TkSoronkent::TkSoronkent(const TkLekerdezes &adat) {
+    sqlite3 *db = Kezelo(adat.m_db);
+    const QByteArray u = adat.SqlSzoveg().toUtf8();
+    if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &m_st, nullptr) != SQLITE_OK || !m_st) {
+        sqlite3_finalize(m_st);
+        m_st = nullptr;
+        Hiba(db);
+    }
+    ParamokKot(m_st, adat.m_param);
+}
+
+TkSoronkent::~TkSoronkent() {
+    sqlite3_finalize(m_st);
+}
+
+bool TkSoronkent::Kovetkezo() {
+    const int r = sqlite3_step(m_st);
+    if (r == SQLITE_ROW)
+        return true;
+    if (r == SQLITE_DONE)
+        return false;
+    throw AdatbazisHiba(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_st))));
+}
+
+int TkSoronkent::MezoSzam() const {
+    return sqlite3_column_count(m_st);
+}
+
+QString TkSoronkent::MezoNev(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(m_st, i));
+}
+
+QString TkSoronkent::DeklaraltTipus(int i) const {
+    return QString::fromUtf8(sqlite3_column_decltype(m_st, i)).toUpper();
+}

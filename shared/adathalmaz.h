@@ -22,6 +22,8 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3_stmt;
+
 class TkLekerdezes : public QObject {
     Q_OBJECT
 public:
@@ -83,6 +85,7 @@ protected:
     QSqlDatabase m_db;
 
 private:
+    friend class TkSoronkent;
     struct Lapozo;
     const QVector<QVariant> *Sor(int sor) const;
     void LapBetolt(int lap) const;
@@ -99,6 +102,27 @@ private:
     QStringList m_mezok;
     mutable QHash<int, QVector<QVector<QVariant>>> m_lapok;
     mutable QList<int> m_lapSorrend; // least recently used first
+};
+
+// One forward pass over every row of a dataset's statement, with the dataset's parameters, straight from
+// SQLite: for an export or a report that reads each row once. The dataset is neither moved nor paged, so
+// a million rows take no memory beyond the current one. The dataset must stay alive during the pass.
+class TkSoronkent {
+public:
+    explicit TkSoronkent(const TkLekerdezes &adat); // prepares and binds; throws AdatbazisHiba
+    ~TkSoronkent();
+    TkSoronkent(const TkSoronkent &) = delete;
+    TkSoronkent &operator=(const TkSoronkent &) = delete;
+
+    bool Kovetkezo(); // steps to the next row; false after the last; throws AdatbazisHiba
+    sqlite3_stmt *Utasitas() const { return m_st; } // the sqlite3_column_* of the current row
+    int MezoSzam() const;
+    QString MezoNev(int i) const;
+    // The column's declared type (DATE, REAL...); empty for an expression.
+    QString DeklaraltTipus(int i) const;
+
+private:
+    sqlite3_stmt *m_st = nullptr;
 };
 
 class TkTabla : public TkLekerdezes {

@@ -39,6 +39,8 @@
 #include "app/admin/felhasznalo.h"
 #include "app/admin/jogosultsag.h"
 #include "app/admin/tulajdonos.h"
+#include "app/export/grid2html.h"
+#include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
 #include "app/foundation/hibakezelo.h"
@@ -311,9 +313,19 @@ void Tfrm_Main::AkciokEpit() {
        QStringLiteral("document-print-preview"), kasszaTortenet);
     Uj(QStringLiteral("aNyomKassza"), QStringLiteral("Kasszatörténet"), {}, {}, kasszaTortenet);
     Uj(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E),
-       QStringLiteral("x-office-spreadsheet"), {}, {}, false);
+       QStringLiteral("x-office-spreadsheet"), [this] {
+           if (!m_fokonyv || !m_modell)
+               return;
+           QHash<QString, QString> cimkek;
+           for (const TkOszlop &o : m_modell->Oszlopok())
+               cimkek.insert(o.mezo, o.cim);
+           HataroltExport(m_fokonyv->Qry(), QStringLiteral("Kassza.csv"), cimkek, this);
+       });
     Uj(QStringLiteral("aHtml"), QStringLiteral("HTML export"), QKeySequence(Qt::CTRL | Qt::Key_H),
-       QStringLiteral("text-html"), {}, {}, false);
+       QStringLiteral("text-html"), [this] {
+           if (m_fokonyv && m_racs)
+               RacsHtml(m_racs, m_fokonyv->AktualisKasszaNev(), QString(), this);
+       });
     Uj(QStringLiteral("aCsekkFizet"), QStringLiteral("Csekk"), Qt::Key_F5, QStringLiteral("mail-message-new"),
        [this] { PostolasUtan(CsekkFizetMutat()); })
         ->setToolTip(QStringLiteral("Csekkek fizetése"));

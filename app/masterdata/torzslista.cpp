@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/export/grid2html.h"
+#include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/nyomtato.h"
 #include "app/foundation/oszlopkiemel.h"
@@ -86,8 +88,7 @@ void TTorzsLista::AkciokEpit() {
                           });
         Ikon(a, "edit-find", QStyle::SP_FileDialogContentsView);
     }
-    // Print and preview list what the grid shows; exporting comes with the export windows and stays
-    // disabled until then.
+    // Print, preview and the exports list what the grid shows.
     const struct {
         const char *nev;
         const char *felirat;
@@ -104,6 +105,12 @@ void TTorzsLista::AkciokEpit() {
     connect(Akcio(QStringLiteral("aNyomtat")), &QAction::triggered, this, [this] { Nyomtatas(true); });
     Akcio(QStringLiteral("aNyomtatKep"))->setEnabled(true);
     connect(Akcio(QStringLiteral("aNyomtatKep")), &QAction::triggered, this, [this] { Nyomtatas(false); });
+    Akcio(QStringLiteral("aExcelbe"))->setEnabled(true);
+    connect(Akcio(QStringLiteral("aExcelbe")), &QAction::triggered, this, [this] { ExcelExport(); });
+    Akcio(QStringLiteral("aHtml"))->setEnabled(true);
+    connect(Akcio(QStringLiteral("aHtml")), &QAction::triggered, this, [this] { HtmlExport(); });
+    Ikon(Akcio(QStringLiteral("aExcelbe")), "x-office-spreadsheet", QStyle::SP_FileIcon);
+    Ikon(Akcio(QStringLiteral("aHtml")), "text-html", QStyle::SP_FileIcon);
     Ikon(Akcio(QStringLiteral("aNyomtat")), "document-print", QStyle::SP_DialogSaveButton);
     Ikon(Akcio(QStringLiteral("aNyomtatKep")), "document-print-preview", QStyle::SP_FileDialogContentsView);
     a = AkcioLetrehoz(this, QStringLiteral("aElfogad"), QStringLiteral("Elfogad"), QKeySequence(),
@@ -630,4 +637,18 @@ void TTorzsSzerkeszto::OkKattint() {
         return;
     }
     accept();
+}
+
+void TTorzsLista::ExcelExport() {
+    if (!m_adat || !m_modell)
+        return;
+    QHash<QString, QString> cimkek;
+    for (const TkOszlop &o : m_modell->Oszlopok())
+        cimkek.insert(o.mezo, o.cim);
+    HataroltExport(m_adat, QString(), cimkek, this);
+}
+
+void TTorzsLista::HtmlExport() {
+    if (m_racs && m_modell)
+        RacsHtml(m_racs, windowTitle(), QString(), this);
 }

@@ -101,6 +101,12 @@ protected:
     // "Nyomtat" (at once) and "Nyomtatási kép" (preview): the grid listing of what the grid shows.
     virtual void Nyomtatas(bool azonnal);
 
+    // "Excelbe" (aExcelbe): the dataset through the export window, with the grid's captions as labels and
+    // no proposed name; "Html export" (aHtml): the grid's page titled with the caption, without totals.
+    // A list with its own name or totals overrides them.
+    virtual void ExcelExport();
+    virtual void HtmlExport();
+
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
 

@@ -1,0 +1,393 @@
+#include "hatarolt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exportseged.h"
+#include "shared/adathalmaz.h"
+#include "shared/kozos.h"
+#include "shared/sqlseged.h"
+
+namespace {
+// Rows between two calls of the progress routine.
+constexpr qint64 HaladasLepes = 1024;
+// Bytes collected before they go to the file.
+constexpr qsizetype PufferMeret = 1 << 20;
+// The longest text a cell holds.
+constexpr size_t StrMax = 32767;
+
+// The columns of the pass that are written, with their kinds.
+struct Oszlop {
+    int index;
+    QString nev;
+    MezoFajta fajta;
+};
+
+std::vector<Oszlop> KiirtOszlopok(const TkSoronkent &s, const HataroltBeallitas &b) {
+    std::vector<Oszlop> o;
+    for (int i = 0; i < s.MezoSzam(); ++i) {
+        const QString nev = s.MezoNev(i);
+        if (b.mezok && !b.mezok->contains(nev, Qt::CaseInsensitive))
+            continue;
+        o.push_back({i, nev, FajtaDeklaraltbol(s.DeklaraltTipus(i))});
+    }
+    return o;
+}
+
+QString Cimke(const HataroltBeallitas &b, const QString &nev) {
+    if (b.mezoNevek)
+        return nev;
+    for (auto it = b.cimkek.cbegin(); it != b.cimkek.cend(); ++it)
+        if (it.key().compare(nev, Qt::CaseInsensitive) == 0 && !it.value().isEmpty())
+            return it.value();
+    return nev;
+}
+
+// ---- Delimited text ------------------------------------------------------------------------
+
+class SzovegIro {
+public:
+    SzovegIro(const HataroltBeallitas &b)
+        : m_sep(QString(b.hatarolo).toStdString()), m_tizedes(QString(TizedesJel()).toStdString()),
+          m_tobbsoros(b.tobbsoros) {
+        if (!b.jelolo.isNull())
+            m_jel = QString(b.jelolo).toStdString();
+        m_puffer.reserve(PufferMeret + 4096);
+    }
+
+    std::string &Puffer() { return m_puffer; }
+
+    // One value: quoted as needed, then the separator.
+    void Ertek(std::string_view v) {
+        if (!m_jel.empty()) {
+            m_puffer += m_jel;
+            Duplaz(v, m_jel);
+            m_puffer += m_jel;
+        } else if (v.find(m_sep) != std::string_view::npos ||
+                   v.find_first_of("\"\r\n") != std::string_view::npos) {
+            m_puffer += '"';
+            Duplaz(v, "\"");
+            m_puffer += '"';
+        } else {
+            m_puffer += v;
+        }
+        m_puffer += m_sep;
+    }
+
+    // The current row's value of a column as text.
+    void Cella(sqlite3_stmt *st, const Oszlop &o) {
+        const int tipus = sqlite3_column_type(st, o.index);
+        if (tipus == SQLITE_NULL)
+            return Ertek({});
+        if (tipus == SQLITE_BLOB || o.fajta == MezoFajta::Blob)
+            return Ertek("BLOB");
+        char szam[512];
+        if (tipus == SQLITE_INTEGER) {
+            const auto r = std::to_chars(szam, szam + sizeof szam, sqlite3_column_int64(st, o.index));
+            return Ertek(std::string_view(szam, size_t(r.ptr - szam)));
+        }
+        if (tipus == SQLITE_FLOAT)
+            return Ertek(ValosSzoveg(sqlite3_column_double(st, o.index), m_tizedes, m_szam));
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, o.index));
+        const std::string_view v(p, size_t(sqlite3_column_bytes(st, o.index)));
+        if (o.fajta == MezoFajta::Memo) {
+            if (!m_tobbsoros)
+                return Ertek("BLOB");
+            const QString egy = KarakterCsere(SorokOsszefuz(QString::fromUtf8(v), QStringLiteral("|")),
+                                              QString::fromStdString(m_sep).at(0), QStringLiteral(","));
+            const QByteArray u = egy.toUtf8();
+            return Ertek(std::string_view(u.constData(), size_t(u.size())));
+        }
+        if (o.fajta == MezoFajta::Datum && DatumSzovegbe(v, m_szam))
+            return Ertek(m_szam);
+        Ertek(v);
+    }
+
+    void SorVege() { m_puffer += "\r\n"; }
+
+private:
+    void Duplaz(std::string_view v, std::string_view jel) {
+        size_t tol = 0;
+        for (size_t i = v.find(jel); i != std::string_view::npos; i = v.find(jel, tol)) {
+            m_puffer.append(v.substr(tol, i + jel.size() - tol));
+            m_puffer += jel;
+            tol = i + jel.size();
+        }
+        m_puffer.append(v.substr(tol));
+    }
+
+    std::string m_sep, m_jel, m_tizedes;
+    bool m_tobbsoros;
+    std::string m_puffer;
+    std::string m_szam;
+};
+
+bool Kiir(QSaveFile &f, std::string &puffer) {
+    if (puffer.empty())
+        return true;
+    const bool jo = f.write(puffer.data(), qint64(puffer.size())) == qint64(puffer.size());
+    puffer.clear();
+    return jo;
+}
+
+// ---- Workbook --------------------------------------------------------------------------------
+
+class Munkafuzet {
+public:
+    explicit Munkafuzet(lxw_workbook *wb) : m_wb(wb) {
+        m_fejlec = workbook_add_format(wb);
+        format_set_bold(m_fejlec);
+        format_set_font_name(m_fejlec, "Arial");
+        format_set_font_size(m_fejlec, 10);
+        m_datum = workbook_add_format(wb);
+        format_set_num_format(m_datum, "yyyy.mm.dd.");
+    }
+
+    void UjLap(const std::vector<Oszlop> &oszlopok, const HataroltBeallitas &b) {
+        LapZar();
+        const std::string nev = "Munka" + std::to_string(++m_lapok);
+        m_ws = workbook_add_worksheet(m_wb, nev.c_str());
+        m_szel.assign(oszlopok.size(), 8);
+        for (size_t c = 0; c < oszlopok.size(); ++c) {
+            const QByteArray u = Cimke(b, oszlopok[c].nev).toUtf8();
+            worksheet_write_string(m_ws, 0, lxw_col_t(c), u.constData(), m_fejlec);
+            Szelesseg(c, Utf8Hossz(u.constData(), size_t(u.size())) + 1);
+        }
+        worksheet_freeze_panes(m_ws, 1, 0);
+        m_sor = 1;
+    }
+
+    bool Tele() const { return m_sor >= LXW_ROW_MAX; }
+
+    void Sor(sqlite3_stmt *st, const std::vector<Oszlop> &oszlopok) {
+        for (size_t c = 0; c < oszlopok.size(); ++c) {
+            const Oszlop &o = oszlopok[c];
+            const lxw_col_t oszlop = lxw_col_t(c);
+            const int tipus = sqlite3_column_type(st, o.index);
+            if (tipus == SQLITE_NULL)
+                continue;
+            if (tipus == SQLITE_BLOB || o.fajta == MezoFajta::Blob) {
+                worksheet_write_string(m_ws, m_sor, oszlop, "BLOB", nullptr);
+                continue;
+            }
+            if (tipus == SQLITE_INTEGER || tipus == SQLITE_FLOAT) {
+                const double d = sqlite3_column_double(st, o.index);
+                worksheet_write_number(m_ws, m_sor, oszlop, d, nullptr);
+                Szelesseg(c, ValosSzoveg(d, ",", m_szam).size());
+                continue;
+            }
+            const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, o.index));
+            const size_t n = size_t(sqlite3_column_bytes(st, o.index));
+            lxw_datetime dt{};
+            if (o.fajta == MezoFajta::Datum && IsoDatum(std::string_view(p, n), dt.year, dt.month, dt.day)) {
+                worksheet_write_datetime(m_ws, m_sor, oszlop, &dt, m_datum);
+                Szelesseg(c, 11);
+                continue;
+            }
+            size_t hossz = Utf8Hossz(p, n);
+            if (hossz > StrMax || std::string_view(p, n).find('\0') != std::string_view::npos) {
+                const QByteArray u = QString::fromUtf8(p, qsizetype(n)).left(StrMax).toUtf8();
+                worksheet_write_string(m_ws, m_sor, oszlop, u.constData(), nullptr);
+                hossz = StrMax;
+            } else {
+                worksheet_write_string(m_ws, m_sor, oszlop, p, nullptr);
+            }
+            Szelesseg(c, hossz);
+        }
+        ++m_sor;
+    }
+
+    // Closes the workbook; the library's message on failure.
+    QString Zar() {
+        LapZar();
+        const lxw_error e = workbook_close(m_wb);
+        m_wb = nullptr;
+        return e == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(e));
+    }
+
+    ~Munkafuzet() {
+        if (m_wb)
+            workbook_close(m_wb);
+    }
+
+private:
+    void Szelesseg(size_t c, size_t hossz) {
+        if (hossz > m_szel[c])
+            m_szel[c] = hossz;
+    }
+    void LapZar() {
+        if (!m_ws)
+            return;
+        for (size_t c = 0; c < m_szel.size(); ++c)
+            worksheet_set_column(m_ws, lxw_col_t(c), lxw_col_t(c), double(qMin<size_t>(m_szel[c] + 2, 60)),
+                                 nullptr);
+        m_ws = nullptr;
+    }
+
+    lxw_workbook *m_wb;
+    lxw_worksheet *m_ws = nullptr;
+    lxw_format *m_fejlec = nullptr;
+    lxw_format *m_datum = nullptr;
+    lxw_row_t m_sor = 0;
+    int m_lapok = 0;
+    std::vector<size_t> m_szel;
+    std::string m_szam;
+};
+} // namespace
+
+QString ExportEredmeny::Uzenet() const {
+    if (!sikeres)
+        return QStringLiteral("Hiba: ") + hiba;
+    if (megallitva)
+        return QStringLiteral(
+                   "Az export %1 sor után megállt. A(z) %2 file csak ezeket a sorokat tartalmazza.")
+            .arg(sorok)
+            .arg(fajl);
+    QString s = fajl + QStringLiteral(" file kész.");
+    if (atnevezve)
+        s += QStringLiteral("\nAz Excel munkafüzet .xlsx kiterjesztéssel készült.");
+    return s;
+}
+
+bool MunkafuzetNev(const QString &fajl) {
+    return fajl.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive) ||
+           fajl.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+}
+
+QString MunkafuzetValodiNev(const QString &fajl) {
+    return fajl.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive)
+               ? fajl.chopped(4) + QStringLiteral(".xlsx")
+               : fajl;
+}
+
+ExportEredmeny HataroltIr(const TkLekerdezes &adat, const QString &fajl, const HataroltBeallitas &b,
+                          const ExportHaladas &haladas) {
+    ExportEredmeny e;
+    e.fajl = fajl;
+    const qint64 osszes = adat.RecordCount();
+    QSaveFile f(fajl);
+    try {
+        TkSoronkent s(adat);
+        const std::vector<Oszlop> oszlopok = KiirtOszlopok(s, b);
+        if (!f.open(QIODevice::WriteOnly)) {
+            e.hiba = f.errorString();
+            return e;
+        }
+        SzovegIro iro(b);
+        iro.Puffer() += "\xEF\xBB\xBF";
+        if (!b.fejlecNelkul)
+            for (const Oszlop &o : oszlopok) {
+                const QByteArray u = Cimke(b, o.nev).toUtf8();
+                iro.Ertek(std::string_view(u.constData(), size_t(u.size())));
+            }
+        iro.SorVege();
+        while (s.Kovetkezo()) {
+            for (const Oszlop &o : oszlopok)
+                iro.Cella(s.Utasitas(), o);
+            iro.SorVege();
+            ++e.sorok;
+            if (iro.Puffer().size() >= size_t(PufferMeret) && !Kiir(f, iro.Puffer()))
+                break;
+            if (haladas && e.sorok % HaladasLepes == 0 && !haladas(e.sorok, osszes)) {
+                e.megallitva = true;
+                break;
+            }
+        }
+        if (!Kiir(f, iro.Puffer()) || !f.commit()) {
+            e.hiba = f.errorString();
+            f.cancelWriting();
+            e.megallitva = false;
+            return e;
+        }
+    } catch (const AdatbazisHiba &h) {
+        f.cancelWriting();
+        e.hiba = h.Uzenet();
+        e.megallitva = false;
+        return e;
+    }
+    if (haladas && !e.megallitva)
+        haladas(e.sorok, osszes);
+    e.sikeres = true;
+    return e;
+}
+
+ExportEredmeny MunkafuzetIr(const TkLekerdezes &adat, const QString &fajl, const HataroltBeallitas &b,
+                            const ExportHaladas &haladas) {
+    ExportEredmeny e;
+    e.fajl = MunkafuzetValodiNev(fajl);
+    e.atnevezve = e.fajl != fajl;
+    const qint64 osszes = adat.RecordCount();
+    const QFileInfo cel(e.fajl);
+    // The workbook is written beside the target under a temporary name, then renamed.
+    QTemporaryFile ideiglenes(cel.absolutePath() + QStringLiteral("/.") + cel.fileName() +
+                              QStringLiteral(".XXXXXX"));
+    if (!ideiglenes.open()) {
+        e.hiba = ideiglenes.errorString();
+        return e;
+    }
+    ideiglenes.close();
+    const QByteArray ideiglenesNev = QFile::encodeName(ideiglenes.fileName());
+    QByteArray mappa = QFile::encodeName(cel.absolutePath());
+    try {
+        TkSoronkent s(adat);
+        const std::vector<Oszlop> oszlopok = KiirtOszlopok(s, b);
+        lxw_workbook_options opt{};
+        opt.constant_memory = LXW_TRUE;
+        opt.tmpdir = mappa.data();
+        lxw_workbook *wb = workbook_new_opt(ideiglenesNev.constData(), &opt);
+        if (!wb) {
+            e.hiba = QStringLiteral("A munkafüzet nem hozható létre.");
+            return e;
+        }
+        Munkafuzet m(wb);
+        m.UjLap(oszlopok, b);
+        while (s.Kovetkezo()) {
+            if (m.Tele())
+                m.UjLap(oszlopok, b);
+            m.Sor(s.Utasitas(), oszlopok);
+            ++e.sorok;
+            if (haladas && e.sorok % HaladasLepes == 0 && !haladas(e.sorok, osszes)) {
+                e.megallitva = true;
+                break;
+            }
+        }
+        e.hiba = m.Zar();
+        if (!e.hiba.isEmpty()) {
+            e.megallitva = false;
+            return e;
+        }
+    } catch (const AdatbazisHiba &h) {
+        e.hiba = h.Uzenet();
+        e.megallitva = false;
+        return e;
+    }
+    if (std::rename(ideiglenesNev.constData(), QFile::encodeName(e.fajl).constData()) != 0) {
+        e.hiba = QString::fromLocal8Bit(std::strerror(errno));
+        e.megallitva = false;
+        return e;
+    }
+    ideiglenes.setAutoRemove(false);
+    if (haladas && !e.megallitva)
+        haladas(e.sorok, osszes);
+    e.sikeres = true;
+    return e;
+}
+
+ExportEredmeny Exportal(const TkLekerdezes &adat, const QString &fajl, const HataroltBeallitas &b,
+                        const ExportHaladas &haladas) {
+    return MunkafuzetNev(fajl) ? MunkafuzetIr(adat, fajl, b, haladas) : HataroltIr(adat, fajl, b, haladas);
+}
