@@ -2,6 +2,9 @@
 // the outputs through the printing and file-dialog seams; the commands that start the reports.
 #include <QtTest>
 
+#include "app/export/hatarolt.h"
+#include "app/foundation/akcio.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -643,15 +646,32 @@ private slots:
         QCOMPARE(dialogusok.size(), 1);
         QVERIFY(QFileInfo::exists(valasz));
 
-        // The exports not yet built say so instead of doing nothing.
+        // "CSV export" opens the export window on the report's rows with the proposed name; "Html export"
+        // writes the page and opens it.
         m_k->uzenetek.clear();
-        valaszt(KimenetKod::Csv);
-        PenzmozgasNyomtat(0, -1, tol, ig);
+        QString exportNev;
+        {
+            Modalok modalok({[](QWidget *w) {
+                                 auto *v = qobject_cast<Tfrm_NyomtatValaszt *>(w);
+                                 v->RadioGroup1()->button(KimenetKod::Csv)->click();
+                                 v->OkGomb()->click();
+                             },
+                             [&](QWidget *w) {
+                                 if (auto *h = qobject_cast<Tfrm_Hatarolt *>(w))
+                                     exportNev = h->Edit1->text();
+                                 qobject_cast<QDialog *>(w)->reject();
+                             }});
+            PenzmozgasNyomtat(0, -1, tol, ig);
+            QVERIFY(modalok.Elfogyott());
+        }
+        QVERIFY2(exportNev.endsWith(QLatin1String(".csv")), qPrintable(exportNev));
+        QStringList megnyitva;
+        KulsoMegnyitKezeloBeallit([&](const QString &cel) { megnyitva << cel; });
         valaszt(KimenetKod::Html);
         PenzmozgasNyomtat(0, -1, tol, ig);
-        QCOMPARE(m_k->uzenetek.size(), 2);
-        QVERIFY(m_k->uzenetek[0].szoveg.contains(NemElerheto));
-        QVERIFY(m_k->uzenetek[1].szoveg.contains(NemElerheto));
+        KulsoMegnyitKezeloBeallit({});
+        QCOMPARE(megnyitva.size(), 1);
+        QVERIFY(QFileInfo(megnyitva[0]).size() > 0);
 
         TelepitettNyomtatokBeallit({});
         NyomtatasKezeloBeallit({});

@@ -18,6 +18,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "app/admin/sqlfuttatas.h"
+#include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/parbeszed.h"
 #include "shared/ablakhely.h"
@@ -27,11 +28,6 @@
 #include "shared/uzenet.h"
 
 namespace {
-
-std::function<void(TkLekerdezes *, QWidget *)> &ExportKezelo() {
-    static std::function<void(TkLekerdezes *, QWidget *)> k;
-    return k;
-}
 
 const QString SqlHiba = QStringLiteral("SQL hiba:\r\n");
 
@@ -81,10 +77,6 @@ private:
 };
 
 } // namespace
-
-void Tfrm_SQL::ExportKezeloBeallit(std::function<void(TkLekerdezes *, QWidget *)> kezelo) {
-    ExportKezelo() = std::move(kezelo);
-}
 
 Tfrm_SQL::Tfrm_SQL(const QSqlDatabase &db, QWidget *szulo) : QDialog(szulo), m_db(db) {
     setObjectName(QStringLiteral("Tfrm_SQL"));
@@ -366,8 +358,7 @@ void Tfrm_SQL::Ment() {
 void Tfrm_SQL::Export() {
     if (!m_lekerdezes || !m_lekerdezes->Aktiv())
         return;
-    if (ExportKezelo())
-        ExportKezelo()(m_lekerdezes.get(), this);
+    HataroltExport(m_lekerdezes.get(), QString(), {}, this);
 }
 
 void SzabadLekerdezes(const QSqlDatabase &db) {

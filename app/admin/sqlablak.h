@@ -34,9 +34,6 @@ public:
     void Ment();    // aMent
     void Export();  // aExport
 
-    // Where "Export" hands the shown query; set once the export window exists.
-    static void ExportKezeloBeallit(std::function<void(TkLekerdezes *, QWidget *)> kezelo);
-
     void done(int r) override;
 
 protected:

@@ -1,3 +1,5 @@
+#include "app/export/grid2html.h"
+#include "app/export/hatarolt.h"
 #include "rptKimenet.h"
 
 #include <QApplication>
@@ -22,8 +24,6 @@
 #include "shared/mappak.h"
 #include "shared/sqlseged.h"
 #include "shared/uzenet.h"
-
-const QString NemElerheto = QStringLiteral("Ez a kimenet még nem érhető el ebben a változatban.");
 
 namespace {
 
@@ -253,13 +253,13 @@ int KasszaTizedes(int kassza) {
                     0);
 }
 
-void RiportCsvExport(TkLekerdezes &, const QString &, QWidget *szulo) {
-    Tajekoztat(QStringLiteral("CSV export: ") + NemElerheto, szulo);
+void RiportCsvExport(TkLekerdezes &lekerdezes, const QString &fajl, QWidget *szulo) {
+    HataroltExport(&lekerdezes, fajl, {}, szulo);
 }
 
-void RiportHtmlExport(TkLekerdezes &, const QStringList &, const QString &, const QString &, const QString &,
-                      QWidget *szulo) {
-    Tajekoztat(QStringLiteral("Html export: ") + NemElerheto, szulo);
+void RiportHtmlExport(TkLekerdezes &lekerdezes, const QStringList &oszlopok, const QString &cim,
+                      const QString &fajl, const QString &alcim, QWidget *szulo) {
+    LekerdezesHtml(&lekerdezes, oszlopok, cim, fajl, alcim, szulo);
 }
 
 QString RiportCsvFajl(const RiportFeladat &feladat) {

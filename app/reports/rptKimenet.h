@@ -95,13 +95,11 @@ QString RiportCsvFajl(const RiportFeladat &feladat);
 // Writes the PDF, asking the file name (the title + ".pdf" in the documents folder); false when cancelled.
 bool RiportPdfKimenet(const RiportFeladat &feladat, QWidget *szulo = nullptr);
 
-// The delimited-text and HTML exports of a report's query. The export routines are not part of this
-// build yet: these tell the user so. Connect them to HataroltExport and LekerdezesHtml.
+// The delimited-text and HTML exports of a report's query through the export windows.
 // `lekerdezes` is open on the report's rows; `fajl` is the proposed file name with its folder.
 void RiportCsvExport(TkLekerdezes &lekerdezes, const QString &fajl, QWidget *szulo = nullptr);
 void RiportHtmlExport(TkLekerdezes &lekerdezes, const QStringList &oszlopok, const QString &cim,
                       const QString &fajl, const QString &alcim, QWidget *szulo = nullptr);
-extern const QString NemElerheto; // the message of the outputs not available yet
 
 // A description with the common page frame: title, form name, web address and the owner block (from the
 // owner table, or from the owner view).
