@@ -75,10 +75,10 @@ void MaszkBeallit(QLineEdit *edit, const SzerkesztoMaszk &maszk, const QString &
 
 inline constexpr double SzamFelsoHatar = 2147483647.0;
 
-// Validates the typed text: spaces removed, then converted strictly with the system's decimal
-// separator (TizedesJel()); refused above SzamFelsoHatar. On failure *hiba gets the message.
+// Validates the typed text with SzamOlvas (the Hungarian way: "1.500", "12 345,5"); refused above
+// SzamFelsoHatar. On failure *hiba gets the message.
 bool SzamErvenyes(const QString &szoveg, double *ertek = nullptr, QString *hiba = nullptr);
-// The number as the edit shows it: as many decimals as needed, with the system's decimal separator.
+// The number as the edit shows it: grouped by three, as many decimals as needed, the system's separator.
 QString SzamSzovegge(double szam);
 // Characters the number edit lets through (Backspace and other control characters always pass).
 bool SzamKarakterEngedett(QChar c);

@@ -262,7 +262,8 @@ void Tfrm_Inp::Beallit(const QString &cim, const QString &prompt, double szam) {
 }
 
 double Tfrm_Inp::Szam() const {
-    return SzovegbolSzam(SzokozTorles(m_eSzam->text()));
+    double d = 0.0;
+    return SzamErvenyes(m_eSzam->text(), &d) ? d : 0.0;
 }
 
 bool Tfrm_Inp::eventFilter(QObject *obj, QEvent *e) {

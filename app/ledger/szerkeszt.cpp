@@ -45,23 +45,12 @@ QIcon GombKep(const QWidget *, const QString &tema, QStyle::StandardPixmap tarta
 } // namespace
 
 QString OsszegSzovegbe(double osszeg) {
-    // The shortest digits that read back as the same number, so saving unchanged keeps the amount.
-    QString s = QString::number(std::fabs(osszeg), 'f', QLocale::FloatingPointShortest);
-    s.replace(QLatin1Char('.'), TizedesJel());
-    return s;
+    return SzamSzerkesztve(std::fabs(osszeg));
 }
 
-std::optional<double> OsszegErtelmez(const QString &szoveg) {
-    QString s;
-    for (const QChar c : szoveg)
-        if (!c.isSpace())
-            s += c;
-    if (s.isEmpty())
-        return std::nullopt;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double d = QLocale::c().toDouble(s, &ok);
-    if (!ok || !std::isfinite(d))
+std::optional<double> OsszegErtelmez(const QString &szoveg, int tizedes, QString *hiba) {
+    double d = 0.0;
+    if (!SzamOlvas(szoveg, &d, hiba, tizedes))
         return std::nullopt;
     return d;
 }
@@ -77,9 +66,10 @@ std::optional<FokonyviTetel> TetelOsszeallit(const FokonyviTetel &sor, int szorz
         return hibas(QStringLiteral("A dátum hiányzik."));
     if (bevitel.osszeg.trimmed().isEmpty())
         return hibas(QStringLiteral("Az összeg hiányzik."));
-    const std::optional<double> osszeg = OsszegErtelmez(bevitel.osszeg);
+    QString ok;
+    const std::optional<double> osszeg = OsszegErtelmez(bevitel.osszeg, bevitel.tizedes, &ok);
     if (!osszeg)
-        return hibas(QStringLiteral("Hibás összeg: %1").arg(bevitel.osszeg.trimmed()));
+        return hibas(ok);
     FokonyviTetel t = sor;
     t.datum = bevitel.datum;
     t.osszeg = ElojelesOsszeg(*osszeg, szorzo);
@@ -134,7 +124,7 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(const QSqlDatabase &db, const FokonyviTetel &tete
     m_osszeg->setFont(f);
     m_osszeg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_osszeg->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[-+]?[0-9\\s]*([.,][0-9]*)?$")), m_osszeg));
+        QRegularExpression(QStringLiteral("^[-+]?[0-9\\s.,\\x{00A0}\\x{202F}]*$")), m_osszeg));
 
     m_szoveg = new QLineEdit(tetel.szoveg, this);
     m_szoveg->setObjectName(QStringLiteral("edSzoveg"));
@@ -229,7 +219,10 @@ void Tfrm_Szerkeszt::UgyfelValaszt() {
 void Tfrm_Szerkeszt::accept() {
     QString hiba;
     const std::optional<FokonyviTetel> t =
-        TetelOsszeallit(m_tetel, m_szorzo, {m_datum->date(), m_osszeg->text(), m_szoveg->text()}, &hiba);
+        TetelOsszeallit(m_tetel, m_szorzo,
+                        {m_datum->date(), m_osszeg->text(), m_szoveg->text(),
+                         KasszaTizedesjegy(m_db, m_tetel.kassza).value_or(-1)},
+                        &hiba);
     if (!t) {
         HibaUzenet(HibasAdatmegadas + QStringLiteral("\r\n") + hiba, this);
         return;

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "app/ledger/egyenleg.h"
 #include "app/masterdata/torzsadat.h"
 #include "app/masterdata/valasztok.h"
 #include "shared/kozos.h"
@@ -64,6 +65,19 @@ bool Tfrm_TorzsKassza_Szerkeszt::Ellenoriz() {
         return false;
     }
     return true;
+}
+
+void Tfrm_TorzsKassza_Szerkeszt::Ment() {
+    TkTabla *t = Tabla();
+    const QSqlDatabase db = t->Adatbazis();
+    const bool uj = t->State() == TkTabla::Allapot::Beszur;
+    const int kulcs = uj ? -1 : NullInt(t->FieldByName(QStringLiteral("kassza")), -1);
+    Tranzakcio tr(db);
+    const std::optional<double> regi = uj ? std::nullopt : KasszaNyitoOsszeg(db, kulcs);
+    t->Post();
+    if (regi && KasszaNyitoOsszeg(db, kulcs) != regi)
+        KasszaNyitoValtozott(db, kulcs, *regi);
+    tr.Commit();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,6 +25,8 @@ public:
 
 protected:
     bool Ellenoriz() override;
+    // The box and, when its opening amount changed, the balance chain that starts from it: one commit.
+    void Ment() override;
 
 private:
     QLineEdit *m_nev;

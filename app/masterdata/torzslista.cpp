@@ -561,6 +561,10 @@ void TTorzsSzerkeszto::done(int eredmeny) {
     QDialog::done(eredmeny);
 }
 
+void TTorzsSzerkeszto::Ment() {
+    m_tabla->Post();
+}
+
 void TTorzsSzerkeszto::OkKattint() {
     if (!Ellenoriz())
         return;
@@ -585,7 +589,7 @@ void TTorzsSzerkeszto::OkKattint() {
         m_tabla->SetField(m_kotesek[i].mezo, ertekek[i]);
     Kiir();
     try {
-        m_tabla->Post();
+        Ment();
     } catch (const AdatbazisHiba &h) {
         HibaUzenet(HibasAdat + QStringLiteral("\r\n") + h.Uzenet(), this);
         return;
