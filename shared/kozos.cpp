@@ -388,8 +388,8 @@ bool SzamOlvas(const QString &szoveg, double *ertek, QString *hiba, int tizedes)
         return elutasit(rossz);
     if (tizedes >= 0 && ertekesTortJegyek > tizedes)
         return elutasit(tizedes == 0
-                            ? QStringLiteral("Itt csak egész szám adható meg, tizedesjegy nélkül.")
-                            : QStringLiteral("Legfeljebb %1 tizedesjegy adható meg.").arg(tizedes));
+                            ? QStringLiteral("\u201E%1\u201D: csak egész szám adható meg, tizedesjegy nélkül.").arg(t)
+                            : QStringLiteral("\u201E%1\u201D: legfeljebb %2 tizedesjegy adható meg.").arg(t).arg(tizedes));
     if (ertek)
         *ertek = d == 0 ? 0.0 : d; // no "-0"
     return true;

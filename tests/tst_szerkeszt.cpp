@@ -263,7 +263,9 @@ private slots:
         QTest::newRow("plain") << "1500" << true << 1500.0;
         QTest::newRow("negative") << "-1500" << true << -1500.0;
         QTest::newRow("decimal comma") << "1234,56" << true << 1234.56;
-        QTest::newRow("decimal point") << "1234.56" << true << 1234.56;
+        QTest::newRow("point is not the decimal mark here") << "1234.56" << false << 0.0;
+        QTest::newRow("point groups thousands") << "1.500" << true << 1500.0;
+        QTest::newRow("grouped with decimals") << "12 345,50" << true << 12345.5;
         QTest::newRow("grouped with spaces") << "1 234 567" << true << 1234567.0;
         QTest::newRow("empty") << "" << false << 0.0;
         QTest::newRow("sign alone") << "-" << false << 0.0;
@@ -285,10 +287,10 @@ private slots:
     void osszegOdaVissza_data() {
         QTest::addColumn<double>("osszeg");
         QTest::addColumn<QString>("latszik");
-        QTest::newRow("expense") << -1500.0 << "1500";
-        QTest::newRow("fraction") << 1234.56 << "1234,56";
+        QTest::newRow("expense") << -1500.0 << "1 500";
+        QTest::newRow("fraction") << 1234.56 << "1 234,56";
         QTest::newRow("sum of tenths") << (0.1 + 0.2) << "0,30000000000000004";
-        QTest::newRow("large") << -123456789012.0 << "123456789012";
+        QTest::newRow("large") << -123456789012.0 << "123 456 789 012";
     }
 
     void osszegOdaVissza() {
@@ -308,7 +310,11 @@ private slots:
         QTest::newRow("expense typed with sign") << Mai << "-1500" << -1 << "" << -1500.0;
         QTest::newRow("zero") << Mai << "0" << -1 << "" << 0.0;
         QTest::newRow("no amount") << Mai << " " << 1 << "Az összeg hiányzik." << 0.0;
-        QTest::newRow("wrong amount") << Mai << "1,2,3" << 1 << "Hibás összeg: 1,2,3" << 0.0;
+        QTest::newRow("wrong amount") << Mai << "1,2,3" << 1
+                                      << "\u201E1,2,3\u201D nem érvényes szám. Tizedesjel: \u201E,\u201D, ezres "
+                                         "tagolás: szóköz vagy pont."
+                                      << 0.0;
+        QTest::newRow("point groups thousands") << Mai << "1.500" << -1 << "" << -1500.0;
         QTest::newRow("no date") << QDate() << "5" << 1 << "A dátum hiányzik." << 0.0;
     }
 
@@ -429,7 +435,7 @@ private slots:
         QTest::addColumn<int>("tipus");
         QTest::addColumn<double>("osszeg");
         QTest::addColumn<QString>("latszik");
-        QTest::newRow("expense") << int(Elelmiszer) << -1500.0 << "1500";
+        QTest::newRow("expense") << int(Elelmiszer) << -1500.0 << "1 500";
         QTest::newRow("income with a fraction") << int(Fizetes) << 0.1 + 0.2 << "0,30000000000000004";
         QTest::newRow("expense of a type without multiplier") << int(Tipus0) << -40.0 << "40";
     }

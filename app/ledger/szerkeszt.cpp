@@ -67,8 +67,11 @@ std::optional<FokonyviTetel> TetelOsszeallit(const FokonyviTetel &sor, int szorz
     if (bevitel.osszeg.trimmed().isEmpty())
         return hibas(QStringLiteral("Az összeg hiányzik."));
     QString ok;
-    const std::optional<double> osszeg = OsszegErtelmez(bevitel.osszeg, bevitel.tizedes, &ok);
+    std::optional<double> osszeg = OsszegErtelmez(bevitel.osszeg, -1, &ok);
     if (!osszeg)
+        return hibas(ok);
+    // The stored amount saved unchanged is kept whatever its decimals; a typed one must fit the box.
+    if (std::fabs(*osszeg) != std::fabs(sor.osszeg) && !OsszegErtelmez(bevitel.osszeg, bevitel.tizedes, &ok))
         return hibas(ok);
     FokonyviTetel t = sor;
     t.datum = bevitel.datum;
