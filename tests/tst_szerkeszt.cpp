@@ -18,7 +18,9 @@
 #include "app/foundation/parbeszed.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
+#include "app/foundation/mintaadat.h"
 #include "app/ledger/szerkeszt.h"
+#include "app/masterdata/torzskassza.h"
 #include "app/masterdata/torzslista.h"
 #include "shared/adatbazis.h"
 #include "shared/kozos.h"
@@ -112,6 +114,16 @@ Modalok::Lepes Valaszt(int kulcs) {
         QVERIFY2(l, qPrintable(w->metaObject()->className()));
         QVERIFY(l->KulcsraAll(kulcs));
         Billentyu(l, Qt::Key_Return);
+    };
+}
+
+// A partner picker step: "Ügyfél nélkül".
+Modalok::Lepes UgyfelNelkul() {
+    return [](QWidget *w) {
+        auto *b = w->findChild<QPushButton *>(QStringLiteral("btnUgyfelNelkul"));
+        QVERIFY2(b, "no \"Ügyfél nélkül\" button");
+        QCOMPARE(b->text(), QStringLiteral("Ügyfél nélkül"));
+        QTest::mouseClick(b, Qt::LeftButton);
     };
 }
 
@@ -506,6 +518,69 @@ private slots:
                [&] { return TetelSzerkeszt(k); });
         QCOMPARE(Ertek(QStringLiteral("SELECT ugyfel || '|' || ugyfel_nev FROM tallerkert")).toString(),
                  QStringLiteral("2|Nagy Éva"));
+    }
+
+    // The partner is optional: the editor clears it with "Ügyfél nélkül".
+    void partnerTorles() {
+        const int k = UjSor(QDate(2024, 2, 10), -300, Elelmiszer);
+        Futtat({Szerkeszto({}, QStringLiteral("btnUgyfel")), UgyfelNelkul(), Szerkeszto([](Tfrm_Szerkeszt *d) {
+                    QCOMPARE(d->Ugyfel()->text(), QString());
+                })},
+               [&] { return TetelSzerkeszt(k); });
+        QCOMPARE(Ertek(QStringLiteral("SELECT ugyfel || '|' || ugyfel_nev || '|' || CAST(osszeg AS INTEGER) FROM tallerkert"))
+                     .toString(),
+                 QStringLiteral("0||-300"));
+    }
+
+    // A household starting its own book: the empty starter database, an opening amount of 45 000 given
+    // to the cash box in its dialog, then "1.500" of groceries with no partner: the balance is 43 500.
+    void elsoSorUresKonyvben_data() {
+        QTest::addColumn<bool>("uresListaval"); // accept the empty partner list instead of the button
+        QTest::newRow("Ügyfél nélkül button") << false;
+        QTest::newRow("empty partner list accepted") << true;
+    }
+
+    void elsoSorUresKonyvben() {
+        QFETCH(bool, uresListaval);
+        cleanup();
+        const QString mappa = m_env.Gyoker() + QStringLiteral("/ures%1").arg(++m_szam);
+        QString hiba;
+        QVERIFY2(MintaAdatMappaLetrehoz(mappa, false, Mai, &hiba), qPrintable(hiba));
+        m_db = AdatbazisMegnyit(mappa, Kapcsolat, &hiba);
+        QVERIFY2(m_db.isOpen(), qPrintable(hiba));
+        ScratchAdatbazisBeallit(m_db);
+        MaiDatumBeallit(Mai);
+        QCOMPARE(Ertek(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE ugyfel > 0")).toInt(), 0);
+
+        {
+            TkTabla kassza(m_db);
+            kassza.TablaNevBeallit(QStringLiteral("kassza"));
+            kassza.Open();
+            kassza.Edit();
+            Tfrm_TorzsKassza_Szerkeszt d(&kassza);
+            Beir(d.NyitoMezo(), QStringLiteral("45 000"));
+            QTest::mouseClick(d.OkGomb(), Qt::LeftButton);
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        }
+        const int elelmiszer =
+            Ertek(QStringLiteral("SELECT kasszatip FROM kasszatip WHERE kasszatip_nev = 'Élelmiszer'")).toInt();
+        QVERIFY(elelmiszer > 0);
+        const Modalok::Lepes partner = uresListaval ? Modalok::Lepes([](QWidget *w) {
+            auto *l = qobject_cast<TTorzsLista *>(w);
+            QVERIFY(l);
+            QCOMPARE(l->AktualisKulcs(), -1);
+            Billentyu(l, Qt::Key_Return);
+        })
+                                                    : UgyfelNelkul();
+        const int k = Futtat({Valaszt(elelmiszer), partner, Szerkeszto([](Tfrm_Szerkeszt *d) {
+                                  QCOMPARE(d->Ugyfel()->text(), QString());
+                                  Beir(d->Osszeg(), QStringLiteral("1.500"));
+                              })},
+                             [&] { return TetelSzerkeszt(m_db, -1, 1); });
+        QVERIFY(k > 0);
+        QVERIFY2(m_env.uzenetek.isEmpty(), qPrintable(m_env.uzenetek.value(0).szoveg));
+        QCOMPARE(Sor(k), QStringLiteral("2024-03-15|202403|1|%1|Élelmiszer|0||-1500|0|-1500|45000|43500|")
+                             .arg(elelmiszer));
     }
 
     void megszakitas_data() {

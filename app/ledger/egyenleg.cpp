@@ -303,7 +303,8 @@ int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
                                r.kiadas,
                                t.kassza,
                                t.kasszatipNev,
-                               t.ugyfelNev};
+                               t.ugyfelNev.isNull() ? QStringLiteral("") : t.ugyfelNev}; // no partner: ''
+
     const QString mezok =
         QStringLiteral("datum = ?, idoszak = ?, kasszatip = ?, osszeg = ?, szoveg = ?, ugyfel = ?, "
                        "bevetel = ?, kiadas = ?, kassza = ?, kasszatip_nev = ?, ugyfel_nev = ?");

@@ -211,9 +211,9 @@ void Tfrm_Szerkeszt::KasszaTipValaszt() {
 
 void Tfrm_Szerkeszt::UgyfelValaszt() {
     QString nev;
-    const int k = UgyfelKivalasztNevvel(NullInt(m_tetel.ugyfel, -1), true, nev);
+    const int k = TetelUgyfelKivalaszt(NullInt(m_tetel.ugyfel, -1), nev);
     if (k == -1)
-        return;
+        return; // closed: the partner stays; "Ügyfél nélkül" (0) clears it
     m_tetel.ugyfel = k;
     m_tetel.ugyfelNev = nev;
     m_ugyfel->setText(nev);
@@ -260,7 +260,8 @@ int TetelSzerkeszt(const QSqlDatabase &db, int kulcs, int kassza, QWidget *szulo
         if (tipus == -1)
             return -1;
         QString ugyfelNev;
-        const int ugyfel = UgyfelKivalasztNevvel(-1, true, ugyfelNev);
+        // The partner is optional: "Ügyfél nélkül" or an empty list gives 0; closing abandons the row.
+        const int ugyfel = TetelUgyfelKivalaszt(-1, ugyfelNev);
         if (ugyfel == -1)
             return -1;
         tetel.datum = Ma();

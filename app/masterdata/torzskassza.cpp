@@ -75,8 +75,11 @@ void Tfrm_TorzsKassza_Szerkeszt::Ment() {
     Tranzakcio tr(db);
     const std::optional<double> regi = uj ? std::nullopt : KasszaNyitoOsszeg(db, kulcs);
     t->Post();
-    if (regi && KasszaNyitoOsszeg(db, kulcs) != regi)
-        KasszaNyitoValtozott(db, kulcs, *regi);
+    if (regi.has_value()) {
+        const double elozo = regi.value();
+        if (KasszaNyitoOsszeg(db, kulcs).value_or(elozo) != elozo)
+            KasszaNyitoValtozott(db, kulcs, elozo);
+    }
     tr.Commit();
 }
 
