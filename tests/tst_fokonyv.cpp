@@ -85,8 +85,8 @@ private slots:
         QVERIFY(m_f->SzurtIdoszak().isEmpty());
         QCOMPARE(m_f->Tizedesjegy(), 2);
         QCOMPARE(Kulcsok(m_f->Qry()), (QList<qint64>{Kamat, Teja}));
-        QCOMPARE(m_f->Bevetel(), QStringLiteral("1234,5"));
-        QCOMPARE(m_f->Kiadas(), QStringLiteral("-0,5"));
+        QCOMPARE(m_f->Bevetel(), QStringLiteral("1 234,50"));
+        QCOMPARE(m_f->Kiadas(), QStringLiteral("-0,50"));
     }
 
     void idoszakSzuresEgyHonap() {
@@ -97,15 +97,15 @@ private slots:
                  QStringLiteral("WHERE (+tallerkert.kassza = 1) AND (idoszak = '202405')"));
         QCOMPARE(Kulcsok(m_f->Qry()), (QList<qint64>{Fizetes, TejAkcio, Tejfol}));
         QCOMPARE(m_f->AktualisKulcs(), qint64(Tejfol)); // the current row stays where it was
-        QCOMPARE(m_f->Bevetel(), QStringLiteral("250000"));
-        QCOMPARE(m_f->Kiadas(), QStringLiteral("-15900"));
+        QCOMPARE(m_f->Bevetel(), QStringLiteral("250 000"));
+        QCOMPARE(m_f->Kiadas(), QStringLiteral("-15 900"));
 
         // Back to every row, still on the same row.
         m_f->SzuresTorol();
         QCOMPARE(m_f->Qry()->RecordCount(), 7);
         QVERIFY(m_f->SzurtIdoszak().isEmpty());
         QCOMPARE(m_f->AktualisKulcs(), qint64(Tejfol));
-        QCOMPARE(m_f->Kiadas(), QStringLiteral("-40700"));
+        QCOMPARE(m_f->Kiadas(), QStringLiteral("-40 700"));
     }
 
     void idoszakSorNelkulUresOsszesito() {
@@ -124,28 +124,28 @@ private slots:
         QTest::addColumn<QString>("kiadas");
         using L = QList<qint64>;
         QTest::newRow("two words, some field each") << "tej 2007" << L{TejAkcio} << "0"
-                                                    << "-12500";
+                                                    << "-12 500";
         QTest::newRow("any letter case") << "TEJ 2007" << L{TejAkcio} << "0"
-                                         << "-12500";
+                                         << "-12 500";
         QTest::newRow("one word") << "Tej" << L{TejAkcio, Tejfol, TejSajt} << "0"
-                                  << "-21500";
+                                  << "-21 500";
         QTest::newRow("partner and text") << "tesco tej" << L{TejAkcio, Tejfol} << "0"
-                                          << "-15900";
+                                          << "-15 900";
         QTest::newRow("type name, accented") << "ÉLELMI" << L{Piac, TejAkcio, Tejfol, TejSajt} << "0"
-                                             << "-22700";
+                                             << "-22 700";
         QTest::newRow("accented lower case") << "árvíz tűrő" << L{Piac} << "0"
-                                             << "-1200";
+                                             << "-1 200";
         QTest::newRow("accented partner") << "ödön" << L{TejSajt, Piac} << "0"
-                                          << "-6800";
+                                          << "-6 800";
         QTest::newRow("comma and semicolon split") << "tej,2007;akció" << L{TejAkcio} << "0"
-                                                   << "-12500";
+                                                   << "-12 500";
         QTest::newRow("quote in a word") << "d'x" << L{} << ""
                                          << "";
         QTest::newRow("nothing matches") << "tej xyz" << L{} << ""
                                          << "";
         QTest::newRow("empty text: every row")
-            << "  " << L{Piac, Fizetes, TejAkcio, Tejfol, Villany, TejSajt, Jovobeli} << "260000"
-            << "-40700";
+            << "  " << L{Piac, Fizetes, TejAkcio, Tejfol, Villany, TejSajt, Jovobeli} << "260 000"
+            << "-40 700";
     }
 
     void kereses() {
@@ -166,7 +166,7 @@ private slots:
         m_f->SzuresIdoszak(QStringLiteral("2024.06"));
         m_f->Kereses(QStringLiteral("tej"));
         QCOMPARE(Kulcsok(m_f->Qry()), (QList<qint64>{TejSajt}));
-        QCOMPARE(m_f->Kiadas(), QStringLiteral("-5600"));
+        QCOMPARE(m_f->Kiadas(), QStringLiteral("-5 600"));
         // The totals of a search are those of the statement that QrySum would run.
         QCOMPARE(SqlWhereKiolvas(m_f->QrySum()->SQL).trimmed(), SqlWhereKiolvas(m_f->Qry()->SQL).trimmed());
     }

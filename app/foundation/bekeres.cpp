@@ -7,6 +7,18 @@
 
 #include "shared/kozos.h"
 
+QString IdoszakHiba(const QString &idoszak) {
+    static const QRegularExpression minta(QStringLiteral("^(\\d{4})\\.?(\\d{2})$"));
+    const QRegularExpressionMatch m = minta.match(idoszak.trimmed());
+    if (!m.hasMatch())
+        return QStringLiteral("Hibás időszak: \u201E%1\u201D. Az időszak alakja: év.hónap (pl. 2007.02).")
+            .arg(idoszak.trimmed());
+    const int honap = m.captured(2).toInt();
+    if (honap < 1 || honap > 12)
+        return QStringLiteral("Hibás időszak: \u201E%1\u201D. A hónap 01 és 12 között lehet.").arg(idoszak.trimmed());
+    return QString();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Quick ranges
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <utility>
 
 class QComboBox;
@@ -16,12 +17,18 @@ class QPushButton;
 class QTimeEdit;
 
 bool DatumBekeres(QDate &datum, const QString &cim = {});
-bool SzovegBekeres(const QString &cim, const QString &prompt, QString &szoveg, const QString &maszk);
+// `ellenor` (optional) checks the text on OK: a non-empty message refuses it, the dialog stays open.
+bool SzovegBekeres(const QString &cim, const QString &prompt, QString &szoveg, const QString &maszk,
+                   const std::function<QString(const QString &)> &ellenor = {});
 bool SzamBekeres(const QString &cim, const QString &prompt, double &szam);
 bool IdoszakBekeres(QDate &tol, QDate &ig, const QString &cim = {});
 bool HonapBekeres(QString &tol, QString &ig); // periods "yyyymm" of the ledger
 // One-line input box built at run time, centred on the screen.
 bool BeviteliDoboz(const QString &cim, const QString &prompt, const QString &maszk, QString &szoveg);
+
+// An accounting period typed as "yyyymm" or "yyyy.mm": empty when it is right, else the message (a month
+// outside 01..12 included).
+QString IdoszakHiba(const QString &idoszak);
 
 // ---------------------------------------------------------------------------------------------
 // Quick ranges of the period dialog, counted from today.
@@ -111,6 +118,7 @@ public:
     QString Szoveg() const;
     QLineEdit *SzovegMezo() const { return m_eSzoveg; }
     QPushButton *OkGomb() const { return m_btnOK; }
+    void EllenorBeallit(std::function<QString(const QString &)> ellenor) { m_ellenor = std::move(ellenor); }
     void setVisible(bool lathato) override;
     void done(int eredmeny) override;
 
@@ -121,6 +129,7 @@ private:
     QLineEdit *m_eSzoveg;
     QPushButton *m_btnOK;
     SzerkesztoMaszk m_maszk;
+    std::function<QString(const QString &)> m_ellenor;
 };
 
 class Tfrm_Inp : public QDialog {
@@ -175,6 +184,7 @@ public:
     QComboBox *IgMezo() const { return m_cbIg; }
     QPushButton *OkGomb() const { return m_btnOK; }
     void setVisible(bool lathato) override;
+    void accept() override; // both periods must be right
 
 private:
     void KurzorBeallit(); // caret after the first character, nothing selected

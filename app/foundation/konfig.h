@@ -43,5 +43,10 @@ bool KonfigBetolt(const AdatbazisValaszto &valaszto = {}, const QDate &ma = QDat
 // Writes the settings that the running application keeps in memory. geometria: the main window's bounds.
 void KonfigMent(const QRect &geometria);
 
+// The current cash box remembered for a data folder; `alap` when none is. A database is still opened
+// only on a cash box it has (KasszaMegnyitashoz).
+int MappaKasszaOlvas(const QString &mappa, int alap);
+void MappaKasszaIr(const QString &mappa, int kassza);
+
 // The non-empty entries "ConStr1".."ConStr25" of section Adatbazis, in order.
 QStringList AdatbazisBejegyzesek();

@@ -20,8 +20,9 @@ const QString KeresettMezok =
 
 Fokonyv::Fokonyv(const QSqlDatabase &db, QObject *szulo) : QObject(szulo), m_qry(db, this), m_sum(db, this) {
     // The ledger's own copies of the type and partner names are shown, so of the master tables
-    // only the fields the ledger lacks are read. A row whose cash type has gone missing still
-    // shows (LEFT JOIN): it counts in the totals and the balances too.
+    // only the fields the ledger lacks are read. A row whose cash type or cash box has gone missing
+    // still shows, with an empty name (LEFT JOIN): it counts in the totals and the balances too, so the
+    // grid, the record count and the totals always agree.
     m_qry.SQL =
         QStringList{QStringLiteral("SELECT"),
                     QStringLiteral("  tallerkert.*,"),
@@ -30,7 +31,7 @@ Fokonyv::Fokonyv(const QSqlDatabase &db, QObject *szulo) : QObject(szulo), m_qry
                     QStringLiteral("  kassza.kassza_nev"),
                     QStringLiteral("FROM tallerkert"),
                     QStringLiteral("  LEFT JOIN kasszatip ON (tallerkert.kasszatip=kasszatip.kasszatip)"),
-                    QStringLiteral("  JOIN kassza ON (tallerkert.kassza=kassza.kassza)"),
+                    QStringLiteral("  LEFT JOIN kassza ON (tallerkert.kassza=kassza.kassza)"),
                     QStringLiteral("WHERE (tallerkert.kassza = 1)"),
                     QStringLiteral("ORDER BY datum, tallerkert;")};
     m_qry.KulcsMezoBeallit(QStringLiteral("tallerkert"));
@@ -119,8 +120,8 @@ void Fokonyv::OsszesitoFrissit() {
     if (m_qry.VanOsszeg()) {
         // The ledger's own pass summed exactly these rows (one cash box, so one group).
         if (m_qry.RecordCount() > 0) {
-            m_bevetel = AltalanosSzam(NullFloat(m_qry.Osszeg(QStringLiteral("bevetel"))));
-            m_kiadas = AltalanosSzam(NullFloat(m_qry.Osszeg(QStringLiteral("kiadas"))));
+            m_bevetel = OsszegSzoveg(NullFloat(m_qry.Osszeg(QStringLiteral("bevetel"))), m_tizedes);
+            m_kiadas = OsszegSzoveg(NullFloat(m_qry.Osszeg(QStringLiteral("kiadas"))), m_tizedes);
         } else {
             m_bevetel.clear();
             m_kiadas.clear();
@@ -130,8 +131,8 @@ void Fokonyv::OsszesitoFrissit() {
     }
     m_sum.Open();
     if (m_sum.RecordCount() > 0) {
-        m_bevetel = AltalanosSzam(NullFloat(m_sum.Ertek(0, QStringLiteral("bevetel"))));
-        m_kiadas = AltalanosSzam(NullFloat(m_sum.Ertek(0, QStringLiteral("kiadas"))));
+        m_bevetel = OsszegSzoveg(NullFloat(m_sum.Ertek(0, QStringLiteral("bevetel"))), m_tizedes);
+        m_kiadas = OsszegSzoveg(NullFloat(m_sum.Ertek(0, QStringLiteral("kiadas"))), m_tizedes);
     } else {
         m_bevetel.clear();
         m_kiadas.clear();
@@ -157,6 +158,16 @@ QString Fokonyv::AltalanosSzam(double ertek) {
     QString s = QString::number(ertek, 'g', 15);
     s.replace(QLatin1Char('.'), TizedesJel());
     return s;
+}
+
+std::optional<std::pair<int, QString>> KasszaMegnyitashoz(const QSqlDatabase &db, int kulcs) {
+    QSqlQuery q = SqlFuttat(db,
+                            QStringLiteral("SELECT kassza, kassza_nev FROM kassza "
+                                           "ORDER BY (kassza = ?) DESC, kassza LIMIT 1"),
+                            {kulcs});
+    if (!q.next())
+        return std::nullopt;
+    return std::make_pair(NullInt(q.value(0)), NullStr(q.value(1)));
 }
 
 // ---------------------------------------------------------------------------------------------

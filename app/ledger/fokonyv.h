@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
+#include <utility>
 
 #include "shared/adathalmaz.h"
 
@@ -64,6 +66,10 @@ private:
     int m_tizedes = 0;
     QString m_bevetel, m_kiadas;
 };
+
+// The cash box to show a database on: `kulcs` when the database has it, else its first cash box (by
+// key); with the box's name. nullopt when the database has no cash box at all.
+std::optional<std::pair<int, QString>> KasszaMegnyitashoz(const QSqlDatabase &db, int kulcs);
 
 // The colours of one ledger cell; an invalid colour leaves the grid's standard one.
 struct FokonyvCellaSzin {

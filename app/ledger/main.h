@@ -45,6 +45,7 @@ public:
     void EgyenlegSzamol(int kassza, qint64 kulcs);
     void KasszaValt(int kulcs, const QString &nev);
     void BetuMeretValt(int lepes);
+    void BetuAkciokFrissit();
     void Archival(); // aArchiv
     static QString ArchivFajlNev(const QDate &nap);
 
@@ -110,6 +111,9 @@ class Tfrm_Nevjegy : public QDialog {
 public:
     explicit Tfrm_Nevjegy(QWidget *szulo = nullptr);
 };
+
+// The main window at the first start: centred on the work area, 80% of its width and height.
+QRect FoAblakKezdoHely(const QRect &munkaTerulet);
 
 // The program's pictures, drawn in code.
 QPixmap LogoKep(int meret);

@@ -29,16 +29,6 @@ const QString HibasAdatmegadas = QStringLiteral("Hiányos, vagy hibás adatmegad
 namespace {
 const QString AblakNev = QStringLiteral("frm_Szerkeszt");
 
-// A date picker that Tab (and so Enter) leaves for the next control instead of stepping through the
-// date's sections, which the arrow keys and the mouse still reach.
-class DatumValaszto : public QDateEdit {
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool focusNextPrevChild(bool kovetkezo) override { return QWidget::focusNextPrevChild(kovetkezo); }
-};
-
 QIcon GombKep(const QWidget *, const QString &tema, QStyle::StandardPixmap tartalek) {
     return Ikon(tema, tartalek);
 }
@@ -89,10 +79,8 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(const QSqlDatabase &db, const FokonyviTetel &tete
     setWindowTitle(QStringLiteral("Kassza tétel szerkesztés"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    m_datum = new DatumValaszto(this);
+    m_datum = new DatumMezo(this);
     m_datum->setObjectName(QStringLiteral("dtpDatum"));
-    m_datum->setCalendarPopup(true);
-    m_datum->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
     m_datum->setDate(tetel.datum.isValid() ? tetel.datum : Ma());
 
     m_kasszaTip = new QLineEdit(tetel.kasszatipNev, this);
@@ -191,7 +179,6 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(const QSqlDatabase &db, const FokonyviTetel &tete
 
     ParbeszedKonvencio(this);
     resize(QSize(477, 350).expandedTo(sizeHint()));
-    move(FormHelyBetolt(AblakNev));
     (m_uj ? static_cast<QWidget *>(m_osszeg) : m_datum)->setFocus();
 }
 

@@ -352,7 +352,8 @@ QVariant TTorzsLista::CellaAdat(int, int, int) const {
 void TTorzsLista::showEvent(QShowEvent *e) {
     if (!m_mutatva) {
         m_mutatva = true;
-        setGeometry(FormHelyMeretBetolt(objectName(), QRect(pos(), m_leiras.meret)));
+        resize(m_leiras.meret);
+        AblakElhelyez(this, objectName(), true);
         m_racs->setFocus();
     }
     QDialog::showEvent(e);
@@ -550,7 +551,6 @@ void TTorzsSzerkeszto::Befejez(const QSize &meret, QWidget *elso, const QString 
 }
 
 void TTorzsSzerkeszto::showEvent(QShowEvent *e) {
-    move(FormHelyBetolt(objectName()));
     QDialog::showEvent(e);
     if (m_elso)
         m_elso->setFocus(Qt::OtherFocusReason);
