@@ -265,6 +265,44 @@ private slots:
         QCOMPARE(Fokonyv::OsszegFormaz(ertek, tizedes), vart);
     }
 
+    // The configured cash box is used only when the database has it; else its first one.
+    void kasszaMegnyitashoz_data() {
+        QTest::addColumn<int>("beallitott");
+        QTest::addColumn<int>("kulcs");
+        QTest::addColumn<QString>("nev");
+        QTest::newRow("present") << 2 << 2 << "Bankszámla";
+        QTest::newRow("missing in this database") << 99 << 1 << "Tállérkert";
+        QTest::newRow("none configured") << -1 << 1 << "Tállérkert";
+    }
+
+    void kasszaMegnyitashoz() {
+        QFETCH(int, beallitott);
+        QFETCH(int, kulcs);
+        QFETCH(QString, nev);
+        const auto k = KasszaMegnyitashoz(m_db, beallitott);
+        QVERIFY(k);
+        QCOMPARE(k->first, kulcs);
+        QCOMPARE(k->second, nev);
+    }
+
+    // A row whose cash box was deleted is shown (with an empty box name) and counted once: the grid,
+    // the record count and the totals agree.
+    void toroltKasszaSora() {
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec(QStringLiteral(
+            "INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, bevetel, kiadas, kassza, szoveg) "
+            "VALUES ('2024-05-02', '202405', 1, -700, 0, -700, 77, 'árva')")));
+        const qint64 kulcs = q.lastInsertId().toLongLong();
+        m_f->KasszaValt(77, QString());
+        const int db = m_f->Qry()->RecordCount();
+        const QString kiadas = m_f->Kiadas();
+        const QString nev = NullStr(m_f->Qry()->Ertek(0, QStringLiteral("kassza_nev")));
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM tallerkert WHERE tallerkert = %1").arg(kulcs)));
+        QCOMPARE(db, 1);
+        QCOMPARE(kiadas, QStringLiteral("-700"));
+        QCOMPARE(nev, QString());
+    }
+
     void altalanosSzam_data() {
         QTest::addColumn<double>("ertek");
         QTest::addColumn<QString>("vart");
@@ -307,6 +345,15 @@ private slots:
             << -1.0 << holnap << szin << false << false << szurke << tipus;
         QTest::newRow("tomorrow selected: silver")
             << 1.0 << holnap << szin << false << true << ezust << nincs;
+        // A dark type colour (0x00BBGGRR: dark navy) gets light text, expenses and future rows included.
+        const QVariant sotet(0x00500000);
+        const QColor navy(0, 0, 0x50);
+        QTest::newRow("dark colour, income: white")
+            << 1.0 << ma << sotet << false << false << QColor(Qt::white) << navy;
+        QTest::newRow("dark colour, expense: light red")
+            << -1.0 << ma << sotet << false << false << QColor(0xFF, 0xC8, 0xC8) << navy;
+        QTest::newRow("dark colour, tomorrow: light grey")
+            << -1.0 << holnap << sotet << false << false << QColor(0xC8, 0xC8, 0xC8) << navy;
     }
 
     void cellaSzinek() {

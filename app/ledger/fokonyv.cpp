@@ -184,8 +184,18 @@ FokonyvCellaSzin FokonyvCellaSzinek(const QVariant &osszeg, const QVariant &datu
     const QDate d = datum.typeId() == QMetaType::QDate
                         ? datum.toDate()
                         : QDate::fromString(datum.toString().left(10), Qt::ISODate);
-    if (d.isValid() && d > ma)
+    const bool jovobeli = d.isValid() && d > ma;
+    if (jovobeli)
         c.betu = kijelolt ? QColor(0xC0, 0xC0, 0xC0) : QColor(0x80, 0x80, 0x80);
+    // On a dark cash type colour the text turns light, so every row stays readable.
+    if (c.hatter.isValid() && c.hatter.lightnessF() < 0.45) {
+        if (jovobeli)
+            c.betu = QColor(0xC8, 0xC8, 0xC8);
+        else if (NullFloat(osszeg) < 0)
+            c.betu = QColor(0xFF, 0xC8, 0xC8); // light red: still an expense
+        else
+            c.betu = QColor(Qt::white);
+    }
     return c;
 }
 
