@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QSqlDatabase>
+#include <numeric>
 
 #include "app/ledger/fokonyv.h"
 #include "fokonyvminta.h"
@@ -301,6 +302,27 @@ private slots:
         QCOMPARE(db, 1);
         QCOMPARE(kiadas, QStringLiteral("-700"));
         QCOMPARE(nev, QString());
+    }
+
+    // The columns fill the grid's inner width exactly; the date column never narrower than a date.
+    void oszlopokKitoltik_data() {
+        QTest::addColumn<int>("hasznos");
+        QTest::addColumn<int>("datumMin");
+        QTest::newRow("wide grid") << 1200 << 90;
+        QTest::newRow("narrow grid, date kept whole") << 500 << 90;
+        QTest::newRow("odd width") << 777 << 60;
+        QTest::newRow("tiny") << 50 << 90;
+    }
+
+    void oszlopokKitoltik() {
+        QFETCH(int, hasznos);
+        QFETCH(int, datumMin);
+        const QList<int> w = FokonyvOszlopSzelessegek(hasznos, datumMin);
+        QCOMPARE(w.size(), 7);
+        QCOMPARE(std::accumulate(w.cbegin(), w.cend(), 0), hasznos);
+        QVERIFY(w[0] >= qMin(datumMin, hasznos));
+        for (int x : w)
+            QVERIFY(x >= 0);
     }
 
     void altalanosSzam_data() {

@@ -260,9 +260,17 @@ private slots:
         for (const QSize &meret : {QSize(1100, 700), QSize(800, 500)}) {
             m_w->resize(meret);
             QTRY_COMPARE(Racs()->width(), Racs()->parentWidget()->width());
-            const QList<int> vart = FokonyvOszlopSzelessegek(Racs()->width());
-            for (int i = 0; i < 7; ++i)
+            const QList<int> vart =
+                FokonyvOszlopSzelessegek(Racs()->viewport()->width(), DatumOszlopMin(Racs()));
+            int ossz = 0;
+            for (int i = 0; i < 7; ++i) {
                 QCOMPARE(Racs()->columnWidth(i), vart[i]);
+                ossz += vart[i];
+            }
+            // No dead strip at the right; a whole date fits.
+            QCOMPARE(ossz, Racs()->viewport()->width());
+            QVERIFY(Racs()->columnWidth(0) >=
+                    Racs()->fontMetrics().horizontalAdvance(QStringLiteral("2026.12.31.")));
         }
     }
 };

@@ -1096,10 +1096,10 @@ void TstTorzsadat::ablakHely() {
     g.Megnyit(-1);
     Aktival(&g);
     QCOMPARE(g.size(), QSize(450, 330));
-    // Column widths follow the grid: (width - 40) x 0.67 and x 0.33.
-    const int w = g.Racs()->width() - 40;
+    // Column widths follow the grid: its whole inner width, 0.67 and the rest (no dead strip).
+    const int w = g.Racs()->viewport()->width();
     QCOMPARE(g.Racs()->columnWidth(0), int(w * 0.67));
-    QCOMPARE(g.Racs()->columnWidth(1), int(w * 0.33));
+    QCOMPARE(g.Racs()->columnWidth(0) + g.Racs()->columnWidth(1), w);
     g.reject();
 }
 

@@ -207,6 +207,27 @@ QList<int> FokonyvOszlopSzelessegek(int racsSzelesseg) {
     return w;
 }
 
+QList<int> FokonyvOszlopSzelessegek(int hasznos, int datumMin) {
+    static const double aranyok[] = {0.1, 0.2, 0.15, 0.1, 0.1, 0.1, 0.235};
+    double ossz = 0;
+    for (double f : aranyok)
+        ossz += f;
+    QList<int> w;
+    hasznos = qMax(0, hasznos);
+    const int datum = qMin(hasznos, qMax(datumMin, int(hasznos * aranyok[0] / ossz)));
+    w << datum;
+    // The other columns share the rest in their proportions; the last one takes what rounding leaves,
+    // so the columns fill the grid exactly.
+    const int maradek = hasznos - datum;
+    int kiosztva = 0;
+    for (int i = 1; i < 7; ++i) {
+        const int x = i == 6 ? maradek - kiosztva : int(maradek * aranyok[i] / (ossz - aranyok[0]));
+        w << x;
+        kiosztva += x;
+    }
+    return w;
+}
+
 QChar KeresoKarakter(const QString &gepelt) {
     if (gepelt.size() != 1)
         return {};

@@ -797,10 +797,14 @@ void Tfrm_Main::Archival() {
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, this);
 }
 
+int DatumOszlopMin(const QWidget *racs) {
+    return racs->fontMetrics().horizontalAdvance(QStringLiteral("2026.12.31.")) + 14;
+}
+
 void Tfrm_Main::RacsOszlopSzelesseg() {
     if (!m_racs || !m_modell || m_modell->columnCount() < 7)
         return;
-    const QList<int> w = FokonyvOszlopSzelessegek(m_racs->width());
+    const QList<int> w = FokonyvOszlopSzelessegek(m_racs->viewport()->width(), DatumOszlopMin(m_racs));
     for (int i = 0; i < w.size(); ++i)
         m_racs->setColumnWidth(i, qMax(0, w[i]));
 }

@@ -112,6 +112,9 @@ public:
     explicit Tfrm_Nevjegy(QWidget *szulo = nullptr);
 };
 
+// The least width of the ledger's date column: a whole date in the grid's font, with its margins.
+int DatumOszlopMin(const QWidget *racs);
+
 // The main window at the first start: centred on the work area, 80% of its width and height.
 QRect FoAblakKezdoHely(const QRect &munkaTerulet);
 

@@ -133,6 +133,15 @@ QList<std::pair<int, QString>> KulcsNevek(const QString &tabla) {
     return l;
 }
 
+QString ListaOsszeg(const QVariant &ertek, int tizedes) {
+    if (ertek.isNull() || !ertek.isValid())
+        return QString();
+    const double d = ertek.toDouble();
+    if (tizedes < 0)
+        tizedes = d == std::trunc(d) ? 0 : 2;
+    return OsszegSzoveg(d, tizedes);
+}
+
 QString EgeszOsszeg(double ertek) {
     return OsszegSzoveg(ertek, 0);
 }

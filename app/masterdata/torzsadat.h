@@ -70,5 +70,9 @@ bool SzamErtelmez(const QString &szoveg, bool egesz, QVariant *ertek, QString *h
 // A field value as the edit shows it: grouped by three, as many decimals as needed (SzamSzerkesztve).
 QString SzamSzoveg(const QVariant &ertek);
 
+// An amount in a list: the ledger's format "### ### ##0" with `tizedes` decimals; -1: none for a whole
+// number, else two. Empty for null.
+QString ListaOsszeg(const QVariant &ertek, int tizedes = -1);
+
 // "### ### ##0": rounded to a whole number, digits grouped by three with spaces ("-1 235").
 QString EgeszOsszeg(double ertek);

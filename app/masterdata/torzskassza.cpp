@@ -26,8 +26,16 @@ Tfrm_TorzsKassza::Tfrm_TorzsKassza(QWidget *szulo)
     RacsBeallit(Tabla(),
                 {{QStringLiteral("kassza_nev"), QStringLiteral("Kassza")},
                  {QStringLiteral("nyito"), QStringLiteral("Nyitó összeg"), Qt::AlignRight | Qt::AlignVCenter,
-                  [](const QVariant &v) { return SzamSzoveg(v); }}},
+                  [](const QVariant &v) { return ListaOsszeg(v); }}},
                 {0.67, 0.33});
+}
+
+QVariant Tfrm_TorzsKassza::CellaAdat(int sor, int oszlop, int role) const {
+    // The opening amount with the box's own decimals, as its ledger shows amounts.
+    if (role == Qt::DisplayRole && oszlop == 1)
+        return ListaOsszeg(Tabla()->Ertek(sor, QStringLiteral("nyito")),
+                           NullInt(Tabla()->Ertek(sor, QStringLiteral("tizedesjegy")), 0));
+    return TTablaLista::CellaAdat(sor, oszlop, role);
 }
 
 void Tfrm_TorzsKassza::UjAlapertekek() {

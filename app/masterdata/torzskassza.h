@@ -9,6 +9,7 @@ public:
 
 protected:
     void UjAlapertekek() override;
+    QVariant CellaAdat(int sor, int oszlop, int role) const override;
     QDialog *SzerkesztoLetrehoz() override;
     int HivatkozasSzam(int kulcs) const override;
 };

@@ -273,9 +273,18 @@ void TTorzsLista::StatuszFrissit() {
 void TTorzsLista::OszlopSzelesseg() {
     if (!m_modell)
         return;
-    const int hasznos = m_racs->width() - 40;
-    for (int i = 0; i < m_aranyok.size() && i < m_modell->columnCount(); ++i)
-        m_racs->setColumnWidth(i, qMax(20, static_cast<int>(hasznos * m_aranyok[i])));
+    // The columns share the grid's whole inner width; the last one takes what rounding leaves.
+    const int hasznos = m_racs->viewport()->width();
+    const int n = qMin(int(m_aranyok.size()), m_modell->columnCount());
+    double ossz = 0;
+    for (int i = 0; i < n; ++i)
+        ossz += m_aranyok[i];
+    int kiosztva = 0;
+    for (int i = 0; i < n; ++i) {
+        const int w = i == n - 1 ? hasznos - kiosztva : static_cast<int>(hasznos * m_aranyok[i] / ossz);
+        m_racs->setColumnWidth(i, qMax(20, w));
+        kiosztva += w;
+    }
 }
 
 QLabel *TTorzsLista::StatuszPanel(int i) const {

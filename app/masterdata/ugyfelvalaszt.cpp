@@ -46,7 +46,7 @@ Tfrm_UgyfelValaszt::Tfrm_UgyfelValaszt(QWidget *szulo)
                  {QStringLiteral("emil"), QStringLiteral("E-mail")},
                  {QStringLiteral("cimstr"), QStringLiteral("Cím")},
                  {QStringLiteral("tartozik"), QStringLiteral("Tartozás"), jobb,
-                  [](const QVariant &v) { return SzamSzoveg(v); }}},
+                  [](const QVariant &v) { return ListaOsszeg(v); }}},
                 {0.20, 0.15, 0.15, 0.15, 0.25, 0.10});
 }
 
