@@ -651,6 +651,12 @@ void Tfrm_Main::FeluletEpit() {
         if (QAction *a = Akcio(QStringLiteral("aSzerkeszt")); a && a->isEnabled())
             a->trigger();
     });
+    // The columns follow the grid's inner width, which the scroll bar changes too.
+    m_racs->viewport()->installEventFilter(new EsemenySzuro(m_racs->viewport(), [this](QEvent *e) {
+        if (e->type() == QEvent::Resize)
+            RacsOszlopSzelesseg();
+        return false;
+    }));
     // Typing in the grid starts a search; Down in the search box goes back to the grid.
     m_racs->installEventFilter(new EsemenySzuro(m_racs, [this](QEvent *e) {
         if (e->type() == QEvent::Resize) {

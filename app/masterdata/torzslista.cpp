@@ -193,6 +193,7 @@ void TTorzsLista::FeluletEpit() {
     m_racs->horizontalHeader()->setSectionsClickable(true);
     m_racs->setContextMenuPolicy(Qt::CustomContextMenu);
     m_racs->installEventFilter(this);
+    m_racs->viewport()->installEventFilter(this); // its width changes with the scroll bar too
     connect(m_racs, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_racsMenu->exec(m_racs->viewport()->mapToGlobal(p)); });
     connect(m_racs, &QAbstractItemView::doubleClicked, this, [this] {
@@ -375,10 +376,10 @@ void TTorzsLista::done(int eredmeny) {
 }
 
 bool TTorzsLista::eventFilter(QObject *obj, QEvent *e) {
-    if (obj == m_racs) {
-        if (e->type() == QEvent::Resize) {
-            OszlopSzelesseg();
-        } else if (e->type() == QEvent::KeyPress && m_kereso) {
+    if (m_racs && obj == m_racs->viewport() && e->type() == QEvent::Resize) {
+        OszlopSzelesseg();
+    } else if (obj == m_racs) {
+        if (e->type() == QEvent::KeyPress && m_kereso) {
             // Typing in the grid starts a new search with the typed letter.
             auto *k = static_cast<QKeyEvent *>(e);
             const QChar c = (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
