@@ -332,7 +332,8 @@ bool SzamOlvas(const QString &szoveg, double *ertek, QString *hiba, int tizedes)
         return false;
     };
     const QString rossz =
-        QStringLiteral("\u201E%1\u201D nem érvényes szám. Tizedesjel: \u201E%2\u201D, ezres tagolás: szóköz%3.")
+        QStringLiteral(
+            "\u201E%1\u201D nem érvényes szám. Tizedesjel: \u201E%2\u201D, ezres tagolás: szóköz%3.")
             .arg(t, QString(jel), jel == QLatin1Char('.') ? QString() : QStringLiteral(" vagy pont"));
     if (t.isEmpty())
         return elutasit(QStringLiteral("Hiányzó szám."));
@@ -387,9 +388,12 @@ bool SzamOlvas(const QString &szoveg, double *ertek, QString *hiba, int tizedes)
     if (!ok || !std::isfinite(d))
         return elutasit(rossz);
     if (tizedes >= 0 && ertekesTortJegyek > tizedes)
-        return elutasit(tizedes == 0
-                            ? QStringLiteral("\u201E%1\u201D: csak egész szám adható meg, tizedesjegy nélkül.").arg(t)
-                            : QStringLiteral("\u201E%1\u201D: legfeljebb %2 tizedesjegy adható meg.").arg(t).arg(tizedes));
+        return elutasit(
+            tizedes == 0
+                ? QStringLiteral("\u201E%1\u201D: csak egész szám adható meg, tizedesjegy nélkül.").arg(t)
+                : QStringLiteral("\u201E%1\u201D: legfeljebb %2 tizedesjegy adható meg.")
+                      .arg(t)
+                      .arg(tizedes));
     if (ertek)
         *ertek = d == 0 ? 0.0 : d; // no "-0"
     return true;

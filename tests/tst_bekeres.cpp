@@ -864,7 +864,8 @@ void TstBekeres::szulonKozepre() {
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const QPoint elteres = f.frameGeometry().center() - szulo.frameGeometry().center();
-    QVERIFY2(elteres.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(elteres.x()).arg(elteres.y())));
+    QVERIFY2(elteres.manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1,%2").arg(elteres.x()).arg(elteres.y())));
     f.reject();
 }
 

@@ -128,7 +128,8 @@ private:
             // The cash box's opening amount changed, as its edit dialog saves it.
             Tranzakcio tr(m_db);
             const double regi = KasszaNyitoOsszeg(m_db, m[1].toInt()).value_or(-1);
-            Sql(QStringLiteral("UPDATE kassza SET nyito = ? WHERE kassza = ?"), {m[2].toDouble(), m[1].toInt()});
+            Sql(QStringLiteral("UPDATE kassza SET nyito = ? WHERE kassza = ?"),
+                {m[2].toDouble(), m[1].toInt()});
             KasszaNyitoValtozott(m_db, m[1].toInt(), regi);
             tr.Commit();
         } else if (m[0] == QLatin1String("torol")) {
@@ -146,7 +147,8 @@ private slots:
         m_db = AdatbazisMegnyit(mappa, Kapcsolat, &hiba);
         QVERIFY2(m_db.isOpen(), qPrintable(hiba));
         // Counts the statements that set nyito or zaro, whether or not the values change.
-        Sql(QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) VALUES (2, 'Bank', 0, 0)"));
+        Sql(QStringLiteral(
+            "INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) VALUES (2, 'Bank', 0, 0)"));
         Sql(QStringLiteral("CREATE TEMP TABLE irasok (n INTEGER)"));
         Sql(QStringLiteral("INSERT INTO irasok VALUES (0)"));
         Sql(QStringLiteral("CREATE TEMP TRIGGER iras_szamlalo AFTER UPDATE OF nyito, zaro ON main.tallerkert "
@@ -265,27 +267,41 @@ private slots:
         QTest::addColumn<QString>("elvart");
 
         QTest::newRow("first row of a new cash box starts from its opening amount")
-            << 45000.0 << "" << "uj 1 2026-03-01 -1500 X" << "1: X 45000 43500 | 2: ";
+            << 45000.0 << ""
+            << "uj 1 2026-03-01 -1500 X"
+            << "1: X 45000 43500 | 2: ";
         QTest::newRow("new earliest row in a chain that started from the box")
-            << 45000.0 << "1|2026-03-05|-1500|-|A" << "uj 1 2026-03-01 -500 X"
+            << 45000.0 << "1|2026-03-05|-1500|-|A"
+            << "uj 1 2026-03-01 -500 X"
             << "1: X 45000 44500, A 44500 43000 | 2: ";
         QTest::newRow("folder whose first row carries the opening balance keeps it")
-            << 0.0 << "1|2026-03-05|-1500|45000|A" << "uj 1 2026-03-01 -500 X, uj 1 2026-03-09 100 Y"
+            << 0.0 << "1|2026-03-05|-1500|45000|A"
+            << "uj 1 2026-03-01 -500 X, uj 1 2026-03-09 100 Y"
             << "1: X 45000 44500, A 44500 43000, Y 43000 43100 | 2: ";
         QTest::newRow("stored first nyito wins over the box's amount")
-            << 100.0 << "1|2026-03-05|-1500|45000|A" << "ujra 1" << "1: A 45000 43500 | 2: ";
+            << 100.0 << "1|2026-03-05|-1500|45000|A"
+            << "ujra 1"
+            << "1: A 45000 43500 | 2: ";
         QTest::newRow("first row deleted and the next row added: the amount stays")
-            << 45000.0 << "1|2026-03-05|-1500|-|A" << "torol A, uj 1 2026-03-06 -10 X" << "1: X 45000 44990 | 2: ";
+            << 45000.0 << "1|2026-03-05|-1500|-|A"
+            << "torol A, uj 1 2026-03-06 -10 X"
+            << "1: X 45000 44990 | 2: ";
         QTest::newRow("opening amount changed: the chain from the box moves")
-            << 45000.0 << "1|2026-03-05|-1500|-|A; 1|2026-03-06|-500|-|B" << "nyito 1 50000"
+            << 45000.0 << "1|2026-03-05|-1500|-|A; 1|2026-03-06|-500|-|B"
+            << "nyito 1 50000"
             << "1: A 50000 48500, B 48500 48000 | 2: ";
         QTest::newRow("opening amount changed: a first row equal to the old amount moves")
-            << 45000.0 << "1|2026-03-05|-1500|45000|A" << "nyito 1 50000, nyito 1 40000"
+            << 45000.0 << "1|2026-03-05|-1500|45000|A"
+            << "nyito 1 50000, nyito 1 40000"
             << "1: A 40000 38500 | 2: ";
         QTest::newRow("opening amount changed: a chain with its own balance stays")
-            << 45000.0 << "1|2026-03-05|-1500|30000|A" << "nyito 1 50000" << "1: A 30000 28500 | 2: ";
+            << 45000.0 << "1|2026-03-05|-1500|30000|A"
+            << "nyito 1 50000"
+            << "1: A 30000 28500 | 2: ";
         QTest::newRow("row moved into an empty cash box starts from that box's amount")
-            << 45000.0 << "2|2026-03-05|-1500|-|P" << "mod P kassza=1" << "1: P 45000 43500 | 2: ";
+            << 45000.0 << "2|2026-03-05|-1500|-|P"
+            << "mod P kassza=1"
+            << "1: P 45000 43500 | 2: ";
     }
 
     void nyitoEgyenleg() {

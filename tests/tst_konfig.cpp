@@ -1,10 +1,10 @@
 // Configuration file, database choice and the main window's start-up and shutdown.
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QLibraryInfo>
 #include <QSqlQuery>
 #include <QTranslator>
 #include <QtTest>
@@ -238,15 +238,16 @@ private slots:
         const QSize m(200, 100);
         Q_UNUSED(m);
         QTest::newRow("saved, inside") << QRect(50, 60, 200, 100) << QRect() << QRect(50, 60, 200, 100);
-        QTest::newRow("saved on a screen that is gone") << QRect(2500, 60, 200, 100) << QRect()
-                                                        << QRect(0, 60, 200, 100);
-        QTest::newRow("saved above the work area") << QRect(50, -300, 200, 100) << QRect()
-                                                   << QRect(50, 0, 200, 100);
-        QTest::newRow("centred on the parent") << QRect() << QRect(100, 100, 400, 300)
-                                               << QRect(200, 200, 200, 100);
-        QTest::newRow("parent at the edge: kept inside") << QRect() << QRect(700, 500, 200, 200)
-                                                         << QRect(600, 500, 200, 100);
-        QTest::newRow("no parent: centred on the work area") << QRect() << QRect() << QRect(300, 250, 200, 100);
+        QTest::newRow("saved on a screen that is gone")
+            << QRect(2500, 60, 200, 100) << QRect() << QRect(0, 60, 200, 100);
+        QTest::newRow("saved above the work area")
+            << QRect(50, -300, 200, 100) << QRect() << QRect(50, 0, 200, 100);
+        QTest::newRow("centred on the parent")
+            << QRect() << QRect(100, 100, 400, 300) << QRect(200, 200, 200, 100);
+        QTest::newRow("parent at the edge: kept inside")
+            << QRect() << QRect(700, 500, 200, 200) << QRect(600, 500, 200, 100);
+        QTest::newRow("no parent: centred on the work area")
+            << QRect() << QRect() << QRect(300, 250, 200, 100);
     }
 
     void ablakHelyTabla() {

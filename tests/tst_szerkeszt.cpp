@@ -15,10 +15,10 @@
 #include <functional>
 #include <sqlite3.h>
 
+#include "app/foundation/mintaadat.h"
 #include "app/foundation/parbeszed.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
-#include "app/foundation/mintaadat.h"
 #include "app/ledger/szerkeszt.h"
 #include "app/masterdata/torzskassza.h"
 #include "app/masterdata/torzslista.h"
@@ -322,10 +322,11 @@ private slots:
         QTest::newRow("expense typed with sign") << Mai << "-1500" << -1 << "" << -1500.0;
         QTest::newRow("zero") << Mai << "0" << -1 << "" << 0.0;
         QTest::newRow("no amount") << Mai << " " << 1 << "Az összeg hiányzik." << 0.0;
-        QTest::newRow("wrong amount") << Mai << "1,2,3" << 1
-                                      << "\u201E1,2,3\u201D nem érvényes szám. Tizedesjel: \u201E,\u201D, ezres "
-                                         "tagolás: szóköz vagy pont."
-                                      << 0.0;
+        QTest::newRow("wrong amount")
+            << Mai << "1,2,3" << 1
+            << "\u201E1,2,3\u201D nem érvényes szám. Tizedesjel: \u201E,\u201D, ezres "
+               "tagolás: szóköz vagy pont."
+            << 0.0;
         QTest::newRow("point groups thousands") << Mai << "1.500" << -1 << "" << -1500.0;
         QTest::newRow("no date") << QDate() << "5" << 1 << "A dátum hiányzik." << 0.0;
     }
@@ -523,13 +524,14 @@ private slots:
     // The partner is optional: the editor clears it with "Ügyfél nélkül".
     void partnerTorles() {
         const int k = UjSor(QDate(2024, 2, 10), -300, Elelmiszer);
-        Futtat({Szerkeszto({}, QStringLiteral("btnUgyfel")), UgyfelNelkul(), Szerkeszto([](Tfrm_Szerkeszt *d) {
-                    QCOMPARE(d->Ugyfel()->text(), QString());
-                })},
+        Futtat({Szerkeszto({}, QStringLiteral("btnUgyfel")), UgyfelNelkul(),
+                Szerkeszto([](Tfrm_Szerkeszt *d) { QCOMPARE(d->Ugyfel()->text(), QString()); })},
                [&] { return TetelSzerkeszt(k); });
-        QCOMPARE(Ertek(QStringLiteral("SELECT ugyfel || '|' || ugyfel_nev || '|' || CAST(osszeg AS INTEGER) FROM tallerkert"))
-                     .toString(),
-                 QStringLiteral("0||-300"));
+        QCOMPARE(
+            Ertek(QStringLiteral(
+                      "SELECT ugyfel || '|' || ugyfel_nev || '|' || CAST(osszeg AS INTEGER) FROM tallerkert"))
+                .toString(),
+            QStringLiteral("0||-300"));
     }
 
     // A household starting its own book: the empty starter database, an opening amount of 45 000 given
@@ -563,7 +565,8 @@ private slots:
             QCOMPARE(d.result(), int(QDialog::Accepted));
         }
         const int elelmiszer =
-            Ertek(QStringLiteral("SELECT kasszatip FROM kasszatip WHERE kasszatip_nev = 'Élelmiszer'")).toInt();
+            Ertek(QStringLiteral("SELECT kasszatip FROM kasszatip WHERE kasszatip_nev = 'Élelmiszer'"))
+                .toInt();
         QVERIFY(elelmiszer > 0);
         const Modalok::Lepes partner = uresListaval ? Modalok::Lepes([](QWidget *w) {
             auto *l = qobject_cast<TTorzsLista *>(w);

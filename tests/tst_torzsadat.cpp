@@ -720,16 +720,19 @@ void TstTorzsadat::kasszaSzerkeszt_data() {
                               << "1"
                               << "0"
                               << "Név megadása kötelező." << 1500.5 << 2;
-    QTest::newRow("nem szám") << 2 << "Bank"
-                              << "sok"
-                              << "0"
-                              << "Hiányos, vagy hibás adatmegadás\r\n\u201Esok\u201D nem érvényes szám. Tizedesjel: \u201E,\u201D, "
-                                 "ezres tagolás: szóköz vagy pont." << 1500.5 << 2;
-    QTest::newRow("tört tizedesjegy")
+    QTest::newRow("nem szám")
         << 2 << "Bank"
-        << "1"
-        << "1,5"
-        << "Hiányos, vagy hibás adatmegadás\r\n\u201E1,5\u201D: csak egész szám adható meg, tizedesjegy nélkül." << 1500.5 << 2;
+        << "sok"
+        << "0"
+        << "Hiányos, vagy hibás adatmegadás\r\n\u201Esok\u201D nem érvényes szám. Tizedesjel: \u201E,\u201D, "
+           "ezres tagolás: szóköz vagy pont."
+        << 1500.5 << 2;
+    QTest::newRow("tört tizedesjegy") << 2 << "Bank"
+                                      << "1"
+                                      << "1,5"
+                                      << "Hiányos, vagy hibás adatmegadás\r\n\u201E1,5\u201D: csak egész "
+                                         "szám adható meg, tizedesjegy nélkül."
+                                      << 1500.5 << 2;
 }
 
 void TstTorzsadat::kasszaSzerkeszt() {

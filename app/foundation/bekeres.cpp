@@ -15,7 +15,8 @@ QString IdoszakHiba(const QString &idoszak) {
             .arg(idoszak.trimmed());
     const int honap = m.captured(2).toInt();
     if (honap < 1 || honap > 12)
-        return QStringLiteral("Hibás időszak: \u201E%1\u201D. A hónap 01 és 12 között lehet.").arg(idoszak.trimmed());
+        return QStringLiteral("Hibás időszak: \u201E%1\u201D. A hónap 01 és 12 között lehet.")
+            .arg(idoszak.trimmed());
     return QString();
 }
 

@@ -3,9 +3,9 @@
 #include <QColor>
 #include <QDate>
 #include <QDateEdit>
-#include <optional>
 #include <QIcon>
 #include <QStyle>
+#include <optional>
 
 class QWidget;
 

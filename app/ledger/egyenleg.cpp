@@ -213,7 +213,8 @@ int KasszaNyitoValtozott(const QSqlDatabase &db, int kassza, double regi) {
         if (NullFloat(elso->nyito) != regi)
             return 0; // the chain carries its own opening balance
         // The chain starts from the box again, so later changes of the amount follow too.
-        SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = NULL WHERE tallerkert = ?"), {elso->kulcs});
+        SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = NULL WHERE tallerkert = ?"),
+                  {elso->kulcs});
     }
     return LancSzamol(db, kassza);
 }
@@ -221,12 +222,14 @@ int KasszaNyitoValtozott(const QSqlDatabase &db, int kassza, double regi) {
 namespace {
 void KasszaLetezik(const QSqlDatabase &db, int kassza) {
     if (!KasszaTizedesjegy(db, kassza))
-        throw AdatbazisHiba(QStringLiteral("A kassza nem létezik (kulcs: %1), a tétel nem könyvelhető.").arg(kassza));
+        throw AdatbazisHiba(
+            QStringLiteral("A kassza nem létezik (kulcs: %1), a tétel nem könyvelhető.").arg(kassza));
 }
 
 // After a row entered the cash box (new, or moved in from another box): when it became the first row,
 // it takes over the starting balance the former first row carried.
-void ElsoreKerult(const QSqlDatabase &db, int kassza, const std::optional<ElsoSor> &korabbiElso, qint64 kulcs) {
+void ElsoreKerult(const QSqlDatabase &db, int kassza, const std::optional<ElsoSor> &korabbiElso,
+                  qint64 kulcs) {
     if (!korabbiElso)
         return; // the box's first row: the chain starts from the box's opening amount
     const std::optional<ElsoSor> ujElso = LancEleje(db, kassza);
@@ -358,9 +361,10 @@ int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
                   ertekek + QVariantList{t.tallerkert});
         if (regiElso && regiElso->kulcs == t.tallerkert)
             if (const std::optional<ElsoSor> uj = LancEleje(db, regiKassza))
-                SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
-                          {regiElso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : regiElso->nyito,
-                           uj->kulcs});
+                SqlFuttat(
+                    db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
+                    {regiElso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : regiElso->nyito,
+                     uj->kulcs});
         ElsoreKerult(db, t.kassza, celElso, t.tallerkert);
         LancSzamol(db, regiKassza, regiDatum);
         LancSzamol(db, t.kassza, t.datum);
@@ -382,8 +386,9 @@ bool TetelTorles(const QSqlDatabase &db, int kulcs) {
     // gives it back to the later balances.
     if (elso && elso->kulcs == kulcs)
         if (const std::optional<ElsoSor> uj = LancEleje(db, kassza))
-            SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
-                      {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito, uj->kulcs});
+            SqlFuttat(
+                db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
+                {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito, uj->kulcs});
     LancSzamol(db, kassza, datum);
     return true;
 }

@@ -3,9 +3,9 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QStyle>
 #include <QTableView>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "app/foundation/akcio.h"
