@@ -1,4 +1,6 @@
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "app/foundation/hibakezelo.h"
 #include "app/ledger/main.h"
@@ -7,7 +9,12 @@
 int main(int argc, char *argv[]) {
     TkAlkalmazas app(argc, argv);
     TkAlkalmazas::setApplicationName(QStringLiteral("TállérKert"));
-    TkAlkalmazas::setApplicationDisplayName(QStringLiteral("TállérKert"));
+    // No display name: Qt would append it to every window caption.
+    // Qt's own dialogs, edit menus and buttons in Hungarian.
+    QTranslator qtForditas;
+    if (qtForditas.load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        TkAlkalmazas::installTranslator(&qtForditas);
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Tango"));
     MappakInit();

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include "inifajl.h"
 
@@ -26,24 +27,24 @@ QRect FormHelyMeretIgazit(QRect r, const QRect &munkaTerulet) {
     const int R = munkaTerulet.x() + munkaTerulet.width();
     const int B = munkaTerulet.y() + munkaTerulet.height();
     int left = r.x(), top = r.y(), width = r.width(), height = r.height();
-    if (left > R)
-        left = 0;
-    if (top > B)
-        top = 0;
+    if (left > R || left < munkaTerulet.x())
+        left = munkaTerulet.x();
+    if (top > B || top < munkaTerulet.y())
+        top = munkaTerulet.y();
     if (left + width > R) {
         if (width < R)
             left = R - width;
         else {
-            left = 0;
-            width = R;
+            left = munkaTerulet.x();
+            width = munkaTerulet.width();
         }
     }
     if (top + height > B) {
         if (height < B)
             top = B - height;
         else {
-            top = 0;
-            height = B;
+            top = munkaTerulet.y();
+            height = munkaTerulet.height();
         }
     }
     return QRect(left, top, width, height);
@@ -62,4 +63,41 @@ void FormHelyMeretMent(const QString &ablakNev, const QRect &r) {
     IniIrEgesz(ablakNev, QStringLiteral("Top"), r.y());
     IniIrEgesz(ablakNev, QStringLiteral("Width"), r.width());
     IniIrEgesz(ablakNev, QStringLiteral("Height"), r.height());
+}
+
+QRect MunkaTeruletItt(const QPoint &p) {
+    if (QScreen *s = QGuiApplication::screenAt(p))
+        return s->availableGeometry();
+    return MunkaTerulet();
+}
+
+QRect AblakHely(const std::optional<QRect> &mentett, const QSize &meret, const QRect &szulo,
+                const QRect &munkaTerulet) {
+    if (mentett)
+        return FormHelyMeretIgazit(*mentett, munkaTerulet);
+    const QRect kozep = szulo.isValid() ? szulo : munkaTerulet;
+    QRect r(QPoint(0, 0), meret);
+    r.moveCenter(kozep.center());
+    return FormHelyMeretIgazit(r, munkaTerulet);
+}
+
+void AblakElhelyez(QWidget *ablak, const QString &nev, bool meretis) {
+    const QString left = IniOlvas(nev, QStringLiteral("Left"));
+    const QSize meret = ablak->size();
+    std::optional<QRect> mentett;
+    if (!left.isEmpty() && !nev.isEmpty()) {
+        const QPoint hely = FormHelyBetolt(nev);
+        mentett = QRect(hely, meretis ? QSize(IniOlvasEgesz(nev, QStringLiteral("Width"), meret.width()),
+                                              IniOlvasEgesz(nev, QStringLiteral("Height"), meret.height()))
+                                      : meret);
+    }
+    QWidget *szulo = ablak->parentWidget() ? ablak->parentWidget()->window() : nullptr;
+    const QRect szuloHely = szulo && szulo->isVisible() ? szulo->frameGeometry() : QRect();
+    const QPoint hol = mentett ? mentett->center() : szuloHely.isValid() ? szuloHely.center() : QPoint();
+    const QRect mt = mentett || szuloHely.isValid() ? MunkaTeruletItt(hol) : MunkaTerulet();
+    const QRect r = AblakHely(mentett, meret, szuloHely, mt);
+    if (meretis)
+        ablak->setGeometry(r);
+    else
+        ablak->move(r.topLeft());
 }

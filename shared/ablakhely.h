@@ -2,7 +2,9 @@
 // Window positions and sizes kept in the configuration file, one section per window.
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -15,3 +17,16 @@ QRect FormHelyMeretBetolt(const QString &ablakNev, const QRect &alap,
                           const QRect &munkaTerulet = MunkaTerulet());
 QRect FormHelyMeretIgazit(QRect r, const QRect &munkaTerulet); // the correction alone
 void FormHelyMeretMent(const QString &ablakNev, const QRect &r);
+
+// The work area of the screen that holds the point; the primary screen's when none does (a screen
+// that is gone).
+QRect MunkaTeruletItt(const QPoint &p);
+
+// Where a dialog or list window opens: the saved rectangle when there is one, else a window of `meret`
+// centred on `szulo` (on the work area when there is no parent); in both cases corrected into the work
+// area, so a window never opens off the screen.
+QRect AblakHely(const std::optional<QRect> &mentett, const QSize &meret, const QRect &szulo,
+                const QRect &munkaTerulet);
+// Places the window as AblakHely says: the saved place of section `nev` ("Left"/"Top", with `meretis`
+// also "Width"/"Height") or centred on the window that opened it, in the work area of its screen.
+void AblakElhelyez(QWidget *ablak, const QString &nev, bool meretis = false);

@@ -401,3 +401,111 @@ QString OsszegSzoveg(double ertek, int tizedes) {
     const bool nulla = std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c == u'0' || c == u'.'; });
     return ertek < 0 && !nulla ? QLatin1Char('-') + e : e;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Reading and showing numbers for editing
+
+namespace {
+bool Ezreselvalaszto(QChar c, QChar jel) {
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F) ||
+           (c == QLatin1Char('.') && jel != QLatin1Char('.'));
+}
+
+bool AsciiSzamjegy(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+} // namespace
+
+bool SzamOlvas(const QString &szoveg, double *ertek, QString *hiba, int tizedes) {
+    const QChar jel = TizedesJel();
+    const QString t = szoveg.trimmed();
+    auto elutasit = [&](const QString &uzenet) {
+        if (hiba)
+            *hiba = uzenet;
+        return false;
+    };
+    const QString rossz =
+        QStringLiteral(
+            "\u201E%1\u201D nem érvényes szám. Tizedesjel: \u201E%2\u201D, ezres tagolás: szóköz%3.")
+            .arg(t, QString(jel), jel == QLatin1Char('.') ? QString() : QStringLiteral(" vagy pont"));
+    if (t.isEmpty())
+        return elutasit(QStringLiteral("Hiányzó szám."));
+
+    qsizetype i = 0;
+    QString c; // the number in the C locale's form
+    if (t.at(0) == QLatin1Char('+') || t.at(0) == QLatin1Char('-')) {
+        if (t.at(0) == QLatin1Char('-'))
+            c += QLatin1Char('-');
+        ++i;
+        while (i < t.size() && t.at(i).isSpace())
+            ++i;
+    }
+    // The whole part: groups of digits; every group after a separator has exactly three digits.
+    QList<qsizetype> csoportok{0};
+    bool elvalasztoUtan = false;
+    for (; i < t.size(); ++i) {
+        const QChar k = t.at(i);
+        if (AsciiSzamjegy(k)) {
+            ++csoportok.last();
+            c += k;
+            elvalasztoUtan = false;
+        } else if (k != jel && Ezreselvalaszto(k, jel)) {
+            if (csoportok.last() == 0 || elvalasztoUtan)
+                return elutasit(rossz);
+            csoportok.append(0);
+            elvalasztoUtan = true;
+        } else {
+            break;
+        }
+    }
+    if (elvalasztoUtan)
+        return elutasit(rossz);
+    for (qsizetype g = 1; g < csoportok.size(); ++g)
+        if (csoportok.at(g) != 3 || csoportok.at(0) > 3)
+            return elutasit(rossz);
+    qsizetype tortJegyek = 0;
+    qsizetype ertekesTortJegyek = 0;
+    if (i < t.size() && t.at(i) == jel) {
+        c += QLatin1Char('.');
+        for (++i; i < t.size() && AsciiSzamjegy(t.at(i)); ++i) {
+            c += t.at(i);
+            ++tortJegyek;
+            if (t.at(i) != QLatin1Char('0'))
+                ertekesTortJegyek = tortJegyek;
+        }
+    }
+    if (i < t.size() || (csoportok.at(0) == 0 && tortJegyek == 0))
+        return elutasit(rossz);
+    bool ok = false;
+    const double d = QLocale::c().toDouble(c.endsWith(QLatin1Char('.')) ? c + QLatin1Char('0') : c, &ok);
+    if (!ok || !std::isfinite(d))
+        return elutasit(rossz);
+    if (tizedes >= 0 && ertekesTortJegyek > tizedes)
+        return elutasit(
+            tizedes == 0
+                ? QStringLiteral("\u201E%1\u201D: csak egész szám adható meg, tizedesjegy nélkül.").arg(t)
+                : QStringLiteral("\u201E%1\u201D: legfeljebb %2 tizedesjegy adható meg.")
+                      .arg(t)
+                      .arg(tizedes));
+    if (ertek)
+        *ertek = d == 0 ? 0.0 : d; // no "-0"
+    return true;
+}
+
+QString SzamSzerkesztve(double ertek) {
+    if (!std::isfinite(ertek) || ertek == 0)
+        return QStringLiteral("0");
+    // The shortest digits that read back as the same number, written without an exponent.
+    QString s = QString::number(std::fabs(ertek), 'f', QLocale::FloatingPointShortest);
+    const qsizetype pont = s.indexOf(QLatin1Char('.'));
+    const QString egesz = pont < 0 ? s : s.left(pont);
+    QString e;
+    for (qsizetype k = 0; k < egesz.size(); ++k) {
+        if (k > 0 && (egesz.size() - k) % 3 == 0)
+            e += QLatin1Char(' ');
+        e += egesz.at(k);
+    }
+    if (pont >= 0)
+        e += TizedesJel() + s.mid(pont + 1);
+    return ertek < 0 ? QLatin1Char('-') + e : e;
+}

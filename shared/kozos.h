@@ -43,6 +43,15 @@ constexpr double MaxOsszeg = 999999999999.0;
 // Empty for an allowed amount; otherwise the message "Az összeg legfeljebb 999 999 999 999 lehet."
 // (also for a value that is not a finite number).
 QString OsszegHatarHiba(double osszeg);
+// Reads a number typed the Hungarian way; the one routine every number field uses. The decimal mark is
+// TizedesJel(); spaces, no-break spaces and (where the decimal mark is not the dot) dots standing between
+// groups of three digits are thousands separators: "1.500", "1 500", "12 345,50". An optional sign leads.
+// Anything else ("1.5" under a comma locale, "1,2,3", "1e5", an empty text) is refused. With tizedes >= 0
+// more significant decimals than that are refused too. False and *hiba (the user's message) on refusal.
+bool SzamOlvas(const QString &szoveg, double *ertek, QString *hiba = nullptr, int tizedes = -1);
+// A number as an edit shows it for editing: digits grouped by three with spaces ("12 345"), as many
+// decimals as it takes to read back the same value, the system's decimal mark. SzamOlvas reads it back.
+QString SzamSzerkesztve(double ertek);
 
 // SQL literals
 QString SqlEgeszErtek(const QVariant &ertek);

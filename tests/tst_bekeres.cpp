@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/foundation/bekeres.h"
+#include "app/foundation/parbeszed.h"
 #include "shared/ablakhely.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"
@@ -22,8 +23,8 @@
 #include "testsupport.h"
 
 namespace {
-const QString NemMegfelelo = QStringLiteral("Nem megfelelő érték.");
-const QString TulNagy = QStringLiteral("Túl nagy érték. Maximum 2147483647 lehet.");
+const QString NemMegfelelo = QStringLiteral("nem érvényes szám");
+const QString TulNagy = QStringLiteral("Túl nagy érték. Maximum 2 147 483 647 lehet.");
 const QString DbNev = QStringLiteral("tst_bekeres");
 
 // Keys go to the control that has the focus, as a user's keys would.
@@ -78,6 +79,16 @@ private slots:
     void idoszakBekeres();
     void honapBekeres_data();
     void honapBekeres();
+    void idoszakHiba_data();
+    void idoszakHiba();
+    void idoszakSzovegEllenor();
+    void beirtDatum_data();
+    void beirtDatum();
+    void datumMezoGepeles_data();
+    void datumMezoGepeles();
+    void ctrlEnter_data();
+    void ctrlEnter();
+    void szulonKozepre();
     void beviteliDoboz_data();
     void beviteliDoboz();
     void ablakHely_data();
@@ -181,8 +192,10 @@ void TstBekeres::szamErvenyes_data() {
     QTest::newRow("pont a határ") << v << "2147483647" << true << 2147483647.0 << "";
     QTest::newRow("túl nagy") << v << "2147483648" << false << 0.0 << TulNagy;
     QTest::newRow("túl nagy tört") << v << "2147483647,5" << false << 0.0 << TulNagy;
-    QTest::newRow("üres") << v << "" << false << 0.0 << NemMegfelelo;
-    QTest::newRow("csak szóköz") << v << "   " << false << 0.0 << NemMegfelelo;
+    QTest::newRow("üres") << v << "" << false << 0.0 << "Hiányzó szám.";
+    QTest::newRow("csak szóköz") << v << "   " << false << 0.0 << "Hiányzó szám.";
+    QTest::newRow("pont ezres tagolás") << v << "1.500" << true << 1500.0 << "";
+    QTest::newRow("csoportos tört") << v << "12 345,50" << true << 12345.5 << "";
     QTest::newRow("csak mínusz") << v << "-" << false << 0.0 << NemMegfelelo;
     QTest::newRow("két vessző") << v << "1,2,3" << false << 0.0 << NemMegfelelo;
     QTest::newRow("mínusz középen") << v << "1-2" << false << 0.0 << NemMegfelelo;
@@ -201,11 +214,13 @@ void TstBekeres::szamErvenyes() {
     double kapott = -1;
     QString kapottHiba;
     QCOMPARE(SzamErvenyes(szoveg, &kapott, &kapottHiba), ervenyes);
-    QCOMPARE(kapottHiba, hiba);
+    QVERIFY2(hiba.isEmpty() ? kapottHiba.isEmpty() : kapottHiba.contains(hiba), qPrintable(kapottHiba));
     if (ervenyes) {
         QCOMPARE(kapott, ertek);
         // What the dialog hands back after OK agrees with what was checked.
-        QCOMPARE(SzovegbolSzam(SzokozTorles(szoveg)), ertek);
+        Tfrm_Inp f;
+        f.SzamMezo()->setText(szoveg);
+        QCOMPARE(f.Szam(), ertek);
     }
 }
 
@@ -216,10 +231,10 @@ void TstBekeres::szamSzovegge_data() {
 
     QTest::newRow("tört vesszővel") << QChar(',') << 12.5 << "12,5";
     QTest::newRow("tört ponttal") << QChar('.') << -0.25 << "-0.25";
-    QTest::newRow("egész") << QChar(',') << 2147483647.0 << "2147483647";
+    QTest::newRow("egész") << QChar(',') << 2147483647.0 << "2 147 483 647";
     QTest::newRow("nulla") << QChar(',') << 0.0 << "0";
-    QTest::newRow("harmad") << QChar(',') << 1.0 / 3 << "0,333333333333333";
-    QTest::newRow("nagyon nagy") << QChar(',') << 1e15 << "1000000000000000";
+    QTest::newRow("harmad") << QChar(',') << 1.0 / 3 << "0,3333333333333333";
+    QTest::newRow("nagyon nagy") << QChar(',') << 1e15 << "1 000 000 000 000 000";
     QTest::newRow("nagyon kicsi") << QChar(',') << 0.00001 << "0,00001";
 }
 
@@ -231,7 +246,10 @@ void TstBekeres::szamSzovegge() {
     TizedesJelBeallit(jel);
     QCOMPARE(SzamSzovegge(szam), szoveg);
     // The edit can read back what it was given.
-    QCOMPARE(SzovegbolSzam(szoveg), QString::number(szam, 'g', 15).toDouble());
+    double vissza = -1;
+    QVERIFY(SzamErvenyes(szoveg, &vissza) || szam > SzamFelsoHatar);
+    if (szam <= SzamFelsoHatar)
+        QCOMPARE(vissza, szam);
 }
 
 void TstBekeres::maszk_data() {
@@ -485,7 +503,9 @@ void TstBekeres::szamBekeres_data() {
     QTest::newRow("negatív") << 0.0 << "0"
                              << "-7" << true << true << -7.0 << QStringList();
     QTest::newRow("tiltott billentyűk") << 0.0 << "0"
-                                        << "1a2 b3+" << true << true << 123.0 << QStringList();
+                                        << "1a2b3%" << true << true << 123.0 << QStringList();
+    QTest::newRow("pont ezres tagolás") << 0.0 << "0"
+                                        << "1.500" << true << true << 1500.0 << QStringList();
     // Refused values keep the dialog open; the test then leaves with Esc and nothing changes.
     QTest::newRow("pont vesszős rendszerben")
         << 100.0 << "100"
@@ -527,12 +547,11 @@ void TstBekeres::szamBekeres() {
     QCOMPARE(SzamBekeres(QStringLiteral("Összeg megadás"), QStringLiteral("Add meg az összeget"), szam),
              vartOk);
     QCOMPARE(szam, vartSzam);
-    QStringList kapott;
-    for (const UzenetAdat &u : m_k->uzenetek) {
-        kapott << u.szoveg;
-        QCOMPARE(u.tipus, UzenetTipus::Hiba);
+    QCOMPARE(m_k->uzenetek.size(), uzenetek.size());
+    for (int i = 0; i < uzenetek.size(); ++i) {
+        QVERIFY2(m_k->uzenetek[i].szoveg.contains(uzenetek[i]), qPrintable(m_k->uzenetek[i].szoveg));
+        QCOMPARE(m_k->uzenetek[i].tipus, UzenetTipus::Hiba);
     }
-    QCOMPARE(kapott, uzenetek);
 }
 
 void TstBekeres::idoszakBekeres_data() {
@@ -609,15 +628,22 @@ void TstBekeres::honapBekeres_data() {
     const QStringList lista{"202312", "202401", "202403"};
     QTest::newRow("több kassza, ok") << tobbKassza << lista << "" << false << true << "202312"
                                      << "202403";
-    QTest::newRow("beírt időszak") << tobbKassza << lista << "2024xx" << false << true << "202312"
-                                   << "2024xx";
+    QTest::newRow("beírt időszak") << tobbKassza << lista << "202402" << false << true << "202312"
+                                   << "202402";
+    // A period that is not one stays in the dialog with a message: nothing is handed back.
+    QTest::newRow("nem időszak") << tobbKassza << lista << "2024xx" << false << false << "régi tól"
+                                 << "régi ig";
+    QTest::newRow("13. hónap") << tobbKassza << lista << "202413" << false << false << "régi tól"
+                               << "régi ig";
+    QTest::newRow("0. hónap") << tobbKassza << lista << "202400" << false << false << "régi tól"
+                              << "régi ig";
     QTest::newRow("mégse") << tobbKassza << lista << "" << true << false << "régi tól"
                            << "régi ig";
-    QTest::newRow("üres főkönyv") << QStringList() << QStringList() << "" << false << true << ""
-                                  << "";
+    QTest::newRow("üres főkönyv") << QStringList() << QStringList() << "" << false << false << "régi tól"
+                                  << "régi ig";
     QTest::newRow("hiányzó időszak") << QStringList{"1:-", "1:202401"} << QStringList{"", "202401"} << ""
-                                     << false << true << ""
-                                     << "202401";
+                                     << false << false << "régi tól"
+                                     << "régi ig";
 }
 
 void TstBekeres::honapBekeres() {
@@ -676,6 +702,171 @@ void TstBekeres::honapBekeres() {
     QCOMPARE(HonapBekeres(tol, ig), vartOk);
     QCOMPARE(tol, vartTol);
     QCOMPARE(ig, vartIg);
+    if (!vartOk && !megse) {
+        QCOMPARE(m_k->uzenetek.size(), 1);
+        QVERIFY(m_k->uzenetek.first().szoveg.startsWith(QStringLiteral("Hibás időszak")));
+    }
+}
+
+// A typed period: "yyyymm" or "yyyy.mm" with a month of 01..12.
+void TstBekeres::idoszakHiba_data() {
+    QTest::addColumn<QString>("idoszak");
+    QTest::addColumn<bool>("jo");
+    QTest::newRow("hat jegy") << "202402" << true;
+    QTest::newRow("ponttal") << "2024.12" << true;
+    QTest::newRow("január") << "2024.01" << true;
+    QTest::newRow("13. hónap") << "2024.13" << false;
+    QTest::newRow("0. hónap") << "202400" << false;
+    QTest::newRow("betűk") << "2024.ab" << false;
+    QTest::newRow("rövid") << "2024.1" << false;
+    QTest::newRow("üres") << "" << false;
+}
+
+void TstBekeres::idoszakHiba() {
+    QFETCH(QString, idoszak);
+    QFETCH(bool, jo);
+    QCOMPARE(IdoszakHiba(idoszak).isEmpty(), jo);
+}
+
+// The period filter's text dialog refuses a month outside 01..12 and keeps the input.
+void TstBekeres::idoszakSzovegEllenor() {
+    QString szoveg = QStringLiteral("2024.05");
+    Modalban([&](QDialog *d) {
+        auto *f = qobject_cast<Tfrm_InpStr *>(d);
+        QVERIFY(f);
+        f->SzovegMezo()->selectAll();
+        Gepel(f, QStringLiteral("202413"));
+        QTest::mouseClick(f->OkGomb(), Qt::LeftButton);
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->Szoveg(), QStringLiteral("2024.13"));
+        f->SzovegMezo()->selectAll();
+        Gepel(f, QStringLiteral("202411"));
+        QTest::mouseClick(f->OkGomb(), Qt::LeftButton);
+    });
+    QVERIFY(SzovegBekeres(QStringLiteral("Időszak"), QStringLiteral("Add meg az időszakot"), szoveg,
+                          QStringLiteral("AAAA.AA"), IdoszakHiba));
+    QCOMPARE(szoveg, QStringLiteral("2024.11"));
+    QCOMPARE(m_k->uzenetek.size(), 1);
+}
+
+// Dates typed as text: whole, partial and invalid.
+void TstBekeres::beirtDatum_data() {
+    QTest::addColumn<QString>("beirt");
+    QTest::addColumn<QDate>("vart"); // invalid: refused
+    QTest::addColumn<bool>("teljes");
+    const QDate nincs;
+    QTest::newRow("egész ponttal") << "2026.12.01" << QDate(2026, 12, 1) << true;
+    QTest::newRow("záró ponttal") << "2026.12.01." << QDate(2026, 12, 1) << true;
+    QTest::newRow("kötőjellel") << "2026-12-01" << QDate(2026, 12, 1) << true;
+    QTest::newRow("perjellel") << "2026/2/28" << QDate(2026, 2, 28) << true;
+    QTest::newRow("nyolc jegy") << "20261201" << QDate(2026, 12, 1) << true;
+    QTest::newRow("kétjegyű év") << "26.12.01" << QDate(2026, 12, 1) << true;
+    QTest::newRow("hónap és nap") << "12.01" << QDate(2024, 12, 1) << false;
+    QTest::newRow("csak nap") << "5" << QDate(2024, 3, 5) << false;
+    QTest::newRow("négy jegy: hónap, nap") << "1224" << QDate(2024, 12, 24) << false;
+    QTest::newRow("szökőnap") << "2024.02.29" << QDate(2024, 2, 29) << true;
+    QTest::newRow("nem szökőév") << "2026.02.29" << nincs << true;
+    QTest::newRow("13. hónap") << "2026.13.01" << nincs << true;
+    QTest::newRow("32. nap") << "32" << nincs << false;
+    QTest::newRow("betű") << "2026.1a.01" << nincs << false;
+    QTest::newRow("négy rész") << "2026.12.01.5" << nincs << false;
+    QTest::newRow("üres") << "" << nincs << false;
+}
+
+void TstBekeres::beirtDatum() {
+    QFETCH(QString, beirt);
+    QFETCH(QDate, vart);
+    QFETCH(bool, teljes);
+    const std::optional<QDate> d = BeirtDatum(beirt, QDate(2024, 3, 15));
+    QCOMPARE(d.value_or(QDate()), vart);
+    QCOMPARE(BeirtDatumTeljes(beirt), teljes);
+}
+
+// Typing a whole date into a date field gives that date, whatever section was selected; a field
+// entered with Tab selects its day.
+void TstBekeres::datumMezoGepeles_data() {
+    QTest::addColumn<QString>("beirt");
+    QTest::addColumn<QDate>("vart");
+    QTest::newRow("egész dátum") << "2026.12.01" << QDate(2026, 12, 1);
+    QTest::newRow("egész dátum záró ponttal") << "2025.01.31." << QDate(2025, 1, 31);
+    QTest::newRow("nyolc jegy") << "20261201" << QDate(2026, 12, 1);
+    QTest::newRow("hónap és nap, kilépéskor") << "12.01" << QDate(2024, 12, 1);
+    QTest::newRow("csak nap") << "5" << QDate(2024, 3, 5);
+}
+
+void TstBekeres::datumMezoGepeles() {
+    QFETCH(QString, beirt);
+    QFETCH(QDate, vart);
+    Tfrm_Idoszak f;
+    f.Beallit(QDate(2024, 3, 15), QDate(2024, 3, 20));
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    QDateEdit *mezo = f.FelsoMezo();
+    mezo->setFocus(Qt::TabFocusReason); // entered as with Tab
+    QVERIFY(mezo->hasFocus());
+    QCOMPARE(mezo->currentSection(), QDateTimeEdit::DaySection);
+    QTest::keyClicks(QApplication::focusWidget(), beirt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // Enter leaves the field
+    QCOMPARE(mezo->date(), vart);
+    f.reject();
+}
+
+// Ctrl+Enter accepts every dialog from any field.
+void TstBekeres::ctrlEnter_data() {
+    QTest::addColumn<int>("melyik");
+    QTest::newRow("dátum") << 0;
+    QTest::newRow("szöveg") << 1;
+    QTest::newRow("szám") << 2;
+    QTest::newRow("időszak") << 3;
+}
+
+void TstBekeres::ctrlEnter() {
+    QFETCH(int, melyik);
+    std::unique_ptr<QDialog> d;
+    QWidget *mezo = nullptr;
+    if (melyik == 0) {
+        auto *f = new Tfrm_Datumbe;
+        mezo = f->DatumMezo();
+        d.reset(f);
+    } else if (melyik == 1) {
+        auto *f = new Tfrm_InpStr;
+        mezo = f->SzovegMezo();
+        d.reset(f);
+    } else if (melyik == 2) {
+        auto *f = new Tfrm_Inp;
+        f->Beallit(QStringLiteral("Összeg"), QStringLiteral("Összeg"), 1500);
+        mezo = f->SzamMezo();
+        d.reset(f);
+    } else {
+        auto *f = new Tfrm_Idoszak;
+        mezo = f->FelsoMezo();
+        d.reset(f);
+    }
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    d->activateWindow();
+    mezo->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : mezo, Qt::Key_Return,
+                    Qt::ControlModifier);
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QVERIFY(!d->isVisible());
+}
+
+// With no saved place a dialog opens centred on the window that opened it.
+void TstBekeres::szulonKozepre() {
+    QWidget szulo;
+    szulo.setGeometry(150, 60, 500, 400); // inside the offscreen screen's work area
+    szulo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&szulo));
+    Tfrm_Honap f(&szulo); // keeps no place of its own
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QPoint elteres = f.frameGeometry().center() - szulo.frameGeometry().center();
+    QVERIFY2(elteres.manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1,%2").arg(elteres.x()).arg(elteres.y())));
+    f.reject();
 }
 
 void TstBekeres::beviteliDoboz_data() {
@@ -757,14 +948,19 @@ void TstBekeres::ablakHely() {
     IniIrEgesz(szekcio, QStringLiteral("Top"), 30);
     auto f = uj();
     QCOMPARE(f->objectName(), szekcio);
+    f->show(); // placed when shown
     if (ment)
         QCOMPARE(f->pos(), QPoint(40, 30));
     f->move(123, 77);
     f->reject(); // cancelling keeps the position as well
     QCOMPARE(IniOlvasEgesz(szekcio, QStringLiteral("Left"), -1), ment ? 123 : 40);
     QCOMPARE(IniOlvasEgesz(szekcio, QStringLiteral("Top"), -1), ment ? 77 : 30);
-    if (ment)
-        QCOMPARE(uj()->pos(), QPoint(123, 77));
+    if (ment) {
+        auto g = uj();
+        g->show();
+        QCOMPARE(g->pos(), QPoint(123, 77));
+        g->reject();
+    }
 }
 
 QTEST_MAIN(TstBekeres)

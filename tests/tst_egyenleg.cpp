@@ -96,6 +96,7 @@ private:
     //   "uj K datum osszeg nev"     a new row
     //   "mod nev mezo=ertek ..."    change a row (datum, osszeg, kassza)
     //   "torol nev"                 delete a row
+    //   "nyito K osszeg"            the opening amount of cash box K changed
     void Muvelet(const QString &muvelet) {
         const QStringList m = muvelet.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (m[0] == QLatin1String("ujra")) {
@@ -123,6 +124,14 @@ private:
                     t->kassza = ertek.toInt();
             }
             TetelMent(m_db, *t);
+        } else if (m[0] == QLatin1String("nyito")) {
+            // The cash box's opening amount changed, as its edit dialog saves it.
+            Tranzakcio tr(m_db);
+            const double regi = KasszaNyitoOsszeg(m_db, m[1].toInt()).value_or(-1);
+            Sql(QStringLiteral("UPDATE kassza SET nyito = ? WHERE kassza = ?"),
+                {m[2].toDouble(), m[1].toInt()});
+            KasszaNyitoValtozott(m_db, m[1].toInt(), regi);
+            tr.Commit();
         } else if (m[0] == QLatin1String("torol")) {
             QVERIFY(TetelTorol(m_db, Kulcs(m[1])));
         } else {
@@ -138,6 +147,8 @@ private slots:
         m_db = AdatbazisMegnyit(mappa, Kapcsolat, &hiba);
         QVERIFY2(m_db.isOpen(), qPrintable(hiba));
         // Counts the statements that set nyito or zaro, whether or not the values change.
+        Sql(QStringLiteral(
+            "INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) VALUES (2, 'Bank', 0, 0)"));
         Sql(QStringLiteral("CREATE TEMP TABLE irasok (n INTEGER)"));
         Sql(QStringLiteral("INSERT INTO irasok VALUES (0)"));
         Sql(QStringLiteral("CREATE TEMP TRIGGER iras_szamlalo AFTER UPDATE OF nyito, zaro ON main.tallerkert "
@@ -168,10 +179,10 @@ private slots:
             << "1|2024-01-01|100|50|A; 1|2024-01-02|-|-|B; 1|2024-01-03|10|-|C"
             << "ujra 1"
             << "1: A 50 150, B 150 150, C 150 160 | 2: " << 0;
-        QTest::newRow("earliest row deleted: the next keeps its nyito")
+        QTest::newRow("earliest row deleted: the next takes over the starting balance")
             << "1|2024-01-01|100|50|A; 1|2024-01-02|20|-|B; 1|2024-01-03|-30|-|C"
             << "torol A"
-            << "1: B 150 170, C 170 140 | 2: " << 0;
+            << "1: B 50 70, C 70 40 | 2: " << 3;
         QTest::newRow("row deleted in the middle")
             << "1|2024-01-01|100|50|A; 1|2024-01-02|20|-|B; 1|2024-01-03|-30|-|C"
             << "torol B"
@@ -179,9 +190,10 @@ private slots:
         QTest::newRow("only row deleted") << "1|2024-01-01|100|50|A"
                                           << "torol A"
                                           << "1:  | 2: " << 0;
-        QTest::newRow("new earliest row starts from 0") << "1|2024-01-10|100|50|A; 1|2024-01-11|20|-|B"
-                                                        << "uj 1 2024-01-01 10 X"
-                                                        << "1: X 0 10, A 10 110, B 110 130 | 2: " << 3;
+        QTest::newRow("new earliest row takes over the starting balance")
+            << "1|2024-01-10|100|50|A; 1|2024-01-11|20|-|B"
+            << "uj 1 2024-01-01 10 X"
+            << "1: X 50 60, A 60 160, B 160 180 | 2: " << 4;
         QTest::newRow("new row at the end writes that row only")
             << "1|2024-01-10|100|50|A; 1|2024-01-11|20|-|B"
             << "uj 1 2024-01-12 5 X"
@@ -201,10 +213,10 @@ private slots:
             << "1|2024-01-01|100|-|A; 1|2024-01-02|20|-|B; 1|2024-01-03|-30|-|C; 2|2024-01-01|7|-|P"
             << "mod B kassza=2"
             << "1: A 0 100, C 100 70 | 2: P 0 7, B 7 27" << 3;
-        QTest::newRow("earliest row moved to another cash box")
+        QTest::newRow("earliest row moved to another cash box: both starting balances stay")
             << "1|2024-01-01|100|-|A; 1|2024-01-02|20|-|B; 2|2024-01-05|7|-|P"
             << "mod A kassza=2"
-            << "1: B 100 120 | 2: A 0 100, P 100 107" << 3;
+            << "1: B 0 20 | 2: A 0 100, P 100 107" << 5;
         QTest::newRow("date moved earlier changes the rows between only")
             << "1|2024-01-01|100|-|A; 1|2024-01-05|20|-|B; 1|2024-01-10|-30|-|C; 1|2024-01-15|5|-|D"
             << "mod C datum=2024-01-03"
@@ -244,6 +256,76 @@ private slots:
         QCOMPARE(Lancok(), elvart);
         QCOMPARE(m_commitok, 1);
         QCOMPARE(Egesz(QStringLiteral("SELECT n FROM irasok")), irasok);
+    }
+
+    // The chain's starting balance: the first row's stored nyito, else the cash box's opening amount; a
+    // row that becomes first takes it over; a changed opening amount moves a chain that started from it.
+    void nyitoEgyenleg_data() {
+        QTest::addColumn<double>("kasszaNyito"); // cash box 1's "Nyitó összeg"
+        QTest::addColumn<QString>("sorok");
+        QTest::addColumn<QString>("muveletek"); // separated by ","
+        QTest::addColumn<QString>("elvart");
+
+        QTest::newRow("first row of a new cash box starts from its opening amount")
+            << 45000.0 << ""
+            << "uj 1 2026-03-01 -1500 X"
+            << "1: X 45000 43500 | 2: ";
+        QTest::newRow("new earliest row in a chain that started from the box")
+            << 45000.0 << "1|2026-03-05|-1500|-|A"
+            << "uj 1 2026-03-01 -500 X"
+            << "1: X 45000 44500, A 44500 43000 | 2: ";
+        QTest::newRow("folder whose first row carries the opening balance keeps it")
+            << 0.0 << "1|2026-03-05|-1500|45000|A"
+            << "uj 1 2026-03-01 -500 X, uj 1 2026-03-09 100 Y"
+            << "1: X 45000 44500, A 44500 43000, Y 43000 43100 | 2: ";
+        QTest::newRow("stored first nyito wins over the box's amount")
+            << 100.0 << "1|2026-03-05|-1500|45000|A"
+            << "ujra 1"
+            << "1: A 45000 43500 | 2: ";
+        QTest::newRow("first row deleted and the next row added: the amount stays")
+            << 45000.0 << "1|2026-03-05|-1500|-|A"
+            << "torol A, uj 1 2026-03-06 -10 X"
+            << "1: X 45000 44990 | 2: ";
+        QTest::newRow("opening amount changed: the chain from the box moves")
+            << 45000.0 << "1|2026-03-05|-1500|-|A; 1|2026-03-06|-500|-|B"
+            << "nyito 1 50000"
+            << "1: A 50000 48500, B 48500 48000 | 2: ";
+        QTest::newRow("opening amount changed: a first row equal to the old amount moves")
+            << 45000.0 << "1|2026-03-05|-1500|45000|A"
+            << "nyito 1 50000, nyito 1 40000"
+            << "1: A 40000 38500 | 2: ";
+        QTest::newRow("opening amount changed: a chain with its own balance stays")
+            << 45000.0 << "1|2026-03-05|-1500|30000|A"
+            << "nyito 1 50000"
+            << "1: A 30000 28500 | 2: ";
+        QTest::newRow("row moved into an empty cash box starts from that box's amount")
+            << 45000.0 << "2|2026-03-05|-1500|-|P"
+            << "mod P kassza=1"
+            << "1: P 45000 43500 | 2: ";
+    }
+
+    void nyitoEgyenleg() {
+        QFETCH(double, kasszaNyito);
+        QFETCH(QString, sorok);
+        QFETCH(QString, muveletek);
+        QFETCH(QString, elvart);
+        Sql(QStringLiteral("UPDATE kassza SET nyito = ? WHERE kassza = 1"), {kasszaNyito});
+        Feltolt(sorok);
+        EgyenlegUjraszamol(m_db, 1);
+        EgyenlegUjraszamol(m_db, 2);
+        for (const QString &m : muveletek.split(QLatin1Char(',')))
+            Muvelet(m.trimmed());
+        QCOMPARE(Lancok(), elvart);
+    }
+
+    // A row is never posted into a cash box that does not exist: refused, nothing written.
+    void nemLetezoKassza() {
+        Feltolt(QStringLiteral("1|2024-01-01|100|-|A"));
+        EgyenlegUjraszamol(m_db, 1);
+        const QString elotte = Lenyomat();
+        QVERIFY_THROWS_EXCEPTION(AdatbazisHiba, Muvelet(QStringLiteral("uj 3 2024-01-02 5 X")));
+        QVERIFY_THROWS_EXCEPTION(AdatbazisHiba, Muvelet(QStringLiteral("mod A kassza=3")));
+        QCOMPARE(Lenyomat(), elotte);
     }
 
     // The first pass over rows stored without balances writes every row, later passes nothing.

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QSqlDatabase>
+#include <numeric>
 
 #include "app/ledger/fokonyv.h"
 #include "fokonyvminta.h"
@@ -85,8 +86,8 @@ private slots:
         QVERIFY(m_f->SzurtIdoszak().isEmpty());
         QCOMPARE(m_f->Tizedesjegy(), 2);
         QCOMPARE(Kulcsok(m_f->Qry()), (QList<qint64>{Kamat, Teja}));
-        QCOMPARE(m_f->Bevetel(), QStringLiteral("1234,5"));
-        QCOMPARE(m_f->Kiadas(), QStringLiteral("-0,5"));
+        QCOMPARE(m_f->Bevetel(), QStringLiteral("1 234,50"));
+        QCOMPARE(m_f->Kiadas(), QStringLiteral("-0,50"));
     }
 
     void idoszakSzuresEgyHonap() {
@@ -97,15 +98,15 @@ private slots:
                  QStringLiteral("WHERE (+tallerkert.kassza = 1) AND (idoszak = '202405')"));
         QCOMPARE(Kulcsok(m_f->Qry()), (QList<qint64>{Fizetes, TejAkcio, Tejfol}));
         QCOMPARE(m_f->AktualisKulcs(), qint64(Tejfol)); // the current row stays where it was
-        QCOMPARE(m_f->Bevetel(), QStringLiteral("250000"));
-        QCOMPARE(m_f->Kiadas(), QStringLiteral("-15900"));
+        QCOMPARE(m_f->Bevetel(), QStringLiteral("250 000"));
+        QCOMPARE(m_f->Kiadas(), QStringLiteral("-15 900"));
 
         // Back to every row, still on the same row.
         m_f->SzuresTorol();
         QCOMPARE(m_f->Qry()->RecordCount(), 7);
         QVERIFY(m_f->SzurtIdoszak().isEmpty());
         QCOMPARE(m_f->AktualisKulcs(), qint64(Tejfol));
-        QCOMPARE(m_f->Kiadas(), QStringLiteral("-40700"));
+        QCOMPARE(m_f->Kiadas(), QStringLiteral("-40 700"));
     }
 
     void idoszakSorNelkulUresOsszesito() {
@@ -124,28 +125,28 @@ private slots:
         QTest::addColumn<QString>("kiadas");
         using L = QList<qint64>;
         QTest::newRow("two words, some field each") << "tej 2007" << L{TejAkcio} << "0"
-                                                    << "-12500";
+                                                    << "-12 500";
         QTest::newRow("any letter case") << "TEJ 2007" << L{TejAkcio} << "0"
-                                         << "-12500";
+                                         << "-12 500";
         QTest::newRow("one word") << "Tej" << L{TejAkcio, Tejfol, TejSajt} << "0"
-                                  << "-21500";
+                                  << "-21 500";
         QTest::newRow("partner and text") << "tesco tej" << L{TejAkcio, Tejfol} << "0"
-                                          << "-15900";
+                                          << "-15 900";
         QTest::newRow("type name, accented") << "ÉLELMI" << L{Piac, TejAkcio, Tejfol, TejSajt} << "0"
-                                             << "-22700";
+                                             << "-22 700";
         QTest::newRow("accented lower case") << "árvíz tűrő" << L{Piac} << "0"
-                                             << "-1200";
+                                             << "-1 200";
         QTest::newRow("accented partner") << "ödön" << L{TejSajt, Piac} << "0"
-                                          << "-6800";
+                                          << "-6 800";
         QTest::newRow("comma and semicolon split") << "tej,2007;akció" << L{TejAkcio} << "0"
-                                                   << "-12500";
+                                                   << "-12 500";
         QTest::newRow("quote in a word") << "d'x" << L{} << ""
                                          << "";
         QTest::newRow("nothing matches") << "tej xyz" << L{} << ""
                                          << "";
         QTest::newRow("empty text: every row")
-            << "  " << L{Piac, Fizetes, TejAkcio, Tejfol, Villany, TejSajt, Jovobeli} << "260000"
-            << "-40700";
+            << "  " << L{Piac, Fizetes, TejAkcio, Tejfol, Villany, TejSajt, Jovobeli} << "260 000"
+            << "-40 700";
     }
 
     void kereses() {
@@ -166,7 +167,7 @@ private slots:
         m_f->SzuresIdoszak(QStringLiteral("2024.06"));
         m_f->Kereses(QStringLiteral("tej"));
         QCOMPARE(Kulcsok(m_f->Qry()), (QList<qint64>{TejSajt}));
-        QCOMPARE(m_f->Kiadas(), QStringLiteral("-5600"));
+        QCOMPARE(m_f->Kiadas(), QStringLiteral("-5 600"));
         // The totals of a search are those of the statement that QrySum would run.
         QCOMPARE(SqlWhereKiolvas(m_f->QrySum()->SQL).trimmed(), SqlWhereKiolvas(m_f->Qry()->SQL).trimmed());
     }
@@ -265,6 +266,65 @@ private slots:
         QCOMPARE(Fokonyv::OsszegFormaz(ertek, tizedes), vart);
     }
 
+    // The configured cash box is used only when the database has it; else its first one.
+    void kasszaMegnyitashoz_data() {
+        QTest::addColumn<int>("beallitott");
+        QTest::addColumn<int>("kulcs");
+        QTest::addColumn<QString>("nev");
+        QTest::newRow("present") << 2 << 2 << "Bankszámla";
+        QTest::newRow("missing in this database") << 99 << 1 << "Tállérkert";
+        QTest::newRow("none configured") << -1 << 1 << "Tállérkert";
+    }
+
+    void kasszaMegnyitashoz() {
+        QFETCH(int, beallitott);
+        QFETCH(int, kulcs);
+        QFETCH(QString, nev);
+        const auto k = KasszaMegnyitashoz(m_db, beallitott);
+        QVERIFY(k);
+        QCOMPARE(k->first, kulcs);
+        QCOMPARE(k->second, nev);
+    }
+
+    // A row whose cash box was deleted is shown (with an empty box name) and counted once: the grid,
+    // the record count and the totals agree.
+    void toroltKasszaSora() {
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec(QStringLiteral(
+            "INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, bevetel, kiadas, kassza, szoveg) "
+            "VALUES ('2024-05-02', '202405', 1, -700, 0, -700, 77, 'árva')")));
+        const qint64 kulcs = q.lastInsertId().toLongLong();
+        m_f->KasszaValt(77, QString());
+        const int db = m_f->Qry()->RecordCount();
+        const QString kiadas = m_f->Kiadas();
+        const QString nev = NullStr(m_f->Qry()->Ertek(0, QStringLiteral("kassza_nev")));
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM tallerkert WHERE tallerkert = %1").arg(kulcs)));
+        QCOMPARE(db, 1);
+        QCOMPARE(kiadas, QStringLiteral("-700"));
+        QCOMPARE(nev, QString());
+    }
+
+    // The columns fill the grid's inner width exactly; the date column never narrower than a date.
+    void oszlopokKitoltik_data() {
+        QTest::addColumn<int>("hasznos");
+        QTest::addColumn<int>("datumMin");
+        QTest::newRow("wide grid") << 1200 << 90;
+        QTest::newRow("narrow grid, date kept whole") << 500 << 90;
+        QTest::newRow("odd width") << 777 << 60;
+        QTest::newRow("tiny") << 50 << 90;
+    }
+
+    void oszlopokKitoltik() {
+        QFETCH(int, hasznos);
+        QFETCH(int, datumMin);
+        const QList<int> w = FokonyvOszlopSzelessegek(hasznos, datumMin);
+        QCOMPARE(w.size(), 7);
+        QCOMPARE(std::accumulate(w.cbegin(), w.cend(), 0), hasznos);
+        QVERIFY(w[0] >= qMin(datumMin, hasznos));
+        for (int x : w)
+            QVERIFY(x >= 0);
+    }
+
     void altalanosSzam_data() {
         QTest::addColumn<double>("ertek");
         QTest::addColumn<QString>("vart");
@@ -307,6 +367,15 @@ private slots:
             << -1.0 << holnap << szin << false << false << szurke << tipus;
         QTest::newRow("tomorrow selected: silver")
             << 1.0 << holnap << szin << false << true << ezust << nincs;
+        // A dark type colour (0x00BBGGRR: dark navy) gets light text, expenses and future rows included.
+        const QVariant sotet(0x00500000);
+        const QColor navy(0, 0, 0x50);
+        QTest::newRow("dark colour, income: white")
+            << 1.0 << ma << sotet << false << false << QColor(Qt::white) << navy;
+        QTest::newRow("dark colour, expense: light red")
+            << -1.0 << ma << sotet << false << false << QColor(0xFF, 0xC8, 0xC8) << navy;
+        QTest::newRow("dark colour, tomorrow: light grey")
+            << -1.0 << holnap << sotet << false << false << QColor(0xC8, 0xC8, 0xC8) << navy;
     }
 
     void cellaSzinek() {

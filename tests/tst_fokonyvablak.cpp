@@ -110,13 +110,13 @@ private slots:
         QTest::keyClicks(Kereso(), QStringLiteral("tej 2007"));
         QCOMPARE(Sorok(), (QList<qint64>{TejAkcio}));
         QCOMPARE(Cimke("Label5"), QStringLiteral("0"));
-        QCOMPARE(Cimke("Label8"), QStringLiteral("-12500"));
+        QCOMPARE(Cimke("Label8"), QStringLiteral("-12 500"));
         QCOMPARE(m_w->StatuszPanel(0)->text(), QStringLiteral("1: 1"));
         // Deleting the second word widens the result again.
         for (int i = 0; i < 5; ++i)
             QTest::keyClick(Kereso(), Qt::Key_Backspace);
         QCOMPARE(Sorok(), (QList<qint64>{TejAkcio, Tejfol, TejSajt}));
-        QCOMPARE(Cimke("Label8"), QStringLiteral("-21500"));
+        QCOMPARE(Cimke("Label8"), QStringLiteral("-21 500"));
     }
 
     void gepelesARacsbanKeresestIndit() {
@@ -128,7 +128,7 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("esco tej"));
         QCOMPARE(Kereso()->text(), QStringLiteral("tesco tej"));
         QCOMPARE(Sorok(), (QList<qint64>{TejAkcio, Tejfol}));
-        QCOMPARE(Cimke("Label8"), QStringLiteral("-15900"));
+        QCOMPARE(Cimke("Label8"), QStringLiteral("-15 900"));
         // Down goes back to the grid.
         QTest::keyClick(Kereso(), Qt::Key_Down);
         QCOMPARE(QApplication::focusWidget(), Racs());
@@ -172,8 +172,8 @@ private slots:
         idoszak->trigger();
         QCOMPARE(Sorok(), (QList<qint64>{Fizetes, TejAkcio, Tejfol}));
         QCOMPARE(m_w->StatuszPanel(2)->text(), QStringLiteral("Időszak: 2024.05"));
-        QCOMPARE(Cimke("Label5"), QStringLiteral("250000"));
-        QCOMPARE(Cimke("Label8"), QStringLiteral("-15900"));
+        QCOMPARE(Cimke("Label5"), QStringLiteral("250 000"));
+        QCOMPARE(Cimke("Label8"), QStringLiteral("-15 900"));
         QVERIFY(idoszak->isChecked() && !nincs->isChecked());
 
         // Cancelling the dialog keeps the filter, and the radio pair shows it.
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(Modell()->rowCount(), 7);
         QVERIFY(m_w->StatuszPanel(2)->text().isEmpty());
         QVERIFY(nincs->isChecked() && !idoszak->isChecked());
-        QCOMPARE(Cimke("Label8"), QStringLiteral("-40700"));
+        QCOMPARE(Cimke("Label8"), QStringLiteral("-40 700"));
     }
 
     void megszakitottIdoszakNemSzur() {
@@ -251,8 +251,8 @@ private slots:
         QCOMPARE(Sorok(), (QList<qint64>{Kamat, Teja}));
         QCOMPARE(Adat(Kamat, 4, Qt::DisplayRole).toString(), QStringLiteral("1 234,50"));
         QCOMPARE(Adat(Teja, 4, Qt::DisplayRole).toString(), QStringLiteral("-0,50"));
-        QCOMPARE(Cimke("Label5"), QStringLiteral("1234,5"));
-        QCOMPARE(Cimke("Label8"), QStringLiteral("-0,5"));
+        QCOMPARE(Cimke("Label5"), QStringLiteral("1 234,50"));
+        QCOMPARE(Cimke("Label8"), QStringLiteral("-0,50"));
         QCOMPARE(m_w->StatuszPanel(3)->text(), QStringLiteral("Kassza: Bankszámla"));
     }
 
@@ -260,9 +260,17 @@ private slots:
         for (const QSize &meret : {QSize(1100, 700), QSize(800, 500)}) {
             m_w->resize(meret);
             QTRY_COMPARE(Racs()->width(), Racs()->parentWidget()->width());
-            const QList<int> vart = FokonyvOszlopSzelessegek(Racs()->width());
-            for (int i = 0; i < 7; ++i)
+            const QList<int> vart =
+                FokonyvOszlopSzelessegek(Racs()->viewport()->width(), DatumOszlopMin(Racs()));
+            int ossz = 0;
+            for (int i = 0; i < 7; ++i) {
                 QCOMPARE(Racs()->columnWidth(i), vart[i]);
+                ossz += vart[i];
+            }
+            // No dead strip at the right; a whole date fits.
+            QCOMPARE(ossz, Racs()->viewport()->width());
+            QVERIFY(Racs()->columnWidth(0) >=
+                    Racs()->fontMetrics().horizontalAdvance(QStringLiteral("2026.12.31.")));
         }
     }
 };

@@ -1,9 +1,12 @@
 // Configuration file, database choice and the main window's start-up and shutdown.
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QTranslator>
 #include <QtTest>
 #include <zip.h>
 
@@ -32,6 +35,14 @@ QString IniTartalom() {
     QFile f(IniFajl());
     f.open(QIODevice::ReadOnly);
     return QString::fromUtf8(f.readAll());
+}
+} // namespace
+
+namespace {
+// The largest cash box key of the database.
+int SqlEgeszKulcs(const QSqlDatabase &db) {
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT MAX(kassza) FROM kassza")) && q.next() ? q.value(0).toInt() : -1;
 }
 } // namespace
 
@@ -169,18 +180,95 @@ private slots:
                 menuk << a->text();
             QCOMPARE(menuk, QStringList({"Rekordok", "Csekkek", "Nézet", "Törzsadatok", "Nyomtatások",
                                          "Rendszer", "Súgó"}));
-            // Font size: 10 is the top; three steps down stop at 8.
+            // Font size: 10 is the top; three steps down stop at 8. The commands are disabled at
+            // their limits.
+            QVERIFY(!m.Akcio(QStringLiteral("aBetuNovel"))->isEnabled());
+            QVERIFY(m.Akcio(QStringLiteral("aBetuCsokkent"))->isEnabled());
             m.Akcio(QStringLiteral("aBetuNovel"))->trigger();
             QCOMPARE(Beall().fontSize, 10);
             for (int i = 0; i < 3; ++i)
                 m.Akcio(QStringLiteral("aBetuCsokkent"))->trigger();
             QCOMPARE(Beall().fontSize, 8);
+            QVERIFY(m.Akcio(QStringLiteral("aBetuNovel"))->isEnabled());
+            QVERIFY(!m.Akcio(QStringLiteral("aBetuCsokkent"))->isEnabled());
             QCOMPARE(UtolsoMuvelet(), QStringLiteral("frm_Main.aBetuCsokkent"));
             m.setGeometry(40, 50, 800, 560);
             m.close();
         }
         QCOMPARE(IniOlvasEgesz(QStringLiteral("Defaults"), QStringLiteral("FontSize"), 0), 8);
         QCOMPARE(IniOlvasEgesz(QStringLiteral("Screen"), QStringLiteral("Width"), 0), 800);
+    }
+
+    // The current cash box belongs to its data folder: chosen in the sample book, it does not leak into
+    // the empty one (which lacks it and opens on its first box), and the sample book gets it back.
+    void kasszaAdatmappankent() {
+        auto indit = [this](int melyik) {
+            auto m = std::make_unique<Tfrm_Main>(Tfrm_Main::Inditas{Valaszto(melyik), true});
+            return m;
+        };
+        int masodik = -1;
+        {
+            auto m = indit(1); // "Tállérkert - Próba": several cash boxes
+            QVERIFY(!m->IndulasiHiba());
+            masodik = SqlEgeszKulcs(m->Adatbazis());
+            QVERIFY(masodik > 1);
+            m->KasszaValt(masodik, QStringLiteral("második"));
+            m->close();
+        }
+        {
+            auto m = indit(0); // "Tállérkert": only cash box 1
+            QVERIFY(!m->IndulasiHiba());
+            QCOMPARE(m->Fokonyvek()->AktualisKassza(), 1);
+            QCOMPARE(Beall().kassza, 1);
+            m->close();
+        }
+        {
+            auto m = indit(1);
+            QCOMPARE(m->Fokonyvek()->AktualisKassza(), masodik);
+            m->close();
+        }
+    }
+
+    // Where a window opens: saved and corrected into the work area, or centred on its parent.
+    void ablakHelyTabla_data() {
+        QTest::addColumn<QRect>("mentett"); // null: none saved
+        QTest::addColumn<QRect>("szulo");
+        QTest::addColumn<QRect>("vart");
+        const QSize m(200, 100);
+        Q_UNUSED(m);
+        QTest::newRow("saved, inside") << QRect(50, 60, 200, 100) << QRect() << QRect(50, 60, 200, 100);
+        QTest::newRow("saved on a screen that is gone")
+            << QRect(2500, 60, 200, 100) << QRect() << QRect(0, 60, 200, 100);
+        QTest::newRow("saved above the work area")
+            << QRect(50, -300, 200, 100) << QRect() << QRect(50, 0, 200, 100);
+        QTest::newRow("centred on the parent")
+            << QRect() << QRect(100, 100, 400, 300) << QRect(200, 200, 200, 100);
+        QTest::newRow("parent at the edge: kept inside")
+            << QRect() << QRect(700, 500, 200, 200) << QRect(600, 500, 200, 100);
+        QTest::newRow("no parent: centred on the work area")
+            << QRect() << QRect() << QRect(300, 250, 200, 100);
+    }
+
+    void ablakHelyTabla() {
+        QFETCH(QRect, mentett);
+        QFETCH(QRect, szulo);
+        QFETCH(QRect, vart);
+        const QRect mt(0, 0, 800, 600);
+        const std::optional<QRect> m = mentett.isNull() ? std::nullopt : std::optional<QRect>(mentett);
+        QCOMPARE(AblakHely(m, QSize(200, 100), szulo, mt), vart);
+    }
+
+    void foablakElsoInditas() {
+        QCOMPARE(FoAblakKezdoHely(QRect(0, 0, 1600, 1000)), QRect(160, 100, 1280, 800));
+        QCOMPARE(FoAblakKezdoHely(QRect(0, 30, 1000, 800)), QRect(100, 110, 800, 640));
+    }
+
+    // Qt's own texts in Hungarian: the translation the set-up installs is there and loads.
+    void qtForditas() {
+        QTranslator t;
+        QVERIFY(t.load(QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QVERIFY(!t.translate("QPlatformTheme", "Cancel").isEmpty());
     }
 
     void jogokEllenorzese() {

@@ -159,6 +159,102 @@ private slots:
         QCOMPARE(SzovegbolSzam(szoveg), vart);
     }
 
+    // The one number reader of every number field: the forms under a comma and a dot locale.
+    // clang-format off
+    void szamOlvas_data() {
+        QTest::addColumn<QString>("jel");
+        QTest::addColumn<QString>("szoveg");
+        QTest::addColumn<int>("tizedes"); // allowed decimals; -1 any
+        QTest::addColumn<bool>("jo");
+        QTest::addColumn<double>("ertek");
+        QTest::addColumn<QString>("hibaResz"); // part of the message of a refusal
+        const QString nem = QStringLiteral("nem érvényes szám");
+        QTest::newRow(", dot groups thousands") << "," << "1.500" << -1 << true << 1500.0 << "";
+        QTest::newRow(", dot groups millions") << "," << "1.234.567" << -1 << true << 1234567.0 << "";
+        QTest::newRow(", space groups") << "," << "1 500" << -1 << true << 1500.0 << "";
+        QTest::newRow(", no-break space groups") << "," << "12\u00A0345,50" << -1 << true << 12345.5 << "";
+        QTest::newRow(", narrow no-break space") << "," << "12\u202F345" << -1 << true << 12345.0 << "";
+        QTest::newRow(", grouped with decimals") << "," << "12 345,50" << -1 << true << 12345.5 << "";
+        QTest::newRow(", dots and comma") << "," << "1.234,5" << -1 << true << 1234.5 << "";
+        QTest::newRow(", plain") << "," << "45000" << -1 << true << 45000.0 << "";
+        QTest::newRow(", signs") << "," << "-1 500,25" << -1 << true << -1500.25 << "";
+        QTest::newRow(", plus sign") << "," << "+7" << -1 << true << 7.0 << "";
+        QTest::newRow(", leading comma") << "," << ",5" << -1 << true << 0.5 << "";
+        QTest::newRow(", trailing comma") << "," << "12," << -1 << true << 12.0 << "";
+        QTest::newRow(", blanks around") << "," << "  1 500  " << -1 << true << 1500.0 << "";
+        QTest::newRow(", dot as decimal mark refused") << "," << "1.5" << -1 << false << 0.0 << nem;
+        QTest::newRow(", dot in a wrong place") << "," << "12.34" << -1 << false << 0.0 << nem;
+        QTest::newRow(", group of four refused") << "," << "1.5000" << -1 << false << 0.0 << nem;
+        QTest::newRow(", big first group refused") << "," << "1234.567" << -1 << false << 0.0 << nem;
+        QTest::newRow(", separator at the end") << "," << "1.500." << -1 << false << 0.0 << nem;
+        QTest::newRow(", two separators together") << "," << "1. 500" << -1 << false << 0.0 << nem;
+        QTest::newRow(", dot after the decimal mark") << "," << "1,500.000" << -1 << false << 0.0 << nem;
+        QTest::newRow(", two commas") << "," << "1,2,3" << -1 << false << 0.0 << nem;
+        QTest::newRow(", exponent") << "," << "1e5" << -1 << false << 0.0 << nem;
+        QTest::newRow(", letters") << "," << "12a" << -1 << false << 0.0 << nem;
+        QTest::newRow(", currency") << "," << "1000 Ft" << -1 << false << 0.0 << nem;
+        QTest::newRow(", sign alone") << "," << "-" << -1 << false << 0.0 << nem;
+        QTest::newRow(", minus inside") << "," << "1-2" << -1 << false << 0.0 << nem;
+        QTest::newRow(", empty") << "," << "" << -1 << false << 0.0 << "Hiányzó";
+        QTest::newRow(", whole number for a box without decimals") << "," << "1.500" << 0 << true << 1500.0 << "";
+        QTest::newRow(", zeros after the mark fit any box") << "," << "1 500,00" << 0 << true << 1500.0 << "";
+        QTest::newRow(", decimals in a box without them") << "," << "1,5" << 0 << false << 0.0 << "egész szám";
+        QTest::newRow(", too many decimals") << "," << "1,505" << 2 << false << 0.0 << "legfeljebb 2 tizedesjegy";
+        QTest::newRow(", as many decimals as allowed") << "," << "1,55" << 2 << true << 1.55 << "";
+        QTest::newRow(". dot is the decimal mark") << "." << "1.500" << -1 << true << 1.5 << "";
+        QTest::newRow(". space groups") << "." << "12 345.50" << -1 << true << 12345.5 << "";
+        QTest::newRow(". comma refused") << "." << "1,5" << -1 << false << 0.0 << nem;
+        QTest::newRow(". comma grouping refused") << "." << "1,500" << -1 << false << 0.0 << nem;
+        QTest::newRow(". two dots") << "." << "1.2.3" << -1 << false << 0.0 << nem;
+        QTest::newRow(". exponent") << "." << "1e5" << -1 << false << 0.0 << nem;
+    }
+    // clang-format on
+    void szamOlvas() {
+        QFETCH(QString, jel);
+        QFETCH(QString, szoveg);
+        QFETCH(int, tizedes);
+        QFETCH(bool, jo);
+        QFETCH(double, ertek);
+        QFETCH(QString, hibaResz);
+        TizedesJelBeallit(jel.at(0));
+        double kapott = -999;
+        QString hiba;
+        QCOMPARE(SzamOlvas(szoveg, &kapott, &hiba, tizedes), jo);
+        if (jo) {
+            QCOMPARE(kapott, ertek);
+            QVERIFY(hiba.isEmpty());
+        } else {
+            QCOMPARE(kapott, -999.0); // nothing handed back
+            QVERIFY2(hiba.contains(hibaResz), qPrintable(hiba));
+        }
+    }
+
+    // What an edit shows reads back as the same value, grouped by three.
+    void szamSzerkesztve_data() {
+        QTest::addColumn<QString>("jel");
+        QTest::addColumn<double>("ertek");
+        QTest::addColumn<QString>("szoveg");
+        QTest::newRow("grouped") << "," << 12345.0 << "12 345";
+        QTest::newRow("millions with decimals") << "," << -1234567.25 << "-1 234 567,25";
+        QTest::newRow("small") << "," << 999.0 << "999";
+        QTest::newRow("zero") << "," << 0.0 << "0";
+        QTest::newRow("negative zero") << "," << -0.0 << "0";
+        QTest::newRow("sum of tenths") << "," << 0.1 + 0.2 << "0,30000000000000004";
+        QTest::newRow("dot locale") << "." << 1500.5 << "1 500.5";
+        QTest::newRow("large") << "," << 123456789012.0 << "123 456 789 012";
+    }
+
+    void szamSzerkesztve() {
+        QFETCH(QString, jel);
+        QFETCH(double, ertek);
+        QFETCH(QString, szoveg);
+        TizedesJelBeallit(jel.at(0));
+        QCOMPARE(SzamSzerkesztve(ertek), szoveg);
+        double vissza = -1;
+        QVERIFY(SzamOlvas(szoveg, &vissza));
+        QCOMPARE(vissza, ertek == 0 ? 0.0 : ertek);
+    }
+
     void tizedesJelVisszaall() {
         TizedesJelBeallit(QLatin1Char(','));
         TizedesJelBeallit(QChar());

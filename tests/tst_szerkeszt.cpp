@@ -15,10 +15,12 @@
 #include <functional>
 #include <sqlite3.h>
 
+#include "app/foundation/mintaadat.h"
 #include "app/foundation/parbeszed.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
 #include "app/ledger/szerkeszt.h"
+#include "app/masterdata/torzskassza.h"
 #include "app/masterdata/torzslista.h"
 #include "shared/adatbazis.h"
 #include "shared/kozos.h"
@@ -56,6 +58,16 @@ Modalok::Lepes Valaszt(int kulcs) {
         QVERIFY2(l, qPrintable(w->metaObject()->className()));
         QVERIFY(l->KulcsraAll(kulcs));
         Billentyu(l, Qt::Key_Return);
+    };
+}
+
+// A partner picker step: "Ügyfél nélkül".
+Modalok::Lepes UgyfelNelkul() {
+    return [](QWidget *w) {
+        auto *b = w->findChild<QPushButton *>(QStringLiteral("btnUgyfelNelkul"));
+        QVERIFY2(b, "no \"Ügyfél nélkül\" button");
+        QCOMPARE(b->text(), QStringLiteral("Ügyfél nélkül"));
+        QTest::mouseClick(b, Qt::LeftButton);
     };
 }
 
@@ -207,7 +219,9 @@ private slots:
         QTest::newRow("plain") << "1500" << true << 1500.0;
         QTest::newRow("negative") << "-1500" << true << -1500.0;
         QTest::newRow("decimal comma") << "1234,56" << true << 1234.56;
-        QTest::newRow("decimal point") << "1234.56" << true << 1234.56;
+        QTest::newRow("point is not the decimal mark here") << "1234.56" << false << 0.0;
+        QTest::newRow("point groups thousands") << "1.500" << true << 1500.0;
+        QTest::newRow("grouped with decimals") << "12 345,50" << true << 12345.5;
         QTest::newRow("grouped with spaces") << "1 234 567" << true << 1234567.0;
         QTest::newRow("empty") << "" << false << 0.0;
         QTest::newRow("sign alone") << "-" << false << 0.0;
@@ -229,10 +243,10 @@ private slots:
     void osszegOdaVissza_data() {
         QTest::addColumn<double>("osszeg");
         QTest::addColumn<QString>("latszik");
-        QTest::newRow("expense") << -1500.0 << "1500";
-        QTest::newRow("fraction") << 1234.56 << "1234,56";
+        QTest::newRow("expense") << -1500.0 << "1 500";
+        QTest::newRow("fraction") << 1234.56 << "1 234,56";
         QTest::newRow("sum of tenths") << (0.1 + 0.2) << "0,30000000000000004";
-        QTest::newRow("large") << -123456789012.0 << "123456789012";
+        QTest::newRow("large") << -123456789012.0 << "123 456 789 012";
     }
 
     void osszegOdaVissza() {
@@ -252,7 +266,12 @@ private slots:
         QTest::newRow("expense typed with sign") << Mai << "-1500" << -1 << "" << -1500.0;
         QTest::newRow("zero") << Mai << "0" << -1 << "" << 0.0;
         QTest::newRow("no amount") << Mai << " " << 1 << "Az összeg hiányzik." << 0.0;
-        QTest::newRow("wrong amount") << Mai << "1,2,3" << 1 << "Hibás összeg: 1,2,3" << 0.0;
+        QTest::newRow("wrong amount")
+            << Mai << "1,2,3" << 1
+            << "\u201E1,2,3\u201D nem érvényes szám. Tizedesjel: \u201E,\u201D, ezres "
+               "tagolás: szóköz vagy pont."
+            << 0.0;
+        QTest::newRow("point groups thousands") << Mai << "1.500" << -1 << "" << -1500.0;
         QTest::newRow("no date") << QDate() << "5" << 1 << "A dátum hiányzik." << 0.0;
     }
 
@@ -373,7 +392,7 @@ private slots:
         QTest::addColumn<int>("tipus");
         QTest::addColumn<double>("osszeg");
         QTest::addColumn<QString>("latszik");
-        QTest::newRow("expense") << int(Elelmiszer) << -1500.0 << "1500";
+        QTest::newRow("expense") << int(Elelmiszer) << -1500.0 << "1 500";
         QTest::newRow("income with a fraction") << int(Fizetes) << 0.1 + 0.2 << "0,30000000000000004";
         QTest::newRow("expense of a type without multiplier") << int(Tipus0) << -40.0 << "40";
     }
@@ -444,6 +463,71 @@ private slots:
                [&] { return TetelSzerkeszt(k); });
         QCOMPARE(Ertek(QStringLiteral("SELECT ugyfel || '|' || ugyfel_nev FROM tallerkert")).toString(),
                  QStringLiteral("2|Nagy Éva"));
+    }
+
+    // The partner is optional: the editor clears it with "Ügyfél nélkül".
+    void partnerTorles() {
+        const int k = UjSor(QDate(2024, 2, 10), -300, Elelmiszer);
+        Futtat({Szerkeszto({}, QStringLiteral("btnUgyfel")), UgyfelNelkul(),
+                Szerkeszto([](Tfrm_Szerkeszt *d) { QCOMPARE(d->Ugyfel()->text(), QString()); })},
+               [&] { return TetelSzerkeszt(k); });
+        QCOMPARE(
+            Ertek(QStringLiteral(
+                      "SELECT ugyfel || '|' || ugyfel_nev || '|' || CAST(osszeg AS INTEGER) FROM tallerkert"))
+                .toString(),
+            QStringLiteral("0||-300"));
+    }
+
+    // A household starting its own book: the empty starter database, an opening amount of 45 000 given
+    // to the cash box in its dialog, then "1.500" of groceries with no partner: the balance is 43 500.
+    void elsoSorUresKonyvben_data() {
+        QTest::addColumn<bool>("uresListaval"); // accept the empty partner list instead of the button
+        QTest::newRow("Ügyfél nélkül button") << false;
+        QTest::newRow("empty partner list accepted") << true;
+    }
+
+    void elsoSorUresKonyvben() {
+        QFETCH(bool, uresListaval);
+        cleanup();
+        const QString mappa = m_env.Gyoker() + QStringLiteral("/ures%1").arg(++m_szam);
+        QString hiba;
+        QVERIFY2(MintaAdatMappaLetrehoz(mappa, false, Mai, &hiba), qPrintable(hiba));
+        m_db = AdatbazisMegnyit(mappa, Kapcsolat, &hiba);
+        QVERIFY2(m_db.isOpen(), qPrintable(hiba));
+        ScratchAdatbazisBeallit(m_db);
+        MaiDatumBeallit(Mai);
+        QCOMPARE(Ertek(QStringLiteral("SELECT COUNT(*) FROM ugyfel WHERE ugyfel > 0")).toInt(), 0);
+
+        {
+            TkTabla kassza(m_db);
+            kassza.TablaNevBeallit(QStringLiteral("kassza"));
+            kassza.Open();
+            kassza.Edit();
+            Tfrm_TorzsKassza_Szerkeszt d(&kassza);
+            Beir(d.NyitoMezo(), QStringLiteral("45 000"));
+            QTest::mouseClick(d.OkGomb(), Qt::LeftButton);
+            QCOMPARE(d.result(), int(QDialog::Accepted));
+        }
+        const int elelmiszer =
+            Ertek(QStringLiteral("SELECT kasszatip FROM kasszatip WHERE kasszatip_nev = 'Élelmiszer'"))
+                .toInt();
+        QVERIFY(elelmiszer > 0);
+        const Modalok::Lepes partner = uresListaval ? Modalok::Lepes([](QWidget *w) {
+            auto *l = qobject_cast<TTorzsLista *>(w);
+            QVERIFY(l);
+            QCOMPARE(l->AktualisKulcs(), -1);
+            Billentyu(l, Qt::Key_Return);
+        })
+                                                    : UgyfelNelkul();
+        const int k = Futtat({Valaszt(elelmiszer), partner, Szerkeszto([](Tfrm_Szerkeszt *d) {
+                                  QCOMPARE(d->Ugyfel()->text(), QString());
+                                  Beir(d->Osszeg(), QStringLiteral("1.500"));
+                              })},
+                             [&] { return TetelSzerkeszt(m_db, -1, 1); });
+        QVERIFY(k > 0);
+        QVERIFY2(m_env.uzenetek.isEmpty(), qPrintable(m_env.uzenetek.value(0).szoveg));
+        QCOMPARE(Sor(k), QStringLiteral("2024-03-15|202403|1|%1|Élelmiszer|0||-1500|0|-1500|45000|43500|")
+                             .arg(elelmiszer));
     }
 
     void megszakitas_data() {

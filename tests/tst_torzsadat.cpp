@@ -295,11 +295,13 @@ void TstTorzsadat::szamErtelmez_data() {
     QTest::addColumn<bool>("jo");
     QTest::addColumn<double>("ertek");
     QTest::newRow("tizedesvessző, ezres szóköz") << "1 234,5" << false << true << 1234.5;
-    QTest::newRow("tizedespont") << "12.5" << false << true << 12.5;
+    QTest::newRow("pont ezres tagolás") << "1.500" << false << true << 1500.0;
+    QTest::newRow("tizedespont nem") << "12.5" << false << false << 0.0;
     QTest::newRow("negatív") << "-300" << false << true << -300.0;
     QTest::newRow("előjel +") << "+2" << true << true << 2.0;
     QTest::newRow("betű") << "12a" << false << false << 0.0;
-    QTest::newRow("két elválasztó") << "1.234,5" << false << false << 0.0;
+    QTest::newRow("pont és vessző") << "1.234,5" << false << true << 1234.5;
+    QTest::newRow("két vessző") << "1,2,3" << false << false << 0.0;
     QTest::newRow("kitevő nem") << "1e5" << false << false << 0.0;
     QTest::newRow("egész mezőbe tört") << "2,5" << true << false << 0.0;
     QTest::newRow("egész túlcsordul") << "99999999999" << true << false << 0.0;
@@ -718,15 +720,19 @@ void TstTorzsadat::kasszaSzerkeszt_data() {
                               << "1"
                               << "0"
                               << "Név megadása kötelező." << 1500.5 << 2;
-    QTest::newRow("nem szám") << 2 << "Bank"
-                              << "sok"
-                              << "0"
-                              << "Hiányos, vagy hibás adatmegadás\r\n'sok' nem érvényes szám." << 1500.5 << 2;
-    QTest::newRow("tört tizedesjegy")
+    QTest::newRow("nem szám")
         << 2 << "Bank"
-        << "1"
-        << "1,5"
-        << "Hiányos, vagy hibás adatmegadás\r\n'1,5' nem egész szám." << 1500.5 << 2;
+        << "sok"
+        << "0"
+        << "Hiányos, vagy hibás adatmegadás\r\n\u201Esok\u201D nem érvényes szám. Tizedesjel: \u201E,\u201D, "
+           "ezres tagolás: szóköz vagy pont."
+        << 1500.5 << 2;
+    QTest::newRow("tört tizedesjegy") << 2 << "Bank"
+                                      << "1"
+                                      << "1,5"
+                                      << "Hiányos, vagy hibás adatmegadás\r\n\u201E1,5\u201D: csak egész "
+                                         "szám adható meg, tizedesjegy nélkül."
+                                      << 1500.5 << 2;
 }
 
 void TstTorzsadat::kasszaSzerkeszt() {
@@ -1093,10 +1099,10 @@ void TstTorzsadat::ablakHely() {
     g.Megnyit(-1);
     Aktival(&g);
     QCOMPARE(g.size(), QSize(450, 330));
-    // Column widths follow the grid: (width - 40) x 0.67 and x 0.33.
-    const int w = g.Racs()->width() - 40;
+    // Column widths follow the grid: its whole inner width, 0.67 and the rest (no dead strip).
+    const int w = g.Racs()->viewport()->width();
     QCOMPARE(g.Racs()->columnWidth(0), int(w * 0.67));
-    QCOMPARE(g.Racs()->columnWidth(1), int(w * 0.33));
+    QCOMPARE(g.Racs()->columnWidth(0) + g.Racs()->columnWidth(1), w);
     g.reject();
 }
 

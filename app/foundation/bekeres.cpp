@@ -7,6 +7,19 @@
 
 #include "shared/kozos.h"
 
+QString IdoszakHiba(const QString &idoszak) {
+    static const QRegularExpression minta(QStringLiteral("^(\\d{4})\\.?(\\d{2})$"));
+    const QRegularExpressionMatch m = minta.match(idoszak.trimmed());
+    if (!m.hasMatch())
+        return QStringLiteral("Hibás időszak: \u201E%1\u201D. Az időszak alakja: év.hónap (pl. 2007.02).")
+            .arg(idoszak.trimmed());
+    const int honap = m.captured(2).toInt();
+    if (honap < 1 || honap > 12)
+        return QStringLiteral("Hibás időszak: \u201E%1\u201D. A hónap 01 és 12 között lehet.")
+            .arg(idoszak.trimmed());
+    return QString();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Quick ranges
 
@@ -174,23 +187,9 @@ void MaszkBeallit(QLineEdit *edit, const SzerkesztoMaszk &maszk, const QString &
 // Number input
 
 bool SzamErvenyes(const QString &szoveg, double *ertek, QString *hiba) {
-    const QString s = SzokozTorles(szoveg);
-    const QString jel = QRegularExpression::escape(QString(TizedesJel()));
-    // Sign, digits and at most one decimal separator. No exponent: the text is read again by
-    // SzovegbolSzam, which knows none.
-    const QRegularExpression minta(QStringLiteral("^[+-]?([0-9]+(%1[0-9]*)?|%1[0-9]+)$").arg(jel));
-    bool ok = minta.match(s).hasMatch();
     double d = 0.0;
-    if (ok) {
-        QString c = s;
-        c.replace(TizedesJel(), QLatin1Char('.'));
-        d = QLocale::c().toDouble(c, &ok);
-    }
-    if (!ok) {
-        if (hiba)
-            *hiba = QStringLiteral("Nem megfelelő érték.");
+    if (!SzamOlvas(szoveg, &d, hiba))
         return false;
-    }
     if (d > SzamFelsoHatar) {
         if (hiba)
             *hiba = QStringLiteral("Túl nagy érték. Maximum %1 lehet.").arg(SzamSzovegge(SzamFelsoHatar));
@@ -202,25 +201,11 @@ bool SzamErvenyes(const QString &szoveg, double *ertek, QString *hiba) {
 }
 
 QString SzamSzovegge(double szam) {
-    if (szam == 0.0 || !std::isfinite(szam))
-        return QStringLiteral("0");
-    QString s = QString::number(szam, 'g', 15);
-    if (s.contains(QLatin1Char('e'))) {
-        // Very large or very small values without an exponent, so the edit can read them back.
-        const int nagysag = static_cast<int>(std::floor(std::log10(std::fabs(szam))));
-        s = QString::number(szam, 'f', qBound(0, 14 - nagysag, 40));
-        if (s.contains(QLatin1Char('.'))) {
-            while (s.endsWith(QLatin1Char('0')))
-                s.chop(1);
-            if (s.endsWith(QLatin1Char('.')))
-                s.chop(1);
-        }
-    }
-    s.replace(QLatin1Char('.'), TizedesJel());
-    return s;
+    return SzamSzerkesztve(szam);
 }
 
 bool SzamKarakterEngedett(QChar c) {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') ||
-           c == QLatin1Char('-') || c == QLatin1Char('.');
+           c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.') || c == QLatin1Char(' ') ||
+           c == QChar(0x00A0);
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <utility>
 
 class QComboBox;
@@ -16,7 +17,9 @@ class QPushButton;
 class QTimeEdit;
 
 bool DatumBekeres(QDate &datum, const QString &cim = {});
-bool SzovegBekeres(const QString &cim, const QString &prompt, QString &szoveg, const QString &maszk);
+// `ellenor` (optional) checks the text on OK: a non-empty message refuses it, the dialog stays open.
+bool SzovegBekeres(const QString &cim, const QString &prompt, QString &szoveg, const QString &maszk,
+                   const std::function<QString(const QString &)> &ellenor = {});
 bool SzamBekeres(const QString &cim, const QString &prompt, double &szam);
 bool IdoszakBekeres(QDate &tol, QDate &ig, const QString &cim = {});
 bool HonapBekeres(QString &tol, QString &ig); // periods "yyyymm" of the ledger
@@ -24,6 +27,10 @@ bool HonapBekeres(QString &tol, QString &ig); // periods "yyyymm" of the ledger
 // text is shown as "*" and limited to that many characters.
 bool BeviteliDoboz(const QString &cim, const QString &prompt, const QString &maszk, QString &szoveg,
                    int rejtettHossz = 0);
+
+// An accounting period typed as "yyyymm" or "yyyy.mm": empty when it is right, else the message (a month
+// outside 01..12 included).
+QString IdoszakHiba(const QString &idoszak);
 
 // ---------------------------------------------------------------------------------------------
 // Quick ranges of the period dialog, counted from today.
@@ -77,10 +84,10 @@ void MaszkBeallit(QLineEdit *edit, const SzerkesztoMaszk &maszk, const QString &
 
 inline constexpr double SzamFelsoHatar = 2147483647.0;
 
-// Validates the typed text: spaces removed, then converted strictly with the system's decimal
-// separator (TizedesJel()); refused above SzamFelsoHatar. On failure *hiba gets the message.
+// Validates the typed text with SzamOlvas (the Hungarian way: "1.500", "12 345,5"); refused above
+// SzamFelsoHatar. On failure *hiba gets the message.
 bool SzamErvenyes(const QString &szoveg, double *ertek = nullptr, QString *hiba = nullptr);
-// The number as the edit shows it: as many decimals as needed, with the system's decimal separator.
+// The number as the edit shows it: grouped by three, as many decimals as needed, the system's separator.
 QString SzamSzovegge(double szam);
 // Characters the number edit lets through (Backspace and other control characters always pass).
 bool SzamKarakterEngedett(QChar c);
@@ -113,6 +120,7 @@ public:
     QString Szoveg() const;
     QLineEdit *SzovegMezo() const { return m_eSzoveg; }
     QPushButton *OkGomb() const { return m_btnOK; }
+    void EllenorBeallit(std::function<QString(const QString &)> ellenor) { m_ellenor = std::move(ellenor); }
     void setVisible(bool lathato) override;
     void done(int eredmeny) override;
 
@@ -123,6 +131,7 @@ private:
     QLineEdit *m_eSzoveg;
     QPushButton *m_btnOK;
     SzerkesztoMaszk m_maszk;
+    std::function<QString(const QString &)> m_ellenor;
 };
 
 class Tfrm_Inp : public QDialog {
@@ -177,6 +186,7 @@ public:
     QComboBox *IgMezo() const { return m_cbIg; }
     QPushButton *OkGomb() const { return m_btnOK; }
     void setVisible(bool lathato) override;
+    void accept() override; // both periods must be right
 
 private:
     void KurzorBeallit(); // caret after the first character, nothing selected

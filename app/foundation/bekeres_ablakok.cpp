@@ -53,23 +53,9 @@ QLabel *Kep(QWidget *szulo, const QString &temaNev, QStyle::StandardPixmap tarta
     return l;
 }
 
-// A date picker that is one stop in the tab order, as the other controls: Tab and Enter leave it
-// instead of walking its year, month and day (the arrow keys reach those).
-class DatumValaszto : public QDateEdit {
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool focusNextPrevChild(bool kovetkezo) override { return QWidget::focusNextPrevChild(kovetkezo); }
-};
-
 QDateEdit *UjDatumMezo(QWidget *szulo, const char *nev) {
-    auto *e = new DatumValaszto(szulo);
+    auto *e = new DatumMezo(szulo);
     e->setObjectName(QLatin1String(nev));
-    e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
-    e->setCalendarPopup(true);
-    e->calendarWidget()->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
-    e->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     e->setDate(Ma());
     return e;
 }
@@ -127,7 +113,6 @@ Tfrm_Datumbe::Tfrm_Datumbe(QWidget *szulo) : QDialog(szulo) {
 
     ParbeszedKonvencio(this);
     MeretRogzit(this, 314, 127);
-    move(FormHelyBetolt(objectName()));
     m_eDatum->setFocus();
 }
 
@@ -180,7 +165,6 @@ Tfrm_InpStr::Tfrm_InpStr(QWidget *szulo) : QDialog(szulo) {
 
     ParbeszedKonvencio(this);
     MeretRogzit(this, 308, 153);
-    move(FormHelyBetolt(objectName()));
     m_eSzoveg->setFocus();
 }
 
@@ -207,8 +191,17 @@ QString Tfrm_InpStr::Szoveg() const {
 }
 
 void Tfrm_InpStr::OkKattint() {
-    if (MaszkosElfogad(this, m_eSzoveg, m_maszk))
-        accept();
+    if (!MaszkosElfogad(this, m_eSzoveg, m_maszk))
+        return;
+    if (m_ellenor) {
+        const QString hiba = m_ellenor(Szoveg());
+        if (!hiba.isEmpty()) {
+            HibaUzenet(hiba, this);
+            m_eSzoveg->setFocus();
+            return;
+        }
+    }
+    accept();
 }
 
 void Tfrm_InpStr::done(int eredmeny) {
@@ -216,9 +209,11 @@ void Tfrm_InpStr::done(int eredmeny) {
     QDialog::done(eredmeny);
 }
 
-bool SzovegBekeres(const QString &cim, const QString &prompt, QString &szoveg, const QString &maszk) {
+bool SzovegBekeres(const QString &cim, const QString &prompt, QString &szoveg, const QString &maszk,
+                   const std::function<QString(const QString &)> &ellenor) {
     Tfrm_InpStr f(Szulo());
     f.Beallit(cim, prompt, szoveg, maszk);
+    f.EllenorBeallit(ellenor);
     if (f.exec() != QDialog::Accepted)
         return false;
     szoveg = f.Szoveg();
@@ -249,7 +244,6 @@ Tfrm_Inp::Tfrm_Inp(QWidget *szulo) : QDialog(szulo) {
     // Enter in the edit presses OK here instead of moving on.
     ParbeszedKonvencio(this, false);
     MeretRogzit(this, 253, 118);
-    move(FormHelyBetolt(objectName()));
     m_eSzam->setFocus();
 }
 
@@ -262,7 +256,8 @@ void Tfrm_Inp::Beallit(const QString &cim, const QString &prompt, double szam) {
 }
 
 double Tfrm_Inp::Szam() const {
-    return SzovegbolSzam(SzokozTorles(m_eSzam->text()));
+    double d = 0.0;
+    return SzamErvenyes(m_eSzam->text(), &d) ? d : 0.0;
 }
 
 bool Tfrm_Inp::eventFilter(QObject *obj, QEvent *e) {
@@ -345,15 +340,8 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget *szulo) : QDialog(szulo) {
     fo->addLayout(GombSor(this, &m_btnOK));
     connect(m_btnOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    for (const QKeySequence &k :
-         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        auto *s = new QShortcut(k, this);
-        connect(s, &QShortcut::activated, this, &QDialog::accept);
-    }
-
     ParbeszedKonvencio(this);
     MeretRogzit(this, 258, 296);
-    move(FormHelyBetolt(objectName()));
     m_eAlso->setFocus();
 }
 
@@ -457,6 +445,18 @@ void Tfrm_Honap::KurzorBeallit() {
         c->lineEdit()->setCursorPosition(qMin(1, int(c->currentText().size())));
 }
 
+void Tfrm_Honap::accept() {
+    for (QComboBox *c : {m_cbTol, m_cbIg}) {
+        const QString hiba = IdoszakHiba(c->currentText());
+        if (!hiba.isEmpty()) {
+            HibaUzenet(hiba, this);
+            c->setFocus();
+            return;
+        }
+    }
+    QDialog::accept();
+}
+
 QString Tfrm_Honap::Tol() const {
     return m_cbTol->currentText();
 }
@@ -541,9 +541,7 @@ public:
         fo->addLayout(gombok);
         setFixedSize(sizeHint());
 
-        const QScreen *kepernyo = Szulo() ? Szulo()->screen() : QGuiApplication::primaryScreen();
-        if (kepernyo)
-            move(kepernyo->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        AblakElhelyez(this, QString()); // centred on the window that opened it
         m_edit->setFocus();
     }
 

@@ -140,7 +140,7 @@ bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam) {
     b.width = IniOlvasEgesz(Screen, QStringLiteral("Width"), 777);
     b.height = IniOlvasEgesz(Screen, QStringLiteral("Height"), 550);
     b.fontSize = qBound(8, IniOlvasEgesz(Defaults, QStringLiteral("FontSize"), 10), 10);
-    b.kassza = IniOlvasEgesz(Defaults, QStringLiteral("Cassa"), 1);
+    b.kassza = MappaKasszaOlvas(b.adatMappa, IniOlvasEgesz(Defaults, QStringLiteral("Cassa"), 1));
     b.kasszaNev = IniOlvas(Defaults, QStringLiteral("CassaName"), QStringLiteral("Tállérkert"));
     b.htmlPath =
         IniOlvas(Defaults, QStringLiteral("HtmlPath"), Utvonal(MunkaMappa(), QStringLiteral("Html")));
@@ -159,6 +159,7 @@ void KonfigMent(const QRect &g) {
     IniIrLogikai(Screen, QStringLiteral("FullScreen"), b.fullScreen);
     IniIrEgesz(Defaults, QStringLiteral("FontSize"), b.fontSize);
     IniIrEgesz(Defaults, QStringLiteral("Cassa"), b.kassza);
+    MappaKasszaIr(b.adatMappa, b.kassza);
     IniIr(Defaults, QStringLiteral("CassaName"), b.kasszaNev);
     IniIr(Defaults, QStringLiteral("HtmlPath"), b.htmlPath);
     IniIr(Defaults, QStringLiteral("Archived"), b.archived);
@@ -166,4 +167,24 @@ void KonfigMent(const QRect &g) {
     IniIrEgesz(Screen, QStringLiteral("Top"), g.y());
     IniIrEgesz(Screen, QStringLiteral("Width"), g.width());
     IniIrEgesz(Screen, QStringLiteral("Height"), g.height());
+}
+
+namespace {
+// The current cash box of each data folder: "[AktualisKassza] <folder>=<key>".
+const QString MappaKasszak = QStringLiteral("AktualisKassza");
+
+QString MappaKulcs(const QString &mappa) {
+    return QDir::toNativeSeparators(QDir::cleanPath(mappa));
+}
+} // namespace
+
+int MappaKasszaOlvas(const QString &mappa, int alap) {
+    bool ok = false;
+    const int k = IniOlvas(MappaKasszak, MappaKulcs(mappa)).toInt(&ok);
+    return ok ? k : alap;
+}
+
+void MappaKasszaIr(const QString &mappa, int kassza) {
+    if (!mappa.isEmpty())
+        IniIr(MappaKasszak, MappaKulcs(mappa), QString::number(kassza));
 }

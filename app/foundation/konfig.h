@@ -46,3 +46,7 @@ bool KonfigBetolt(const AdatbazisValaszto &valaszto = {}, const QDate &ma = QDat
 void KonfigMent(const QRect &geometria);
 
 // AdatbazisBejegyzesek() (the entries of the database list) is shared with the maintenance tool.
+// The current cash box remembered for a data folder; `alap` when none is. A database is still opened
+// only on a cash box it has (KasszaMegnyitashoz).
+int MappaKasszaOlvas(const QString &mappa, int alap);
+void MappaKasszaIr(const QString &mappa, int kassza);

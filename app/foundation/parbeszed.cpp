@@ -4,15 +4,21 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QWidget>
+
+#include "shared/ablakhely.h"
 
 namespace {
 int g_betuMeret = 10;
@@ -43,6 +49,24 @@ public:
         auto *w = qobject_cast<QWidget *>(obj);
         if (!w || w->window() != m_ablak)
             return false;
+        if (e->type() == QEvent::Show && w == m_ablak && !m_elhelyezve) {
+            // Shown the first time: its saved place, or centred on the window that opened it.
+            m_elhelyezve = true;
+            AblakElhelyez(m_ablak, m_ablak->objectName());
+            return false;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            const auto mod = k->modifiers() & ~Qt::KeypadModifier;
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mod == Qt::ControlModifier) {
+                // Ctrl+Enter accepts from anywhere: the default button does what OK does.
+                if (QPushButton *ok = AlapGomb()) {
+                    ok->click();
+                    return true;
+                }
+                return false;
+            }
+        }
         if (e->type() == QEvent::FocusIn && Szerkeszto(w)) {
             Szinez(w, true);
         } else if (e->type() == QEvent::FocusOut && Szerkeszto(w)) {
@@ -62,6 +86,14 @@ public:
     }
 
 private:
+    QPushButton *AlapGomb() const {
+        const QList<QPushButton *> gombok = m_ablak->findChildren<QPushButton *>();
+        for (QPushButton *b : gombok)
+            if (b->isDefault() && b->isVisible() && b->isEnabled())
+                return b;
+        return nullptr;
+    }
+
     static void Szinez(QWidget *w, bool fokusz) {
         // The inner line edit of spin boxes and combo boxes carries the colour too.
         QWidget *cel = w;
@@ -77,6 +109,7 @@ private:
 
     QPointer<QWidget> m_ablak;
     bool m_enterLep;
+    bool m_elhelyezve = false;
 };
 } // namespace
 
@@ -131,4 +164,124 @@ QColor SzinbolQColor(int szin) {
 void ParbeszedKonvencio(QWidget *ablak, bool enterLep) {
     BetuMeretAlkalmaz(ablak);
     qApp->installEventFilter(new KonvencioSzuro(ablak, enterLep));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates typed as text
+
+namespace {
+// The digit groups of a typed date; false when something else than digits and separators is in it.
+bool DatumReszek(const QString &beirt, QStringList *reszek) {
+    static const QRegularExpression minta(QStringLiteral("^\\d+([.\\-/]\\d+){0,2}[.\\-/]?$"));
+    const QString t = beirt.trimmed();
+    if (!minta.match(t).hasMatch())
+        return false;
+    *reszek = t.split(QRegularExpression(QStringLiteral("[.\\-/]")), Qt::SkipEmptyParts);
+    return true;
+}
+
+int Ev(const QString &s) {
+    const int e = s.toInt();
+    return s.size() <= 2 ? 2000 + e : e;
+}
+} // namespace
+
+std::optional<QDate> BeirtDatum(const QString &beirt, const QDate &alap) {
+    QStringList r;
+    if (!DatumReszek(beirt, &r) || r.isEmpty())
+        return std::nullopt;
+    QDate d;
+    if (r.size() == 3) {
+        if (r[0].size() != 2 && r[0].size() != 4)
+            return std::nullopt;
+        d = QDate(Ev(r[0]), r[1].toInt(), r[2].toInt());
+    } else if (r.size() == 2) {
+        if (r[0].size() > 2 || r[1].size() > 2)
+            return std::nullopt;
+        d = QDate(alap.year(), r[0].toInt(), r[1].toInt());
+    } else {
+        const QString &s = r[0];
+        if (s.size() <= 2)
+            d = QDate(alap.year(), alap.month(), s.toInt());
+        else if (s.size() == 4)
+            d = QDate(alap.year(), s.left(2).toInt(), s.mid(2).toInt());
+        else if (s.size() == 6)
+            d = QDate(Ev(s.left(2)), s.mid(2, 2).toInt(), s.mid(4).toInt());
+        else if (s.size() == 8)
+            d = QDate(s.left(4).toInt(), s.mid(4, 2).toInt(), s.mid(6).toInt());
+    }
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+bool BeirtDatumTeljes(const QString &beirt) {
+    QStringList r;
+    if (!DatumReszek(beirt, &r))
+        return false;
+    return (r.size() == 3 && (r[0].size() == 4 || r[0].size() == 2) && r[2].size() == 2) ||
+           (r.size() == 1 && r[0].size() == 8);
+}
+
+DatumMezo::DatumMezo(QWidget *szulo) : QDateEdit(szulo) {
+    setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+    setCalendarPopup(true);
+    calendarWidget()->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+}
+
+bool DatumMezo::focusNextPrevChild(bool kovetkezo) {
+    return QWidget::focusNextPrevChild(kovetkezo);
+}
+
+void DatumMezo::focusInEvent(QFocusEvent *e) {
+    QDateEdit::focusInEvent(e);
+    m_beirt.clear();
+    m_alap = date();
+    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+        e->reason() == Qt::OtherFocusReason)
+        setSelectedSection(QDateTimeEdit::DaySection);
+}
+
+void DatumMezo::focusOutEvent(QFocusEvent *e) {
+    Alkalmaz(true);
+    QDateEdit::focusOutEvent(e);
+}
+
+void DatumMezo::mousePressEvent(QMouseEvent *e) {
+    m_beirt.clear();
+    QDateEdit::mousePressEvent(e);
+}
+
+void DatumMezo::keyPressEvent(QKeyEvent *e) {
+    const QString t = e->text();
+    const bool gepel = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && t.size() == 1 &&
+                       (t.at(0).isDigit() || QStringLiteral(".-/").contains(t.at(0)));
+    if (!gepel) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            Alkalmaz(true);
+        m_beirt.clear();
+        QDateEdit::keyPressEvent(e);
+        return;
+    }
+    if (m_beirt.isEmpty())
+        m_alap = date();
+    m_beirt += t;
+    QDateEdit::keyPressEvent(e);
+    // The sections take the digits one by one; a whole date typed in a row is read whole.
+    if (BeirtDatumTeljes(m_beirt))
+        Alkalmaz(false);
+}
+
+void DatumMezo::Alkalmaz(bool reszis) {
+    if (m_beirt.isEmpty())
+        return;
+    if (reszis || BeirtDatumTeljes(m_beirt)) {
+        if (const std::optional<QDate> d = BeirtDatum(m_beirt, m_alap.isValid() ? m_alap : date())) {
+            setDate(*d);
+            setSelectedSection(QDateTimeEdit::DaySection);
+        }
+    }
+    if (reszis)
+        m_beirt.clear();
 }

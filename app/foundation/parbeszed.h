@@ -1,8 +1,11 @@
 #pragma once
 // Conventions every dialog and list window follows.
 #include <QColor>
+#include <QDate>
+#include <QDateEdit>
 #include <QIcon>
 #include <QStyle>
+#include <optional>
 
 class QWidget;
 
@@ -20,6 +23,37 @@ inline constexpr int FokuszSzin = 0xF0CAA6;    // focused editor background (0x0
 inline constexpr int KiemeloSzin = 0x00B9FFFF; // marked grid column background (0x00BBGGRR)
 
 // Installs on the window: Enter (Return) in an editor, picker or combo box moves the focus to the next
-// control instead of pressing the default button; the focused editor turns FokuszSzin and returns to the
-// window colour when it loses the focus; the font size is applied.
+// control instead of pressing the default button; Ctrl+Enter presses the default button (OK) from
+// anywhere; the focused editor turns FokuszSzin and returns to the window colour when it loses the focus;
+// the font size is applied; shown the first time, the window goes to its saved place or is centred on
+// the window that opened it, inside the work area (AblakElhelyez).
 void ParbeszedKonvencio(QWidget *ablak, bool enterLep = true);
+
+// A date typed as text into a date field: "2026.12.01" (also with a closing dot, "-" or "/" between the
+// parts, or a two-digit year), "20261201", or a part of it counted from `alap`: "12.01" is 1 December of
+// alap's year, "5" the 5th of alap's month. nullopt for anything that is not such a date.
+std::optional<QDate> BeirtDatum(const QString &beirt, const QDate &alap);
+// Whether the text is a whole date (year, month and day given).
+bool BeirtDatumTeljes(const QString &beirt);
+
+// The date field of every dialog ("yyyy.MM.dd."): one stop in the tab order (Tab and Enter leave it,
+// the arrow keys change the section the caret stands in); entered with Tab or Enter it selects its day.
+// Digits and separators typed in a row are read whole (BeirtDatum), so "2026.12.01" gives 1 December
+// 2026 whichever section was selected; a part ("12.01", "5") is applied when the field is left.
+class DatumMezo : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DatumMezo(QWidget *szulo = nullptr);
+
+protected:
+    bool focusNextPrevChild(bool kovetkezo) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+
+private:
+    void Alkalmaz(bool reszis);
+    QString m_beirt;
+    QDate m_alap;
+};

@@ -157,7 +157,17 @@ int LancSzamol(const QSqlDatabase &db, int kassza, const QDate &tol) {
 
     Utasitas u(h, "UPDATE tallerkert SET nyito = ?1, zaro = ?2 WHERE tallerkert = ?3");
     int irt = 0;
-    double folyo = sorok.front().nyitoUres ? 0.0 : sorok.front().nyito;
+    // The first row of the chain without a stored opening balance starts from the box's own amount.
+    double folyo = sorok.front().nyito;
+    if (sorok.front().nyitoUres) {
+        folyo = 0.0;
+        if (!elozo) {
+            Utasitas k(h, "SELECT nyito FROM kassza WHERE kassza = ?1");
+            sqlite3_bind_int(k.st, 1, kassza);
+            if (k.Lep())
+                folyo = sqlite3_column_double(k.st, 0);
+        }
+    }
     for (const LancElem &s : sorok) {
         const double nyito = folyo;
         const double zaro = nyito + s.osszeg; // a missing osszeg reads as 0
@@ -180,6 +190,55 @@ int EgyenlegUjraszamol(const QSqlDatabase &db, int kassza, const QDate &tol) {
     tr.Commit();
     return irt;
 }
+
+std::optional<int> KasszaTizedesjegy(const QSqlDatabase &db, int kassza) {
+    QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT tizedesjegy FROM kassza WHERE kassza = ?"), {kassza});
+    if (!q.next())
+        return std::nullopt;
+    return NullInt(q.value(0), 0);
+}
+
+std::optional<double> KasszaNyitoOsszeg(const QSqlDatabase &db, int kassza) {
+    QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT nyito FROM kassza WHERE kassza = ?"), {kassza});
+    if (!q.next())
+        return std::nullopt;
+    return NullFloat(q.value(0), 0.0);
+}
+
+int KasszaNyitoValtozott(const QSqlDatabase &db, int kassza, double regi) {
+    const std::optional<ElsoSor> elso = LancEleje(db, kassza);
+    if (!elso)
+        return 0;
+    if (!elso->nyito.isNull()) {
+        if (NullFloat(elso->nyito) != regi)
+            return 0; // the chain carries its own opening balance
+        // The chain starts from the box again, so later changes of the amount follow too.
+        SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = NULL WHERE tallerkert = ?"),
+                  {elso->kulcs});
+    }
+    return LancSzamol(db, kassza);
+}
+
+namespace {
+void KasszaLetezik(const QSqlDatabase &db, int kassza) {
+    if (!KasszaTizedesjegy(db, kassza))
+        throw AdatbazisHiba(
+            QStringLiteral("A kassza nem létezik (kulcs: %1), a tétel nem könyvelhető.").arg(kassza));
+}
+
+// After a row entered the cash box (new, or moved in from another box): when it became the first row,
+// it takes over the starting balance the former first row carried.
+void ElsoreKerult(const QSqlDatabase &db, int kassza, const std::optional<ElsoSor> &korabbiElso,
+                  qint64 kulcs) {
+    if (!korabbiElso)
+        return; // the box's first row: the chain starts from the box's opening amount
+    const std::optional<ElsoSor> ujElso = LancEleje(db, kassza);
+    if (ujElso && ujElso->kulcs == kulcs && korabbiElso->kulcs != kulcs)
+        SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
+                  {korabbiElso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : korabbiElso->nyito,
+                   kulcs});
+}
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 
@@ -253,13 +312,17 @@ int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
                                r.kiadas,
                                t.kassza,
                                t.kasszatipNev,
-                               t.ugyfelNev};
+                               t.ugyfelNev.isNull() ? QStringLiteral("") : t.ugyfelNev}; // no partner: ''
+
     const QString mezok =
         QStringLiteral("datum = ?, idoszak = ?, kasszatip = ?, osszeg = ?, szoveg = ?, ugyfel = ?, "
                        "bevetel = ?, kiadas = ?, kassza = ?, kasszatip_nev = ?, ugyfel_nev = ?");
 
+    KasszaLetezik(db, t.kassza);
     if (t.tallerkert <= 0) {
-        // A new row has no nyito yet: placed before every other row it starts the chain from 0.
+        // A new row has no nyito yet: placed before every other row it takes over the box's starting
+        // balance; the first row of a box starts from the box's opening amount.
+        const std::optional<ElsoSor> elso = LancEleje(db, t.kassza);
         QSqlQuery q = SqlFuttat(
             db,
             QStringLiteral("INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, szoveg, ugyfel, "
@@ -268,6 +331,7 @@ int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
             ertekek);
         const int kulcs = q.lastInsertId().toInt();
         q.finish();
+        ElsoreKerult(db, t.kassza, elso, kulcs);
         LancSzamol(db, t.kassza, t.datum);
         return kulcs;
     }
@@ -295,10 +359,19 @@ int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
         LancSzamol(db, t.kassza, regiDatum.isValid() ? qMin(regiDatum, t.datum) : QDate());
     } else {
         // Into another cash box the row comes like a new one; the old box closes the gap like a delete.
+        const std::optional<ElsoSor> regiElso = LancEleje(db, regiKassza);
+        const std::optional<ElsoSor> celElso = LancEleje(db, t.kassza);
         SqlFuttat(db,
                   QStringLiteral("UPDATE tallerkert SET ") + mezok +
                       QStringLiteral(", nyito = NULL WHERE tallerkert = ?"),
                   ertekek + QVariantList{t.tallerkert});
+        if (regiElso && regiElso->kulcs == t.tallerkert)
+            if (const std::optional<ElsoSor> uj = LancEleje(db, regiKassza))
+                SqlFuttat(
+                    db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
+                    {regiElso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : regiElso->nyito,
+                     uj->kulcs});
+        ElsoreKerult(db, t.kassza, celElso, t.tallerkert);
         LancSzamol(db, regiKassza, regiDatum);
         LancSzamol(db, t.kassza, t.datum);
     }
@@ -313,8 +386,15 @@ bool TetelTorles(const QSqlDatabase &db, int kulcs) {
     const int kassza = NullInt(q.value(0));
     const QDate datum = DatumErtek(q.value(1));
     q.finish();
+    const std::optional<ElsoSor> elso = LancEleje(db, kassza);
     SqlFuttat(db, QStringLiteral("DELETE FROM tallerkert WHERE tallerkert = ?"), {kulcs});
-    // The row that becomes first keeps its nyito, the deleted row's zaro: the later balances stay.
+    // The row that becomes first takes over the deleted row's starting balance, so deleting an amount
+    // gives it back to the later balances.
+    if (elso && elso->kulcs == kulcs)
+        if (const std::optional<ElsoSor> uj = LancEleje(db, kassza))
+            SqlFuttat(
+                db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
+                {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito, uj->kulcs});
     LancSzamol(db, kassza, datum);
     return true;
 }

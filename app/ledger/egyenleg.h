@@ -3,7 +3,9 @@
 //
 // The balance chain of a cash box: its rows in the order of (datum, tallerkert); every row's zaro is its
 // nyito plus its osszeg (a missing osszeg counts as 0) and every nyito is the previous row's zaro. The
-// first row's stored nyito is the chain's starting balance (a missing one counts as 0).
+// first row's stored nyito is the chain's starting balance; when it has none, the cash box's own opening
+// amount ("Nyitó összeg", kassza.nyito) is. A row that becomes the first of its box takes over the
+// starting balance the box had, so adding, moving or deleting rows never changes it.
 //
 // Every write below that changes a row also recomputes the chains it touched, in the same transaction,
 // so a user action is one commit and a chain is never left half-recomputed. Errors are thrown as
@@ -42,6 +44,15 @@ int LancSzamol(const QSqlDatabase &db, int kassza, const QDate &tol = QDate());
 
 // The same in a transaction of its own: the chain is recomputed fully or left untouched, one commit.
 int EgyenlegUjraszamol(const QSqlDatabase &db, int kassza, const QDate &tol = QDate());
+
+// The cash box's number of decimals and opening amount; nullopt when there is no such cash box.
+std::optional<int> KasszaTizedesjegy(const QSqlDatabase &db, int kassza);
+std::optional<double> KasszaNyitoOsszeg(const QSqlDatabase &db, int kassza);
+
+// After the cash box's opening amount was changed from `regi` (the box row already written, inside the
+// caller's transaction): when the chain's starting balance came from the box (the first row's nyito is
+// missing or equals `regi`), the chain moves to the new amount. Returns the number of rows written.
+int KasszaNyitoValtozott(const QSqlDatabase &db, int kassza, double regi);
 
 // ---- Ledger rows ------------------------------------------------------------------------------
 
@@ -85,11 +96,12 @@ std::optional<FokonyviTetel> TetelBetolt(const QSqlDatabase &db, int kulcs);
 
 // Writes the row (a new one when tallerkert is 0) with idoszak, bevetel and kiadas derived from datum
 // and osszeg, then recomputes the chains of the cash boxes it touched from the earliest changed place.
-// Inside the caller's transaction; returns the row's key. An existing row that is moved within its cash
-// box keeps the chain's starting balance; a row moved into another cash box enters it like a new row.
+// Inside the caller's transaction; returns the row's key. A row that becomes the first of its cash box
+// takes over the box's starting balance. A cash box that does not exist is refused (AdatbazisHiba).
 int TetelIr(const QSqlDatabase &db, const FokonyviTetel &tetel);
-// Deletes the row and recomputes its cash box's chain inside the caller's transaction; false when
-// there is no such row (nothing is written then).
+// Deletes the row and recomputes its cash box's chain inside the caller's transaction (the next row
+// takes over a deleted first row's starting balance); false when there is no such row (nothing is
+// written then).
 bool TetelTorles(const QSqlDatabase &db, int kulcs);
 
 // The same two in a transaction of their own (one commit).

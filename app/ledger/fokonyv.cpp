@@ -20,8 +20,9 @@ const QString KeresettMezok =
 
 Fokonyv::Fokonyv(const QSqlDatabase &db, QObject *szulo) : QObject(szulo), m_qry(db, this), m_sum(db, this) {
     // The ledger's own copies of the type and partner names are shown, so of the master tables
-    // only the fields the ledger lacks are read. A row whose cash type has gone missing still
-    // shows (LEFT JOIN): it counts in the totals and the balances too.
+    // only the fields the ledger lacks are read. A row whose cash type or cash box has gone missing
+    // still shows, with an empty name (LEFT JOIN): it counts in the totals and the balances too, so the
+    // grid, the record count and the totals always agree.
     m_qry.SQL =
         QStringList{QStringLiteral("SELECT"),
                     QStringLiteral("  tallerkert.*,"),
@@ -30,7 +31,7 @@ Fokonyv::Fokonyv(const QSqlDatabase &db, QObject *szulo) : QObject(szulo), m_qry
                     QStringLiteral("  kassza.kassza_nev"),
                     QStringLiteral("FROM tallerkert"),
                     QStringLiteral("  LEFT JOIN kasszatip ON (tallerkert.kasszatip=kasszatip.kasszatip)"),
-                    QStringLiteral("  JOIN kassza ON (tallerkert.kassza=kassza.kassza)"),
+                    QStringLiteral("  LEFT JOIN kassza ON (tallerkert.kassza=kassza.kassza)"),
                     QStringLiteral("WHERE (tallerkert.kassza = 1)"),
                     QStringLiteral("ORDER BY datum, tallerkert;")};
     m_qry.KulcsMezoBeallit(QStringLiteral("tallerkert"));
@@ -127,8 +128,8 @@ void Fokonyv::OsszesitoFrissit() {
     if (m_qry.VanOsszeg()) {
         // The ledger's own pass summed exactly these rows (one cash box, so one group).
         if (m_qry.RecordCount() > 0) {
-            m_bevetel = AltalanosSzam(NullFloat(m_qry.Osszeg(QStringLiteral("bevetel"))));
-            m_kiadas = AltalanosSzam(NullFloat(m_qry.Osszeg(QStringLiteral("kiadas"))));
+            m_bevetel = OsszegSzoveg(NullFloat(m_qry.Osszeg(QStringLiteral("bevetel"))), m_tizedes);
+            m_kiadas = OsszegSzoveg(NullFloat(m_qry.Osszeg(QStringLiteral("kiadas"))), m_tizedes);
         } else {
             m_bevetel.clear();
             m_kiadas.clear();
@@ -138,8 +139,8 @@ void Fokonyv::OsszesitoFrissit() {
     }
     m_sum.Open();
     if (m_sum.RecordCount() > 0) {
-        m_bevetel = AltalanosSzam(NullFloat(m_sum.Ertek(0, QStringLiteral("bevetel"))));
-        m_kiadas = AltalanosSzam(NullFloat(m_sum.Ertek(0, QStringLiteral("kiadas"))));
+        m_bevetel = OsszegSzoveg(NullFloat(m_sum.Ertek(0, QStringLiteral("bevetel"))), m_tizedes);
+        m_kiadas = OsszegSzoveg(NullFloat(m_sum.Ertek(0, QStringLiteral("kiadas"))), m_tizedes);
     } else {
         m_bevetel.clear();
         m_kiadas.clear();
@@ -167,6 +168,16 @@ QString Fokonyv::AltalanosSzam(double ertek) {
     return s;
 }
 
+std::optional<std::pair<int, QString>> KasszaMegnyitashoz(const QSqlDatabase &db, int kulcs) {
+    QSqlQuery q = SqlFuttat(db,
+                            QStringLiteral("SELECT kassza, kassza_nev FROM kassza "
+                                           "ORDER BY (kassza = ?) DESC, kassza LIMIT 1"),
+                            {kulcs});
+    if (!q.next())
+        return std::nullopt;
+    return std::make_pair(NullInt(q.value(0)), NullStr(q.value(1)));
+}
+
 // ---------------------------------------------------------------------------------------------
 
 FokonyvCellaSzin FokonyvCellaSzinek(const QVariant &osszeg, const QVariant &datum, const QVariant &szin,
@@ -181,8 +192,18 @@ FokonyvCellaSzin FokonyvCellaSzinek(const QVariant &osszeg, const QVariant &datu
     const QDate d = datum.typeId() == QMetaType::QDate
                         ? datum.toDate()
                         : QDate::fromString(datum.toString().left(10), Qt::ISODate);
-    if (d.isValid() && d > ma)
+    const bool jovobeli = d.isValid() && d > ma;
+    if (jovobeli)
         c.betu = kijelolt ? QColor(0xC0, 0xC0, 0xC0) : QColor(0x80, 0x80, 0x80);
+    // On a dark cash type colour the text turns light, so every row stays readable.
+    if (c.hatter.isValid() && c.hatter.lightnessF() < 0.45) {
+        if (jovobeli)
+            c.betu = QColor(0xC8, 0xC8, 0xC8);
+        else if (NullFloat(osszeg) < 0)
+            c.betu = QColor(0xFF, 0xC8, 0xC8); // light red: still an expense
+        else
+            c.betu = QColor(Qt::white);
+    }
     return c;
 }
 
@@ -191,6 +212,27 @@ QList<int> FokonyvOszlopSzelessegek(int racsSzelesseg) {
     QList<int> w;
     for (double f : aranyok)
         w << int(std::nearbyint((racsSzelesseg - 33) * f)); // a half goes to the even neighbour
+    return w;
+}
+
+QList<int> FokonyvOszlopSzelessegek(int hasznos, int datumMin) {
+    static const double aranyok[] = {0.1, 0.2, 0.15, 0.1, 0.1, 0.1, 0.235};
+    double ossz = 0;
+    for (double f : aranyok)
+        ossz += f;
+    QList<int> w;
+    hasznos = qMax(0, hasznos);
+    const int datum = qMin(hasznos, qMax(datumMin, int(hasznos * aranyok[0] / ossz)));
+    w << datum;
+    // The other columns share the rest in their proportions; the last one takes what rounding leaves,
+    // so the columns fill the grid exactly.
+    const int maradek = hasznos - datum;
+    int kiosztva = 0;
+    for (int i = 1; i < 7; ++i) {
+        const int x = i == 6 ? maradek - kiosztva : int(maradek * aranyok[i] / (ossz - aranyok[0]));
+        w << x;
+        kiosztva += x;
+    }
     return w;
 }
 

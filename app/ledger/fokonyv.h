@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <optional>
+#include <utility>
 
 #include "shared/adathalmaz.h"
 
@@ -65,6 +67,10 @@ private:
     QString m_bevetel, m_kiadas;
 };
 
+// The cash box to show a database on: `kulcs` when the database has it, else its first cash box (by
+// key); with the box's name. nullopt when the database has no cash box at all.
+std::optional<std::pair<int, QString>> KasszaMegnyitashoz(const QSqlDatabase &db, int kulcs);
+
 // The colours of one ledger cell; an invalid colour leaves the grid's standard one.
 struct FokonyvCellaSzin {
     QColor betu;
@@ -78,6 +84,9 @@ FokonyvCellaSzin FokonyvCellaSzinek(const QVariant &osszeg, const QVariant &datu
 
 // Widths of the seven grid columns for a grid this wide: (width - 33) times each column's share.
 QList<int> FokonyvOszlopSzelessegek(int racsSzelesseg);
+// The widths the grid uses: the seven columns fill `hasznos` (the grid's inner width) exactly, in the
+// same proportions, and the date column is at least `datumMin` wide (a whole date at any font size).
+QList<int> FokonyvOszlopSzelessegek(int hasznos, int datumMin);
 
 // The character a key typed in the grid starts a search with: a digit, a to z or a Hungarian accented
 // vowel, in lower case; a null QChar for every other key.

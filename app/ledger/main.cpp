@@ -210,13 +210,20 @@ void Tfrm_Main::Letrehoz() {
         m_fokonyv = new Fokonyv(Adatbazis());
         FeluletEpit();
         try {
-            KasszaValt(Beall().kassza, Beall().kasszaNev);
+            // The remembered cash box belongs to its data folder; a database without it opens on its
+            // first cash box, so new rows never go into a box that is not there.
+            const auto kassza = KasszaMegnyitashoz(Adatbazis(), Beall().kassza);
+            if (kassza)
+                KasszaValt(kassza->first, kassza->second);
+            else
+                KasszaValt(Beall().kassza, QString());
         } catch (const std::exception &h) {
             // Not inside an event handler yet: hand the error to the handler here.
             AlkalmazasHiba(UtolsoMuvelet() + QLatin1Char('-') + QString::fromUtf8(h.what()));
             m_indulasiHiba = true;
         }
     }
+    BetuAkciokFrissit();
     if (m_indulasiHiba && !m_inditas.ablakokNelkul)
         m_timer2->start();
 }
@@ -763,6 +770,12 @@ void Tfrm_Main::FeluletEpit() {
         if (QAction *a = Akcio(QStringLiteral("aSzerkeszt")); a && a->isEnabled())
             a->trigger();
     });
+    // The columns follow the grid's inner width, which the scroll bar changes too.
+    m_racs->viewport()->installEventFilter(new EsemenySzuro(m_racs->viewport(), [this](QEvent *e) {
+        if (e->type() == QEvent::Resize)
+            RacsOszlopSzelesseg();
+        return false;
+    }));
     // Typing in the grid starts a search; Down in the search box goes back to the grid.
     m_racs->installEventFilter(new EsemenySzuro(m_racs, [this](QEvent *e) {
         if (e->type() == QEvent::Resize) {
@@ -817,11 +830,10 @@ void Tfrm_Main::TorzsadatUtan() {
     // A renamed or deleted current cash box, or changed type colours, show at once.
     if (!m_fokonyv)
         return;
-    const QString nev = SqlSzoveg(
-        QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza=%1;").arg(SqlEgeszErtek(Beall().kassza)),
-        QString());
-    if (!nev.isEmpty() && nev != Beall().kasszaNev)
-        KasszaValt(Beall().kassza, nev);
+    // A deleted current box gives way to the first one.
+    const auto kassza = KasszaMegnyitashoz(Adatbazis(), Beall().kassza);
+    if (kassza && (kassza->first != Beall().kassza || kassza->second != Beall().kasszaNev))
+        KasszaValt(kassza->first, kassza->second);
     else
         m_fokonyv->Ujranyit(m_fokonyv->AktualisKulcs());
 }
@@ -837,7 +849,7 @@ void Tfrm_Main::SzuresIdoszakKer() {
         return;
     QString szoveg = Ma().toString(QStringLiteral("yyyy.MM"));
     if (!SzovegBekeres(QStringLiteral("Időszak"), QStringLiteral("Add meg az időszakot (pl. 2007.02)"),
-                       szoveg, QStringLiteral("AAAA.AA"))) {
+                       szoveg, QStringLiteral("AAAA.AA"), IdoszakHiba)) {
         m_fokonyv->OsszesitoFrissit();
         // The radio pair keeps showing the filter actually applied.
         Akcio(m_fokonyv->SzurtIdoszak().isEmpty() ? QStringLiteral("aSzur0") : QStringLiteral("aSzur1"))
@@ -864,6 +876,14 @@ void Tfrm_Main::EgyenlegSzamol(int kassza, qint64 kulcs) {
         m_fokonyv->Ujranyit(kulcs);
 }
 
+void Tfrm_Main::BetuAkciokFrissit() {
+    // The commands are disabled at their limits.
+    if (QAction *a = Akcio(QStringLiteral("aBetuNovel")))
+        a->setEnabled(Beall().fontSize < 10);
+    if (QAction *a = Akcio(QStringLiteral("aBetuCsokkent")))
+        a->setEnabled(Beall().fontSize > 8);
+}
+
 void Tfrm_Main::BetuMeretValt(int lepes) {
     const int uj = Beall().fontSize + lepes;
     if (uj < 8 || uj > 10)
@@ -874,6 +894,7 @@ void Tfrm_Main::BetuMeretValt(int lepes) {
     if (m_racs)
         m_racs->verticalHeader()->setDefaultSectionSize(m_racs->fontMetrics().height() + 6);
     RacsOszlopSzelesseg();
+    BetuAkciokFrissit();
 }
 
 QString Tfrm_Main::ArchivFajlNev(const QDate &nap) {
@@ -900,10 +921,14 @@ void Tfrm_Main::Archival() {
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, this);
 }
 
+int DatumOszlopMin(const QWidget *racs) {
+    return racs->fontMetrics().horizontalAdvance(QStringLiteral("2026.12.31.")) + 14;
+}
+
 void Tfrm_Main::RacsOszlopSzelesseg() {
     if (!m_racs || !m_modell || m_modell->columnCount() < 7)
         return;
-    const QList<int> w = FokonyvOszlopSzelessegek(m_racs->width());
+    const QList<int> w = FokonyvOszlopSzelessegek(m_racs->viewport()->width(), DatumOszlopMin(m_racs));
     for (int i = 0; i < w.size(); ++i)
         m_racs->setColumnWidth(i, qMax(0, w[i]));
 }
@@ -918,11 +943,14 @@ void Tfrm_Main::showEvent(QShowEvent *e) {
         f.setPointSize(Beall().fontSize);
         return f;
     }());
-    const QRect mt = MunkaTerulet();
+    // The first start: centred, about 80% of the work area. Later: the saved place, corrected into the
+    // work area of its screen (the primary one when that screen is gone); maximised when it was.
+    const bool elsoInditas = IniOlvas(QStringLiteral("Screen"), QStringLiteral("Width")).isEmpty();
+    const QRect mentett(Beall().left, Beall().top, Beall().width, Beall().height);
+    setGeometry(elsoInditas ? FoAblakKezdoHely(MunkaTerulet())
+                            : FormHelyMeretIgazit(mentett, MunkaTeruletItt(mentett.center())));
     if (Beall().fullScreen)
-        setGeometry(mt.x(), mt.y(), mt.width(), mt.height());
-    else
-        setGeometry(FormHelyMeretIgazit(QRect(Beall().left, Beall().top, Beall().width, Beall().height), mt));
+        setWindowState(windowState() | Qt::WindowMaximized);
     if (m_fokonyv)
         m_fokonyv->OsszesitoFrissit();
     BetuMeretAlkalmaz(this);
@@ -944,6 +972,7 @@ void Tfrm_Main::resizeEvent(QResizeEvent *e) {
 
 void Tfrm_Main::closeEvent(QCloseEvent *e) {
     if (!m_indulasiHiba) {
+        Beall().fullScreen = isMaximized();
         KonfigMent(isMaximized() ? normalGeometry() : geometry());
         if (m_fokonyv) {
             m_fokonyv->Qry()->Close();
@@ -952,6 +981,12 @@ void Tfrm_Main::closeEvent(QCloseEvent *e) {
         AdatbazisBezar(KapcsolatNev);
     }
     e->accept();
+}
+
+QRect FoAblakKezdoHely(const QRect &munkaTerulet) {
+    QRect r(0, 0, munkaTerulet.width() * 8 / 10, munkaTerulet.height() * 8 / 10);
+    r.moveCenter(munkaTerulet.center());
+    return r;
 }
 
 // -----------------------------------------------------------------------------------------------

@@ -50,6 +50,7 @@ public:
     void PostolasUtan(int kulcs);
     void KasszaValt(int kulcs, const QString &nev);
     void BetuMeretValt(int lepes);
+    void BetuAkciokFrissit();
     void Archival(); // aArchiv
     static QString ArchivFajlNev(const QDate &nap);
 
@@ -116,6 +117,12 @@ class Tfrm_Nevjegy : public QDialog {
 public:
     explicit Tfrm_Nevjegy(QWidget *szulo = nullptr);
 };
+
+// The least width of the ledger's date column: a whole date in the grid's font, with its margins.
+int DatumOszlopMin(const QWidget *racs);
+
+// The main window at the first start: centred on the work area, 80% of its width and height.
+QRect FoAblakKezdoHely(const QRect &munkaTerulet);
 
 // The program's pictures, drawn in code.
 QPixmap LogoKep(int meret);

@@ -29,39 +29,18 @@ const QString HibasAdatmegadas = QStringLiteral("Hiányos, vagy hibás adatmegad
 namespace {
 const QString AblakNev = QStringLiteral("frm_Szerkeszt");
 
-// A date picker that Tab (and so Enter) leaves for the next control instead of stepping through the
-// date's sections, which the arrow keys and the mouse still reach.
-class DatumValaszto : public QDateEdit {
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool focusNextPrevChild(bool kovetkezo) override { return QWidget::focusNextPrevChild(kovetkezo); }
-};
-
 QIcon GombKep(const QWidget *, const QString &tema, QStyle::StandardPixmap tartalek) {
     return Ikon(tema, tartalek);
 }
 } // namespace
 
 QString OsszegSzovegbe(double osszeg) {
-    // The shortest digits that read back as the same number, so saving unchanged keeps the amount.
-    QString s = QString::number(std::fabs(osszeg), 'f', QLocale::FloatingPointShortest);
-    s.replace(QLatin1Char('.'), TizedesJel());
-    return s;
+    return SzamSzerkesztve(std::fabs(osszeg));
 }
 
-std::optional<double> OsszegErtelmez(const QString &szoveg) {
-    QString s;
-    for (const QChar c : szoveg)
-        if (!c.isSpace())
-            s += c;
-    if (s.isEmpty())
-        return std::nullopt;
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double d = QLocale::c().toDouble(s, &ok);
-    if (!ok || !std::isfinite(d))
+std::optional<double> OsszegErtelmez(const QString &szoveg, int tizedes, QString *hiba) {
+    double d = 0.0;
+    if (!SzamOlvas(szoveg, &d, hiba, tizedes))
         return std::nullopt;
     return d;
 }
@@ -77,11 +56,15 @@ std::optional<FokonyviTetel> TetelOsszeallit(const FokonyviTetel &sor, int szorz
         return hibas(QStringLiteral("A dátum hiányzik."));
     if (bevitel.osszeg.trimmed().isEmpty())
         return hibas(QStringLiteral("Az összeg hiányzik."));
-    const std::optional<double> osszeg = OsszegErtelmez(bevitel.osszeg);
+    QString ok;
+    std::optional<double> osszeg = OsszegErtelmez(bevitel.osszeg, -1, &ok);
     if (!osszeg)
-        return hibas(QStringLiteral("Hibás összeg: %1").arg(bevitel.osszeg.trimmed()));
+        return hibas(ok);
     if (const QString h = OsszegHatarHiba(*osszeg); !h.isEmpty())
         return hibas(h);
+    // The stored amount saved unchanged is kept whatever its decimals; a typed one must fit the box.
+    if (std::fabs(*osszeg) != std::fabs(sor.osszeg) && !OsszegErtelmez(bevitel.osszeg, bevitel.tizedes, &ok))
+        return hibas(ok);
     FokonyviTetel t = sor;
     t.datum = bevitel.datum;
     t.osszeg = ElojelesOsszeg(*osszeg, szorzo);
@@ -98,10 +81,8 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(const QSqlDatabase &db, const FokonyviTetel &tete
     setWindowTitle(QStringLiteral("Kassza tétel szerkesztés"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    m_datum = new DatumValaszto(this);
+    m_datum = new DatumMezo(this);
     m_datum->setObjectName(QStringLiteral("dtpDatum"));
-    m_datum->setCalendarPopup(true);
-    m_datum->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
     m_datum->setDate(tetel.datum.isValid() ? tetel.datum : Ma());
 
     m_kasszaTip = new QLineEdit(tetel.kasszatipNev, this);
@@ -136,7 +117,7 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(const QSqlDatabase &db, const FokonyviTetel &tete
     m_osszeg->setFont(f);
     m_osszeg->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_osszeg->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[-+]?[0-9\\s]*([.,][0-9]*)?$")), m_osszeg));
+        QRegularExpression(QStringLiteral("^[-+]?[0-9\\s.,\\x{00A0}\\x{202F}]*$")), m_osszeg));
 
     m_szoveg = new QLineEdit(tetel.szoveg, this);
     m_szoveg->setObjectName(QStringLiteral("edSzoveg"));
@@ -200,7 +181,6 @@ Tfrm_Szerkeszt::Tfrm_Szerkeszt(const QSqlDatabase &db, const FokonyviTetel &tete
 
     ParbeszedKonvencio(this);
     resize(QSize(477, 350).expandedTo(sizeHint()));
-    move(FormHelyBetolt(AblakNev));
     (m_uj ? static_cast<QWidget *>(m_osszeg) : m_datum)->setFocus();
 }
 
@@ -220,9 +200,9 @@ void Tfrm_Szerkeszt::KasszaTipValaszt() {
 
 void Tfrm_Szerkeszt::UgyfelValaszt() {
     QString nev;
-    const int k = UgyfelKivalasztNevvel(NullInt(m_tetel.ugyfel, -1), true, nev);
+    const int k = TetelUgyfelKivalaszt(NullInt(m_tetel.ugyfel, -1), nev);
     if (k == -1)
-        return;
+        return; // closed: the partner stays; "Ügyfél nélkül" (0) clears it
     m_tetel.ugyfel = k;
     m_tetel.ugyfelNev = nev;
     m_ugyfel->setText(nev);
@@ -231,7 +211,10 @@ void Tfrm_Szerkeszt::UgyfelValaszt() {
 void Tfrm_Szerkeszt::accept() {
     QString hiba;
     const std::optional<FokonyviTetel> t =
-        TetelOsszeallit(m_tetel, m_szorzo, {m_datum->date(), m_osszeg->text(), m_szoveg->text()}, &hiba);
+        TetelOsszeallit(m_tetel, m_szorzo,
+                        {m_datum->date(), m_osszeg->text(), m_szoveg->text(),
+                         KasszaTizedesjegy(m_db, m_tetel.kassza).value_or(-1)},
+                        &hiba);
     if (!t) {
         HibaUzenet(HibasAdatmegadas + QStringLiteral("\r\n") + hiba, this);
         return;
@@ -283,7 +266,8 @@ int TetelSzerkeszt(const QSqlDatabase &db, int kulcs, int kassza, QWidget *szulo
         if (tipus == -1)
             return -1;
         QString ugyfelNev;
-        const int ugyfel = UgyfelKivalasztNevvel(-1, true, ugyfelNev);
+        // The partner is optional: "Ügyfél nélkül" or an empty list gives 0; closing abandons the row.
+        const int ugyfel = TetelUgyfelKivalaszt(-1, ugyfelNev);
         if (ugyfel == -1)
             return -1;
         tetel.datum = Ma();

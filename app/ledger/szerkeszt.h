@@ -19,14 +19,15 @@ struct TetelBevitel {
     QDate datum;
     QString osszeg; // as typed; the sign is ignored
     QString szoveg;
+    int tizedes = -1; // the cash box's decimals; -1: any
 };
 
-// The amount text as the editor shows it: |osszeg| with the decimal separator of the program and as
-// many digits as it takes to give back the same number when read again.
+// The amount text as the editor shows it: |osszeg| grouped by three ("12 345"), with as many digits as
+// it takes to give back the same number when read again.
 QString OsszegSzovegbe(double osszeg);
-// Reads a typed amount: digits with an optional sign, "," or "." as decimal separator, spaces between
-// the digits. nullopt when it is empty or not a number.
-std::optional<double> OsszegErtelmez(const QString &szoveg);
+// Reads a typed amount with SzamOlvas, refusing more decimals than `tizedes` (-1: any).
+// nullopt and the reason in *hiba when it is empty or not such a number.
+std::optional<double> OsszegErtelmez(const QString &szoveg, int tizedes = -1, QString *hiba = nullptr);
 
 // The row to save from the row being edited and the input: the amount signed with `szorzo`.
 // nullopt and the reason in *hiba when the input is incomplete or wrong.

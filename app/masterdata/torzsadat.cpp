@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
+#include <limits>
 
 #include "shared/adathalmaz.h"
 #include "shared/kozos.h"
@@ -141,51 +142,39 @@ QList<std::pair<int, QString>> KulcsNevek(const QString &tabla) {
     return l;
 }
 
+QString ListaOsszeg(const QVariant &ertek, int tizedes) {
+    if (ertek.isNull() || !ertek.isValid())
+        return QString();
+    const double d = ertek.toDouble();
+    if (tizedes < 0)
+        tizedes = d == std::trunc(d) ? 0 : 2;
+    return OsszegSzoveg(d, tizedes);
+}
+
 QString EgeszOsszeg(double ertek) {
     return OsszegSzoveg(ertek, 0);
 }
 
 bool SzamErtelmez(const QString &szoveg, bool egesz, QVariant *ertek, QString *hiba) {
-    QString s = szoveg;
-    s.remove(QLatin1Char(' '));
-    s.remove(QChar(0xA0));
-    static const QRegularExpression egeszMinta(QStringLiteral("^[+-]?[0-9]+$"));
-    static const QRegularExpression valosMinta(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
-    bool ok = (egesz ? egeszMinta : valosMinta).match(s).hasMatch();
-    if (s.startsWith(QLatin1Char('+')))
-        s.remove(0, 1);
-    QVariant v;
-    if (ok && egesz) {
-        v = QLocale::c().toInt(s, &ok);
-    } else if (ok) {
-        s.replace(QLatin1Char(','), QLatin1Char('.'));
-        const double d = QLocale::c().toDouble(s, &ok);
-        ok = ok && std::isfinite(d);
-        v = d;
-    }
-    if (!ok) {
-        if (hiba)
-            *hiba = egesz ? QStringLiteral("'%1' nem egész szám.").arg(szoveg.trimmed())
-                          : QStringLiteral("'%1' nem érvényes szám.").arg(szoveg.trimmed());
+    double d = 0.0;
+    if (!SzamOlvas(szoveg, &d, hiba, egesz ? 0 : -1))
         return false;
+    if (egesz) {
+        if (d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max()) {
+            if (hiba)
+                *hiba = QStringLiteral("„%1” túl nagy egész szám.").arg(szoveg.trimmed());
+            return false;
+        }
+        if (ertek)
+            *ertek = static_cast<int>(d);
+    } else if (ertek) {
+        *ertek = d;
     }
-    if (ertek)
-        *ertek = v;
     return true;
 }
 
 QString SzamSzoveg(const QVariant &ertek) {
     if (ertek.isNull() || !ertek.isValid())
         return QString();
-    const double d = ertek.toDouble();
-    QString s = QString::number(d, 'f', 10);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s.replace(QLatin1Char('.'), TizedesJel());
+    return SzamSzerkesztve(ertek.toDouble());
 }

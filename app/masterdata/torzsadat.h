@@ -64,11 +64,15 @@ QList<std::pair<int, QString>> KulcsNevek(const QString &tabla);
 
 // ---- Numbers -------------------------------------------------------------------------------
 
-// A number typed in an edit: blanks are ignored, the decimal separator may be "," or "."; an integer
-// field takes whole numbers only. False and *hiba (the user's message) when the text is not such a number.
+// A number typed in an edit, read by SzamOlvas; an integer field takes whole numbers only. False and
+// *hiba (the user's message) when the text is not such a number.
 bool SzamErtelmez(const QString &szoveg, bool egesz, QVariant *ertek, QString *hiba = nullptr);
-// A field value as the edit shows it: as many decimals as needed, the system's decimal separator.
+// A field value as the edit shows it: grouped by three, as many decimals as needed (SzamSzerkesztve).
 QString SzamSzoveg(const QVariant &ertek);
+
+// An amount in a list: the ledger's format "### ### ##0" with `tizedes` decimals; -1: none for a whole
+// number, else two. Empty for null.
+QString ListaOsszeg(const QVariant &ertek, int tizedes = -1);
 
 // "### ### ##0": rounded to a whole number, digits grouped by three with spaces ("-1 235").
 QString EgeszOsszeg(double ertek);

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "app/ledger/egyenleg.h"
 #include "app/masterdata/torzsadat.h"
 #include "app/masterdata/valasztok.h"
 #include "shared/kozos.h"
@@ -25,8 +26,16 @@ Tfrm_TorzsKassza::Tfrm_TorzsKassza(QWidget *szulo)
     RacsBeallit(Tabla(),
                 {{QStringLiteral("kassza_nev"), QStringLiteral("Kassza")},
                  {QStringLiteral("nyito"), QStringLiteral("Nyitó összeg"), Qt::AlignRight | Qt::AlignVCenter,
-                  [](const QVariant &v) { return SzamSzoveg(v); }}},
+                  [](const QVariant &v) { return ListaOsszeg(v); }}},
                 {0.67, 0.33});
+}
+
+QVariant Tfrm_TorzsKassza::CellaAdat(int sor, int oszlop, int role) const {
+    // The opening amount with the box's own decimals, as its ledger shows amounts.
+    if (role == Qt::DisplayRole && oszlop == 1)
+        return ListaOsszeg(Tabla()->Ertek(sor, QStringLiteral("nyito")),
+                           NullInt(Tabla()->Ertek(sor, QStringLiteral("tizedesjegy")), 0));
+    return TTablaLista::CellaAdat(sor, oszlop, role);
 }
 
 void Tfrm_TorzsKassza::UjAlapertekek() {
@@ -64,6 +73,22 @@ bool Tfrm_TorzsKassza_Szerkeszt::Ellenoriz() {
         return false;
     }
     return true;
+}
+
+void Tfrm_TorzsKassza_Szerkeszt::Ment() {
+    TkTabla *t = Tabla();
+    const QSqlDatabase db = t->Adatbazis();
+    const bool uj = t->State() == TkTabla::Allapot::Beszur;
+    const int kulcs = uj ? -1 : NullInt(t->FieldByName(QStringLiteral("kassza")), -1);
+    Tranzakcio tr(db);
+    const std::optional<double> regi = uj ? std::nullopt : KasszaNyitoOsszeg(db, kulcs);
+    t->Post();
+    if (regi.has_value()) {
+        const double elozo = regi.value();
+        if (KasszaNyitoOsszeg(db, kulcs).value_or(elozo) != elozo)
+            KasszaNyitoValtozott(db, kulcs, elozo);
+    }
+    tr.Commit();
 }
 
 // ---------------------------------------------------------------------------------------------

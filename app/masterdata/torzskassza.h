@@ -9,6 +9,7 @@ public:
 
 protected:
     void UjAlapertekek() override;
+    QVariant CellaAdat(int sor, int oszlop, int role) const override;
     QDialog *SzerkesztoLetrehoz() override;
     int HivatkozasSzam(int kulcs) const override;
 };
@@ -25,6 +26,8 @@ public:
 
 protected:
     bool Ellenoriz() override;
+    // The box and, when its opening amount changed, the balance chain that starts from it: one commit.
+    void Ment() override;
 
 private:
     QLineEdit *m_nev;

@@ -216,6 +216,7 @@ void TTorzsLista::FeluletEpit() {
     m_racs->horizontalHeader()->setSectionsClickable(true);
     m_racs->setContextMenuPolicy(Qt::CustomContextMenu);
     m_racs->installEventFilter(this);
+    m_racs->viewport()->installEventFilter(this); // its width changes with the scroll bar too
     connect(m_racs, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_racsMenu->exec(m_racs->viewport()->mapToGlobal(p)); });
     connect(m_racs, &QAbstractItemView::doubleClicked, this, [this] { RacsDuplaKattintas(); });
@@ -291,9 +292,18 @@ void TTorzsLista::StatuszFrissit() {
 void TTorzsLista::OszlopSzelesseg() {
     if (!m_modell)
         return;
-    const int hasznos = m_racs->width() - 40;
-    for (int i = 0; i < m_aranyok.size() && i < m_modell->columnCount(); ++i)
-        m_racs->setColumnWidth(i, qMax(20, static_cast<int>(hasznos * m_aranyok[i])));
+    // The columns share the grid's whole inner width; the last one takes what rounding leaves.
+    const int hasznos = m_racs->viewport()->width();
+    const int n = qMin(int(m_aranyok.size()), m_modell->columnCount());
+    double ossz = 0;
+    for (int i = 0; i < n; ++i)
+        ossz += m_aranyok[i];
+    int kiosztva = 0;
+    for (int i = 0; i < n; ++i) {
+        const int w = i == n - 1 ? hasznos - kiosztva : static_cast<int>(hasznos * m_aranyok[i] / ossz);
+        m_racs->setColumnWidth(i, qMax(20, w));
+        kiosztva += w;
+    }
 }
 
 QLabel *TTorzsLista::StatuszPanel(int i) const {
@@ -395,7 +405,8 @@ QVariant TTorzsLista::CellaAdat(int, int, int) const {
 void TTorzsLista::showEvent(QShowEvent *e) {
     if (!m_mutatva) {
         m_mutatva = true;
-        setGeometry(FormHelyMeretBetolt(objectName(), QRect(pos(), m_leiras.meret)));
+        resize(m_leiras.meret);
+        AblakElhelyez(this, objectName(), true);
         m_racs->setFocus();
     }
     QDialog::showEvent(e);
@@ -408,10 +419,10 @@ void TTorzsLista::done(int eredmeny) {
 }
 
 bool TTorzsLista::eventFilter(QObject *obj, QEvent *e) {
-    if (obj == m_racs) {
-        if (e->type() == QEvent::Resize) {
-            OszlopSzelesseg();
-        } else if (e->type() == QEvent::KeyPress && m_kereso) {
+    if (m_racs && obj == m_racs->viewport() && e->type() == QEvent::Resize) {
+        OszlopSzelesseg();
+    } else if (obj == m_racs) {
+        if (e->type() == QEvent::KeyPress && m_kereso) {
             // Typing in the grid starts a new search with the typed letter.
             auto *k = static_cast<QKeyEvent *>(e);
             const QChar c = (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -593,7 +604,6 @@ void TTorzsSzerkeszto::Befejez(const QSize &meret, QWidget *elso, const QString 
 }
 
 void TTorzsSzerkeszto::showEvent(QShowEvent *e) {
-    move(FormHelyBetolt(objectName()));
     QDialog::showEvent(e);
     if (m_elso)
         m_elso->setFocus(Qt::OtherFocusReason);
@@ -602,6 +612,10 @@ void TTorzsSzerkeszto::showEvent(QShowEvent *e) {
 void TTorzsSzerkeszto::done(int eredmeny) {
     FormHelyMent(objectName(), pos());
     QDialog::done(eredmeny);
+}
+
+void TTorzsSzerkeszto::Ment() {
+    m_tabla->Post();
 }
 
 void TTorzsSzerkeszto::OkKattint() {
@@ -631,7 +645,7 @@ void TTorzsSzerkeszto::OkKattint() {
         m_tabla->SetField(m_kotesek[i].mezo, ertekek[i]);
     Kiir();
     try {
-        m_tabla->Post();
+        Ment();
     } catch (const AdatbazisHiba &h) {
         HibaUzenet(MentesiHibaSzoveg(h.Uzenet()), this);
         return;

@@ -196,6 +196,8 @@ protected:
     virtual bool Ellenoriz() { return true; }
     // Fields that are not simple edits, written after the bound ones.
     virtual void Kiir() {}
+    // Writes the row (the default posts it); a dialog whose save changes more overrides it.
+    virtual void Ment();
 
     void showEvent(QShowEvent *e) override;
 

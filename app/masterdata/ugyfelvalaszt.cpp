@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "app/foundation/akcio.h"
@@ -45,7 +47,7 @@ Tfrm_UgyfelValaszt::Tfrm_UgyfelValaszt(QWidget *szulo)
                  {QStringLiteral("emil"), QStringLiteral("E-mail")},
                  {QStringLiteral("cimstr"), QStringLiteral("Cím")},
                  {QStringLiteral("tartozik"), QStringLiteral("Tartozás"), jobb,
-                  [](const QVariant &v) { return SzamSzoveg(v); }}},
+                  [](const QVariant &v) { return ListaOsszeg(v); }}},
                 {0.20, 0.15, 0.15, 0.15, 0.25, 0.10});
 }
 
@@ -56,6 +58,23 @@ void Tfrm_UgyfelValaszt::Megnyit(int kulcs) {
     KeresoMezoBeallit(QStringLiteral("ugyfel_nev"));
     m_qry.Open();
     KulcsraAll(kulcs);
+}
+
+void Tfrm_UgyfelValaszt::NelkulGombBeallit() {
+    if (m_nelkul)
+        return;
+    auto *eszkoz = findChild<QToolBar *>(QStringLiteral("ToolBar1"));
+    m_nelkul = new QPushButton(QStringLiteral("Ügyfél nélkül"), this);
+    m_nelkul->setObjectName(QStringLiteral("btnUgyfelNelkul"));
+    m_nelkul->setToolTip(QStringLiteral("A tétel ügyfél nélkül kerül rögzítésre"));
+    m_nelkul->setAutoDefault(false);
+    m_nelkul->setFocusPolicy(Qt::TabFocus);
+    connect(m_nelkul, &QPushButton::clicked, this, [this] {
+        m_nelkulValasztva = true;
+        accept();
+    });
+    if (eszkoz)
+        eszkoz->insertWidget(Akcio(QStringLiteral("aElfogad")), m_nelkul);
 }
 
 QString Tfrm_UgyfelValaszt::KulcsMezo() const {
@@ -193,6 +212,22 @@ int UgyfelKivalasztNevvel(int kulcs, bool valaszt, QString &nev) {
     const int eredmeny = f.Futtat();
     if (eredmeny != -1)
         nev = NullStr(f.Mezo(QStringLiteral("ugyfel_nev")));
+    return eredmeny;
+}
+
+int TetelUgyfelKivalaszt(int kulcs, QString &nev) {
+    Tfrm_UgyfelValaszt f(AktivSzulo());
+    f.Megnyit(kulcs);
+    f.ValasztoModBeallit(true);
+    f.NelkulGombBeallit();
+    const int eredmeny = f.Futtat();
+    if (f.result() != QDialog::Accepted)
+        return -1;
+    if (f.NelkulValasztva() || eredmeny == -1) {
+        nev.clear();
+        return 0;
+    }
+    nev = NullStr(f.Mezo(QStringLiteral("ugyfel_nev")));
     return eredmeny;
 }
 

@@ -14,6 +14,11 @@ public:
     // Gives every partner without a debt 0, opens the list in name order and positions on the key.
     void Megnyit(int kulcs);
     TkLekerdezes *Lekerdezes() { return &m_qry; }
+    // Adds the button "Ügyfél nélkül" (object name btnUgyfelNelkul), which closes the picker choosing
+    // no partner.
+    void NelkulGombBeallit();
+    QPushButton *NelkulGomb() const { return m_nelkul; }
+    bool NelkulValasztva() const { return m_nelkulValasztva; }
 
 protected:
     QString KulcsMezo() const override;
@@ -30,6 +35,8 @@ private:
     void Ujranyit(int kulcs);
 
     TkLekerdezes m_qry;
+    QPushButton *m_nelkul = nullptr;
+    bool m_nelkulValasztva = false;
 };
 
 class Tfrm_TorzsUgyfel : public TTorzsSzerkeszto {

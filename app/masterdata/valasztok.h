@@ -12,7 +12,11 @@ int KasszaKivalaszt(int kulcs, bool valaszt, QString &nev);
 
 int UgyfelKivalaszt(int kulcs, bool valaszt);
 int UgyfelKivalasztNevvel(int kulcs, bool valaszt, QString &nev);
-int UgyfelSzerkeszt(int kulcs); // new partner with -1; the partner's key after saving, or -1
+int UgyfelSzerkeszt(int kulcs);
+// The partner of a ledger row, which may have none: the chosen key and its name; 0 and an empty name for
+// no partner (the button "Ügyfél nélkül", or accepting an empty list); -1 when the picker was closed.
+int TetelUgyfelKivalaszt(int kulcs,
+                         QString &nev); // new partner with -1; the partner's key after saving, or -1
 
 struct FixAdatok {
     int kasszatip = 0;
