@@ -27,36 +27,16 @@
 #include "app/export/hatarolt.h"
 #include "app/ledger/fokonyv.h"
 #include "shared/adatbazis.h"
+#include "bench/benchadat.h"
 #include "shared/kozos.h"
 #include "shared/sema.h"
 
 namespace {
-using Ora = std::chrono::steady_clock;
+using namespace benchadat;
 std::string g_mappa;
 
-double Ms(Ora::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double RssMb() {
-    long lapok = 0, rezidens = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &lapok, &rezidens) != 2)
-            rezidens = 0;
-        std::fclose(f);
-    }
-    return double(rezidens) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-void Vegrehajt(sqlite3 *db, const std::string &sql) {
-    char *hiba = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &hiba) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), hiba);
-        std::_Exit(1);
-    }
-}
-
-const char *const kSzavak[] = {"tej",       "kenyér",  "villany",     "gáz",         "lakbér",
+// Words with a quote and a separator in them, so the export's quoting is part of the work.
+const char *const kExportSzavak[] = {"tej",       "kenyér",  "villany",     "gáz",         "lakbér",
                                "fizetés",   "ajándék", "piac",        "benzin",      "óvoda",
                                "könyv",     "mozi",    "étterem",     "gyógyszer",   "számla",
                                "befizetés", "csekk",   "\"idézett\"", "pont;vessző", "őszi"};
@@ -64,7 +44,7 @@ const char *const kNevek[] = {"Kovács Anna", "Szabó Éva",   "Tóth Győző",
                               "Nagy Ödön",   "Kiss Lőrinc", "Varga Ferenc"};
 
 // Cash box 1 gets 1 000 000 rows, cash box 2 100 000.
-void Generalas(const std::string &mappa) {
+void ExportGeneralas(const std::string &mappa) {
     sqlite3 *db = nullptr;
     if (sqlite3_open((mappa + "/" + AdatbazisFajlNev).c_str(), &db) != SQLITE_OK)
         std::_Exit(1);
@@ -93,7 +73,7 @@ void Generalas(const std::string &mappa) {
             const double osszeg = (bevetel ? 1 : -1) * double(r() % 200000) / (kassza == 2 ? 100.0 : 1.0);
             const std::string datum = d.toString(Qt::ISODate).toStdString();
             const std::string idoszak = d.toString(QStringLiteral("yyyyMM")).toStdString();
-            const std::string szoveg = std::string(kSzavak[r() % 20]) + " " + kSzavak[r() % 20];
+            const std::string szoveg = std::string(kExportSzavak[r() % 20]) + " " + kExportSzavak[r() % 20];
             const int ugyfel = int(r() % 6);
             sqlite3_bind_text(st, 1, datum.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(st, 2, idoszak.c_str(), -1, SQLITE_TRANSIENT);
@@ -201,7 +181,7 @@ int main(int argc, char **argv) {
     const auto t0 = Ora::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        Generalas(g_mappa);
+        ExportGeneralas(g_mappa);
         std::_Exit(0);
     }
     int allapot = 0;

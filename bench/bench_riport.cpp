@@ -1,5 +1,5 @@
-// The reports over a generated ledger of 1 000 000 rows (four cash boxes, ten years, about 100 000 rows
-// a year):
+// The reports over the generated ledger of 1 000 000 rows (four cash boxes, ten years, about 100 000
+// rows a year):
 //   Penzmozgas  the period movements report of all cash boxes for one year, written to a PDF file.
 //               ms: the report's query as the renderer reads it (every row, the fields it prints and
 //               sums); raw_ms: the same SQL stepped straight through the sqlite3 library, every column
@@ -7,8 +7,7 @@
 //               the peak resident memory while writing the PDF above what the process held before.
 //   Idoszak     the period summary of one cash box over all ten years. ms: the report's query;
 //               raw_ms: one GROUP BY idoszak statement giving the same lines; ratio; pdf_ms.
-// The data folder is generated at start into a temporary folder (fixed seed, removed at exit).
-// TK_BENCH_ADAT=<folder> generates into that folder instead and reuses what is there.
+// The data folder is the benchmarks' shared generated ledger (bench/benchadat.h).
 #include <benchmark/benchmark.h>
 
 #include <QDate>
@@ -26,6 +25,7 @@
 #include <string>
 
 #include "app/reports/rptRiportok.h"
+#include "bench/benchadat.h"
 #include "shared/adatbazis.h"
 #include "shared/sema.h"
 #include "shared/sqlitefuggveny.h"
@@ -33,109 +33,13 @@
 
 namespace {
 
-using Ora = std::chrono::steady_clock;
-double Ms(Ora::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
+using namespace benchadat;
 
-constexpr int kSorok = 1000000;
 std::string g_mappa;
 QString g_tmp;
 
-void Vegrehajt(sqlite3 *db, const std::string &sql) {
-    char *hiba = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &hiba) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), hiba);
-        std::_Exit(1);
-    }
-}
-
-void Generalas(const std::string &mappa) {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open((mappa + "/" + AdatbazisFajlNev).c_str(), &db) != SQLITE_OK)
-        std::_Exit(1);
-    Vegrehajt(db, "PRAGMA journal_mode=OFF");
-    Vegrehajt(db, "PRAGMA synchronous=OFF");
-    Vegrehajt(db, "BEGIN");
-    for (const TablaDef &t : Tablak())
-        Vegrehajt(db, t.CreateSql().toStdString());
-    for (const QString &v : NezetSql())
-        Vegrehajt(db, v.toStdString());
-    Vegrehajt(db,
-              "INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) VALUES (1, 'Pénztárca', 0, 0), "
-              "(2, 'Bankszámla', 0, 2), (3, 'Megtakarítás', 0, 0), (4, 'Szép kártya', 0, 0)");
-    Vegrehajt(db, "INSERT INTO tulajdonos (tulajdonos, telefon, irsz, varos, cim) VALUES "
-                  "('Szabó Gábor', '+36 62 555 0123', '6720', 'Szeged', 'Kárász utca 9.')");
-    const char *tipusok[] = {"Fizetés",    "Kamat",   "Élelmiszer", "Rezsi",
-                             "Közlekedés", "Ruházat", "Étterem",    "Egyéb"};
-    for (int i = 0; i < 8; ++i)
-        Vegrehajt(db, "INSERT INTO kasszatip (kasszatip, kasszatip_nev, szorzo) VALUES (" +
-                          std::to_string(i + 1) + ", '" + tipusok[i] + "', " + (i < 2 ? "1" : "-1") + ")");
-    for (int i = 1; i <= 200; ++i)
-        Vegrehajt(db, "INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (" + std::to_string(i) + ", 'Partner " +
-                          std::to_string(i) + " Kft.')");
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(
-        db,
-        "INSERT INTO tallerkert (tallerkert, datum, idoszak, kasszatip, nyito, osszeg, zaro, szoveg, "
-        "ugyfel, bevetel, kiadas, kassza, kasszatip_nev, ugyfel_nev) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        -1, &st, nullptr);
-    std::mt19937 gen(20240601);
-    const QDate kezdo(2015, 1, 1);
-    const int napok = int(kezdo.daysTo(QDate(2024, 12, 31))) + 1;
-    double egyenleg[5] = {};
-    for (int i = 0; i < kSorok; ++i) {
-        const QDate d = kezdo.addDays(qint64(i) * napok / kSorok);
-        const int kassza = 1 + int(gen() % 4);
-        const int t = int(gen() % 8);
-        double osszeg = t < 2 ? 1000 + gen() % 400000 : -(100.0 + gen() % 40000);
-        if (kassza == 2)
-            osszeg += (gen() % 100) / 100.0;
-        const int ugyfel = gen() % 10 < 3 ? 0 : 1 + int(gen() % 200);
-        const std::string datum = d.toString(Qt::ISODate).toStdString();
-        const std::string idoszak = d.toString(QStringLiteral("yyyyMM")).toStdString();
-        const std::string szoveg = gen() % 3 ? "" : "Tétel " + std::to_string(i) + " szövege";
-        const std::string unev = "Partner " + std::to_string(ugyfel) + " Kft.";
-        sqlite3_bind_int(st, 1, i + 1);
-        sqlite3_bind_text(st, 2, datum.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(st, 3, idoszak.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 4, t + 1);
-        sqlite3_bind_double(st, 5, egyenleg[kassza]);
-        sqlite3_bind_double(st, 6, osszeg);
-        egyenleg[kassza] += osszeg;
-        sqlite3_bind_double(st, 7, egyenleg[kassza]);
-        if (szoveg.empty())
-            sqlite3_bind_null(st, 8);
-        else
-            sqlite3_bind_text(st, 8, szoveg.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(st, 9, ugyfel);
-        sqlite3_bind_double(st, 10, osszeg > 0 ? osszeg : 0.0);
-        sqlite3_bind_double(st, 11, osszeg < 0 ? osszeg : 0.0);
-        sqlite3_bind_int(st, 12, kassza);
-        sqlite3_bind_text(st, 13, tipusok[t], -1, SQLITE_STATIC);
-        if (ugyfel)
-            sqlite3_bind_text(st, 14, unev.c_str(), -1, SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_null(st, 14);
-        if (sqlite3_step(st) != SQLITE_DONE)
-            std::_Exit(1);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    for (const TablaDef &t : Tablak())
-        for (const IndexDef &i : t.indexek)
-            Vegrehajt(db, t.CreateIndexSql(i).toStdString());
-    for (const QString &s : SegedIndexSql())
-        Vegrehajt(db, s.toStdString());
-    Vegrehajt(db, "COMMIT");
-    Vegrehajt(db, "ANALYZE");
-    Vegrehajt(db, "PRAGMA journal_mode=WAL");
-    sqlite3_close(db);
-}
-
 // Steps the statement through the sqlite3 library, reading every column of every row.
-long Nyers(const std::string &sql, const std::vector<std::pair<std::string, std::string>> &param) {
+long NyersLepes(const std::string &sql, const std::vector<std::pair<std::string, std::string>> &param) {
     sqlite3 *db = nullptr;
     sqlite3_open_v2((g_mappa + "/" + AdatbazisFajlNev).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     SqliteFuggvenyekRegisztral(db);
@@ -224,7 +128,7 @@ void Meres(benchmark::State &state, const RiportFeladat &f, const std::string &n
         sorok = Sajat(f);
         sajat += Ms(Ora::now() - t0);
         t0 = Ora::now();
-        if (Nyers(nyers, param) != sorok)
+        if (NyersLepes(nyers, param) != sorok)
             state.SkipWithError("row counts differ");
         nyersMs += Ms(Ora::now() - t0);
         const QString fajl = g_tmp + QStringLiteral("/riport.pdf");
@@ -272,15 +176,10 @@ int main(int argc, char **argv) {
     if (!tmp.isValid())
         return 1;
     g_tmp = tmp.path();
-    const QString megtartott = qEnvironmentVariable("TK_BENCH_ADAT");
-    g_mappa = ((megtartott.isEmpty() ? tmp.path() : megtartott) + QStringLiteral("/riport1m")).toStdString();
-    if (megtartott.isEmpty() || ::access((g_mappa + "/" + AdatbazisFajlNev).c_str(), F_OK) != 0) {
-        ::mkdir(megtartott.toLocal8Bit().constData(), 0700);
-        ::mkdir(g_mappa.c_str(), 0700);
-        const auto t0 = Ora::now();
-        Generalas(g_mappa);
-        std::fprintf(stderr, "generated %d rows in %.1f s\n", kSorok, Ms(Ora::now() - t0) / 1000.0);
-    }
+    const std::map<int, std::string> mappak = AdatMappak({1000000}, tmp);
+    if (mappak.empty())
+        return 1;
+    g_mappa = mappak.at(1000000);
     QGuiApplication app(argc, argv);
     QString hiba;
     const QSqlDatabase db = AdatbazisMegnyit(QString::fromStdString(g_mappa), QStringLiteral("bench"), &hiba);
@@ -289,6 +188,10 @@ int main(int argc, char **argv) {
         return 1;
     }
     ScratchAdatbazisBeallit(db);
+    // The owner block of the page header.
+    if (SqlEgesz(QStringLiteral("SELECT COUNT(*) FROM tulajdonos"), 0) == 0)
+        SqlVegrehajt(QStringLiteral("INSERT INTO tulajdonos (tulajdonos, telefon, irsz, varos, cim) VALUES "
+                                    "('Szabó Gábor', '+36 62 555 0123', '6720', 'Szeged', 'Kárász utca 9.')"));
     benchmark::RegisterBenchmark("Penzmozgas/all_boxes_one_year", BM_Penzmozgas)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
