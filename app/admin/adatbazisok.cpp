@@ -300,8 +300,6 @@ AdatbazisBejegyzes Tfrm_AdatbazisokBDE_Szerkeszt::Bejegyzes() const {
 void Tfrm_AdatbazisokBDE_Szerkeszt::showEvent(QShowEvent *e) {
     if (!m_mutatva) {
         m_mutatva = true;
-        const QPoint p = FormHelyBetolt(objectName());
-        Q_UNUSED(p);
         m_nev->setFocus();
     }
     QDialog::showEvent(e);

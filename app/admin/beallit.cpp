@@ -138,7 +138,6 @@ Tfrm_Beallit::Tfrm_Beallit(const QSqlDatabase &db, QWidget *szulo) : QDialog(szu
 }
 
 void Tfrm_Beallit::showEvent(QShowEvent *e) {
-    move(FormHelyBetolt(objectName()));
     QDialog::showEvent(e);
     m_teljes->setFocus(Qt::OtherFocusReason);
 }

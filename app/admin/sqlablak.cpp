@@ -187,7 +187,8 @@ QAction *Tfrm_SQL::Akcio(const QString &nev) const { return findChild<QAction *>
 void Tfrm_SQL::showEvent(QShowEvent *e) {
     if (!m_mutatva) {
         m_mutatva = true;
-        setGeometry(FormHelyMeretBetolt(objectName(), QRect(pos(), QSize(672, 549))));
+        resize(672, 549);
+        AblakElhelyez(this, objectName(), true);
         m_szerkeszto->setFocus();
     }
     QDialog::showEvent(e);

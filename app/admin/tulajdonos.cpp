@@ -115,7 +115,6 @@ QLineEdit *Tfrm_Tulajdonos::Mezo(const QString &mezo) const {
 }
 
 void Tfrm_Tulajdonos::showEvent(QShowEvent *e) {
-    move(FormHelyBetolt(objectName()));
     QDialog::showEvent(e);
     m_mezok[0]->setFocus(Qt::OtherFocusReason);
 }

@@ -313,7 +313,6 @@ Tfrm_Tartozas_Szerkeszt::Tfrm_Tartozas_Szerkeszt(UjKolcson &kolcson, QWidget *sz
 }
 
 void Tfrm_Tartozas_Szerkeszt::showEvent(QShowEvent *e) {
-    move(FormHelyBetolt(objectName()));
     QDialog::showEvent(e);
     m_datum->setFocus(Qt::OtherFocusReason);
 }

@@ -101,11 +101,5 @@ QString HtmlKodol(const QString &szoveg) {
 }
 
 void AblakHelyBetolt(QWidget *ablak) {
-    QWidget *szulo = ablak->parentWidget() ? ablak->parentWidget()->window() : nullptr;
-    if (szulo && szulo->isVisible() && IniOlvas(ablak->objectName(), QStringLiteral("Left")).isEmpty()) {
-        const QRect k = szulo->frameGeometry();
-        ablak->move(k.center() - QPoint(ablak->width() / 2, ablak->height() / 2));
-    } else {
-        ablak->move(FormHelyBetolt(ablak->objectName()));
-    }
+    AblakElhelyez(ablak, ablak->objectName());
 }

@@ -245,7 +245,8 @@ void TGrafikonAblak::Muvelet(const QString &akcio) {
 void TGrafikonAblak::showEvent(QShowEvent *e) {
     if (!m_mutatva) {
         m_mutatva = true;
-        setGeometry(FormHelyMeretBetolt(objectName(), QRect(pos(), m_meret)));
+        resize(m_meret);
+        AblakElhelyez(this, objectName(), true);
     }
     QDialog::showEvent(e);
 }

@@ -84,9 +84,7 @@ void Befejez(QDialog *d, const char *nev, const QString &cim) {
     d->setFont(f);
     ParbeszedKonvencio(d);
     d->setFixedSize(d->sizeHint());
-    // The saved position; the first time the dialog opens centred over its parent.
-    if (!IniOlvas(d->objectName(), QStringLiteral("Left")).isEmpty())
-        d->move(FormHelyBetolt(d->objectName()));
+    // The conventions place it: the saved position, the first time centred over its parent.
 }
 
 QIcon KimenetIkon(int nyomKod) {
