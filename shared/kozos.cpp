@@ -479,7 +479,7 @@ bool SzamOlvas(const QString &szoveg, double *ertek, QString *hiba, int tizedes)
     bool ok = false;
     const double d = QLocale::c().toDouble(c.endsWith(QLatin1Char('.')) ? c + QLatin1Char('0') : c, &ok);
     if (!ok || !std::isfinite(d))
-        return elutasit(rossz);
+        return elutasit(OsszegHatarHiba(HUGE_VAL)); // well formed, but beyond what a double holds
     if (tizedes >= 0 && ertekesTortJegyek > tizedes)
         return elutasit(
             tizedes == 0

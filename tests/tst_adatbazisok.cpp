@@ -149,7 +149,8 @@ void TstAdatbazisok::mentes() {
     cel = akadaly.fileName() + QStringLiteral("/mentes.zip");
     QVERIFY(!AdatbazisMentes(forras));
     FajlDialogusKezeloBeallit({});
-    QVERIFY(m_korny->uzenetek.last().szoveg.startsWith(QLatin1String("Hiba az archiválás közben\r\n")));
+    QVERIFY2(m_korny->uzenetek.last().szoveg.startsWith(QStringLiteral("Hiba az archiválás közben\r\n")),
+             qPrintable(m_korny->uzenetek.last().szoveg));
     QVERIFY(!QFileInfo::exists(cel));
 }
 

@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(TablaLenyomat(egyik, QStringLiteral("tallerkert")), elotte);
         // The editor now shows the row as it is.
         QCOMPARE(d.Szoveg()->text(), QStringLiteral("Tejföl és túró"));
-        QCOMPARE(d.Osszeg()->text(), QStringLiteral("4100"));
+        QCOMPARE(d.Osszeg()->text(), QStringLiteral("4 100"));
         // Saving again, over what the user now sees, goes through.
         d.Szoveg()->setText(QStringLiteral("Tejföl, túró"));
         d.accept();
@@ -275,7 +275,7 @@ private slots:
         QTest::addColumn<bool>("mehet");
         QTest::newRow("999 999 999 999") << QStringLiteral("999 999 999 999") << true;
         QTest::newRow("1 000 000 000 000") << QStringLiteral("1 000 000 000 000") << false;
-        QTest::newRow("999999999999,5") << QStringLiteral("999999999999,5") << false;
+        QTest::newRow("999999999999,5") << QStringLiteral("999999999999") + TizedesJel() + QLatin1Char('5') << false;
         QTest::newRow("400 számjegy") << QStringLiteral("9").repeated(400) << false;
     }
     void osszegHatarSzerkeszto() {

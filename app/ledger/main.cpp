@@ -312,7 +312,7 @@ void Tfrm_Main::AkciokEpit() {
     const auto kasszaTortenet = [this] {
         if (m_fokonyv)
             KasszaTortenetNyomtat(m_fokonyv->Qry()->SQL, m_fokonyv->AktualisKassza(),
-                                  m_fokonyv->AktualisKasszaNev());
+                                  m_fokonyv->AktualisKasszaNev(), m_fokonyv->Qry()->Parameterek());
     };
     Uj(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P),
        QStringLiteral("document-print"), kasszaTortenet);

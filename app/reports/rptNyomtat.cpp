@@ -7,7 +7,8 @@ namespace {
 const Qt::Alignment Jobb = Qt::AlignRight;
 }
 
-RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev) {
+RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev,
+                                    const QHash<QString, QVariant> &param) {
     RiportFeladat f;
     const QString cim = QStringLiteral("Kasszatörténet");
     f.leiras = RiportAlap(cim, QStringLiteral("QrNyomtat"));
@@ -38,6 +39,8 @@ RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, c
     };
     f.db = ScratchAdatbazis();
     f.sql = fokonyvSql;
+    for (auto i = param.cbegin(); i != param.cend(); ++i)
+        f.param.insert(i.key().startsWith(QLatin1Char(':')) ? i.key().mid(1) : i.key(), i.value());
     if (!f.sql.isEmpty() && f.sql.constLast().trimmed().endsWith(QLatin1Char(';')))
         f.sql.last() = f.sql.constLast().trimmed().chopped(1);
     f.htmlOszlopok = {QStringLiteral("datum;dátum;13"),       QStringLiteral("kasszatip_nev;típus;14"),
@@ -49,9 +52,10 @@ RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, c
     return f;
 }
 
-void KasszaTortenetNyomtat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev) {
+void KasszaTortenetNyomtat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev,
+                           const QHash<QString, QVariant> &param) {
     const int kod = KimenetValaszt();
     if (kod == KimenetKod::Megsem)
         return;
-    RiportKimenet(kod, KasszaTortenetFeladat(fokonyvSql, kassza, kasszaNev));
+    RiportKimenet(kod, KasszaTortenetFeladat(fokonyvSql, kassza, kasszaNev, param));
 }

@@ -12,8 +12,11 @@ class TkAdatModell;
 
 // Cash history ("Kasszatörténet"): the ledger as the view shows it: its statement (filter, search and
 // order included) and its cash box.
-RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev);
-void KasszaTortenetNyomtat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev);
+// `param`: the ledger query's bound values (its search words), names with or without ':'.
+RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev,
+                                    const QHash<QString, QVariant> &param = {});
+void KasszaTortenetNyomtat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev,
+                           const QHash<QString, QVariant> &param = {});
 
 // Period movements: variant 0 all, 1 income, 2 expense; cash box -1: every cash box.
 RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaNev, const QDate &tol,
