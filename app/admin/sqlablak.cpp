@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QSaveFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -138,10 +139,12 @@ Tfrm_SQL::Tfrm_SQL(const QSqlDatabase &db, QWidget *szulo) : QDialog(szulo), m_d
 
     m_szerkeszto = new QsciScintilla;
     m_szerkeszto->setObjectName(QStringLiteral("SynEdit1"));
-    QFont betu(QStringLiteral("Courier New"));
-    betu.setStyleHint(QFont::Monospace);
-    betu.setFixedPitch(true);
-    betu.setPixelSize(13);
+    // Courier New where it is installed, the system's fixed-pitch font elsewhere. QScintilla takes its
+    // styles' sizes in points: 10 points are the 13 pixels of a 96 dpi screen.
+    QFont betu = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontDatabase::hasFamily(QStringLiteral("Courier New")))
+        betu.setFamily(QStringLiteral("Courier New"));
+    betu.setPointSize(10);
     auto *lexer = new QsciLexerSQL(m_szerkeszto);
     lexer->setDefaultFont(betu);
     lexer->setFont(betu);
