@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStandardPaths>
@@ -70,4 +71,20 @@ QString TablaLenyomat(const QSqlDatabase &db, const QString &tabla) {
         s += QLatin1Char('\n');
     }
     return s;
+}
+
+bool TesztSql(const QSqlDatabase &db, const QString &sql, const QList<QVariant> &ertekek) {
+    QSqlQuery q(db);
+    bool ok = q.prepare(sql);
+    for (const QVariant &v : ertekek)
+        q.addBindValue(v);
+    ok = ok && q.exec();
+    if (!ok)
+        QTest::qFail(qPrintable(q.lastError().text() + QLatin1Char(' ') + sql), __FILE__, __LINE__);
+    return ok;
+}
+
+QVariant TesztErtek(const QSqlDatabase &db, const QString &sql) {
+    QSqlQuery q(db);
+    return q.exec(sql) && q.next() ? q.value(0) : QVariant(QStringLiteral("<nincs>"));
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -36,6 +37,12 @@ private:
 // Runs the steps on the modal dialog once its event loop is running (call it just before the code
 // that opens the dialog). A dialog the steps left open is rejected, so a failed check never hangs.
 void Modalban(std::function<void(QDialog *)> lepesek);
+
+// Runs the statement with its values; a failure fails the running test with the engine's message and
+// the statement, and gives false.
+bool TesztSql(const QSqlDatabase &db, const QString &sql, const QList<QVariant> &ertekek = {});
+// The first field of the first row; "<nincs>" when the statement fails or gives no row.
+QVariant TesztErtek(const QSqlDatabase &db, const QString &sql);
 
 // Every field of every row of the table in key order, to see that a failed action changed nothing.
 QString TablaLenyomat(const QSqlDatabase &db, const QString &tabla);

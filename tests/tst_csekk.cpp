@@ -84,18 +84,9 @@ private:
     QSqlDatabase m_db;
     int m_commitok = 0;
 
-    void Sql(const QString &sql, const QVariantList &ertekek = {}) {
-        QSqlQuery q(m_db);
-        QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text() + QLatin1Char(' ') + sql));
-        for (const QVariant &v : ertekek)
-            q.addBindValue(v);
-        QVERIFY2(q.exec(), qPrintable(q.lastError().text() + QLatin1Char(' ') + sql));
-    }
+    void Sql(const QString &sql, const QVariantList &ertekek = {}) { TesztSql(m_db, sql, ertekek); }
 
-    QVariant Ertek(const QString &sql) {
-        QSqlQuery q(m_db);
-        return q.exec(sql) && q.next() ? q.value(0) : QVariant(QStringLiteral("<nincs>"));
-    }
+    QVariant Ertek(const QString &sql) { return TesztErtek(m_db, sql); }
 
     int Darab(const QString &tabla, const QString &feltetel = QStringLiteral("1")) {
         return Ertek(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabla, feltetel)).toInt();

@@ -45,13 +45,7 @@ private:
     QSqlDatabase m_db;
     int m_commitok = 0;
 
-    void Sql(const QString &sql, const QVariantList &ertekek = {}) {
-        QSqlQuery q(m_db);
-        QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text() + QLatin1Char(' ') + sql));
-        for (const QVariant &v : ertekek)
-            q.addBindValue(v);
-        QVERIFY2(q.exec(), qPrintable(q.lastError().text() + QLatin1Char(' ') + sql));
-    }
+    void Sql(const QString &sql, const QVariantList &ertekek = {}) { TesztSql(m_db, sql, ertekek); }
 
     int Egesz(const QString &sql) {
         QSqlQuery q(m_db);

@@ -116,18 +116,9 @@ private:
     int m_commitok = 0;
     int m_valtozasok = 0;
 
-    void Sql(const QString &sql, const QVariantList &ertekek = {}) {
-        QSqlQuery q(m_db);
-        QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
-        for (const QVariant &v : ertekek)
-            q.addBindValue(v);
-        QVERIFY2(q.exec(), qPrintable(q.lastError().text() + QLatin1Char(' ') + sql));
-    }
+    void Sql(const QString &sql, const QVariantList &ertekek = {}) { TesztSql(m_db, sql, ertekek); }
 
-    QVariant Ertek(const QString &sql) {
-        QSqlQuery q(m_db);
-        return q.exec(sql) && q.next() ? q.value(0) : QVariant(QStringLiteral("<nincs>"));
-    }
+    QVariant Ertek(const QString &sql) { return TesztErtek(m_db, sql); }
 
     // A row as the test sees it: every field that the editor and the chain write.
     QString Sor(int kulcs) {
