@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <optional>
 #include <sqlite3.h>
 
 #include "shared/adatbazis.h"
@@ -343,18 +344,29 @@ QString BiztonsagiMentesUtvonal(const QString &mappa, const QDate &nap) {
     return ut;
 }
 
-UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
-    Kapcsolat k;
+// Opens the folder exclusively and reads its tables; a refusal when it cannot, or when the database
+// lacks one of the program's basic tables.
+static std::optional<UpdEredmeny> Megnyit(Kapcsolat &k, const QString &mappa, QSet<QString> *tablak) {
     QString hiba;
     if (!k.Nyit(mappa, &hiba))
         return Hibas(hiba);
     bool ok = false;
-    const QSet<QString> tablak = k.Tablanevek(&ok);
+    *tablak = k.Tablanevek(&ok);
     if (!ok)
         return Hibas(QStringLiteral("Az adatbázis táblái nem olvashatók:\n%1").arg(Uzenet(k.Kezelo())));
     for (const QString &t : AlapTablak())
-        if (!tablak.contains(t))
+        if (!tablak->contains(t))
             return Hibas(NemTallerkert(k, t));
+    return std::nullopt;
+}
+
+UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
+    Kapcsolat k;
+    QSet<QString> tablak;
+    if (std::optional<UpdEredmeny> elutasitva = Megnyit(k, mappa, &tablak))
+        return *elutasitva;
+    QString hiba;
+    bool ok = false;
 
     const QString tablaAllapot = QStringLiteral("Táblák létrehozása");
     const QString mezoAllapot = QStringLiteral("Mezők ellenőrzése");
@@ -447,16 +459,11 @@ UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
 
 UpdEredmeny IndexUjraepites(const QString &mappa, const UpdHaladas &haladas) {
     Kapcsolat k;
+    QSet<QString> tablak;
+    if (std::optional<UpdEredmeny> elutasitva = Megnyit(k, mappa, &tablak))
+        return *elutasitva;
     QString hiba;
-    if (!k.Nyit(mappa, &hiba))
-        return Hibas(hiba);
     bool ok = false;
-    const QSet<QString> tablak = k.Tablanevek(&ok);
-    if (!ok)
-        return Hibas(QStringLiteral("Az adatbázis táblái nem olvashatók:\n%1").arg(Uzenet(k.Kezelo())));
-    for (const QString &t : AlapTablak())
-        if (!tablak.contains(t))
-            return Hibas(NemTallerkert(k, t));
     const QStringList hianyzik = Hianyzik(k, tablak, {QStringLiteral("irsz")}, &ok);
     if (!ok)
         return Hibas(QStringLiteral("Az adatbázis mezői nem olvashatók:\n%1").arg(Uzenet(k.Kezelo())));
