@@ -26,8 +26,8 @@
 
 #include "app/export/hatarolt.h"
 #include "app/ledger/fokonyv.h"
-#include "shared/adatbazis.h"
 #include "bench/benchadat.h"
+#include "shared/adatbazis.h"
 #include "shared/kozos.h"
 #include "shared/sema.h"
 
@@ -37,9 +37,9 @@ std::string g_mappa;
 
 // Words with a quote and a separator in them, so the export's quoting is part of the work.
 const char *const kExportSzavak[] = {"tej",       "kenyér",  "villany",     "gáz",         "lakbér",
-                               "fizetés",   "ajándék", "piac",        "benzin",      "óvoda",
-                               "könyv",     "mozi",    "étterem",     "gyógyszer",   "számla",
-                               "befizetés", "csekk",   "\"idézett\"", "pont;vessző", "őszi"};
+                                     "fizetés",   "ajándék", "piac",        "benzin",      "óvoda",
+                                     "könyv",     "mozi",    "étterem",     "gyógyszer",   "számla",
+                                     "befizetés", "csekk",   "\"idézett\"", "pont;vessző", "őszi"};
 const char *const kNevek[] = {"Kovács Anna", "Szabó Éva",   "Tóth Győző",
                               "Nagy Ödön",   "Kiss Lőrinc", "Varga Ferenc"};
 

@@ -47,7 +47,6 @@ const char *const kKereses = "tej éle";
 std::map<int, std::string> g_mappak; // rows -> data folder
 double g_rss10k = 0;
 
-
 struct Kornyezet {
     QString kapcsolat;
     QSqlDatabase db;

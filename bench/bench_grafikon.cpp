@@ -23,8 +23,9 @@ const QString kTol = QStringLiteral("201501"), kIg = QStringLiteral("202412");
 std::string Kitolt(QString sql, const QVariantList &ertekek) {
     for (const QVariant &v : ertekek) {
         const int i = sql.indexOf(QLatin1Char('?'));
-        const QString lit = v.typeId() == QMetaType::Int ? QString::number(v.toInt())
-                                                         : QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+        const QString lit = v.typeId() == QMetaType::Int
+                                ? QString::number(v.toInt())
+                                : QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
         sql.replace(i, 1, lit);
     }
     return sql.toStdString();
@@ -47,13 +48,15 @@ struct Kornyezet {
         if (SqlEgesz(QStringLiteral("SELECT COUNT(*) FROM csekkfizet"), 0) == 0) {
             db.transaction();
             for (int c = 1; c <= 20; ++c) {
-                SqlFuttat(db, QStringLiteral("INSERT INTO csekk (csekk, csekk_nev, kellgen, nap_hatid, osszeg) "
-                                             "VALUES (?, ?, 'I', 10, ?)"),
+                SqlFuttat(db,
+                          QStringLiteral("INSERT INTO csekk (csekk, csekk_nev, kellgen, nap_hatid, osszeg) "
+                                         "VALUES (?, ?, 'I', 10, ?)"),
                           {c, QStringLiteral("Csekk %1").arg(c), 1000 * c});
                 for (int h = 0; h < 120; ++h) {
                     const QDate d = QDate(2015, 1, 10).addMonths(h);
-                    SqlFuttat(db, QStringLiteral("INSERT INTO csekkfizet (csekk, idoszak, dat_hatid, osszeg, "
-                                                 "fizetve) VALUES (?, ?, ?, ?, 'I')"),
+                    SqlFuttat(db,
+                              QStringLiteral("INSERT INTO csekkfizet (csekk, idoszak, dat_hatid, osszeg, "
+                                             "fizetve) VALUES (?, ?, ?, ?, 'I')"),
                               {c, d.toString(QStringLiteral("yyyyMM")), d, 1000.0 * c + h});
                 }
             }
@@ -73,8 +76,7 @@ void Eredmeny(benchmark::State &state, const Meres &m) {
     state.counters["ratio"] = m.nyers > 0 ? m.sajat / m.nyers : 0;
 }
 
-template <typename F>
-void Grafikon(benchmark::State &state, F adatok, const std::string &nyersSql) {
+template <typename F> void Grafikon(benchmark::State &state, F adatok, const std::string &nyersSql) {
     Kornyezet k(int(state.range(0)));
     Meres m;
     for (auto _ : state) {
@@ -88,31 +90,36 @@ void Grafikon(benchmark::State &state, F adatok, const std::string &nyersSql) {
 }
 
 void BM_BevKiad(benchmark::State &state) {
-    Grafikon(state, [](const QSqlDatabase &db) { return BevKiadAdatok(db, kTol, kIg); },
-             Kitolt(BevKiadSql(), {kTol, kIg}));
+    Grafikon(
+        state, [](const QSqlDatabase &db) { return BevKiadAdatok(db, kTol, kIg); },
+        Kitolt(BevKiadSql(), {kTol, kIg}));
 }
 
 void BM_KiadMegoszlas(benchmark::State &state) {
-    Grafikon(state, [](const QSqlDatabase &db) { return MegoszlasAdatok(db, kTol, kIg, -1); },
-             Kitolt(MegoszlasSql(), {kTol, kIg, -1}));
+    Grafikon(
+        state, [](const QSqlDatabase &db) { return MegoszlasAdatok(db, kTol, kIg, -1); },
+        Kitolt(MegoszlasSql(), {kTol, kIg, -1}));
 }
 
 void BM_CsekkMegoszlas(benchmark::State &state) {
-    Grafikon(state, [](const QSqlDatabase &db) { return CsekkMegoszlasAdatok(db, kTol, kIg); },
-             Kitolt(CsekkMegoszlasSql(), {kTol, kIg}));
+    Grafikon(
+        state, [](const QSqlDatabase &db) { return CsekkMegoszlasAdatok(db, kTol, kIg); },
+        Kitolt(CsekkMegoszlasSql(), {kTol, kIg}));
 }
 
 void BM_CsekkIdoszak(benchmark::State &state) {
-    Grafikon(state, [](const QSqlDatabase &db) { return CsekkIdoszakAdatok(db, kTol, kIg); },
-             Kitolt(CsekkIdoszakSql(), {kTol, kIg}));
+    Grafikon(
+        state, [](const QSqlDatabase &db) { return CsekkIdoszakAdatok(db, kTol, kIg); },
+        Kitolt(CsekkIdoszakSql(), {kTol, kIg}));
 }
 
 void BM_Penzforgalom(benchmark::State &state) {
     const QDate tol(2015, 1, 1), ig(2024, 12, 31);
-    Grafikon(state,
-             [&](const QSqlDatabase &db) { return PenzforgalomAdatok(db, tol, ig, PenzforgalomIrany::Kiadas); },
-             Kitolt(PenzforgalomSql(PenzforgalomIrany::Kiadas, false),
-                    {tol.toString(Qt::ISODate), ig.toString(Qt::ISODate)}));
+    Grafikon(
+        state,
+        [&](const QSqlDatabase &db) { return PenzforgalomAdatok(db, tol, ig, PenzforgalomIrany::Kiadas); },
+        Kitolt(PenzforgalomSql(PenzforgalomIrany::Kiadas, false),
+               {tol.toString(Qt::ISODate), ig.toString(Qt::ISODate)}));
 }
 
 // The browser after a change of type: the query, then the whole refresh with the chart drawn.
@@ -127,8 +134,8 @@ void BM_BongeszoValtas(benchmark::State &state) {
     for (auto _ : state) {
         const int tipus = 1 + (i++ % (ablak.TipusLista()->count() - 1));
         const auto t0 = Ora::now();
-        benchmark::DoNotOptimize(
-            PenzforgalomAdatok(k.db, tol, ig, PenzforgalomIrany::Kiadas, ablak.TipusLista()->itemText(tipus)));
+        benchmark::DoNotOptimize(PenzforgalomAdatok(k.db, tol, ig, PenzforgalomIrany::Kiadas,
+                                                    ablak.TipusLista()->itemText(tipus)));
         const auto t1 = Ora::now();
         ablak.TipusLista()->setCurrentIndex(tipus); // refreshes
         benchmark::DoNotOptimize(ablak.Nezet()->grab());
@@ -157,11 +164,10 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     for (int n : {100000, 1000000}) {
         const int ism = n >= 1000000 ? 5 : 15;
-        for (auto [nev, fv] : {std::pair{"BevKiad", &BM_BevKiad}, std::pair{"KiadMegoszlas", &BM_KiadMegoszlas},
-                               std::pair{"CsekkMegoszlas", &BM_CsekkMegoszlas},
-                               std::pair{"CsekkIdoszak", &BM_CsekkIdoszak},
-                               std::pair{"Penzforgalom", &BM_Penzforgalom},
-                               std::pair{"BongeszoValtas", &BM_BongeszoValtas}})
+        for (auto [nev, fv] :
+             {std::pair{"BevKiad", &BM_BevKiad}, std::pair{"KiadMegoszlas", &BM_KiadMegoszlas},
+              std::pair{"CsekkMegoszlas", &BM_CsekkMegoszlas}, std::pair{"CsekkIdoszak", &BM_CsekkIdoszak},
+              std::pair{"Penzforgalom", &BM_Penzforgalom}, std::pair{"BongeszoValtas", &BM_BongeszoValtas}})
             benchmark::RegisterBenchmark(nev, fv)->Arg(n)->Iterations(ism)->UseManualTime()->Unit(
                 benchmark::kMillisecond);
     }

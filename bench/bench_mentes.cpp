@@ -44,8 +44,8 @@ void BM_Mentes(benchmark::State &state) {
                         SQLITE_OPEN_READONLY, nullptr);
         sqlite3_exec(db, ("VACUUM INTO '" + nyersDb.toStdString() + "'").c_str(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        QProcess::execute(zipProgram, {QStringLiteral("-9"), QStringLiteral("-q"), QStringLiteral("-j"), nyersZip,
-                                       nyersDb});
+        QProcess::execute(zipProgram, {QStringLiteral("-9"), QStringLiteral("-q"), QStringLiteral("-j"),
+                                       nyersZip, nyersDb});
         m.Nyers();
     }
     const double n = double(state.iterations());

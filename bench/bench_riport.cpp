@@ -190,8 +190,9 @@ int main(int argc, char **argv) {
     ScratchAdatbazisBeallit(db);
     // The owner block of the page header.
     if (SqlEgesz(QStringLiteral("SELECT COUNT(*) FROM tulajdonos"), 0) == 0)
-        SqlVegrehajt(QStringLiteral("INSERT INTO tulajdonos (tulajdonos, telefon, irsz, varos, cim) VALUES "
-                                    "('Szabó Gábor', '+36 62 555 0123', '6720', 'Szeged', 'Kárász utca 9.')"));
+        SqlVegrehajt(
+            QStringLiteral("INSERT INTO tulajdonos (tulajdonos, telefon, irsz, varos, cim) VALUES "
+                           "('Szabó Gábor', '+36 62 555 0123', '6720', 'Szeged', 'Kárász utca 9.')"));
     benchmark::RegisterBenchmark("Penzmozgas/all_boxes_one_year", BM_Penzmozgas)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);

@@ -66,30 +66,30 @@ struct Tipus {
     int szin;
 };
 inline const Tipus kTipusok[] = {{"Fizetés", 1, 0x00C0FFC0},
-                          {"Prémium", 1, 0x00C0FFC0},
-                          {"Kamat", 1, 0x00E0FFE0},
-                          {"Ajándék", 1, 0x00FFE0E0},
-                          {"Eladás", 1, -16777211},
-                          {"Élelmiszer", -1, 0x00C0E0FF},
-                          {"Rezsi", -1, 0x00C0C0FF},
-                          {"Lakbér", -1, 0x00A0A0FF},
-                          {"Közlekedés", -1, 0x00FFFFC0},
-                          {"Ruházat", -1, 0x00FFC0FF},
-                          {"Egészség", -1, 0x00E0E0E0},
-                          {"Szórakozás", -1, 0x00C0FFFF},
-                          {"Oktatás", -1, -16777211},
-                          {"Háztartás", -1, 0x00D0D0FF},
-                          {"Autó", -1, 0x00B0E0FF},
-                          {"Biztosítás", -1, 0x00E0C0C0},
-                          {"Hitel törlesztés", -1, 0x00C0C0E0},
-                          {"Ajándék vásárlás", -1, 0x00FFD0D0},
-                          {"Egyéb kiadás", -1, -16777211},
-                          {"Étterem", -1, 0x00A0FFFF}};
+                                 {"Prémium", 1, 0x00C0FFC0},
+                                 {"Kamat", 1, 0x00E0FFE0},
+                                 {"Ajándék", 1, 0x00FFE0E0},
+                                 {"Eladás", 1, -16777211},
+                                 {"Élelmiszer", -1, 0x00C0E0FF},
+                                 {"Rezsi", -1, 0x00C0C0FF},
+                                 {"Lakbér", -1, 0x00A0A0FF},
+                                 {"Közlekedés", -1, 0x00FFFFC0},
+                                 {"Ruházat", -1, 0x00FFC0FF},
+                                 {"Egészség", -1, 0x00E0E0E0},
+                                 {"Szórakozás", -1, 0x00C0FFFF},
+                                 {"Oktatás", -1, -16777211},
+                                 {"Háztartás", -1, 0x00D0D0FF},
+                                 {"Autó", -1, 0x00B0E0FF},
+                                 {"Biztosítás", -1, 0x00E0C0C0},
+                                 {"Hitel törlesztés", -1, 0x00C0C0E0},
+                                 {"Ajándék vásárlás", -1, 0x00FFD0D0},
+                                 {"Egyéb kiadás", -1, -16777211},
+                                 {"Étterem", -1, 0x00A0FFFF}};
 inline const char *const kVezetek[] = {"Kovács",   "Szabó",  "Tóth",   "Nagy", "Horváth", "Kiss",   "Molnár",
-                                "Varga",    "Farkas", "Balogh", "Papp", "Takács",  "Juhász", "Lakatos",
-                                "Mészáros", "Oláh",   "Simon",  "Rácz", "Fekete",  "Szűcs"};
+                                       "Varga",    "Farkas", "Balogh", "Papp", "Takács",  "Juhász", "Lakatos",
+                                       "Mészáros", "Oláh",   "Simon",  "Rácz", "Fekete",  "Szűcs"};
 inline const char *const kKereszt[] = {"Anna",  "Éva",  "Ágnes",  "Zsófia", "Erzsébet",
-                                "Győző", "Ödön", "Károly", "Lőrinc", "Ferenc"};
+                                       "Győző", "Ödön", "Károly", "Lőrinc", "Ferenc"};
 
 inline void Generalas(const std::string &mappa, int sorok) {
     sqlite3 *db = nullptr;

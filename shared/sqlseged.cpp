@@ -1,9 +1,9 @@
 #include "sqlseged.h"
 
 #include <QComboBox>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlDriver>
 #include <QSqlRecord>
 #include <sqlite3.h>
 
@@ -117,7 +117,8 @@ void KomboFeltolt(QComboBox *kombo, const QString &lekerdezes, const QString &me
 
 sqlite3 *SqliteKezelo(const QSqlDatabase &db) {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3 *const *>(h.constData()))
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0 ||
+        !*static_cast<sqlite3 *const *>(h.constData()))
         throw AdatbazisHiba(QStringLiteral("Az adatbázis nincs megnyitva."));
     return *static_cast<sqlite3 *const *>(h.constData());
 }

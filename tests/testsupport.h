@@ -6,9 +6,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariant>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVariant>
 #include <memory>
 
 #include "shared/uzenet.h"

@@ -138,7 +138,8 @@ void TstAdatbazisok::mentes() {
     });
     QVERIFY(AdatbazisMentes(forras));
     QVERIFY(QFileInfo(cel).size() > 0);
-    QCOMPARE(m_korny->uzenetek.first().szoveg, QStringLiteral("Nem létező mentési útvonal, alapértelmezés visszaállítva."));
+    QCOMPARE(m_korny->uzenetek.first().szoveg,
+             QStringLiteral("Nem létező mentési útvonal, alapértelmezés visszaállítva."));
     QCOMPARE(Beall().archived, Utvonal(MunkaMappa(), QStringLiteral("Archiv")));
     QVERIFY(!IniOlvas(QStringLiteral("Archive"), QStringLiteral("LastArchive")).isEmpty());
     // A target that cannot be written: the message, and no archive under that name.
@@ -174,7 +175,9 @@ void TstAdatbazisok::visszaallitas() {
     }
     QCOMPARE(lenyomatok[1], lenyomatok[0]);
     // Nothing of the unpacking stays behind.
-    QCOMPARE(QDir(cel).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QStringLiteral("visszaallit")),
+    QCOMPARE(QDir(cel)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                 .filter(QStringLiteral("visszaallit")),
              QStringList());
 }
 

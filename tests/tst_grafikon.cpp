@@ -1,9 +1,9 @@
 // The charts' data and windows on a small fixture whose sums are easy to compute by hand.
+#include "app/foundation/nyomtato.h"
 #include <QChartView>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
-#include "app/foundation/nyomtato.h"
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -67,18 +67,21 @@ void TstGrafikon::initTestCase() {
                                    "(3, 'Gyerek''pénz', -1, -16777211), (4, 'Ajándék', 1, 65280)"));
     for (const Sor &s : kSorok) {
         const QDate d = QDate::fromString(QLatin1String(s.datum), Qt::ISODate);
-        SqlFuttat(m_db,
-                  QStringLiteral("INSERT INTO tallerkert (tallerkert, datum, idoszak, kassza, kasszatip, nyito, "
-                                 "osszeg, zaro, bevetel, kiadas) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {s.kulcs, d, d.toString(QStringLiteral("yyyyMM")), s.kassza, s.tipus, s.zaro - s.osszeg, s.osszeg,
-                   s.zaro, std::max(0.0, s.osszeg), std::min(0.0, s.osszeg)});
+        SqlFuttat(
+            m_db,
+            QStringLiteral("INSERT INTO tallerkert (tallerkert, datum, idoszak, kassza, kasszatip, nyito, "
+                           "osszeg, zaro, bevetel, kiadas) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {s.kulcs, d, d.toString(QStringLiteral("yyyyMM")), s.kassza, s.tipus, s.zaro - s.osszeg, s.osszeg,
+             s.zaro, std::max(0.0, s.osszeg), std::min(0.0, s.osszeg)});
     }
-    SqlFuttat(m_db, QStringLiteral("INSERT INTO csekk (csekk, csekk_nev, kellgen, nap_hatid, osszeg) VALUES "
-                                   "(1, 'Villany', 'I', 10, 8000), (2, 'Víz', 'I', 15, 0), (3, 'Gáz', 'N', 5, 1)"));
-    SqlFuttat(m_db, QStringLiteral("INSERT INTO csekkfizet (csekkfizet, csekk, idoszak, osszeg, fizetve) VALUES "
-                                   "(1, 1, '202403', 8200, 'I'), (2, 1, '202312', 7900, 'N'), "
-                                   "(3, 2, '202401', 0, 'N'), (4, 1, '202401', 9100, 'I'), "
-                                   "(5, 3, '202405', 500, 'N')"));
+    SqlFuttat(m_db,
+              QStringLiteral("INSERT INTO csekk (csekk, csekk_nev, kellgen, nap_hatid, osszeg) VALUES "
+                             "(1, 'Villany', 'I', 10, 8000), (2, 'Víz', 'I', 15, 0), (3, 'Gáz', 'N', 5, 1)"));
+    SqlFuttat(m_db,
+              QStringLiteral("INSERT INTO csekkfizet (csekkfizet, csekk, idoszak, osszeg, fizetve) VALUES "
+                             "(1, 1, '202403', 8200, 'I'), (2, 1, '202312', 7900, 'N'), "
+                             "(3, 2, '202401', 0, 'N'), (4, 1, '202401', 9100, 'I'), "
+                             "(5, 3, '202405', 500, 'N')"));
 }
 
 void TstGrafikon::cleanupTestCase() {
@@ -116,7 +119,8 @@ void TstGrafikon::megoszlas_data() {
     QTest::addColumn<QList<bool>>("vanSzin");
     QTest::newRow("bevételek") << 1 << QStringList{QStringLiteral("Fizetés")} << QList<double>{305000}
                                << QList<bool>{true};
-    QTest::newRow("kiadások") << -1 << QStringList{QStringLiteral("Élelmiszer"), QStringLiteral("Gyerek'pénz")}
+    QTest::newRow("kiadások") << -1
+                              << QStringList{QStringLiteral("Élelmiszer"), QStringLiteral("Gyerek'pénz")}
                               << QList<double>{-6500, -2200} << QList<bool>{false, true};
 }
 
@@ -126,7 +130,8 @@ void TstGrafikon::megoszlas() {
     QFETCH(QList<double>, ertekek);
     QFETCH(QList<bool>, vanSzin);
     // "Ajándék" has no rows in the range and gets no slice.
-    const QList<MegoszlasSor> sorok = MegoszlasAdatok(m_db, QStringLiteral("202312"), QStringLiteral("202403"), szorzo);
+    const QList<MegoszlasSor> sorok =
+        MegoszlasAdatok(m_db, QStringLiteral("202312"), QStringLiteral("202403"), szorzo);
     QCOMPARE(sorok.size(), nevek.size());
     for (int i = 0; i < sorok.size(); ++i) {
         QCOMPARE(sorok[i].nev, nevek[i]);
@@ -145,7 +150,8 @@ void TstGrafikon::csekk() {
     QCOMPARE(tipusok[1].nev, QStringLiteral("Víz"));
     QCOMPARE(tipusok[1].ertek, 0.0);
     // Per period, in period order (not in order of the totals).
-    const QList<IdoszakOsszeg> idoszakok = CsekkIdoszakAdatok(m_db, QStringLiteral("202312"), QStringLiteral("202412"));
+    const QList<IdoszakOsszeg> idoszakok =
+        CsekkIdoszakAdatok(m_db, QStringLiteral("202312"), QStringLiteral("202412"));
     QStringList kapott;
     for (const IdoszakOsszeg &o : idoszakok)
         kapott << QStringLiteral("%1=%2").arg(o.idoszak).arg(o.osszeg);
@@ -158,11 +164,11 @@ void TstGrafikon::penzforgalom_data() {
     QTest::addColumn<QString>("tipus");
     QTest::addColumn<QDate>("tol");
     QTest::addColumn<QDate>("ig");
-    QTest::addColumn<QStringList>("vart"); // period=sum
+    QTest::addColumn<QStringList>("vart");         // period=sum
     const QDate tol(2023, 12, 20), ig(2024, 3, 1); // across the year boundary, both ends included
-    QTest::newRow("bevételek") << 0 << QString() << tol << ig << QStringList{QStringLiteral("202312=0"),
-                                                                              QStringLiteral("202401=5000"),
-                                                                              QStringLiteral("202403=0")};
+    QTest::newRow("bevételek") << 0 << QString() << tol << ig
+                               << QStringList{QStringLiteral("202312=0"), QStringLiteral("202401=5000"),
+                                              QStringLiteral("202403=0")};
     QTest::newRow("kiadások") << 1 << QString() << tol << ig
                               << QStringList{QStringLiteral("202312=-2500"), QStringLiteral("202401=-5500"),
                                              QStringLiteral("202403=-700")};
@@ -172,7 +178,8 @@ void TstGrafikon::penzforgalom_data() {
     QTest::newRow("aposztróf a típusban")
         << 1 << QStringLiteral("Gyerek'pénz") << tol << ig
         << QStringList{QStringLiteral("202401=-1500"), QStringLiteral("202403=-700")};
-    QTest::newRow("üres tartomány") << 0 << QString() << QDate(2024, 2, 1) << QDate(2024, 2, 29) << QStringList{};
+    QTest::newRow("üres tartomány") << 0 << QString() << QDate(2024, 2, 1) << QDate(2024, 2, 29)
+                                    << QStringList{};
 }
 
 void TstGrafikon::penzforgalom() {
@@ -194,7 +201,8 @@ void TstGrafikon::bongeszoAblak() {
     QCOMPARE(ablak.TipusLista()->itemText(0), QStringLiteral("<nincs szűrés>"));
     QCOMPARE(ablak.StatuszPanel(0)->text(), QStringLiteral("2023.12.01 - 2024.01.31"));
     // The status bar shows the earliest period's highest and lowest closing balance, as the chain has them.
-    const double legtobb = SqlSzam(QStringLiteral("SELECT MAX(zaro) FROM tallerkert WHERE idoszak='202312'"), -1);
+    const double legtobb =
+        SqlSzam(QStringLiteral("SELECT MAX(zaro) FROM tallerkert WHERE idoszak='202312'"), -1);
     const double legkevesebb =
         SqlSzam(QStringLiteral("SELECT MIN(zaro) FROM tallerkert WHERE idoszak='202312'"), -1);
     QCOMPARE(ablak.StatuszPanel(1)->text(), QStringLiteral("Maximum ") + GrafikonOsszeg(legtobb));

@@ -25,7 +25,8 @@ QString LancHiba(const QSqlDatabase &db) {
     int kassza = -1;
     double elozo = 0;
     while (q.next()) {
-        const double nyito = q.value(2).toDouble(), osszeg = q.value(3).toDouble(), zaro = q.value(4).toDouble();
+        const double nyito = q.value(2).toDouble(), osszeg = q.value(3).toDouble(),
+                     zaro = q.value(4).toDouble();
         if (q.value(0).toInt() == kassza && !qFuzzyCompare(1 + nyito, 1 + elozo))
             return QStringLiteral("nyito of %1").arg(q.value(1).toInt());
         if (!qFuzzyCompare(1 + zaro, 1 + nyito + osszeg))
@@ -98,13 +99,15 @@ void TstSqlAblak::sorozat_data() {
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("hibasSor");
     QTest::addColumn<QStringList>("nevek"); // ugyfel names afterwards, in key order
-    const QStringList eredeti{QStringLiteral("Tesco"), QStringLiteral("Kovács Anna"), QStringLiteral("Ödön bácsi")};
+    const QStringList eredeti{QStringLiteral("Tesco"), QStringLiteral("Kovács Anna"),
+                              QStringLiteral("Ödön bácsi")};
     QTest::newRow("pontosvessző szövegben")
-        << "UPDATE ugyfel SET ugyfel_nev = 'a;b' WHERE ugyfel = 1;\nUPDATE ugyfel SET ugyfel_nev = 'c' WHERE ugyfel = 2;"
+        << "UPDATE ugyfel SET ugyfel_nev = 'a;b' WHERE ugyfel = 1;\nUPDATE ugyfel SET ugyfel_nev = 'c' WHERE "
+           "ugyfel = 2;"
         << true << 0 << QStringList{QStringLiteral("a;b"), QStringLiteral("c"), QStringLiteral("Ödön bácsi")};
     QTest::newRow("utolsó pontosvessző nélkül")
-        << "UPDATE ugyfel SET ugyfel_nev = 'x' WHERE ugyfel = 1;\nDELETE FROM ugyfel WHERE ugyfel = 3" << true << 0
-        << QStringList{QStringLiteral("x"), QStringLiteral("Kovács Anna")};
+        << "UPDATE ugyfel SET ugyfel_nev = 'x' WHERE ugyfel = 1;\nDELETE FROM ugyfel WHERE ugyfel = 3" << true
+        << 0 << QStringList{QStringLiteral("x"), QStringLiteral("Kovács Anna")};
     QTest::newRow("harmadik hibás: semmi sem marad")
         << "UPDATE ugyfel SET ugyfel_nev = 'x' WHERE ugyfel = 1;\nDELETE FROM ugyfel WHERE ugyfel = 3;\n"
            "-- megjegyzés\nUPDATE nincsilyen SET a = 1;"
@@ -170,13 +173,15 @@ void TstSqlAblak::ablakLekerdezes() {
 
     // A selection runs alone.
     m_korny->uzenetek.clear();
-    ablak.Szerkeszto()->setText(QStringLiteral("DELETE FROM ugyfel;\nUPDATE ugyfel SET ugyfel_nev = 'k' WHERE ugyfel = 2;"));
+    ablak.Szerkeszto()->setText(
+        QStringLiteral("DELETE FROM ugyfel;\nUPDATE ugyfel SET ugyfel_nev = 'k' WHERE ugyfel = 2;"));
     ablak.Szerkeszto()->setSelection(1, 0, 1, 51);
     ablak.Futtat();
     QCOMPARE(m_korny->uzenetek.size(), 1);
     QCOMPARE(m_korny->uzenetek[0].szoveg, QStringLiteral("SQL futtatás kész."));
     QCOMPARE(SqlEgesz(QStringLiteral("SELECT COUNT(*) FROM ugyfel"), -1), 3);
-    QCOMPARE(SqlSzoveg(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = 2"), {}), QStringLiteral("k"));
+    QCOMPARE(SqlSzoveg(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = 2"), {}),
+             QStringLiteral("k"));
     QVERIFY(!ablak.Folyamat()->isVisible());
 }
 

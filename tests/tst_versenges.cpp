@@ -275,7 +275,8 @@ private slots:
         QTest::addColumn<bool>("mehet");
         QTest::newRow("999 999 999 999") << QStringLiteral("999 999 999 999") << true;
         QTest::newRow("1 000 000 000 000") << QStringLiteral("1 000 000 000 000") << false;
-        QTest::newRow("999999999999,5") << QStringLiteral("999999999999") + TizedesJel() + QLatin1Char('5') << false;
+        QTest::newRow("999999999999,5")
+            << QStringLiteral("999999999999") + TizedesJel() + QLatin1Char('5') << false;
         QTest::newRow("400 számjegy") << QStringLiteral("9").repeated(400) << false;
     }
     void osszegHatarSzerkeszto() {

@@ -94,7 +94,8 @@ QString Ellenoriz(const QString &fajl) {
     if (!QFileInfo::exists(fajl + QStringLiteral("-wal")) && !ProgramAdatbazisa(fajl, &hiba))
         return hiba.isEmpty() ? NemProgramAdatbazisa : hiba;
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(fajl).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(fajl).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
         hiba = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         return hiba;
@@ -175,8 +176,8 @@ QString MentesiMappa(QWidget *szulo) {
 bool AdatbazisMentes(const QString &mappa, QWidget *szulo) {
     const QString hova = MentesiMappa(szulo);
     const QString fajl = FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("Adatbázis mentése"), hova,
-                                       Tfrm_Main::ArchivFajlNev(Ma()), QStringLiteral("ZIP archivumok (*.zip)"),
-                                       QStringLiteral("zip")},
+                                       Tfrm_Main::ArchivFajlNev(Ma()),
+                                       QStringLiteral("ZIP archivumok (*.zip)"), QStringLiteral("zip")},
                                       szulo);
     if (fajl.isEmpty())
         return false;
@@ -191,7 +192,8 @@ bool AdatbazisMentes(const QString &mappa, QWidget *szulo) {
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, szulo);
         return false;
     }
-    IniIr(QStringLiteral("Archive"), QStringLiteral("LastArchive"), QLocale::system().toString(Ma(), QLocale::ShortFormat));
+    IniIr(QStringLiteral("Archive"), QStringLiteral("LastArchive"),
+          QLocale::system().toString(Ma(), QLocale::ShortFormat));
     Tajekoztat(QStringLiteral("A mentés elkészült: ") + QDir::toNativeSeparators(fajl), szulo);
     return true;
 }
@@ -205,17 +207,20 @@ bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString 
     };
     const QString cel = AdatbazisFajl(mappa);
     if (QFileInfo::exists(cel))
-        return hibas(QStringLiteral("A mappában már van adatbázis, nem írom felül: ") + QDir::toNativeSeparators(mappa));
+        return hibas(QStringLiteral("A mappában már van adatbázis, nem írom felül: ") +
+                     QDir::toNativeSeparators(mappa));
     int hk = 0;
     zip_t *z = zip_open(QFile::encodeName(zipFajl).constData(), ZIP_RDONLY, &hk);
     if (!z)
-        return hibas(QStringLiteral("A fájl nem olvasható ZIP archívumként: ") + QDir::toNativeSeparators(zipFajl));
+        return hibas(QStringLiteral("A fájl nem olvasható ZIP archívumként: ") +
+                     QDir::toNativeSeparators(zipFajl));
     if (!QDir().mkpath(mappa)) {
         zip_close(z);
         return hibas(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(mappa));
     }
     // Unpacked beside its final place under a name of its own, renamed only once it proved whole.
-    const QString munka = Utvonal(mappa, QStringLiteral(".visszaallit-") + QUuid::createUuid().toString(QUuid::Id128));
+    const QString munka =
+        Utvonal(mappa, QStringLiteral(".visszaallit-") + QUuid::createUuid().toString(QUuid::Id128));
     QDir().mkpath(munka);
     const QString ideiglenes = AdatbazisFajl(munka);
     bool ok = Kicsomagol(z, AdatbazisFajlNev, ideiglenes, &h);
@@ -225,7 +230,8 @@ bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString 
         if (zip_name_locate(z, wal.constData(), 0) >= 0)
             ok = Kicsomagol(z, wal.constData(), ideiglenes + QStringLiteral("-wal"), &h);
     } else if (h.isEmpty()) {
-        h = QStringLiteral("Az archívumban nincs a program adatbázisa (%1).").arg(QLatin1String(AdatbazisFajlNev));
+        h = QStringLiteral("Az archívumban nincs a program adatbázisa (%1).")
+                .arg(QLatin1String(AdatbazisFajlNev));
     }
     zip_close(z);
     if (ok) {
@@ -269,9 +275,9 @@ Tfrm_AdatbazisokBDE_Szerkeszt::Tfrm_AdatbazisokBDE_Szerkeszt(const AdatbazisBeje
     tallozo->setIcon(Ikon(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon));
     tallozo->setToolTip(QStringLiteral("Mappa kiválasztása"));
     connect(tallozo, &QToolButton::clicked, this, [this] {
-        const QString m = FajlDialogus({FajlDialogusAdat::Mappa, QStringLiteral("Adatbázis mappa"), m_utvonal->text(),
-                                        {}, {}, {}},
-                                       this);
+        const QString m = FajlDialogus(
+            {FajlDialogusAdat::Mappa, QStringLiteral("Adatbázis mappa"), m_utvonal->text(), {}, {}, {}},
+            this);
         if (!m.isEmpty())
             m_utvonal->setText(QDir::toNativeSeparators(m));
     });
@@ -284,7 +290,8 @@ Tfrm_AdatbazisokBDE_Szerkeszt::Tfrm_AdatbazisokBDE_Szerkeszt(const AdatbazisBeje
     auto *gombok = new QDialogButtonBox;
     QPushButton *ok = gombok->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("btnOK"));
-    gombok->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnMegsem"));
+    gombok->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btnMegsem"));
     connect(gombok, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(gombok, &QDialogButtonBox::rejected, this, &QDialog::reject);
     jobb->addWidget(gombok);
@@ -327,8 +334,9 @@ Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(const QList<AdatbazisBejegyzes> &lista,
     if (!m_db.open())
         throw AdatbazisHiba(m_db.lastError().text());
     SqliteFuggvenyekRegisztral(m_db);
-    SqlFuttat(m_db, QStringLiteral("CREATE TABLE adatbazis (adatbazis INTEGER PRIMARY KEY, adatbazis_nev TEXT, "
-                                   "utvonal TEXT)"));
+    SqlFuttat(m_db,
+              QStringLiteral("CREATE TABLE adatbazis (adatbazis INTEGER PRIMARY KEY, adatbazis_nev TEXT, "
+                             "utvonal TEXT)"));
     for (int i = 0; i < lista.size(); ++i)
         SqlFuttat(m_db, QStringLiteral("INSERT INTO adatbazis VALUES (?, ?, ?)"),
                   {i, lista[i].nev, lista[i].utvonal});
@@ -407,7 +415,8 @@ bool Tfrm_AdatbazisokBDE::Szerkeszt(AdatbazisBejegyzes &b) {
 
 void Tfrm_AdatbazisokBDE::UjSor() {
     if (m_adat->RecordCount() >= AdatbazisMaxDarab) {
-        Figyelmeztet(QStringLiteral("Legfeljebb %1 adatbázis lehet a listában.").arg(AdatbazisMaxDarab), this);
+        Figyelmeztet(QStringLiteral("Legfeljebb %1 adatbázis lehet a listában.").arg(AdatbazisMaxDarab),
+                     this);
         return;
     }
     AdatbazisBejegyzes b;
@@ -426,7 +435,8 @@ void Tfrm_AdatbazisokBDE::SzerkesztSor() {
         UjSor();
         return;
     }
-    AdatbazisBejegyzes b{NullStr(Mezo(QStringLiteral("adatbazis_nev"))), NullStr(Mezo(QStringLiteral("utvonal")))};
+    AdatbazisBejegyzes b{NullStr(Mezo(QStringLiteral("adatbazis_nev"))),
+                         NullStr(Mezo(QStringLiteral("utvonal")))};
     if (!Szerkeszt(b))
         return;
     SqlFuttat(m_db, QStringLiteral("UPDATE adatbazis SET adatbazis_nev = ?, utvonal = ? WHERE adatbazis = ?"),
@@ -469,22 +479,26 @@ void Tfrm_AdatbazisokBDE::Archival() {
 
 void Tfrm_AdatbazisokBDE::Visszaallitas() {
     if (m_adat->RecordCount() >= AdatbazisMaxDarab) {
-        Figyelmeztet(QStringLiteral("Legfeljebb %1 adatbázis lehet a listában.").arg(AdatbazisMaxDarab), this);
+        Figyelmeztet(QStringLiteral("Legfeljebb %1 adatbázis lehet a listában.").arg(AdatbazisMaxDarab),
+                     this);
         return;
     }
-    const QString zip = FajlDialogus({FajlDialogusAdat::Megnyitas, QStringLiteral("Biztonsági mentés visszaállítása"),
-                                      Beall().archived, {}, QStringLiteral("ZIP archivumok (*.zip)"),
+    const QString zip = FajlDialogus({FajlDialogusAdat::Megnyitas,
+                                      QStringLiteral("Biztonsági mentés visszaállítása"),
+                                      Beall().archived,
+                                      {},
+                                      QStringLiteral("ZIP archivumok (*.zip)"),
                                       QStringLiteral("zip")},
                                      this);
     if (zip.isEmpty())
         return;
-    const QString mappa = FajlDialogus({FajlDialogusAdat::Mappa, QStringLiteral("Az új adatbázis mappája"),
-                                        MunkaMappa(), {}, {}, {}},
-                                       this);
+    const QString mappa = FajlDialogus(
+        {FajlDialogusAdat::Mappa, QStringLiteral("Az új adatbázis mappája"), MunkaMappa(), {}, {}, {}}, this);
     if (mappa.isEmpty())
         return;
     if (QFileInfo::exists(AdatbazisFajl(mappa))) {
-        HibaUzenet(QStringLiteral("A mappában már van adatbázis, nem írom felül: ") + QDir::toNativeSeparators(mappa),
+        HibaUzenet(QStringLiteral("A mappában már van adatbázis, nem írom felül: ") +
+                       QDir::toNativeSeparators(mappa),
                    this);
         return;
     }

@@ -65,8 +65,8 @@ public:
     // Entry dialogs go through here so a test can answer them; the default shows the dialog.
     static void SzerkesztoKezeloBeallit(std::function<bool(AdatbazisBejegyzes &)> kezelo);
 
-    void Teszt();        // aTeszt
-    void Archival();     // aArchival
+    void Teszt();         // aTeszt
+    void Archival();      // aArchival
     void Visszaallitas(); // aVisszaallit
 
 protected:

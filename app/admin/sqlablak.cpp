@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QSaveFile>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -32,7 +32,9 @@ namespace {
 
 const QString SqlHiba = QStringLiteral("SQL hiba:\r\n");
 
-QColor Bgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+QColor Bgr(int bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
 
 // A table's rows, editable in place: every change is posted at once; a refused one is reported and
 // the row keeps its stored values. The key column stays as it is.
@@ -43,7 +45,8 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex &i) const override {
         Qt::ItemFlags f = TkAdatModell::flags(i);
-        if (m_szerkesztheto && Oszlopok().value(i.column()).mezo.compare(m_tabla->KulcsMezo(), Qt::CaseInsensitive))
+        if (m_szerkesztheto &&
+            Oszlopok().value(i.column()).mezo.compare(m_tabla->KulcsMezo(), Qt::CaseInsensitive))
             f |= Qt::ItemIsEditable;
         return f;
     }
@@ -82,31 +85,34 @@ private:
 Tfrm_SQL::Tfrm_SQL(const QSqlDatabase &db, QWidget *szulo) : QDialog(szulo), m_db(db) {
     setObjectName(QStringLiteral("Tfrm_SQL"));
     setWindowTitle(QStringLiteral("SQL lekérdezés"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
-    auto akcio = [this](const char *nev, const QString &felirat, const QString &tipp, const QKeySequence &bill,
-                        const char *ikon, QStyle::StandardPixmap t, void (Tfrm_SQL::*tett)()) {
-        QAction *a = AkcioLetrehoz(this, QLatin1String(nev), felirat, bill, [this, tett] { (this->*tett)(); });
+    auto akcio = [this](const char *nev, const QString &felirat, const QString &tipp,
+                        const QKeySequence &bill, const char *ikon, QStyle::StandardPixmap t,
+                        void (Tfrm_SQL::*tett)()) {
+        QAction *a =
+            AkcioLetrehoz(this, QLatin1String(nev), felirat, bill, [this, tett] { (this->*tett)(); });
         a->setToolTip(tipp.isEmpty() ? felirat : tipp);
         a->setIcon(Ikon(QLatin1String(ikon), t));
         // The action's name alone is the last action here.
         QObject::connect(a, &QAction::triggered, this, [nev] { UtolsoMuvelet() = QLatin1String(nev); });
         return a;
     };
-    QAction *aUj = akcio("aUj", QStringLiteral("Új SQL file"), QStringLiteral("Új SQL"),
-                         QKeySequence(Qt::CTRL | Qt::Key_N), "document-new", QStyle::SP_FileIcon, &Tfrm_SQL::UjFajl);
+    QAction *aUj =
+        akcio("aUj", QStringLiteral("Új SQL file"), QStringLiteral("Új SQL"),
+              QKeySequence(Qt::CTRL | Qt::Key_N), "document-new", QStyle::SP_FileIcon, &Tfrm_SQL::UjFajl);
     QAction *aMegnyit = akcio("aMegnyit", QStringLiteral("Megnyit"), QStringLiteral("SQL megnyitása"),
-                              QKeySequence(Qt::CTRL | Qt::Key_O), "document-open", QStyle::SP_DialogOpenButton,
-                              &Tfrm_SQL::Megnyit);
+                              QKeySequence(Qt::CTRL | Qt::Key_O), "document-open",
+                              QStyle::SP_DialogOpenButton, &Tfrm_SQL::Megnyit);
     QAction *aMent = akcio("aMent", QStringLiteral("Mentés"), QStringLiteral("SQL mentése"),
                            QKeySequence(Qt::CTRL | Qt::Key_S), "document-save", QStyle::SP_DialogSaveButton,
                            &Tfrm_SQL::Ment);
     QAction *aExport = akcio("aExport", QStringLiteral("Export"), {}, QKeySequence(Qt::CTRL | Qt::Key_E),
                              "x-office-spreadsheet", QStyle::SP_FileLinkIcon, &Tfrm_SQL::Export);
-    QAction *aFuttat = akcio("aFuttat", QStringLiteral("Futtat"), QStringLiteral("SQL lekérdezés"),
-                             QKeySequence(Qt::Key_F5), "media-playback-start", QStyle::SP_MediaPlay,
-                             &Tfrm_SQL::Futtat);
+    QAction *aFuttat =
+        akcio("aFuttat", QStringLiteral("Futtat"), QStringLiteral("SQL lekérdezés"), QKeySequence(Qt::Key_F5),
+              "media-playback-start", QStyle::SP_MediaPlay, &Tfrm_SQL::Futtat);
     aFuttat->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
                            QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     aFuttat->setShortcutContext(Qt::WindowShortcut);
@@ -183,9 +189,13 @@ Tfrm_SQL::Tfrm_SQL(const QSqlDatabase &db, QWidget *szulo) : QDialog(szulo), m_d
     ParbeszedKonvencio(this, false);
 }
 
-Tfrm_SQL::~Tfrm_SQL() { Bezar(); }
+Tfrm_SQL::~Tfrm_SQL() {
+    Bezar();
+}
 
-QAction *Tfrm_SQL::Akcio(const QString &nev) const { return findChild<QAction *>(nev); }
+QAction *Tfrm_SQL::Akcio(const QString &nev) const {
+    return findChild<QAction *>(nev);
+}
 
 void Tfrm_SQL::showEvent(QShowEvent *e) {
     if (!m_mutatva) {
@@ -229,9 +239,10 @@ void Tfrm_SQL::Mutat(TkLekerdezes *adat, bool szerkesztheto) {
                                    : new TkAdatModell(adat, oszlopok, this);
     m_modell = modell;
     m_racs->setModel(modell);
-    m_racs->setEditTriggers(szerkesztheto ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                                QAbstractItemView::AnyKeyPressed
-                                          : QAbstractItemView::NoEditTriggers);
+    m_racs->setEditTriggers(szerkesztheto
+                                ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                      QAbstractItemView::AnyKeyPressed
+                                : QAbstractItemView::NoEditTriggers);
     m_lapok->setCurrentWidget(m_racs);
     // At least 64 pixels a column; wider where the title or the first rows need it.
     const QFontMetrics fm = m_racs->fontMetrics();
@@ -247,7 +258,8 @@ void Tfrm_SQL::Futtat() {
     if (m_fut)
         return;
     Bezar();
-    const QString szoveg = m_szerkeszto->hasSelectedText() ? m_szerkeszto->selectedText() : m_szerkeszto->text();
+    const QString szoveg =
+        m_szerkeszto->hasSelectedText() ? m_szerkeszto->selectedText() : m_szerkeszto->text();
     if (szoveg.trimmed().isEmpty())
         return;
     switch (SqlSzovegFajtaja(szoveg)) {
@@ -263,7 +275,8 @@ void Tfrm_SQL::Futtat() {
             return;
         }
         // The ledger's rows change through the item editor, which keeps the balances right.
-        Mutat(m_tabla.get(), m_tabla->TablaNev().compare(QLatin1String("tallerkert"), Qt::CaseInsensitive) != 0);
+        Mutat(m_tabla.get(),
+              m_tabla->TablaNev().compare(QLatin1String("tallerkert"), Qt::CaseInsensitive) != 0);
         return;
     }
     case SqlSzovegFajta::Lekerdezes: {
@@ -306,14 +319,17 @@ void Tfrm_SQL::Futtat() {
         QString hol;
         if (e.hibasSor > 0)
             hol = QStringLiteral("%1. sor: %2\r\n").arg(e.hibasSor).arg(e.hibasUtasitas.left(200));
-        HibaUzenet(SqlHiba + hol + e.hiba + QStringLiteral("\r\nA sorozat egyetlen utasítása sem maradt végrehajtva."),
+        HibaUzenet(SqlHiba + hol + e.hiba +
+                       QStringLiteral("\r\nA sorozat egyetlen utasítása sem maradt végrehajtva."),
                    this);
         return;
     }
     Tajekoztat(QStringLiteral("SQL futtatás kész."), this);
 }
 
-void Tfrm_SQL::UjFajl() { m_szerkeszto->clear(); }
+void Tfrm_SQL::UjFajl() {
+    m_szerkeszto->clear();
+}
 
 QString Tfrm_SQL::SqlMappa() const {
     const QString program = Utvonal(ProgramMappa(), QStringLiteral("SQL"));
@@ -333,7 +349,8 @@ void Tfrm_SQL::Megnyit() {
         return;
     QFile f(fajl);
     if (!f.open(QIODevice::ReadOnly)) {
-        HibaUzenet(QStringLiteral("A fájl nem olvasható: %1\r\n%2").arg(QDir::toNativeSeparators(fajl), f.errorString()),
+        HibaUzenet(QStringLiteral("A fájl nem olvasható: %1\r\n%2")
+                       .arg(QDir::toNativeSeparators(fajl), f.errorString()),
                    this);
         return;
     }
@@ -352,7 +369,8 @@ void Tfrm_SQL::Ment() {
     QSaveFile f(fajl);
     const QByteArray tartalom = m_szerkeszto->text().toUtf8();
     if (!f.open(QIODevice::WriteOnly) || f.write(tartalom) != tartalom.size() || !f.commit()) {
-        HibaUzenet(QStringLiteral("A fájl nem írható: %1\r\n%2").arg(QDir::toNativeSeparators(fajl), f.errorString()),
+        HibaUzenet(QStringLiteral("A fájl nem írható: %1\r\n%2")
+                       .arg(QDir::toNativeSeparators(fajl), f.errorString()),
                    this);
         return;
     }

@@ -25,11 +25,11 @@ public:
     QProgressBar *Folyamat() const { return m_folyamat; }
     QAction *Akcio(const QString &nev) const;
     TkLekerdezes *Lekerdezes() const { return m_lekerdezes.get(); } // null unless a query is shown
-    TkTabla *Tabla() const { return m_tabla.get(); }                 // null unless a table is shown
+    TkTabla *Tabla() const { return m_tabla.get(); }                // null unless a table is shown
     QString FajlNev() const { return m_fajlNev; }
 
-    void Futtat(); // aFuttat
-    void UjFajl(); // aUj
+    void Futtat();  // aFuttat
+    void UjFajl();  // aUj
     void Megnyit(); // aMegnyit
     void Ment();    // aMent
     void Export();  // aExport

@@ -61,8 +61,7 @@ int Engedely(void *adat, int muvelet, const char *a1, const char *, const char *
 
 // Walks the statements of the UTF-8 text with SQLite's own parser; `tett` gets each prepared statement
 // and its byte offset, and returns false to stop. Whitespace and comments alone make no statement.
-template <typename F>
-bool Bejar(sqlite3 *h, const QByteArray &utf8, F tett, QString *hiba, int *hibaHely) {
+template <typename F> bool Bejar(sqlite3 *h, const QByteArray &utf8, F tett, QString *hiba, int *hibaHely) {
     const char *eleje = utf8.constData();
     const char *p = eleje;
     const char *vege = eleje + utf8.size();
@@ -104,7 +103,8 @@ bool Bejar(sqlite3 *h, const QByteArray &utf8, F tett, QString *hiba, int *hibaH
 }
 
 int SorSzam(const QByteArray &utf8, int hely) {
-    return 1 + int(std::count(utf8.constBegin(), utf8.constBegin() + std::min<qsizetype>(hely, utf8.size()), '\n'));
+    return 1 + int(std::count(utf8.constBegin(), utf8.constBegin() + std::min<qsizetype>(hely, utf8.size()),
+                              '\n'));
 }
 
 QString UtasitasSzoveg(const QByteArray &utf8, int hely) {
@@ -177,13 +177,15 @@ SqlSorozatEredmeny SqlSorozatFuttat(const QSqlDatabase &db, const QString &szove
     }
     if (figyelo.fokonyv) {
         // Whatever the statements did to the ledger, its derived fields and chains stay right.
-        SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET "
-                                     "idoszak = COALESCE(strftime('%Y%m', datum), idoszak), "
-                                     "bevetel = MAX(COALESCE(osszeg, 0), 0), kiadas = MIN(COALESCE(osszeg, 0), 0) "
-                                     "WHERE idoszak IS NOT COALESCE(strftime('%Y%m', datum), idoszak) "
-                                     "OR bevetel IS NOT MAX(COALESCE(osszeg, 0), 0) "
-                                     "OR kiadas IS NOT MIN(COALESCE(osszeg, 0), 0)"));
-        QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT DISTINCT kassza FROM tallerkert WHERE kassza IS NOT NULL"));
+        SqlFuttat(
+            db, QStringLiteral("UPDATE tallerkert SET "
+                               "idoszak = COALESCE(strftime('%Y%m', datum), idoszak), "
+                               "bevetel = MAX(COALESCE(osszeg, 0), 0), kiadas = MIN(COALESCE(osszeg, 0), 0) "
+                               "WHERE idoszak IS NOT COALESCE(strftime('%Y%m', datum), idoszak) "
+                               "OR bevetel IS NOT MAX(COALESCE(osszeg, 0), 0) "
+                               "OR kiadas IS NOT MIN(COALESCE(osszeg, 0), 0)"));
+        QSqlQuery q =
+            SqlFuttat(db, QStringLiteral("SELECT DISTINCT kassza FROM tallerkert WHERE kassza IS NOT NULL"));
         QList<int> kasszak;
         while (q.next())
             kasszak << q.value(0).toInt();

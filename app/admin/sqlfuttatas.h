@@ -16,10 +16,10 @@ QString SqlLekerdezesSzoveg(const QString &szoveg);
 
 struct SqlSorozatEredmeny {
     bool ok = true;
-    int utasitasok = 0;      // statements run (all of them on success)
-    int hibasSor = 0;        // the failing statement's first line in the text, from 1
-    QString hibasUtasitas;   // its text
-    QString hiba;            // the engine's message
+    int utasitasok = 0;       // statements run (all of them on success)
+    int hibasSor = 0;         // the failing statement's first line in the text, from 1
+    QString hibasUtasitas;    // its text
+    QString hiba;             // the engine's message
     bool fokonyvIrva = false; // the series wrote the ledger table
 };
 

@@ -12,6 +12,7 @@
 
 #include "app/cheques/ablakseged.h"
 #include "app/cheques/csekklogika.h"
+#include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
 #include "app/foundation/oszlopkiemel.h"
@@ -19,6 +20,7 @@
 #include "app/ledger/main.h"
 #include "app/masterdata/torzsadat.h"
 #include "app/masterdata/valasztok.h"
+#include "app/reports/rptRiportok.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/sqlseged.h"
@@ -157,6 +159,19 @@ QVariant Tfrm_CsekkFizet::CellaAdat(int sor, int oszlop, int role) const {
 void Tfrm_CsekkFizet::Frissit(int kulcs) {
     Tabla()->Open();
     KulcsraAll(kulcs);
+}
+
+void Tfrm_CsekkFizet::Nyomtatas(bool azonnal) {
+    const bool szurt = Akcio(QStringLiteral("aSzur"))->isChecked();
+    RacsNyomtat(Racs(), azonnal, false, QStringLiteral("Csekk befizetések"), 8, QStringLiteral("osszeg"),
+                szurt ? QStringLiteral("Ki nem fizetett") : QStringLiteral("Összes"));
+}
+
+void Tfrm_CsekkFizet::ExcelExport() {
+    QHash<QString, QString> cimkek;
+    for (const TkOszlop &o : Modell()->Oszlopok())
+        cimkek.insert(o.mezo, o.cim);
+    HataroltExport(Tabla(), QStringLiteral("Csekk befizetések.csv"), cimkek, this);
 }
 
 void Tfrm_CsekkFizet::SzuresValt(bool csakKifizetetlen) {

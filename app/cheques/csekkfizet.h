@@ -32,6 +32,8 @@ protected:
     void UjAlapertekek() override;
     QDialog *SzerkesztoLetrehoz() override;
     QVariant CellaAdat(int sor, int oszlop, int role) const override;
+    void Nyomtatas(bool azonnal) override; // landscape, with the amounts' total and the filter as subtitle
+    void ExcelExport() override;           // proposes "Csekk befizetések.csv"
 
 private:
     void Frissit(int kulcs);

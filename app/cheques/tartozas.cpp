@@ -14,6 +14,7 @@
 
 #include "app/cheques/ablakseged.h"
 #include "app/cheques/csekklogika.h"
+#include "app/export/grid2html.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
 #include "app/foundation/konfig.h"
@@ -22,6 +23,7 @@
 #include "app/ledger/main.h"
 #include "app/masterdata/torzsadat.h"
 #include "app/masterdata/valasztok.h"
+#include "app/reports/rptRiportok.h"
 #include "shared/ablakhely.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
@@ -361,6 +363,18 @@ Tfrm_Torleszt::Tfrm_Torleszt(int tartozik, QWidget *szulo)
     Akcio(QStringLiteral("aBezar"))->setIconText(QStringLiteral("OK"));
     ElvalasztokElrejt(this);
     TTablaLista::Megnyit(-1, QStringLiteral("tartozik=") + SqlEgeszErtek(tartozik));
+}
+
+QString Tfrm_Tartozas::PanelCim() const {
+    return m_nekemTartoznak ? QStringLiteral("Nekem tartoznak") : QStringLiteral("Én tartozom");
+}
+
+void Tfrm_Tartozas::Nyomtatas(bool azonnal) {
+    RacsNyomtat(Racs(), azonnal, true, PanelCim(), 8, QStringLiteral("marad"));
+}
+
+void Tfrm_Tartozas::HtmlExport() {
+    RacsHtml(Racs(), PanelCim(), QStringLiteral("marad"), this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -32,11 +32,14 @@ protected:
     QDialog *SzerkesztoLetrehoz() override { return nullptr; }
     QString TorlesKerdesSzoveg(int kulcs) const override;
     void CimKattintas(int oszlop) override;
+    void Nyomtatas(bool azonnal) override; // portrait, titled as the panel, with the remainder's total
+    void HtmlExport() override;            // the remainder totalled
 
 private:
     void Frissit(int kulcs);
     void StatuszIr();
     int Kassza() const;
+    QString PanelCim() const;
 
     bool m_nekemTartoznak;
     int m_eredmeny = -1;

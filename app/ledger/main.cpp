@@ -30,15 +30,15 @@
 #include <cmath>
 
 #include "app/admin/adatbazisok.h"
-#include "app/admin/sqlablak.h"
-#include "app/cheques/csekkfizet.h"
-#include "app/cheques/tartozas.h"
-#include "app/cheques/torzscsekk.h"
 #include "app/admin/beallit.h"
 #include "app/admin/belepes.h"
 #include "app/admin/felhasznalo.h"
 #include "app/admin/jogosultsag.h"
+#include "app/admin/sqlablak.h"
 #include "app/admin/tulajdonos.h"
+#include "app/cheques/csekkfizet.h"
+#include "app/cheques/tartozas.h"
+#include "app/cheques/torzscsekk.h"
 #include "app/export/grid2html.h"
 #include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
@@ -336,10 +336,11 @@ void Tfrm_Main::AkciokEpit() {
     Uj(QStringLiteral("aCsekkFizet"), QStringLiteral("Csekk"), Qt::Key_F5, QStringLiteral("mail-message-new"),
        [this] { PostolasUtan(CsekkFizetMutat()); })
         ->setToolTip(QStringLiteral("Csekkek fizetése"));
-    Uj(QStringLiteral("aCsekkTipus"), QStringLiteral("Csekk típusok"), {}, {}, [] { CsekkKivalaszt(-1, false); });
-    Uj(QStringLiteral("aTartozik"), QStringLiteral("Tartozik"), {}, QStringLiteral("go-next"),
-       [this] { PostolasUtan(TartozasMutat(true)); })
-        ->setToolTip(QStringLiteral("Nekem tartozik"));
+    Uj(QStringLiteral("aCsekkTipus"), QStringLiteral("Csekk típusok"), {}, {},
+       [] { CsekkKivalaszt(-1, false); });
+    Uj(QStringLiteral("aTartozik"), QStringLiteral("Tartozik"), {}, QStringLiteral("go-next"), [this] {
+        PostolasUtan(TartozasMutat(true));
+    })->setToolTip(QStringLiteral("Nekem tartozik"));
     Uj(QStringLiteral("aKovetel"), QStringLiteral("Követel"), {}, QStringLiteral("go-previous"),
        [this] { PostolasUtan(TartozasMutat(false)); });
     Uj(QStringLiteral("aKassza"), QStringLiteral("Kasszák"), Qt::Key_F9, QStringLiteral("go-home"), [this] {
@@ -433,7 +434,8 @@ void Tfrm_Main::AkciokEpit() {
                 rajzol(tol, ig);
         };
     };
-    Uj(QStringLiteral("aChBevKiad"), QStringLiteral("Pénzforgalmi összesítés"), {}, {}, grafikon(BevKiadGrafikon))
+    Uj(QStringLiteral("aChBevKiad"), QStringLiteral("Pénzforgalmi összesítés"), {}, {},
+       grafikon(BevKiadGrafikon))
         ->setToolTip(QStringLiteral("Bevételek - Kiadások összesen"));
     Uj(QStringLiteral("aChBevMegoszlas"), QStringLiteral("Bevételek megoszlása"), {}, {},
        grafikon([](const QString &tol, const QString &ig) { MegoszlasGrafikon(tol, ig, 1); }));

@@ -81,8 +81,9 @@ QBarSet *OszlopSor(const QString &cim, const QColor &szin) {
 void Tipp(QBarSet *s, const QStringList &cimkek) {
     QObject::connect(s, &QBarSet::hovered, s, [s, cimkek](bool rajta, int i) {
         if (rajta && i >= 0 && i < cimkek.size())
-            QToolTip::showText(QCursor::pos(), QStringLiteral("%1, %2: %3")
-                                                   .arg(s->label(), cimkek.at(i), GrafikonOsszeg(s->at(i))));
+            QToolTip::showText(
+                QCursor::pos(),
+                QStringLiteral("%1, %2: %3").arg(s->label(), cimkek.at(i), GrafikonOsszeg(s->at(i))));
         else
             QToolTip::hideText();
     });
@@ -96,7 +97,8 @@ void PiteTolt(QPieSeries *sor, const QList<MegoszlasSor> &adatok) {
     for (const MegoszlasSor &a : adatok) {
         const double resz = osszes > 0 ? std::fabs(a.ertek) / osszes : 0;
         QPieSlice *sz = sor->append(a.nev, std::fabs(a.ertek));
-        const QString szazalek = QLocale(QLocale::Hungarian).toString(resz * 100, 'f', 1) + QStringLiteral(" %");
+        const QString szazalek =
+            QLocale(QLocale::Hungarian).toString(resz * 100, 'f', 1) + QStringLiteral(" %");
         // The legend names every slice with its share; the pie marks the slices big enough to carry it.
         sz->setLabel(QStringLiteral("%1 (%2)").arg(a.nev, szazalek));
         sz->setLabelVisible(resz >= 0.04);
@@ -167,11 +169,15 @@ QBarCategoryAxis *OszlopGrafikon(QChart *g, QBarSeries *sor, const QStringList &
     return x;
 }
 
-QSqlDatabase AktualisDb() { return ScratchAdatbazis(); }
+QSqlDatabase AktualisDb() {
+    return ScratchAdatbazis();
+}
 
 } // namespace
 
-QString GrafikonOsszeg(double ertek) { return OsszegSzoveg(ertek, 0); }
+QString GrafikonOsszeg(double ertek) {
+    return OsszegSzoveg(ertek, 0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The frame
@@ -181,8 +187,8 @@ TGrafikonAblak::TGrafikonAblak(const QString &nev, const QString &cim, const QSi
     : QDialog(szulo ? szulo : QApplication::activeWindow()), m_meret(meret) {
     setObjectName(nev);
     setWindowTitle(cim);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     auto *g = new QChart;
     g->setAnimationOptions(QChart::NoAnimation);
     g->setLocalizeNumbers(true);
@@ -213,10 +219,12 @@ TGrafikonAblak::TGrafikonAblak(const QString &nev, const QString &cim, const QSi
             gombok->addWidget(b);
             return b;
         };
-        gomb("Button1", QStringLiteral("Nyomtat"), "document-print", QStyle::SP_FileIcon, &TGrafikonAblak::Nyomtat);
+        gomb("Button1", QStringLiteral("Nyomtat"), "document-print", QStyle::SP_FileIcon,
+             &TGrafikonAblak::Nyomtat);
         gomb("Button2", QStringLiteral("Mentés"), "document-save", QStyle::SP_DialogSaveButton,
              &TGrafikonAblak::Mentes);
-        gomb("Button3", QStringLiteral("Bezár"), "window-close", QStyle::SP_DialogCloseButton, &QDialog::reject);
+        gomb("Button3", QStringLiteral("Bezár"), "window-close", QStyle::SP_DialogCloseButton,
+             &QDialog::reject);
         gombok->addStretch();
         kozep->addWidget(panel);
     }
@@ -236,7 +244,9 @@ QString TGrafikonAblak::JavasoltNev() const {
     return nev;
 }
 
-QChart *TGrafikonAblak::Grafikon() const { return m_nezet->chart(); }
+QChart *TGrafikonAblak::Grafikon() const {
+    return m_nezet->chart();
+}
 
 void TGrafikonAblak::Muvelet(const QString &akcio) {
     UtolsoMuvelet() = QStringLiteral("frm_") + objectName().mid(5) + QLatin1Char('.') + akcio;
@@ -348,9 +358,11 @@ bool TGrafikonAblak::NyomtatoraKuld() {
 }
 
 bool TGrafikonAblak::PdfbeMent() {
-    FajlDialogusAdat a{FajlDialogusAdat::Mentes, QStringLiteral("Mentés PDF fájlba"),
+    FajlDialogusAdat a{FajlDialogusAdat::Mentes,
+                       QStringLiteral("Mentés PDF fájlba"),
                        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                       JavasoltNev() + QStringLiteral(".pdf"), QStringLiteral("PDF fájl (*.pdf)"),
+                       JavasoltNev() + QStringLiteral(".pdf"),
+                       QStringLiteral("PDF fájl (*.pdf)"),
                        QStringLiteral("pdf")};
     const QString fajl = FajlDialogus(a, this);
     if (fajl.isEmpty())
@@ -404,16 +416,16 @@ Tfrm_chBevKiad::Tfrm_chBevKiad(const QSqlDatabase &db, const QString &pido1, con
 
 Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
                                    int szorzo, QWidget *szulo)
-    : TGrafikonAblak(QStringLiteral("Tfrm_chMegoszlas"), QStringLiteral("Bevételek elemzése"), QSize(690, 520),
-                     Keret::Gombok, szulo) {
+    : TGrafikonAblak(QStringLiteral("Tfrm_chMegoszlas"), QStringLiteral("Bevételek elemzése"),
+                     QSize(690, 520), Keret::Gombok, szulo) {
     auto *sor = new QPieSeries;
     sor->setName(szorzo == -1 ? QStringLiteral("Kiadások") : QStringLiteral("Bevételek"));
     PiteTolt(sor, MegoszlasAdatok(db, pido1, pido2, szorzo));
     PiteGrafikon(Grafikon(), sor);
 }
 
-Tfrm_chCsekkMegoszlas::Tfrm_chCsekkMegoszlas(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
-                                             QWidget *szulo)
+Tfrm_chCsekkMegoszlas::Tfrm_chCsekkMegoszlas(const QSqlDatabase &db, const QString &pido1,
+                                             const QString &pido2, QWidget *szulo)
     : TGrafikonAblak(QStringLiteral("Tfrm_chCsekkMegoszlas"), QStringLiteral("Megoszlás csekk típusonként"),
                      QSize(687, 528), Keret::Gombok, szulo) {
     auto *sor = new QPieSeries;
@@ -423,8 +435,8 @@ Tfrm_chCsekkMegoszlas::Tfrm_chCsekkMegoszlas(const QSqlDatabase &db, const QStri
 
 Tfrm_chCsekkIdoszak::Tfrm_chCsekkIdoszak(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
                                          QWidget *szulo)
-    : TGrafikonAblak(QStringLiteral("Tfrm_chCsekkIdoszak"), QStringLiteral("Csekk befizetések"), QSize(729, 499),
-                     Keret::Gombok, szulo) {
+    : TGrafikonAblak(QStringLiteral("Tfrm_chCsekkIdoszak"), QStringLiteral("Csekk befizetések"),
+                     QSize(729, 499), Keret::Gombok, szulo) {
     QChart *g = Grafikon();
     g->setTitle(QStringLiteral("Csekk befizetések"));
     // The bars stand in period order.
@@ -449,8 +461,8 @@ Tfrm_chCsekkIdoszak::Tfrm_chCsekkIdoszak(const QSqlDatabase &db, const QString &
 // The cash-flow browser
 
 Tfrm_chElemzes::Tfrm_chElemzes(const QSqlDatabase &db, const QDate &tol, const QDate &ig, QWidget *szulo)
-    : TGrafikonAblak(QStringLiteral("Tfrm_chElemzes"), QStringLiteral("Pénzforgalom böngésző"), QSize(747, 662),
-                     Keret::Eszkoztar, szulo),
+    : TGrafikonAblak(QStringLiteral("Tfrm_chElemzes"), QStringLiteral("Pénzforgalom böngésző"),
+                     QSize(747, 662), Keret::Eszkoztar, szulo),
       m_db(db), m_tol(tol), m_ig(ig) {
     auto *eszkoztar = new QToolBar;
     eszkoztar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -461,8 +473,8 @@ Tfrm_chElemzes::Tfrm_chElemzes(const QSqlDatabase &db, const QDate &tol, const Q
         eszkoztar->addAction(a);
         return a;
     };
-    akcio("aIdoszak", QStringLiteral("Időszak megadás"), QKeySequence(Qt::CTRL | Qt::Key_I), "x-office-calendar",
-          QStyle::SP_FileDialogContentsView, [this] { IdoszakKer(); });
+    akcio("aIdoszak", QStringLiteral("Időszak megadás"), QKeySequence(Qt::CTRL | Qt::Key_I),
+          "x-office-calendar", QStyle::SP_FileDialogContentsView, [this] { IdoszakKer(); });
     eszkoztar->addSeparator();
     akcio("aNyomtat", QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P), "document-print",
           QStyle::SP_FileIcon, [this] { Nyomtat(); });
@@ -478,7 +490,8 @@ Tfrm_chElemzes::Tfrm_chElemzes(const QSqlDatabase &db, const QDate &tol, const Q
     auto *iranyDoboz = new QGroupBox(QStringLiteral("Irány"));
     auto *iranySor = new QHBoxLayout(iranyDoboz);
     m_irany = new QButtonGroup(this);
-    const QStringList iranyok{QStringLiteral("Bevételek"), QStringLiteral("Kiadások"), QStringLiteral("Egyenleg")};
+    const QStringList iranyok{QStringLiteral("Bevételek"), QStringLiteral("Kiadások"),
+                              QStringLiteral("Egyenleg")};
     for (int i = 0; i < iranyok.size(); ++i) {
         auto *r = new QRadioButton(iranyok.at(i));
         r->setObjectName(QStringLiteral("RadioGroup1_%1").arg(i));
@@ -511,9 +524,13 @@ Tfrm_chElemzes::Tfrm_chElemzes(const QSqlDatabase &db, const QDate &tol, const Q
     Frissit();
 }
 
-PenzforgalomIrany Tfrm_chElemzes::Irany() const { return PenzforgalomIrany(std::max(0, m_irany->checkedId())); }
+PenzforgalomIrany Tfrm_chElemzes::Irany() const {
+    return PenzforgalomIrany(std::max(0, m_irany->checkedId()));
+}
 
-QLabel *Tfrm_chElemzes::StatuszPanel(int i) const { return m_panelek.value(i); }
+QLabel *Tfrm_chElemzes::StatuszPanel(int i) const {
+    return m_panelek.value(i);
+}
 
 void Tfrm_chElemzes::TipusokTolt() {
     const QSignalBlocker csend(m_tipus);

@@ -33,7 +33,7 @@ public:
 
     // Saves the chart as drawn, on white, by the name's suffix: .svg vector, .bmp or anything else PNG.
     bool KepMent(const QString &fajl);
-    void Mentes();  // asks the name through the file dialog seam
+    void Mentes();         // asks the name through the file dialog seam
     void Nyomtat();        // asks: the printer or a PDF file
     bool NyomtatoraKuld(); // one landscape page through the printing seam
     bool PdfbeMent();      // one landscape page into a PDF file named through the file dialog seam
@@ -46,8 +46,8 @@ protected:
     void showEvent(QShowEvent *e) override;
     void done(int r) override;
     QVBoxLayout *Felso() const { return m_felso; } // above the chart (the browser's controls)
-    void Muvelet(const QString &akcio);           // records the last action
-    QString JavasoltNev() const;                  // the caption as a file name
+    void Muvelet(const QString &akcio);            // records the last action
+    QString JavasoltNev() const;                   // the caption as a file name
 
 private:
     QChartView *m_nezet = nullptr;
@@ -60,7 +60,8 @@ private:
 class Tfrm_chBevKiad : public TGrafikonAblak {
     Q_OBJECT
 public:
-    Tfrm_chBevKiad(const QSqlDatabase &db, const QString &pido1, const QString &pido2, QWidget *szulo = nullptr);
+    Tfrm_chBevKiad(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
+                   QWidget *szulo = nullptr);
 };
 
 class Tfrm_chMegoszlas : public TGrafikonAblak {
@@ -95,7 +96,7 @@ public:
     QLabel *StatuszPanel(int i) const;
     const QList<IdoszakOsszeg> &Sorok() const { return m_sorok; }
     void Frissit();
-    void IdoszakKer(); // aIdoszak
+    void IdoszakKer();       // aIdoszak
     void AktualisSor(int i); // the period whose highest and lowest balance the status bar shows
 
 private:

@@ -7,17 +7,19 @@
 #include "shared/sqlseged.h"
 
 QString BevKiadSql() {
-    return QStringLiteral("SELECT idoszak, SUM(osszeg) AS osszeg, SUM(bevetel) AS bevetel, SUM(kiadas) AS kiadas, "
-                          "MIN(zaro) AS legkevesebb, MAX(zaro) AS legtobb "
-                          "FROM tallerkert WHERE idoszak BETWEEN ? AND ? GROUP BY idoszak ORDER BY 1");
+    return QStringLiteral(
+        "SELECT idoszak, SUM(osszeg) AS osszeg, SUM(bevetel) AS bevetel, SUM(kiadas) AS kiadas, "
+        "MIN(zaro) AS legkevesebb, MAX(zaro) AS legtobb "
+        "FROM tallerkert WHERE idoszak BETWEEN ? AND ? GROUP BY idoszak ORDER BY 1");
 }
 
 QString MegoszlasSql() {
-    return QStringLiteral("SELECT tallerkert.kasszatip, kasszatip.kasszatip_nev, kasszatip.szin, "
-                          "SUM(tallerkert.bevetel) AS bevetel, SUM(tallerkert.kiadas) AS kiadas "
-                          "FROM tallerkert INNER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
-                          "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) "
-                          "GROUP BY tallerkert.kasszatip, kasszatip.kasszatip_nev ORDER BY 1");
+    return QStringLiteral(
+        "SELECT tallerkert.kasszatip, kasszatip.kasszatip_nev, kasszatip.szin, "
+        "SUM(tallerkert.bevetel) AS bevetel, SUM(tallerkert.kiadas) AS kiadas "
+        "FROM tallerkert INNER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
+        "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) "
+        "GROUP BY tallerkert.kasszatip, kasszatip.kasszatip_nev ORDER BY 1");
 }
 
 QString CsekkMegoszlasSql() {
@@ -45,7 +47,9 @@ const char *OsszegzettMezo(PenzforgalomIrany irany) {
     return "osszeg";
 }
 
-QString Ido(const QVariant &v) { return v.toString().left(6); }
+QString Ido(const QVariant &v) {
+    return v.toString().left(6);
+}
 } // namespace
 
 QString PenzforgalomSql(PenzforgalomIrany irany, bool tipussal) {

@@ -1,6 +1,6 @@
+#include "rptKimenet.h"
 #include "app/export/grid2html.h"
 #include "app/export/hatarolt.h"
-#include "rptKimenet.h"
 
 #include <QApplication>
 #include <QButtonGroup>
