@@ -112,14 +112,10 @@ Tfrm_Beallit::Tfrm_Beallit(const QSqlDatabase &db, QWidget *szulo) : QDialog(szu
     felso->addLayout(jelolok, 1);
     felso->addWidget(kep, 0, Qt::AlignTop | Qt::AlignRight);
 
-    m_btnOK = new QPushButton(QStringLiteral("OK"), this);
-    m_btnOK->setObjectName(QStringLiteral("btnOK"));
-    m_btnOK->setDefault(true);
-    m_btnMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
-    m_btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
-    m_btnMegsem->setAutoDefault(false);
+    const OkMegsem okMegsem = OkMegsemGombok(this);
+    m_btnOK = okMegsem.ok;
+    m_btnMegsem = okMegsem.megsem;
     connect(m_btnOK, &QPushButton::clicked, this, &Tfrm_Beallit::OkKattint);
-    connect(m_btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     auto *gombok = new QHBoxLayout;
     gombok->addStretch();
     gombok->addWidget(m_btnOK);

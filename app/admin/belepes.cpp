@@ -117,15 +117,11 @@ Tfrm_Login::Tfrm_Login(const QSqlDatabase &db, QWidget *szulo) : QDialog(szulo),
     m_btnUjJelszo = new QPushButton(QStringLiteral("Új jelszó"), this);
     m_btnUjJelszo->setObjectName(QStringLiteral("btnUjJelszo"));
     m_btnUjJelszo->setAutoDefault(false);
-    m_btnOK = new QPushButton(QStringLiteral("OK"), this);
-    m_btnOK->setObjectName(QStringLiteral("btnOK"));
-    m_btnOK->setDefault(true);
-    m_btnMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
-    m_btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
-    m_btnMegsem->setAutoDefault(false);
+    const OkMegsem okMegsem = OkMegsemGombok(this);
+    m_btnOK = okMegsem.ok;
+    m_btnMegsem = okMegsem.megsem;
     connect(m_btnOK, &QPushButton::clicked, this, &Tfrm_Login::OkKattint);
     connect(m_btnUjJelszo, &QPushButton::clicked, this, &Tfrm_Login::UjJelszoKattint);
-    connect(m_btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *racs = new QGridLayout;
     racs->addWidget(lFelh, 0, 0);

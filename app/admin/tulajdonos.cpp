@@ -80,14 +80,10 @@ Tfrm_Tulajdonos::Tfrm_Tulajdonos(const QSqlDatabase &db, QWidget *szulo)
     kep->setPixmap(
         Ikon(QStringLiteral("x-office-address-book"), QStyle::SP_FileDialogInfoView).pixmap(96, 96));
     kep->setFixedSize(96, 96);
-    m_btnOK = new QPushButton(QStringLiteral("OK"), this);
-    m_btnOK->setObjectName(QStringLiteral("btnOK"));
-    m_btnOK->setDefault(true);
-    m_btnMegsem = new QPushButton(QStringLiteral("Mégsem"), this);
-    m_btnMegsem->setObjectName(QStringLiteral("btnMegsem"));
-    m_btnMegsem->setAutoDefault(false);
+    const OkMegsem okMegsem = OkMegsemGombok(this);
+    m_btnOK = okMegsem.ok;
+    m_btnMegsem = okMegsem.megsem;
     connect(m_btnOK, &QPushButton::clicked, this, &Tfrm_Tulajdonos::OkKattint);
-    connect(m_btnMegsem, &QPushButton::clicked, this, &QDialog::reject);
     auto *also = new QHBoxLayout;
     also->addWidget(kep, 0, Qt::AlignBottom);
     also->addStretch();

@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -284,4 +285,15 @@ void DatumMezo::Alkalmaz(bool reszis) {
     }
     if (reszis)
         m_beirt.clear();
+}
+
+OkMegsem OkMegsemGombok(QDialog *ablak) {
+    auto *ok = new QPushButton(QStringLiteral("OK"), ablak);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    auto *megsem = new QPushButton(QStringLiteral("Mégsem"), ablak);
+    megsem->setObjectName(QStringLiteral("btnMegsem"));
+    megsem->setAutoDefault(false);
+    QObject::connect(megsem, &QPushButton::clicked, ablak, &QDialog::reject);
+    return {ok, megsem};
 }

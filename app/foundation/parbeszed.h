@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <optional>
 
+class QDialog;
+class QPushButton;
 class QWidget;
 
 // Application font size (8..10), from "Defaults"/"FontSize".
@@ -28,6 +30,14 @@ inline constexpr int KiemeloSzin = 0x00B9FFFF; // marked grid column background 
 // the font size is applied; shown the first time, the window goes to its saved place or is centred on
 // the window that opened it, inside the work area (AblakElhelyez).
 void ParbeszedKonvencio(QWidget *ablak, bool enterLep = true);
+
+// The dialog's "OK" (btnOK, the default button) and "Mégsem" (btnMegsem, which rejects) buttons; the
+// caller connects OK and lays them out.
+struct OkMegsem {
+    QPushButton *ok;
+    QPushButton *megsem;
+};
+OkMegsem OkMegsemGombok(QDialog *ablak);
 
 // A date typed as text into a date field: "2026.12.01" (also with a closing dot, "-" or "/" between the
 // parts, or a two-digit year), "20261201", or a part of it counted from `alap`: "12.01" is 1 December of
