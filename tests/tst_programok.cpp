@@ -192,7 +192,10 @@ private slots:
         Tfrm_Programok f;
         QCOMPARE(Oszlop(f.Racs(), 0), (QStringList{"Másik régi", "Régi program"})); // shown at once
         QCOMPARE(Frissit(f), csere);
-        QCOMPARE(m_szerver->keresek, QList<QByteArray>{"/eszkozok/programok.php"});
+        // Qt's network layer may send a request again when the server cut the connection mid-answer.
+        QVERIFY(!m_szerver->keresek.isEmpty());
+        for (const QByteArray &k : m_szerver->keresek)
+            QCOMPARE(k, QByteArray("/eszkozok/programok.php"));
         QCOMPARE(Oszlop(f.Racs(), 0), nevek);
         QCOMPARE(TobbiTabla(), tobbi);
         if (!csere)
