@@ -183,16 +183,19 @@ void Tfrm_Tartozas::UjSor() {
     Frissit(tartozik);
 }
 
+std::optional<TartozasAllas> Tfrm_Tartozas::KonyvelendoTartozas(int kulcs) {
+    // Posting needs the right; a row gone meanwhile has nothing to post.
+    if (kulcs == -1 || !JogEllenoriz({&Jogok::torzsszerkeszt}, this))
+        return std::nullopt;
+    return TartozasBetolt(Tabla()->Adatbazis(), kulcs);
+}
+
 void Tfrm_Tartozas::Torlesztes() {
     const int kulcs = AktualisKulcs();
-    if (kulcs == -1)
-        return;
-    if (!JogEllenoriz({&Jogok::torzsszerkeszt}, this))
-        return;
-    const QSqlDatabase db = Tabla()->Adatbazis();
-    const std::optional<TartozasAllas> t = TartozasBetolt(db, kulcs);
+    const std::optional<TartozasAllas> t = KonyvelendoTartozas(kulcs);
     if (!t)
         return;
+    const QSqlDatabase db = Tabla()->Adatbazis();
     double osszeg = t->marad;
     if (!SzamBekeres(QStringLiteral("Törlesztés"), QStringLiteral("Add meg a törlesztett összeget"), osszeg))
         return;
@@ -210,14 +213,10 @@ void Tfrm_Tartozas::Torlesztes() {
 
 void Tfrm_Tartozas::Megadas() {
     const int kulcs = AktualisKulcs();
-    if (kulcs == -1)
-        return;
-    if (!JogEllenoriz({&Jogok::torzsszerkeszt}, this))
-        return;
-    const QSqlDatabase db = Tabla()->Adatbazis();
-    const std::optional<TartozasAllas> t = TartozasBetolt(db, kulcs);
+    const std::optional<TartozasAllas> t = KonyvelendoTartozas(kulcs);
     if (!t)
         return;
+    const QSqlDatabase db = Tabla()->Adatbazis();
     if (!TorlesztesHiba(t->marad, t->marad).isEmpty()) {
         HibaUzenet(MarRendezve, this);
         return;

@@ -40,6 +40,8 @@ private:
     void StatuszIr();
     int Kassza() const;
     QString PanelCim() const;
+    // The current loan for a posting command, after the rights check; nothing when either fails.
+    std::optional<TartozasAllas> KonyvelendoTartozas(int kulcs);
 
     bool m_nekemTartoznak;
     int m_eredmeny = -1;

@@ -169,6 +169,24 @@ QBarCategoryAxis *OszlopGrafikon(QChart *g, QBarSeries *sor, const QStringList &
     return x;
 }
 
+// One red bar a period, the value on each bar; returns the bars.
+QBarSet *IdoszakOszlopok(QChart *g, const QString &cim, const QList<IdoszakOsszeg> &sorok) {
+    QBarSet *s = OszlopSor(cim, Piros);
+    QStringList idoszakok;
+    double min = 0, max = 0;
+    for (const IdoszakOsszeg &o : sorok) {
+        idoszakok << o.idoszak;
+        *s << std::round(o.osszeg);
+        min = std::min(min, o.osszeg);
+        max = std::max(max, o.osszeg);
+    }
+    Tipp(s, idoszakok);
+    auto *sor = new QBarSeries;
+    sor->append(s);
+    OszlopGrafikon(g, sor, idoszakok, min * 1.1, max * 1.1);
+    return s;
+}
+
 QSqlDatabase AktualisDb() {
     return ScratchAdatbazis();
 }
@@ -440,20 +458,7 @@ Tfrm_chCsekkIdoszak::Tfrm_chCsekkIdoszak(const QSqlDatabase &db, const QString &
     QChart *g = Grafikon();
     g->setTitle(QStringLiteral("Csekk befizetések"));
     // The bars stand in period order.
-    const QList<IdoszakOsszeg> sorok = CsekkIdoszakAdatok(db, pido1, pido2);
-    QBarSet *s = OszlopSor(QStringLiteral("Csekk befizetések"), Piros);
-    QStringList idoszakok;
-    double min = 0, max = 0;
-    for (const IdoszakOsszeg &o : sorok) {
-        idoszakok << o.idoszak;
-        *s << std::round(o.osszeg);
-        min = std::min(min, o.osszeg);
-        max = std::max(max, o.osszeg);
-    }
-    Tipp(s, idoszakok);
-    auto *sor = new QBarSeries;
-    sor->append(s);
-    OszlopGrafikon(g, sor, idoszakok, min, max * 1.1);
+    IdoszakOszlopok(g, QStringLiteral("Csekk befizetések"), CsekkIdoszakAdatok(db, pido1, pido2));
     g->legend()->setVisible(false);
 }
 
@@ -573,23 +578,11 @@ void Tfrm_chElemzes::Frissit() {
     for (QAbstractAxis *t : g->axes())
         g->removeAxis(t), delete t;
     // The series keeps the title "Bevételek" in every direction; its colour stays red.
-    QBarSet *s = OszlopSor(QStringLiteral("Bevételek"), Piros);
-    QStringList idoszakok;
-    double min = 0, max = 0;
-    for (const IdoszakOsszeg &o : m_sorok) {
-        idoszakok << o.idoszak;
-        *s << std::round(o.osszeg);
-        min = std::min(min, o.osszeg);
-        max = std::max(max, o.osszeg);
-    }
-    Tipp(s, idoszakok);
+    QBarSet *s = IdoszakOszlopok(g, QStringLiteral("Bevételek"), m_sorok);
     connect(s, &QBarSet::hovered, this, [this](bool rajta, int i) {
         if (rajta)
             AktualisSor(i);
     });
-    auto *sor = new QBarSeries;
-    sor->append(s);
-    OszlopGrafikon(g, sor, idoszakok, min * (min < 0 ? 1.1 : 1), max * 1.1);
     g->legend()->setVisible(true);
     g->legend()->setAlignment(Qt::AlignBottom);
 
