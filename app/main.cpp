@@ -3,7 +3,7 @@
 #include <QTranslator>
 
 #include "app/foundation/hibakezelo.h"
-#include "app/ledger/main.h"
+#include "app/mainwindow/main.h"
 #include "shared/mappak.h"
 
 int main(int argc, char *argv[]) {

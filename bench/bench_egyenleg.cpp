@@ -23,7 +23,7 @@
 #include <string>
 #include <tuple>
 
-#include "app/ledger/egyenleg.h"
+#include "core/egyenleg.h"
 #include "shared/adatbazis.h"
 #include "shared/sema.h"
 

@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "app/ledger/archiv.h"
+#include "core/archiv.h"
 #include "bench/benchadat.h"
 #include "shared/adathalmaz.h"
 

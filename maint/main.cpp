@@ -5,6 +5,7 @@
 
 #include "maint/parancssor.h"
 #include "maint/upd_main.h"
+#include "shared/ablak/uzenetablak.h"
 #include "shared/mappak.h"
 
 int main(int argc, char *argv[]) {
@@ -21,6 +22,7 @@ int main(int argc, char *argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallerkert_Upd"));
+    UzenetAblakokBeallit();
     if (const QStringList maradek = QApplication::arguments().mid(1); !maradek.isEmpty()) {
         QTextStream ki(stdout);
         QTextStream hiba(stderr);

@@ -19,8 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "shared/adatbazisnyit.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/adatbazisnyit.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"
 #include "shared/mappak.h"

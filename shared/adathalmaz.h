@@ -11,7 +11,6 @@
 // SQLite cannot look up by key (GROUP BY, DISTINCT, LIMIT...), pages are read with LIMIT/OFFSET.
 // The page statement is prepared once per opening and released by Close().
 #include <QAbstractTableModel>
-#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -186,7 +185,7 @@ public:
     // Extra roles (background, foreground) supplied by the window.
     std::function<QVariant(int sor, int oszlop, int role)> kiegeszito;
     int kiemeltOszlop = -1; // painted in kiemeloSzin
-    QColor kiemeloSzin = QColor(0xFF, 0xFF, 0xB9);
+    QVariant kiemeloSzin; // a QColor set by the window (app/foundation/oszlopkiemel)
 
 private:
     TkLekerdezes *m_adat;

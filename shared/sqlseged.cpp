@@ -1,6 +1,5 @@
 #include "sqlseged.h"
 
-#include <QComboBox>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -108,11 +107,13 @@ QString SqlSzoveg(const QString &lekerdezes, const QString &alap) {
     return NullStr(ElsoErtek(lekerdezes), alap);
 }
 
-void KomboFeltolt(QComboBox *kombo, const QString &lekerdezes, const QString &mezo) {
+QStringList SqlOszlop(const QString &lekerdezes, const QString &mezo) {
+    QStringList l;
     QSqlQuery q = Futtat(lekerdezes);
     const int i = q.record().indexOf(mezo);
     while (q.next())
-        kombo->addItem(i < 0 ? QString() : NullStr(q.value(i)));
+        l << (i < 0 ? QString() : NullStr(q.value(i)));
+    return l;
 }
 
 sqlite3 *SqliteKezelo(const QSqlDatabase &db) {

@@ -4,10 +4,10 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <stdexcept>
 
-class QComboBox;
 struct sqlite3;
 
 class AdatbazisHiba : public std::runtime_error {
@@ -35,7 +35,7 @@ void SqlVegrehajt(const QString &utasitas);
 int SqlEgesz(const QString &lekerdezes, int alap);
 double SqlSzam(const QString &lekerdezes, double alap);
 QString SqlSzoveg(const QString &lekerdezes, const QString &alap);
-// Every row's field `mezo` appended (display text; null gives empty text); items are not cleared first.
-void KomboFeltolt(QComboBox *kombo, const QString &lekerdezes, const QString &mezo);
+// Every row's field `mezo` as display text (null gives empty text).
+QStringList SqlOszlop(const QString &lekerdezes, const QString &mezo);
 // The connection's raw SQLite handle; throws AdatbazisHiba when the connection is not an open SQLite one.
 sqlite3 *SqliteKezelo(const QSqlDatabase &db);

@@ -1,7 +1,5 @@
 #include "testsupport.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -9,7 +7,6 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 
 #include "shared/mappak.h"
 
@@ -41,24 +38,6 @@ QString TesztKornyezet::Gyoker() const {
 
 QString TesztKornyezet::ProgramMappa() const {
     return m_dir->path() + QStringLiteral("/prg");
-}
-
-void Modalban(std::function<void(QDialog *)> lepesek) {
-    QTimer::singleShot(0, [lepesek] {
-        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!d) {
-            QFAIL("no modal window is open");
-            return;
-        }
-        // The offscreen platform leaves the activation with the window the dialog was opened over.
-        d->activateWindow();
-        if (QApplication::activeWindow() != d)
-            QApplication::setActiveWindow(d);
-        [&] { QCOMPARE(QApplication::activeWindow(), d); }();
-        lepesek(d);
-        if (d->isVisible())
-            d->reject();
-    });
 }
 
 QString TablaLenyomat(const QSqlDatabase &db, const QString &tabla) {

@@ -1,13 +1,9 @@
 #pragma once
 // Test fixture helpers: a temporary home and working folder, pre-answered message boxes.
-#include <QApplication>
-#include <QDialog>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QVariant>
 #include <memory>
 
@@ -34,10 +30,6 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-// Runs the steps on the modal dialog once its event loop is running (call it just before the code
-// that opens the dialog). A dialog the steps left open is rejected, so a failed check never hangs.
-void Modalban(std::function<void(QDialog *)> lepesek);
-
 // Runs the statement with its values; a failure fails the running test with the engine's message and
 // the statement, and gives false.
 bool TesztSql(const QSqlDatabase &db, const QString &sql, const QList<QVariant> &ertekek = {});
@@ -47,58 +39,7 @@ QVariant TesztErtek(const QSqlDatabase &db, const QString &sql);
 // Every field of every row of the table in key order, to see that a failed action changed nothing.
 QString TablaLenyomat(const QSqlDatabase &db, const QString &tabla);
 
-// Handles the modal windows in the order they open: each step gets the next new modal window once
-// its event loop runs. A window left open with no step for it is rejected after a while, so a wrong
-// turn fails the test instead of hanging it.
-class Modalok : public QObject {
-public:
-    using Lepes = std::function<void(QWidget *)>;
-
-    explicit Modalok(QList<Lepes> lepesek) : m_lepesek(std::move(lepesek)) {
-        m_ora.setInterval(10);
-        connect(&m_ora, &QTimer::timeout, this, [this] { Figyel(); });
-        m_ora.start();
-    }
-    ~Modalok() override { m_ora.stop(); }
-
-    bool Elfogyott() const { return m_lepesek.isEmpty(); }
-    bool Beragadt() const { return m_beragadt; }
-
-private:
-    void Figyel() {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || m_fut) {
-            m_var = 0;
-            return;
-        }
-        // A window already handled (its step is over) or one with no step left.
-        if (w == m_utolso || m_lepesek.isEmpty()) {
-            if (++m_var > 300) {
-                m_beragadt = true;
-                if (auto *d = qobject_cast<QDialog *>(w))
-                    d->reject();
-            }
-            return;
-        }
-        m_utolso = w;
-        m_var = 0;
-        m_fut = true;
-        const Lepes lepes = m_lepesek.takeFirst();
-        // Run from a timer of its own: a step that opens a nested modal window blocks there, while
-        // this poll goes on for the nested one.
-        QTimer::singleShot(0, w, [this, w, lepes] {
-            m_fut = false;
-            // The offscreen platform leaves the activation with the window the dialog was opened over.
-            w->activateWindow();
-            QApplication::setActiveWindow(w);
-            lepes(w);
-        });
-    }
-
-    QList<Lepes> m_lepesek;
-    QPointer<QWidget> m_utolso;
-    QTimer m_ora;
-    bool m_fut = false;
-    bool m_beragadt = false;
-    int m_var = 0;
-};
+// The helpers for windows, in the suites that link the windows.
+#ifdef QT_WIDGETS_LIB
+#include "testablak.h"
+#endif

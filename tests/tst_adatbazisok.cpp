@@ -8,10 +8,10 @@
 
 #include "app/admin/adatbazisok.h"
 #include "app/foundation/konfig.h"
-#include "app/ledger/archiv.h"
+#include "core/archiv.h"
 #include "fokonyvminta.h"
 #include "shared/adatbazis.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/inifajl.h"
 #include "shared/mappak.h"
 #include "shared/sema.h"

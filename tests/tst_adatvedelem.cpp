@@ -12,8 +12,8 @@
 #include <zip.h>
 
 #include "app/foundation/konfig.h"
-#include "app/ledger/archiv.h"
-#include "app/ledger/main.h"
+#include "core/archiv.h"
+#include "app/mainwindow/main.h"
 #include "shared/adatbazis.h"
 #include "shared/inifajl.h"
 #include "shared/mai.h"

@@ -15,7 +15,7 @@
 
 #include "app/foundation/bekeres.h"
 #include "app/foundation/parbeszed.h"
-#include "shared/ablakhely.h"
+#include "shared/ablak/ablakhely.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"

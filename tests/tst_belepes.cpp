@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/admin/belepes.h"
-#include "app/admin/jelszo.h"
+#include "core/jelszo.h"
 #include "app/foundation/konfig.h"
 #include "shared/adatbazis.h"
 #include "shared/sqlseged.h"

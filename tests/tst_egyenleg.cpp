@@ -7,7 +7,7 @@
 #include <QSqlQuery>
 #include <sqlite3.h>
 
-#include "app/ledger/egyenleg.h"
+#include "core/egyenleg.h"
 #include "shared/adatbazis.h"
 #include "shared/sqlseged.h"
 #include "testsupport.h"

@@ -27,7 +27,7 @@
 #include "app/masterdata/torzsfix.h"
 #include "shared/adatbazis.h"
 #include "shared/adathalmaz.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/sqlitefuggveny.h"

@@ -12,7 +12,7 @@
 
 #include "app/foundation/parbeszed.h"
 #include "app/ledger/fokonyv.h"
-#include "app/ledger/main.h"
+#include "app/mainwindow/main.h"
 #include "fokonyvminta.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"

@@ -9,7 +9,7 @@
 
 #include "app/reports/grafikonablak.h"
 #include "shared/adatbazis.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/sqlseged.h"
 #include "testsupport.h"
 

@@ -6,7 +6,8 @@
 #include <QtTest>
 
 #include "app/foundation/akcio.h"
-#include "app/ledger/main.h"
+#include "app/online/webcim.h"
+#include "app/mainwindow/main.h"
 #include "app/online/hirfolyam.h"
 #include "app/online/programok.h"
 #include "fokonyvminta.h"

@@ -3,7 +3,7 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-#include "app/foundation/letoltes.h"
+#include "core/letoltes.h"
 #include "app/foundation/nyomtato.h"
 #include "httpszerver.h"
 #include "shared/adathalmaz.h"

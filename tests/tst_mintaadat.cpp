@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "app/foundation/mintaadat.h"
+#include "core/mintaadat.h"
 #include "shared/adatbazis.h"
 #include "testsupport.h"
 

@@ -21,13 +21,13 @@
 #include <QTableView>
 
 #include "app/foundation/konfig.h"
-#include "app/foundation/mintaadat.h"
+#include "core/mintaadat.h"
 #include "app/foundation/nyomtato.h"
 #include "app/ledger/fokonyv.h"
 #include "app/reports/rptRiportok.h"
 #include "shared/adatbazis.h"
 #include "shared/adathalmaz.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"

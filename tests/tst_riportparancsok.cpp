@@ -15,7 +15,7 @@
 #include "app/foundation/bekeres.h"
 #include "app/foundation/nyomtato.h"
 #include "app/ledger/fokonyv.h"
-#include "app/ledger/main.h"
+#include "app/mainwindow/main.h"
 #include "app/masterdata/torzslista.h"
 #include "app/reports/rptKimenet.h"
 #include "fokonyvminta.h"

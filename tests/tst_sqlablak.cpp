@@ -9,10 +9,10 @@
 #include <QtTest>
 
 #include "app/admin/sqlablak.h"
-#include "app/admin/sqlfuttatas.h"
-#include "app/ledger/egyenleg.h"
+#include "core/sqlfuttatas.h"
+#include "core/egyenleg.h"
 #include "fokonyvminta.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/sqlseged.h"
 #include "testsupport.h"
 

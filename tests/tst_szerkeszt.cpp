@@ -15,7 +15,7 @@
 #include <functional>
 #include <sqlite3.h>
 
-#include "app/foundation/mintaadat.h"
+#include "core/mintaadat.h"
 #include "app/foundation/parbeszed.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"

@@ -14,12 +14,12 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/foundation/mintaadat.h"
+#include "core/mintaadat.h"
 #include "app/ledger/fokonyv.h"
 #include "maint/upd_main.h"
 #include "maint/updmunka.h"
 #include "shared/adatbazis.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
 #include "shared/sema.h"

@@ -7,7 +7,7 @@
 #include <QtTest>
 
 #include "app/foundation/hibakezelo.h"
-#include "app/ledger/egyenleg.h"
+#include "core/egyenleg.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/szerkeszt.h"
 #include "app/masterdata/torzsadat.h"

@@ -25,12 +25,11 @@
 #include "app/foundation/konfig.h"
 #include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
-#include "app/ledger/archiv.h"
-#include "app/ledger/main.h"
+#include "core/archiv.h"
 #include "app/masterdata/torzsadat.h"
-#include "shared/ablakhely.h"
+#include "shared/ablak/ablakhely.h"
 #include "shared/adatbazis.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
@@ -176,7 +175,7 @@ QString MentesiMappa(QWidget *szulo) {
 bool AdatbazisMentes(const QString &mappa, QWidget *szulo) {
     const QString hova = MentesiMappa(szulo);
     const QString fajl = FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("Adatbázis mentése"), hova,
-                                       Tfrm_Main::ArchivFajlNev(Ma()),
+                                       ArchivFajlNev(Ma()),
                                        QStringLiteral("ZIP archivumok (*.zip)"), QStringLiteral("zip")},
                                       szulo);
     if (fajl.isEmpty())

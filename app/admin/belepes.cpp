@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/admin/jelszo.h"
+#include "core/jelszo.h"
 #include "app/foundation/bekeres.h"
 #include "app/foundation/parbeszed.h"
 #include "shared/sqlseged.h"

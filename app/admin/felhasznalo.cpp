@@ -12,7 +12,7 @@
 #include <QTableView>
 
 #include "app/admin/belepes.h"
-#include "app/admin/jelszo.h"
+#include "core/jelszo.h"
 #include "shared/kozos.h"
 #include "shared/uzenet.h"
 

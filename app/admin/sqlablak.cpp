@@ -18,12 +18,12 @@
 #include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
 
-#include "app/admin/sqlfuttatas.h"
+#include "core/sqlfuttatas.h"
 #include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/parbeszed.h"
-#include "shared/ablakhely.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/ablakhely.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/mappak.h"
 #include "shared/sqlseged.h"
 #include "shared/uzenet.h"

@@ -11,7 +11,7 @@
 
 #include "app/foundation/parbeszed.h"
 #include "app/masterdata/torzslista.h"
-#include "shared/ablakhely.h"
+#include "shared/ablak/ablakhely.h"
 #include "shared/adathalmaz.h"
 #include "shared/kozos.h"
 #include "shared/sema.h"

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QToolBar>
 
-#include "app/cheques/csekklogika.h"
+#include "core/csekklogika.h"
 #include "app/masterdata/torzslista.h"
 #include "shared/kozos.h"
 
@@ -44,4 +44,21 @@ void ElvalasztokElrejt(TTorzsLista *lista) {
 QString DatumKijelzes(const QVariant &v) {
     const QDate d = TaroltDatum(v);
     return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd.")) : NullStr(v);
+}
+
+CsekkCellaSzin CsekkCellaSzinek(const QVariant &fizetve, const QVariant &hatido, bool kiemelt, bool kijelolt,
+                                const QDate &ma) {
+    CsekkCellaSzin c;
+    if (kijelolt)
+        return c;
+    const QString f = NullStr(fizetve);
+    const QDate h = TaroltDatum(hatido);
+    if (f == QLatin1String("N") && h.isValid() && h < ma) {
+        c.betu = QColor(0x80, 0x00, 0x00);
+        if (!kiemelt)
+            c.hatter = QColor(0xFF, 0xEC, 0xEC);
+    } else if (f == QLatin1String("I") && !kiemelt) {
+        c.hatter = QColor(0xD9, 0xFF, 0xEC);
+    }
+    return c;
 }

@@ -11,13 +11,13 @@
 #include <QToolBar>
 
 #include "app/cheques/ablakseged.h"
-#include "app/cheques/csekklogika.h"
+#include "core/csekklogika.h"
 #include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
 #include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
-#include "app/ledger/main.h"
+#include "core/jogosultsag.h"
 #include "app/masterdata/torzsadat.h"
 #include "app/masterdata/valasztok.h"
 #include "app/reports/rptRiportok.h"

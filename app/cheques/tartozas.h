@@ -3,7 +3,7 @@
 // with every repayment posted into the ledger of the cash box shown in the main window.
 #include <QDialog>
 
-#include "app/cheques/tartozaslogika.h"
+#include "core/tartozaslogika.h"
 #include "app/masterdata/torzslista.h"
 
 class QDateEdit;

@@ -24,149 +24,18 @@
 #include "app/foundation/akcio.h"
 #include "app/foundation/konfig.h"
 #include "app/foundation/parbeszed.h"
-#include "exportseged.h"
+#include "core/exportseged.h"
+#include "core/htmliro.h"
+#include "hatarolt.h"
 #include "mapimail.h"
-#include "shared/ablakhely.h"
+#include "shared/ablak/ablakhely.h"
 #include "shared/adathalmaz.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
 #include "shared/sqlseged.h"
 #include "shared/uzenet.h"
-
-namespace {
-constexpr int MaxOszlop = 50;
-
-QString Igazitas(Qt::Alignment a) {
-    if (a & Qt::AlignRight)
-        return QStringLiteral("<p align=\"right\">");
-    if (a & Qt::AlignHCenter)
-        return QStringLiteral("<p align=\"center\">");
-    return QString();
-}
-
-QString AltalanosSzam(double d) {
-    std::string p;
-    return QString::fromStdString(std::string(ValosSzoveg(d, QString(TizedesJel()).toStdString(), p)));
-}
-
-// The page's lines, joined by CRLF at the end.
-class Lap {
-public:
-    explicit Lap(bool lekerdezes) : m_lekerdezes(lekerdezes) {}
-
-    void Fej(const QString &cim, const QString &alcim) {
-        const QString c = HtmlKodol(cim);
-        if (m_lekerdezes)
-            m_sorok << QStringLiteral("<!DOCTYPE html>");
-        m_sorok << QStringLiteral("<html>");
-        if (!m_lekerdezes)
-            m_sorok << QString();
-        m_sorok << QStringLiteral("<head>") << QStringLiteral("<meta charset=\"utf-8\">")
-                << QStringLiteral("<title>") + c + QStringLiteral("</title>")
-                << QStringLiteral("<meta name=\"GENERATOR\" content=\"Kektoll Bt. Grid2Html\">")
-                << QStringLiteral("</head>");
-        if (!m_lekerdezes)
-            m_sorok << QString();
-        m_sorok << QStringLiteral("<body>")
-                << QStringLiteral("<p><strong><font face=\"Verdana\" size=\"2\">") + c +
-                       QStringLiteral("</font></strong></p>")
-                << QStringLiteral("<p><strong><font face=\"Verdana\" size=\"1\">") + HtmlKodol(alcim) +
-                       QStringLiteral("</font></strong></p>")
-                << QStringLiteral("<div align=\"center\"><center>") << QString()
-                << QStringLiteral("<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\" width=\"90%\">");
-    }
-
-    // A grey, bold row: the heading row or the totals row.
-    void SzurkeSor(const QList<HtmlOszlop> &oszlopok, const QStringList &szovegek) {
-        m_sorok << QStringLiteral("  <tr>");
-        for (int i = 0; i < oszlopok.size(); ++i)
-            m_sorok << QStringLiteral("    <td width=\"%1%\" bgcolor=\"#C0C0C0\"><font face=\"Verdana\" "
-                                      "size=\"1\"><strong>")
-                               .arg(oszlopok[i].szelesseg) +
-                           Igazitas(oszlopok[i].igazitas) + HtmlKodol(szovegek.value(i)) +
-                           QStringLiteral("</strong></font></td>");
-        m_sorok << QStringLiteral("  </tr>");
-    }
-
-    void Sor(const QList<HtmlOszlop> &oszlopok, const QStringList &szovegek) {
-        m_sorok << QStringLiteral("  <tr>");
-        for (int i = 0; i < oszlopok.size(); ++i)
-            m_sorok << QStringLiteral("    <td width=\"%1%\"><font face=\"Verdana\" size=\"1\">")
-                               .arg(oszlopok[i].szelesseg) +
-                           Igazitas(oszlopok[i].igazitas) + HtmlKodol(szovegek.value(i)) +
-                           QStringLiteral("</font></td>");
-        m_sorok << QStringLiteral("  </tr>");
-    }
-
-    void Lab(int sorok) {
-        m_sorok << QStringLiteral("</table>") << QStringLiteral("</center></div>") << QString();
-        if (!m_lekerdezes)
-            m_sorok << QStringLiteral("<p><font face=\"Verdana\" size=\"1\">Összesen %1 sor.</font></p>")
-                           .arg(sorok)
-                    << QString();
-        m_sorok << QStringLiteral("<p><font face=\"Verdana\" size=\"1\">") +
-                       Most().toString(QStringLiteral("yyyy.MM.dd hh:mm:ss")) + QStringLiteral("</font></p>")
-                << QString()
-                << QStringLiteral("<p><font face=\"Courier New\" size=\"1\">") +
-                       HtmlKodol(QApplication::applicationName()) + QStringLiteral(" 1.0.0.1</font></p>")
-                << QString() << QStringLiteral("</body>") << QStringLiteral("</html>");
-    }
-
-    QStringList &Sorok() { return m_sorok; }
-    QByteArray Bajtok() const {
-        return (m_sorok.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-    }
-
-private:
-    bool m_lekerdezes;
-    QStringList m_sorok;
-};
-
-QStringList Fejlecek(const QList<HtmlOszlop> &oszlopok) {
-    QStringList s;
-    for (const HtmlOszlop &o : oszlopok)
-        s << o.cim;
-    return s;
-}
-
-// The current row's value as the query page shows it.
-QString CellaSzoveg(sqlite3_stmt *st, int i, MezoFajta fajta) {
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_NULL:
-        return QString();
-    case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(st, i));
-    case SQLITE_FLOAT:
-        return AltalanosSzam(sqlite3_column_double(st, i));
-    case SQLITE_BLOB:
-        return QStringLiteral("BLOB");
-    default: {
-        const std::string_view v(reinterpret_cast<const char *>(sqlite3_column_text(st, i)),
-                                 size_t(sqlite3_column_bytes(st, i)));
-        std::string d;
-        if (fajta == MezoFajta::Datum && DatumSzovegbe(v, d))
-            return QString::fromStdString(d);
-        return QString::fromUtf8(v.data(), qsizetype(v.size()));
-    }
-    }
-}
-
-bool SzamTipus(const QString &deklaralt) {
-    const QString t = deklaralt.toUpper();
-    return t.contains(QLatin1String("INT")) || t.contains(QLatin1String("REAL")) ||
-           t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")) ||
-           t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("DEC"));
-}
-} // namespace
-
-int HtmlSzazalek(int oszlopSzelesseg, int racsSzelesseg) {
-    if (racsSzelesseg <= 0)
-        return 0;
-    // Default floating point rounding: to nearest, a half to the even neighbour.
-    return int(std::nearbyint(double(oszlopSzelesseg) / double(racsSzelesseg) * 100.0));
-}
 
 QList<HtmlOszlop> RacsHtmlOszlopok(const QTableView &racs) {
     QList<HtmlOszlop> o;
@@ -219,9 +88,9 @@ QByteArray RacsHtmlLap(const QTableView &racs, const QString &cim, const QString
     for (int i = 0; i < oszlopok.size(); ++i)
         osszegOszlop[i] = osszegzett.contains(oszlopok[i].mezo.toLower());
 
-    Lap lap(false);
+    HtmlLap lap(false);
     lap.Fej(cim, QString());
-    lap.SzurkeSor(oszlopok, Fejlecek(oszlopok));
+    lap.SzurkeSor(oszlopok, HtmlFejlecek(oszlopok));
     const int sorok = m ? m->rowCount() : 0;
     for (int r = 0; r < sorok; ++r) {
         QStringList szovegek;
@@ -244,79 +113,12 @@ QByteArray RacsHtmlLap(const QTableView &racs, const QString &cim, const QString
                 continue;
             }
             const TkOszlop *t = tk ? &tk->Oszlopok().at(modellOszlop[i]) : nullptr;
-            szovegek << (t && t->formazo ? t->formazo(QVariant(osszegek[i])) : AltalanosSzam(osszegek[i]));
+            szovegek << (t && t->formazo ? t->formazo(QVariant(osszegek[i])) : HtmlAltalanosSzam(osszegek[i]));
         }
         lap.SzurkeSor(oszlopok, szovegek);
     }
     lap.Lab(sorok);
     return lap.Bajtok();
-}
-
-QByteArray LekerdezesHtmlLap(const TkLekerdezes &lekerdezes, const QStringList &oszlopLista,
-                             const QString &cim, const QString &alcim, const ExportHaladas &haladas) {
-    TkSoronkent s(lekerdezes);
-    QList<HtmlOszlop> oszlopok;
-    QList<int> index;
-    QList<MezoFajta> fajtak;
-    QList<bool> ismert; // the alignment is known from the declared type
-    for (const QString &sor : oszlopLista.mid(0, MaxOszlop)) {
-        const QStringList r = sor.split(QLatin1Char(';'));
-        bool jo = r.size() >= 3;
-        const int szel = jo ? r[2].trimmed().toInt(&jo) : 0;
-        if (!jo)
-            throw AdatbazisHiba(QStringLiteral("Hibás oszlopleírás: %1").arg(sor));
-        int ix = -1;
-        for (int i = 0; i < s.MezoSzam(); ++i)
-            if (s.MezoNev(i).compare(r[0].trimmed(), Qt::CaseInsensitive) == 0)
-                ix = i;
-        if (ix < 0)
-            throw AdatbazisHiba(QStringLiteral("Ismeretlen mező: %1").arg(r[0].trimmed()));
-        const QString dekl = s.DeklaraltTipus(ix);
-        oszlopok << HtmlOszlop{r[0].trimmed(), r[1], szel, SzamTipus(dekl) ? Qt::AlignRight : Qt::AlignLeft};
-        index << ix;
-        fajtak << FajtaDeklaraltbol(dekl);
-        ismert << !dekl.isEmpty();
-    }
-    // Rows first: an expression column takes its alignment from its first value.
-    QList<QStringList> sorok;
-    const qint64 osszes = lekerdezes.RecordCount();
-    while (s.Kovetkezo()) {
-        QStringList szovegek;
-        for (int i = 0; i < oszlopok.size(); ++i) {
-            szovegek << CellaSzoveg(s.Utasitas(), index[i], fajtak[i]);
-            if (!ismert[i] && sqlite3_column_type(s.Utasitas(), index[i]) != SQLITE_NULL) {
-                const int t = sqlite3_column_type(s.Utasitas(), index[i]);
-                oszlopok[i].igazitas =
-                    t == SQLITE_INTEGER || t == SQLITE_FLOAT ? Qt::AlignRight : Qt::AlignLeft;
-                ismert[i] = true;
-            }
-        }
-        sorok << szovegek;
-        if (haladas && sorok.size() % 10 == 0)
-            haladas(sorok.size(), osszes);
-    }
-    Lap lap(true);
-    lap.Fej(cim, alcim);
-    lap.SzurkeSor(oszlopok, Fejlecek(oszlopok));
-    for (const QStringList &sz : sorok)
-        lap.Sor(oszlopok, sz);
-    lap.Lab(int(sorok.size()));
-    return lap.Bajtok();
-}
-
-QString HtmlFajlIr(const QString &fajl, const QByteArray &lap) {
-    const QFileInfo fi(fajl);
-    if (!QDir().mkpath(fi.absolutePath()))
-        return QStringLiteral("A mappa nem hozható létre: %1").arg(fi.absolutePath());
-    QSaveFile f(fajl);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    if (f.write(lap) != lap.size() || !f.commit()) {
-        const QString hiba = f.errorString();
-        f.cancelWriting();
-        return hiba;
-    }
-    return QString();
 }
 
 // ---- The dialog ------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "hatarolt.h" // ExportHaladas
+#include "core/htmliro.h"
 
 class QAbstractItemModel;
 class QCheckBox;
@@ -19,15 +19,7 @@ class QTableView;
 class QToolButton;
 class TkLekerdezes;
 
-struct HtmlOszlop {
-    QString mezo;
-    QString cim;
-    int szelesseg = 0; // percent of the table
-    Qt::Alignment igazitas = Qt::AlignLeft;
-};
 
-// A column's share of the grid in whole percent; a half goes to the even neighbour.
-int HtmlSzazalek(int oszlopSzelesseg, int racsSzelesseg);
 
 // The grid's columns bound to a field (a TkAdatModell's columns with a field; for any other model every
 // column, named by its heading), hidden ones left out, with their widths in percent of the grid.
@@ -38,13 +30,7 @@ QList<HtmlOszlop> RacsHtmlOszlopok(const QTableView &racs);
 // the column shows its values.
 QByteArray RacsHtmlLap(const QTableView &racs, const QString &cim, const QString &osszegMezok,
                        const ExportHaladas &haladas = {});
-// The page of the query's rows under the column list ("mezo;heading;width percent", up to 50).
-// Throws AdatbazisHiba for a failing query, a field the query lacks or a malformed column entry.
-QByteArray LekerdezesHtmlLap(const TkLekerdezes &lekerdezes, const QStringList &oszlopok, const QString &cim,
-                             const QString &alcim, const ExportHaladas &haladas = {});
 
-// Writes the page, creating missing folders; empty text on success, else the reason.
-QString HtmlFajlIr(const QString &fajl, const QByteArray &lap);
 
 // "Html export" of a list window: asks the file name (proposed in the HTML folder setting, else the
 // working folder, from the title) and writes the grid's page; the dialog's "E-Mail" hands it to the mail

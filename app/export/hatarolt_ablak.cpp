@@ -17,11 +17,11 @@
 
 #include "app/foundation/akcio.h"
 #include "app/foundation/parbeszed.h"
-#include "exportseged.h"
+#include "core/exportseged.h"
 #include "hatarolt.h"
-#include "shared/ablakhely.h"
+#include "shared/ablak/ablakhely.h"
 #include "shared/adathalmaz.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/mappak.h"
 #include "shared/uzenet.h"
 
@@ -284,4 +284,8 @@ void HataroltExport(TkLekerdezes *adat, const QString &javasoltNev, const QHash<
         return;
     Tfrm_Hatarolt ablak(adat, javasoltNev, cimkek, szulo);
     ablak.exec();
+}
+
+void AblakHelyBetolt(QWidget *ablak) {
+    AblakElhelyez(ablak, ablak->objectName());
 }

@@ -19,7 +19,7 @@
 
 #include "app/foundation/parbeszed.h"
 #include "bekeres.h"
-#include "shared/ablakhely.h"
+#include "shared/ablak/ablakhely.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/sqlseged.h"

@@ -14,6 +14,7 @@
 #include "app/foundation/hibajelentes.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
+#include "shared/ablak/uzenetablak.h"
 #include "shared/sqlseged.h"
 #include "shared/uzenet.h"
 
@@ -127,7 +128,9 @@ void AlkalmazasHiba(const QString &hibaSzoveg) {
     KulsoMegnyit(HibajelentesCim(ablak, hibaSzoveg).toString(QUrl::FullyEncoded));
 }
 
-TkAlkalmazas::TkAlkalmazas(int &argc, char **argv) : QApplication(argc, argv) {}
+TkAlkalmazas::TkAlkalmazas(int &argc, char **argv) : QApplication(argc, argv) {
+    UzenetAblakokBeallit();
+}
 
 bool TkAlkalmazas::notify(QObject *cel, QEvent *e) {
     if (e->type() == QEvent::Wheel && cel->isWidgetType()) {

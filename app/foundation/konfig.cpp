@@ -5,9 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/foundation/mintaadat.h"
+#include "core/mintaadat.h"
 #include "shared/adatbazis.h"
-#include "shared/adatbazisnyit.h"
+#include "shared/ablak/adatbazisnyit.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
@@ -59,11 +59,6 @@ QString ElsoInditasHiba(const QString &mit, const QString &hiba) {
     return mit + QStringLiteral("\r\n") + hiba;
 }
 } // namespace
-
-TBeall &Beall() {
-    static TBeall b;
-    return b;
-}
 
 bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam) {
     const QDate ma = maParam.isValid() ? maParam : Ma();

@@ -6,33 +6,9 @@
 #include <QStringList>
 #include <functional>
 
-#include "shared/adatbazisnyit.h"
+#include "core/beall.h"
+#include "shared/ablak/adatbazisnyit.h"
 
-struct Jogok {
-    bool rendszergazda = false;
-    bool torzsszerkeszt = false;
-    bool szerkeszthet = false;
-    bool torolhet = false;
-};
-
-struct TBeall {
-    bool lookFor = false; // overdue cheque reminder after start
-    int left = 0, top = 0, width = 777, height = 550;
-    bool fullScreen = false;
-    QString adatMappa;    // the chosen data folder
-    QString adatbazisNev; // its display name
-    int kasszatipKi = -1, kasszatipVissza = -1;
-    bool vanBelep = false;
-    Jogok jogok;         // of the logged-in user
-    QString felhasznalo; // the logged-in user
-    int fontSize = 10;
-    int kassza = 1; // AktualisKassza
-    QString kasszaNev = QStringLiteral("Tállérkert");
-    QString htmlPath;
-    QString archived;
-};
-
-TBeall &Beall(); // the one settings record of the running application
 
 // Chooses the database: names, entries -> position or -1. The default is the choice dialog.
 using AdatbazisValaszto = std::function<int(const QStringList &nevek, const QStringList &bejegyzesek)>;

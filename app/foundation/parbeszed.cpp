@@ -1,5 +1,7 @@
 #include "parbeszed.h"
 
+#include "shared/sqlseged.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -19,7 +21,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include "shared/ablakhely.h"
+#include "shared/ablak/ablakhely.h"
 
 namespace {
 int g_betuMeret = 10;
@@ -296,4 +298,8 @@ OkMegsem OkMegsemGombok(QDialog *ablak) {
     megsem->setAutoDefault(false);
     QObject::connect(megsem, &QPushButton::clicked, ablak, &QDialog::reject);
     return {ok, megsem};
+}
+
+void KomboFeltolt(QComboBox *kombo, const QString &lekerdezes, const QString &mezo) {
+    kombo->addItems(SqlOszlop(lekerdezes, mezo));
 }

@@ -31,6 +31,10 @@ inline constexpr int KiemeloSzin = 0x00B9FFFF; // marked grid column background 
 // the window that opened it, inside the work area (AblakElhelyez).
 void ParbeszedKonvencio(QWidget *ablak, bool enterLep = true);
 
+// Every row's field `mezo` appended to the combo box (display text); items are not cleared first.
+class QComboBox;
+void KomboFeltolt(QComboBox *kombo, const QString &lekerdezes, const QString &mezo);
+
 // The dialog's "OK" (btnOK, the default button) and "Mégsem" (btnMegsem, which rejects) buttons; the
 // caller connects OK and lays them out.
 struct OkMegsem {

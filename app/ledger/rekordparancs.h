@@ -5,7 +5,7 @@
 #include <QDate>
 #include <optional>
 
-#include "app/ledger/egyenleg.h"
+#include "core/egyenleg.h"
 
 class Fokonyv;
 class QWidget;

@@ -15,10 +15,10 @@
 
 #include "app/foundation/konfig.h"
 #include "app/foundation/parbeszed.h"
-#include "app/ledger/main.h"
+#include "core/jogosultsag.h"
 #include "app/masterdata/torzslista.h"
 #include "app/masterdata/valasztok.h"
-#include "shared/ablakhely.h"
+#include "shared/ablak/ablakhely.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/sqlseged.h"

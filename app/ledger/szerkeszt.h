@@ -5,7 +5,7 @@
 #include <QSqlDatabase>
 #include <optional>
 
-#include "app/ledger/egyenleg.h"
+#include "core/egyenleg.h"
 
 class QDateEdit;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "app/ledger/egyenleg.h"
+#include "core/egyenleg.h"
 #include "app/masterdata/torzsadat.h"
 #include "app/masterdata/valasztok.h"
 #include "shared/kozos.h"

@@ -27,7 +27,7 @@
 #include "app/foundation/parbeszed.h"
 #include "app/masterdata/torzsadat.h"
 #include "app/reports/rptRiportok.h"
-#include "shared/ablakhely.h"
+#include "shared/ablak/ablakhely.h"
 #include "shared/kozos.h"
 #include "shared/sema.h"
 #include "shared/sqlseged.h"

@@ -8,8 +8,9 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "app/foundation/letoltes.h"
-#include "shared/ablakhely.h"
+#include "app/online/webcim.h"
+#include "core/letoltes.h"
+#include "shared/ablak/ablakhely.h"
 #include "shared/inifajl.h"
 #include "shared/mappak.h"
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/online/szolgaltatas.h"
+#include "core/szolgaltatas.h"
 
 class QCheckBox;
 class QLabel;

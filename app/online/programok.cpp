@@ -10,6 +10,7 @@
 #include <QTableView>
 
 #include "app/foundation/akcio.h"
+#include "app/online/webcim.h"
 #include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
 #include "shared/kozos.h"

@@ -3,9 +3,9 @@
 // the catalogue service in the background each time the window opens.
 #include <QTimer>
 
-#include "app/foundation/letoltes.h"
+#include "core/letoltes.h"
 #include "app/masterdata/torzslista.h"
-#include "app/online/szolgaltatas.h"
+#include "core/szolgaltatas.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -8,7 +8,7 @@
 #include <QSqlDatabase>
 #include <functional>
 
-#include "app/reports/grafikonadat.h"
+#include "core/grafikonadat.h"
 
 class QButtonGroup;
 class QChart;

@@ -17,9 +17,9 @@
 
 #include "app/foundation/nyomtato.h"
 #include "app/foundation/parbeszed.h"
-#include "shared/ablakhely.h"
+#include "shared/ablak/ablakhely.h"
 #include "shared/adathalmaz.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/inifajl.h"
 #include "shared/mappak.h"
 #include "shared/sqlseged.h"

@@ -1,4 +1,4 @@
-#include "hatarolt.h"
+#include "exportiro.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exportseged.h"
+#include "core/exportseged.h"
 #include "shared/adathalmaz.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
-#include "app/ledger/egyenleg.h"
+#include "core/egyenleg.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -150,23 +150,6 @@ void CsekkVisszavon(const QSqlDatabase &db, int csekkfizet) {
     SqlFuttat(db,
               QStringLiteral("UPDATE csekkfizet SET fizetve = 'N', dat_fizetve = NULL WHERE csekkfizet = ?"),
               {csekkfizet});
-}
-
-CsekkCellaSzin CsekkCellaSzinek(const QVariant &fizetve, const QVariant &hatido, bool kiemelt, bool kijelolt,
-                                const QDate &ma) {
-    CsekkCellaSzin c;
-    if (kijelolt)
-        return c;
-    const QString f = NullStr(fizetve);
-    const QDate h = TaroltDatum(hatido);
-    if (f == QLatin1String("N") && h.isValid() && h < ma) {
-        c.betu = QColor(0x80, 0x00, 0x00);
-        if (!kiemelt)
-            c.hatter = QColor(0xFF, 0xEC, 0xEC);
-    } else if (f == QLatin1String("I") && !kiemelt) {
-        c.hatter = QColor(0xD9, 0xFF, 0xEC);
-    }
-    return c;
 }
 
 QStringList LejartCsekkSql() {

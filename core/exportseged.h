@@ -2,7 +2,6 @@
 // Value forms shared by the export writers.
 #include <QString>
 
-class QWidget;
 #include <string>
 #include <string_view>
 
@@ -22,5 +21,3 @@ size_t Utf8Hossz(const char *p, size_t n);
 // &, <, >, " and ' as HTML entities.
 QString HtmlKodol(const QString &szoveg);
 
-// The saved position of the window; the first time, centred on its parent.
-void AblakHelyBetolt(QWidget *ablak);

@@ -1,4 +1,4 @@
-#include "app/reports/grafikonadat.h"
+#include "core/grafikonadat.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/admin/jogosultsag.h" // the one rights check, for the windows that post ledger rows
+#include "core/jogosultsag.h" // the one rights check, for the windows that post ledger rows
 #include "app/foundation/konfig.h"
 
 class QAction;

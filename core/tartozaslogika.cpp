@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
-#include "app/ledger/egyenleg.h"
+#include "core/egyenleg.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 

@@ -10,10 +10,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "inifajl.h"
-#include "kozos.h"
-#include "mappak.h"
-#include "uzenet.h"
+#include "shared/inifajl.h"
+#include "shared/kozos.h"
+#include "shared/mappak.h"
+#include "shared/uzenet.h"
 
 Tfrm_AdatbazisNyitBDE::Tfrm_AdatbazisNyitBDE(const QStringList &nevek, const QStringList &bejegyzesek,
                                              const QString &cim, QWidget *szulo)

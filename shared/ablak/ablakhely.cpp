@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "inifajl.h"
+#include "shared/inifajl.h"
 
 QRect MunkaTerulet() {
     if (QScreen *s = QGuiApplication::primaryScreen())

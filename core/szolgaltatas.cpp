@@ -7,8 +7,7 @@
 #include <QStringDecoder>
 #include <QUrl>
 
-#include "app/foundation/akcio.h"
-#include "app/ledger/egyenleg.h"
+#include "core/egyenleg.h"
 #include "shared/adatbazis.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"
@@ -85,18 +84,6 @@ bool Webcim(const QString &cim) {
            !u.host().isEmpty();
 }
 
-bool WebcimMegnyit(const QString &cim, QWidget *szulo) {
-    if (cim.trimmed().isEmpty())
-        return false;
-    if (!Webcim(cim)) {
-        Figyelmeztet(
-            QStringLiteral("Ez a hivatkozás nem webcím, ezért nem nyitom meg:\n%1").arg(cim.left(255)),
-            szulo);
-        return false;
-    }
-    KulsoMegnyit(cim.trimmed());
-    return true;
-}
 
 std::optional<QString> ValaszSzoveg(const QByteArray &valasz) {
     QStringDecoder dekoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -231,3 +231,7 @@ bool AdatbazisArchival(const QString &mappa, const QString &zipFajl, QString *hi
         return hibas(QStringLiteral("Az archívum nem írható: ") + QDir::toNativeSeparators(zipFajl));
     return true;
 }
+
+QString ArchivFajlNev(const QDate &nap) {
+    return nap.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".zip");
+}

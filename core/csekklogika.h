@@ -2,7 +2,6 @@
 // What the cheque windows decide, without a window: the due date of a slip in a period, the generation
 // of a period's slips, paying and reversing a slip with its optional ledger row, the list's totals and
 // colours, and the overdue reminder's statement.
-#include <QColor>
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -49,14 +48,6 @@ void CsekkVisszavon(const QSqlDatabase &db, int csekkfizet);
 inline const QString CsekkFizetveUzenet =
     QStringLiteral("A csekk kifizetése már megtörtént, nem módosítható");
 
-// The colours of a cell of the payment list (invalid: the grid's own). kiemelt: the marked column;
-// kijelolt: the current row. Unpaid and due before today: dark red on light pink; paid: light green.
-struct CsekkCellaSzin {
-    QColor betu;
-    QColor hatter;
-};
-CsekkCellaSzin CsekkCellaSzinek(const QVariant &fizetve, const QVariant &hatido, bool kiemelt, bool kijelolt,
-                                const QDate &ma);
 
 // The overdue reminder's statement, line by line, with the date parameter :d1.
 QStringList LejartCsekkSql();

@@ -1,4 +1,4 @@
-#include "main.h"
+#include "app/mainwindow/main.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -33,7 +33,7 @@
 #include "app/admin/beallit.h"
 #include "app/admin/belepes.h"
 #include "app/admin/felhasznalo.h"
-#include "app/admin/jogosultsag.h"
+#include "core/jogosultsag.h"
 #include "app/admin/sqlablak.h"
 #include "app/admin/tulajdonos.h"
 #include "app/cheques/csekkfizet.h"
@@ -47,8 +47,8 @@
 #include "app/foundation/nyomtato.h"
 #include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
-#include "app/ledger/archiv.h"
-#include "app/ledger/egyenleg.h"
+#include "core/archiv.h"
+#include "core/egyenleg.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
 #include "app/masterdata/valasztok.h"
@@ -56,9 +56,9 @@
 #include "app/online/programok.h"
 #include "app/reports/grafikonablak.h"
 #include "app/reports/rptRiportok.h"
-#include "shared/ablakhely.h"
+#include "shared/ablak/ablakhely.h"
 #include "shared/adatbazis.h"
-#include "shared/fajldialogus.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
@@ -900,7 +900,7 @@ void Tfrm_Main::BetuMeretValt(int lepes) {
 }
 
 QString Tfrm_Main::ArchivFajlNev(const QDate &nap) {
-    return nap.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".zip");
+    return ::ArchivFajlNev(nap);
 }
 
 void Tfrm_Main::Archival() {

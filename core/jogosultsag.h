@@ -3,7 +3,7 @@
 // action that needs a right.
 #include <QList>
 
-#include "app/foundation/konfig.h"
+#include "core/beall.h"
 
 class QWidget;
 

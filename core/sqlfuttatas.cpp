@@ -1,10 +1,10 @@
-#include "app/admin/sqlfuttatas.h"
+#include "core/sqlfuttatas.h"
 
 #include <QSqlQuery>
 #include <cstring>
 #include <sqlite3.h>
 
-#include "app/ledger/egyenleg.h"
+#include "core/egyenleg.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 

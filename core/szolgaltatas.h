@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-#include "app/foundation/letoltes.h"
+#include "core/letoltes.h"
 
 class QWidget;
 
@@ -33,9 +33,6 @@ void UtolsoHirMent(int hir);
 
 // True for an absolute http or https address with a host name; only such links are opened.
 bool Webcim(const QString &cim);
-// Opens a link from a service in the browser (through KulsoMegnyit) when it is a web address; any
-// other (file:, javascript:, a program path) is refused with a message. True when it was opened.
-bool WebcimMegnyit(const QString &cim, QWidget *szulo = nullptr);
 
 // ---- Answers ------------------------------------------------------------------------------------
 

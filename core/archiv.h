@@ -1,5 +1,6 @@
 #pragma once
 // Backup of a data folder into a ZIP archive.
+#include <QDate>
 #include <QString>
 
 // Backs up the data folder `mappa` into the ZIP archive `zipFajl`. Other connections to the database,
@@ -14,3 +15,6 @@
 // False and the reason in *hiba on failure; an existing archive of that name then stays as it was and
 // no temporary file is left behind.
 bool AdatbazisArchival(const QString &mappa, const QString &zipFajl, QString *hiba);
+
+// The proposed name of a backup archive taken on the day: "yyyyMMdd.zip".
+QString ArchivFajlNev(const QDate &nap);

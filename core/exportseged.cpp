@@ -1,11 +1,9 @@
 #include "exportseged.h"
 
 #include <QDate>
-#include <QWidget>
 
 #include <charconv>
 
-#include "shared/ablakhely.h"
 #include "shared/inifajl.h"
 
 MezoFajta FajtaDeklaraltbol(const QString &deklaralt) {
@@ -98,8 +96,4 @@ QString HtmlKodol(const QString &szoveg) {
         }
     }
     return s;
-}
-
-void AblakHelyBetolt(QWidget *ablak) {
-    AblakElhelyez(ablak, ablak->objectName());
 }

@@ -1,0 +1,6 @@
+#include "beall.h"
+
+TBeall &Beall() {
+    static TBeall b;
+    return b;
+}
