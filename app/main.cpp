@@ -3,6 +3,7 @@
 #include <QTranslator>
 
 #include "app/foundation/hibakezelo.h"
+#include "app/foundation/logo.h"
 #include "app/mainwindow/main.h"
 #include "shared/mappak.h"
 

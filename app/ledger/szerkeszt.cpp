@@ -15,6 +15,7 @@
 
 #include "app/foundation/konfig.h"
 #include "app/foundation/parbeszed.h"
+#include "app/foundation/logo.h"
 #include "core/jogosultsag.h"
 #include "app/masterdata/torzslista.h"
 #include "app/masterdata/valasztok.h"

@@ -10,6 +10,7 @@
 
 #include "core/jogosultsag.h" // the one rights check, for the windows that post ledger rows
 #include "app/foundation/konfig.h"
+#include "app/foundation/logo.h"
 
 class QAction;
 class QLineEdit;
@@ -124,5 +125,3 @@ int DatumOszlopMin(const QWidget *racs);
 // The main window at the first start: centred on the work area, 80% of its width and height.
 QRect FoAblakKezdoHely(const QRect &munkaTerulet);
 
-// The program's pictures, drawn in code.
-QPixmap LogoKep(int meret);
