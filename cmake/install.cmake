@@ -1,6 +1,9 @@
 # Installation (GNUInstallDirs), the Debian package (CPack) and the package check.
 # `cmake --install build --prefix /usr` or `cd build && cpack -G DEB`.
 include(GNUInstallDirs)
+# Installing and packaging take the programs as built: cpack does not start a second build of
+# everything (the package check runs beside the other tests).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(_pkg ${CMAKE_SOURCE_DIR}/packaging)
 

@@ -76,13 +76,27 @@ private slots:
         QTest::addColumn<QString>("ablak");
         QTest::addColumn<QString>("gyerek"); // a prompt opened from the window; empty: none
         QTest::addColumn<QString>("oldal");
-        QTest::newRow("főablak") << "frm_Main" << "" << "foablak.html";
-        QTest::newRow("tétel szerkesztő") << "frm_Szerkeszt" << "" << "tetel.html";
-        QTest::newRow("kassza szerkesztő") << "frm_TorzsKassza_Szerkeszt" << "" << "kasszak.html";
-        QTest::newRow("csekk befizetések") << "frm_CsekkFizet" << "" << "csekkek.html";
-        QTest::newRow("szabad lekérdezés") << "Tfrm_SQL" << "" << "sql.html";
-        QTest::newRow("bekérő a kassza listából") << "frm_TorzsKassza" << "frm_InpStr" << "kasszak.html";
-        QTest::newRow("ismeretlen ablak") << "frm_Valami" << "" << "index.html";
+        QTest::newRow("főablak") << "frm_Main"
+                                 << ""
+                                 << "foablak.html";
+        QTest::newRow("tétel szerkesztő") << "frm_Szerkeszt"
+                                          << ""
+                                          << "tetel.html";
+        QTest::newRow("kassza szerkesztő") << "frm_TorzsKassza_Szerkeszt"
+                                           << ""
+                                           << "kasszak.html";
+        QTest::newRow("csekk befizetések") << "frm_CsekkFizet"
+                                           << ""
+                                           << "csekkek.html";
+        QTest::newRow("szabad lekérdezés") << "Tfrm_SQL"
+                                           << ""
+                                           << "sql.html";
+        QTest::newRow("bekérő a kassza listából") << "frm_TorzsKassza"
+                                                  << "frm_InpStr"
+                                                  << "kasszak.html";
+        QTest::newRow("ismeretlen ablak") << "frm_Valami"
+                                          << ""
+                                          << "index.html";
     }
     void f1() {
         QFETCH(QString, ablak);
@@ -133,11 +147,10 @@ private slots:
         QTest::addColumn<QStringList>("nincsBenne");
         QTest::newRow("egy szó") << "Generál" << QStringList{"csekkek.html", "elso-honap.html"}
                                  << QStringList{"kasszak.html"};
-        QTest::newRow("ékezet és nagybetű nélkül") << "NYITO OSSZEG"
-                                                   << QStringList{"kasszak.html", "elso-honap.html"}
-                                                   << QStringList{"sql.html"};
-        QTest::newRow("két szó, mindkettő kell") << "törleszt kölcsönad" << QStringList{"tartozasok.html"}
-                                                 << QStringList{"kasszak.html"};
+        QTest::newRow("ékezet és nagybetű nélkül")
+            << "NYITO OSSZEG" << QStringList{"kasszak.html", "elso-honap.html"} << QStringList{"sql.html"};
+        QTest::newRow("két szó, mindkettő kell")
+            << "törleszt kölcsönad" << QStringList{"tartozasok.html"} << QStringList{"kasszak.html"};
         QTest::newRow("nincs találat") << "xylofonzenekar" << QStringList{} << QStringList{"index.html"};
     }
     void kereses() {
@@ -211,8 +224,8 @@ private slots:
         QTest::newRow("--help") << QStringList{"--help"} << 0 << "Használat:";
         QTest::newRow("-h") << QStringList{"-h"} << 0 << "TallerKert --version";
         QTest::newRow("--version") << QStringList{"--version"} << 0 << "TallerKert " + ProgramVerzio() + "\n";
-        QTest::newRow("Qt kapcsoló után") << QStringList{"-platform", "offscreen", "-v"} << 0
-                                          << "TallerKert " + ProgramVerzio() + "\n";
+        QTest::newRow("Qt kapcsoló után")
+            << QStringList{"-platform", "offscreen", "-v"} << 0 << "TallerKert " + ProgramVerzio() + "\n";
         QTest::newRow("Qt kapcsoló") << QStringList{"-platform", "offscreen"} << -1 << "";
         QTest::newRow("semmi") << QStringList{} << -1 << "";
     }

@@ -8,16 +8,16 @@
 namespace {
 QString Hasznalat() {
     return QStringLiteral(
-        "TállérKert %1 - háztartási pénztárkönyv\n"
-        "\n"
-        "Használat:\n"
-        "  TallerKert [Qt kapcsolók]   a program indítása (például -platform, -style)\n"
-        "  TallerKert --help           ez a leírás\n"
-        "  TallerKert --version        a program verziója\n"
-        "\n"
-        "A beállítófájl (Tallerkert.ini) és az adatmappák helye: ~/.local/share/Tallerkert;\n"
-        "a program mappája csak akkor, ha írható, és már van benne Tallerkert.ini.\n"
-        "Súgó a programban: F1. Kézikönyv: man TallerKert. Karbantartó: Tallerkert_Upd.\n")
+               "TállérKert %1 - háztartási pénztárkönyv\n"
+               "\n"
+               "Használat:\n"
+               "  TallerKert [Qt kapcsolók]   a program indítása (például -platform, -style)\n"
+               "  TallerKert --help           ez a leírás\n"
+               "  TallerKert --version        a program verziója\n"
+               "\n"
+               "A beállítófájl (Tallerkert.ini) és az adatmappák helye: ~/.local/share/Tallerkert;\n"
+               "a program mappája csak akkor, ha írható, és már van benne Tallerkert.ini.\n"
+               "Súgó a programban: F1. Kézikönyv: man TallerKert. Karbantartó: Tallerkert_Upd.\n")
         .arg(ProgramVerzio());
 }
 } // namespace

@@ -33,8 +33,8 @@ QString Fajlszoveg(const QString &ut) {
 } // namespace
 
 QString SugoMappa() {
-    const QString sajat = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                          QStringLiteral("/../share/tallerkert/help"));
+    const QString sajat =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tallerkert/help"));
     if (QFileInfo::exists(sajat + QLatin1Char('/') + Kezdolap))
         return sajat;
     const QString rendszer = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
@@ -99,12 +99,14 @@ Tfrm_Sugo::Tfrm_Sugo(const QString &mappa, QWidget *szulo)
     };
     m_vissza = gomb(QStringLiteral("Vissza"), QStringLiteral("go-previous"), QStringLiteral("btnVissza"));
     m_elore = gomb(QStringLiteral("Előre"), QStringLiteral("go-next"), QStringLiteral("btnElore"));
-    QToolButton *kezdo = gomb(QStringLiteral("Tartalom"), QStringLiteral("go-home"), QStringLiteral("btnKezdo"));
+    QToolButton *kezdo =
+        gomb(QStringLiteral("Tartalom"), QStringLiteral("go-home"), QStringLiteral("btnKezdo"));
     m_kereso = new QLineEdit(this);
     m_kereso->setObjectName(QStringLiteral("edtKeres"));
     m_kereso->setPlaceholderText(QStringLiteral("Keresés a súgóban"));
     m_kereso->setClearButtonEnabled(true);
-    QToolButton *keres = gomb(QStringLiteral("Keresés"), QStringLiteral("edit-find"), QStringLiteral("btnKeres"));
+    QToolButton *keres =
+        gomb(QStringLiteral("Keresés"), QStringLiteral("edit-find"), QStringLiteral("btnKeres"));
     auto *sor = new QHBoxLayout;
     sor->addWidget(m_vissza);
     sor->addWidget(m_elore);
@@ -135,7 +137,7 @@ Tfrm_Sugo::Tfrm_Sugo(const QString &mappa, QWidget *szulo)
     oszto->addWidget(m_fulek);
     oszto->addWidget(m_bongeszo);
     oszto->setStretchFactor(1, 1);
-    oszto->setSizes({260, 700});
+    oszto->setSizes({300, 660});
     auto *fo = new QVBoxLayout(this);
     fo->addLayout(sor);
     fo->addWidget(oszto, 1);
@@ -200,7 +202,8 @@ QStringList Tfrm_Sugo::Keres(const QString &szoveg) {
     if (szavak.isEmpty())
         return ki;
     for (const SugoLap &l : std::as_const(m_lapok)) {
-        if (std::all_of(szavak.begin(), szavak.end(), [&l](const QString &s) { return l.szoveg.contains(s); })) {
+        if (std::all_of(szavak.begin(), szavak.end(),
+                        [&l](const QString &s) { return l.szoveg.contains(s); })) {
             auto *e = new QListWidgetItem(l.cim, m_talalatok);
             e->setData(Qt::UserRole, l.fajl);
             ki << l.fajl;

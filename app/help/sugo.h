@@ -19,8 +19,8 @@ class QToolButton;
 QString SugoMappa();
 
 struct SugoLap {
-    QString fajl;  // "kasszak.html"
-    QString cim;   // the page's <title>
+    QString fajl;   // "kasszak.html"
+    QString cim;    // the page's <title>
     QString szoveg; // plain text, folded for the search
     QStringList ablakok;
 };
