@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "app/foundation/akcio.h"
 #include "app/help/kapcsolok.h"
 #include "app/help/sugo.h"
 #include "shared/verzio.h"
@@ -203,6 +204,7 @@ private slots:
         QCOMPARE(s.AktualisOldal(), QStringLiteral("kasszak.html"));
         QTest::mouseClick(s.VisszaGomb(), Qt::LeftButton);
         QCOMPARE(s.AktualisOldal(), QStringLiteral("index.html"));
+        QCOMPARE(t->currentItem()->data(Qt::UserRole).toString(), QStringLiteral("index.html"));
         QVERIFY(!s.VisszaGomb()->isEnabled());
         QVERIFY(s.EloreGomb()->isEnabled());
         QTest::mouseClick(s.EloreGomb(), Qt::LeftButton);

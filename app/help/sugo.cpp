@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -163,15 +164,15 @@ Tfrm_Sugo::Tfrm_Sugo(const QString &mappa, QWidget *szulo)
         if (!e || e->data(Qt::UserRole).toString().isEmpty())
             return;
         OldalMutat(e->data(Qt::UserRole).toString());
-        // From a search result: the first place of the word on the page.
+        // From a search result: the first place of the word on the page, found as the search found it.
         if (e->listWidget() == m_talalatok && !m_keresett.isEmpty())
-            m_bongeszo->find(m_keresett.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0));
+            SzotKijelol(m_keresett.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0));
     };
     connect(m_tartalom, &QListWidget::itemActivated, this, megnyit);
     connect(m_tartalom, &QListWidget::itemClicked, this, megnyit);
     connect(m_talalatok, &QListWidget::itemActivated, this, megnyit);
     connect(m_talalatok, &QListWidget::itemClicked, this, megnyit);
-    CimFrissit();
+    CimFrissit({});
 }
 
 QString Tfrm_Sugo::AblakOldala(const QString &ablakNev) const {
@@ -185,9 +186,6 @@ void Tfrm_Sugo::OldalMutat(const QString &fajl) {
     const QUrl cel = QUrl::fromLocalFile(m_mappa + QLatin1Char('/') + fajl);
     if (m_bongeszo->source() != cel)
         m_bongeszo->setSource(cel);
-    for (int i = 0; i < m_tartalom->count(); ++i)
-        if (m_tartalom->item(i)->data(Qt::UserRole).toString() == fajl)
-            m_tartalom->setCurrentRow(i);
 }
 
 QString Tfrm_Sugo::AktualisOldal() const {
@@ -217,9 +215,33 @@ QStringList Tfrm_Sugo::Keres(const QString &szoveg) {
     return ki;
 }
 
-void Tfrm_Sugo::CimFrissit() {
+void Tfrm_Sugo::SzotKijelol(const QString &szo) {
+    // The page's text folded character by character, so positions stay those of the document.
+    const QString szoveg = m_bongeszo->document()->toRawText();
+    QString hajtott;
+    hajtott.reserve(szoveg.size());
+    for (const QChar c : szoveg) {
+        const QString h = SugoKeresoForma(QString(c));
+        hajtott += h.size() == 1 ? h.at(0) : c;
+    }
+    const qsizetype hol = hajtott.indexOf(SugoKeresoForma(szo));
+    if (hol < 0)
+        return;
+    QTextCursor k(m_bongeszo->document());
+    k.setPosition(int(hol));
+    k.setPosition(int(hol + szo.size()), QTextCursor::KeepAnchor);
+    m_bongeszo->setTextCursor(k);
+}
+
+void Tfrm_Sugo::CimFrissit(const QUrl &forras) {
     const QString cim = m_bongeszo->documentTitle();
     setWindowTitle(cim.isEmpty() ? QStringLiteral("Súgó") : QStringLiteral("Súgó - ") + cim);
+    // The contents follow the page, however it was reached (link, back, forward). While the signal
+    // runs, source() still names the page before.
+    const QString fajl = QFileInfo(forras.toLocalFile()).fileName();
+    for (int i = 0; i < m_tartalom->count(); ++i)
+        if (m_tartalom->item(i)->data(Qt::UserRole).toString() == fajl)
+            m_tartalom->setCurrentRow(i);
 }
 
 // -----------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // follow the links of index.html.
 #include <QList>
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 class QLineEdit;
@@ -51,7 +52,8 @@ public:
     QToolButton *EloreGomb() const { return m_elore; }
 
 private:
-    void CimFrissit();
+    void CimFrissit(const QUrl &forras);  // the caption and the current row of the contents
+    void SzotKijelol(const QString &szo); // selects the word's first place, case and accents aside
     QString m_mappa;
     QList<SugoLap> m_lapok;
     QString m_keresett;
