@@ -53,6 +53,7 @@ install(FILES ${CMAKE_BINARY_DIR}/man/hu/TallerKert.1.gz ${CMAKE_BINARY_DIR}/man
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tallerkert)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Kéktoll")
 set(CPACK_PACKAGE_CONTACT "Kéktoll <tallerkert@kektoll.hu>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "household cash book with payment slips and loans")
@@ -66,16 +67,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Hungarian translation of Qt's own dialogs.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, tango-icon-theme, fonts-dejavu-core")
+# The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; CPack indents these lines and marks the empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "household cash book with payment slips and loans
- TallerKert keeps the cash book of a household: cash boxes, dated income and
- expense rows with their running balance, recurring items, monthly payment
- slips with an overdue reminder, money lent and borrowed with repayments,
- reports with preview, charts, and exports to CSV, spreadsheet and HTML.
- .
- The user interface and the offline user guide are Hungarian. The package
- also holds the maintenance tool Tallerkert_Upd, which upgrades and re-indexes
- data folders made by older versions.")
+    "TallerKert keeps the cash book of a household: cash boxes, dated income and
+expense rows with their running balance, recurring items, monthly payment
+slips with an overdue reminder, money lent and borrowed with repayments,
+reports with preview, charts, and exports to CSV, spreadsheet and HTML.
+
+The user interface and the offline user guide are Hungarian. The package
+also holds the maintenance tool Tallerkert_Upd, which upgrades and re-indexes
+data folders made by older versions.")
 include(CPack)
 
 # The package check: install into a temporary root with DESTDIR, validate what a packager validates,

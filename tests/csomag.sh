@@ -50,7 +50,7 @@ done
 
 # The Debian package: name, version, dependencies found by dpkg-shlibdeps plus the run-time plugins, files.
 (cd "$tmp" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >/dev/null) || rossz "cpack -G DEB"
-deb=$(ls "$tmp"/pkg/tallerkert_"$verzio"_*.deb 2>/dev/null | head -1)
+deb=$(ls "$tmp"/pkg/tallerkert_"$verzio"_*.deb 2>/dev/null | head -1 || true)
 if [ -z "$deb" ]; then
     rossz "nincs tallerkert_${verzio}_*.deb"
 else
