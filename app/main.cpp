@@ -4,10 +4,13 @@
 
 #include "app/foundation/hibakezelo.h"
 #include "app/foundation/logo.h"
+#include "app/help/kapcsolok.h"
 #include "app/mainwindow/main.h"
 #include "shared/mappak.h"
 
 int main(int argc, char *argv[]) {
+    if (const int kod = AlkalmazasKapcsolok(argc, argv); kod >= 0)
+        return kod; // --help, --version: no display needed
     TkAlkalmazas app(argc, argv);
     TkAlkalmazas::setApplicationName(QStringLiteral("TállérKert"));
     // No display name: Qt would append it to every window caption.
@@ -19,7 +22,8 @@ int main(int argc, char *argv[]) {
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Tango"));
     MappakInit();
-    TkAlkalmazas::setWindowIcon(QIcon(LogoKep(64)));
+    TkAlkalmazas::setDesktopFileName(QStringLiteral("tallerkert"));
+    TkAlkalmazas::setWindowIcon(QIcon::fromTheme(QStringLiteral("tallerkert"), QIcon(LogoKep(64))));
     Tfrm_Main ablak;
     if (!ablak.IndulasiHiba())
         ablak.show();

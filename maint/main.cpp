@@ -30,6 +30,8 @@ int main(int argc, char *argv[]) {
     }
     if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
         QIcon::setThemeName(QStringLiteral("Tango"));
+    QApplication::setDesktopFileName(QStringLiteral("tallerkert-upd"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tallerkert")));
     MappakInit();
     Tfrm_Upd_Main ablak;
     ablak.show();

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTextStream>
 
+#include "shared/verzio.h"
 #include "updmunka.h"
 
 namespace {
@@ -15,18 +16,26 @@ QString Hasznalat() {
         "  Tallerkert_Upd                   a karbantartó ablak\n"
         "  Tallerkert_Upd --upgrade MAPPA   verzióváltás (hiányzó táblák és mezők pótlása)\n"
         "  Tallerkert_Upd --reindex MAPPA   az indexek újraépítése\n"
+        "  Tallerkert_Upd --help            ez a leírás\n"
+        "  Tallerkert_Upd --version         a program verziója\n"
         "Kilépési kód: 0 siker, 1 hiba, 2 hibás parancssor.\n");
 }
 } // namespace
 
 bool UpdParancssorE(const QStringList &a) {
     // Options of the windowing system are written with one dash (-platform, -style).
-    return !a.isEmpty() && (a[0].startsWith(QLatin1String("--")) || a[0] == QLatin1String("-h"));
+    return !a.isEmpty() && (a[0].startsWith(QLatin1String("--")) || a[0] == QLatin1String("-h") ||
+                            a[0] == QLatin1String("-v"));
 }
 
 int UpdParancssor(const QStringList &a, QTextStream &ki, QTextStream &hiba) {
     if (a.size() == 1 && (a[0] == QLatin1String("--help") || a[0] == QLatin1String("-h"))) {
         ki << Hasznalat();
+        ki.flush();
+        return 0;
+    }
+    if (a.size() == 1 && (a[0] == QLatin1String("--version") || a[0] == QLatin1String("-v"))) {
+        ki << VerzioSor(QStringLiteral("Tallerkert_Upd"));
         ki.flush();
         return 0;
     }

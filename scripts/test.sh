@@ -6,4 +6,6 @@ bash scripts/deps.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
+# tst_csomag also installs into a temporary root, validates the desktop, metainfo and manual pages and
+# builds the Debian package (tests/csomag.sh).
 ctest --output-on-failure -j"$(nproc)"

@@ -41,7 +41,7 @@ void MappakInit(const QString &programMappa) {
     prg = prg.toLower();
 #endif
     m.program = prg;
-    if (QFileInfo::exists(Utvonal(prg, IniNev()))) {
+    if (HordozhatoMappa(prg)) {
         m.munka = prg; // portable installation
     } else {
         const QString kozos = KozosAdatMappa();
@@ -49,6 +49,14 @@ void MappakInit(const QString &programMappa) {
     }
     m.ini = Utvonal(m.munka, IniNev());
     m.kesz = true;
+}
+
+bool HordozhatoMappa(const QString &programMappa) {
+    // An installed program (a folder the user cannot write, or one without the file) never writes
+    // beside its executable.
+    const QFileInfo mappa(programMappa);
+    const QFileInfo ini(Utvonal(programMappa, IniNev()));
+    return !programMappa.isEmpty() && mappa.isDir() && mappa.isWritable() && ini.isFile();
 }
 
 QString ProgramMappa() {

@@ -4,9 +4,12 @@
 #include <QString>
 
 // programMappa: folder of the executable (empty: QCoreApplication::applicationDirPath()).
-// When programMappa holds "Tallerkert.ini" the installation is portable and that folder is the
-// working folder; otherwise the working folder is <generic data location>/Tallerkert.
+// When HordozhatoMappa(programMappa) the installation is portable and that folder is the working
+// folder; otherwise the working folder is <generic data location>/Tallerkert.
 void MappakInit(const QString &programMappa = QString());
+
+// Portable use: the folder is writable and already holds "Tallerkert.ini" (a file).
+bool HordozhatoMappa(const QString &programMappa);
 
 QString ProgramMappa(); // lower case on Windows only (file names are case-sensitive elsewhere)
 QString MunkaMappa();

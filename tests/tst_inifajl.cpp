@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 #include "shared/inifajl.h"
 #include "shared/mappak.h"
@@ -241,6 +242,48 @@ private slots:
         QVERIFY(QFile::remove(Utvonal(prg, QStringLiteral("Tallerkert.ini"))));
         MappakInit(k.ProgramMappa());
         QCOMPARE(MunkaMappa(), Utvonal(kozos, QStringLiteral("Tallerkert")));
+    }
+
+    // Portable use only where the program may write and the file is already there; an installed
+    // program never writes beside its executable.
+    void hordozhatoSzabaly_data() {
+        QTest::addColumn<QString>("ini"); // "fajl", "nincs" or "mappa" (a folder named Tallerkert.ini)
+        QTest::addColumn<bool>("irhato");
+        QTest::addColumn<bool>("hordozhato");
+        QTest::newRow("írható mappa, van ini") << "fajl" << true << true;
+        QTest::newRow("írható mappa, nincs ini") << "nincs" << true << false;
+        QTest::newRow("csak olvasható mappa, van ini") << "fajl" << false << false;
+        QTest::newRow("csak olvasható mappa, nincs ini") << "nincs" << false << false;
+        QTest::newRow("Tallerkert.ini nevű mappa") << "mappa" << true << false;
+    }
+    void hordozhatoSzabaly() {
+        QFETCH(QString, ini);
+        QFETCH(bool, irhato);
+        QFETCH(bool, hordozhato);
+        TesztKornyezet k;
+        const QString prg = QDir::toNativeSeparators(k.ProgramMappa());
+        const QString iniUt = Utvonal(prg, QStringLiteral("Tallerkert.ini"));
+        if (ini == QLatin1String("fajl"))
+            QVERIFY(FajlIr(iniUt, "[Defaults]\r\nCassa=3\r\n"));
+        else if (ini == QLatin1String("mappa"))
+            QVERIFY(QDir().mkpath(iniUt));
+        const QFile::Permissions eredeti = QFile::permissions(prg);
+        if (!irhato)
+            QVERIFY(QFile::setPermissions(prg, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                   QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        // root may write anywhere: the check asks with the real user, so the test runs it as nobody.
+        const bool root = ::getuid() == 0;
+        if (!irhato && root)
+            QVERIFY(::setreuid(65534, 0) == 0);
+        const bool eredmeny = HordozhatoMappa(prg);
+        MappakInit(prg);
+        const QString munka = MunkaMappa();
+        if (!irhato && root)
+            QVERIFY(::setreuid(0, 0) == 0);
+        QFile::setPermissions(prg, eredeti);
+        QCOMPARE(eredmeny, hordozhato);
+        QCOMPARE(munka, hordozhato ? prg : Utvonal(KozosAdatMappa(), QStringLiteral("Tallerkert")));
+        MappakInit(k.ProgramMappa());
     }
 
     void utvonal() {

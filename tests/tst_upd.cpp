@@ -23,6 +23,7 @@
 #include "shared/mai.h"
 #include "shared/mappak.h"
 #include "shared/sema.h"
+#include "shared/verzio.h"
 #include "testsupport.h"
 
 namespace {
@@ -601,6 +602,12 @@ private slots:
                                       << "Használat:";
         QTest::newRow("ismeretlen kapcsoló") << "aktualis" << QStringList{"--frissit", "DIR"} << 2 << ""
                                              << "Használat:";
+        QTest::newRow("--help") << "aktualis" << QStringList{"--help"} << 0 << "Tallerkert_Upd --version"
+                                << "";
+        QTest::newRow("--version") << "aktualis" << QStringList{"--version"} << 0
+                                   << "Tallerkert_Upd " + ProgramVerzio() + "\n" << "";
+        QTest::newRow("--version után más is") << "aktualis" << QStringList{"--version", "DIR"} << 2 << ""
+                                               << "Használat:";
     }
     void parancssor() {
         QFETCH(QString, eset);

@@ -48,6 +48,7 @@
 #include "app/foundation/nyomtato.h"
 #include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
+#include "app/help/sugo.h"
 #include "core/archiv.h"
 #include "core/egyenleg.h"
 #include "app/ledger/fokonyv.h"
@@ -474,7 +475,11 @@ void Tfrm_Main::AkciokEpit() {
        QStringLiteral("list-add"), [this] { BetuMeretValt(+1); });
     Uj(QStringLiteral("aBetuCsokkent"), QStringLiteral("Betűméret csökkentése"), Qt::Key_F12,
        QStringLiteral("list-remove"), [this] { BetuMeretValt(-1); });
-    Uj(QStringLiteral("aSugo"), QStringLiteral("Súgó"), Qt::Key_F1, QStringLiteral("help-browser"), [] {
+    // F1 in any window opens the offline guide at that window's page; the online help stays in the menu.
+    Uj(QStringLiteral("aSugo"), QStringLiteral("Súgó"), Qt::Key_F1, QStringLiteral("help-browser"),
+       [this] { SugoMutat(this); });
+    SugoF1Telepit();
+    Uj(QStringLiteral("aOnlineSugo"), QStringLiteral("Online súgó"), {}, {}, [] {
         KulsoMegnyit(Vegpont(QStringLiteral("Sugo"), HelpHost) + QStringLiteral("prgdocs/index.php?prg=20"));
     });
     Uj(QStringLiteral("aHonlap"), QStringLiteral("Kéktoll honlapja"), {}, QStringLiteral("go-home"),
@@ -546,7 +551,7 @@ void Tfrm_Main::MenukEpit() {
     m->addAction(a("aBeallit"));
 
     m = mb->addMenu(QStringLiteral("Súgó"));
-    m->addActions({a("aSugo")});
+    m->addActions({a("aSugo"), a("aOnlineSugo")});
     m->addSeparator();
     m->addActions({a("aHonlap"), a("aLevel"), a("aUjdonsag")});
     m->addSeparator();
