@@ -4,10 +4,12 @@
 
 #include "app/foundation/hibakezelo.h"
 #include "app/ledger/main.h"
+#include "shared/kozos.h"
 #include "shared/mappak.h"
 
 int main(int argc, char *argv[]) {
     TkAlkalmazas app(argc, argv);
+    CSzamformatumBeallit(); // Qt took the locale from the desktop; C-library writers need the dot
     TkAlkalmazas::setApplicationName(QStringLiteral("TállérKert"));
     // No display name: Qt would append it to every window caption.
     // Qt's own dialogs, edit menus and buttons in Hungarian.
