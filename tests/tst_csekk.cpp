@@ -741,7 +741,7 @@ private slots:
         Tfrm_CsekkFizet f;
         f.Megnyit(-1);
         for (const char *vart :
-             {"2024.02 időszak: 1 csekk készült.", "2024.02 időszak: 0 csekk készült, 1 már megvolt."}) {
+             {"2024.02. időszak: 1 csekk készült.", "2024.02. időszak: 0 csekk készült, 1 már megvolt."}) {
             m_env.uzenetek.clear();
             Modalok m({Bevitel<Tfrm_InpStr>(QStringLiteral("202402"))});
             f.Akcio(QStringLiteral("aGeneral"))->trigger();

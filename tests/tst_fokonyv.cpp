@@ -10,6 +10,7 @@
 #include "shared/adatbazis.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
+#include "shared/sqlseged.h"
 #include "testsupport.h"
 
 using namespace fokonyvminta;
