@@ -449,7 +449,7 @@ void TstGrafikon::nyomtatasPdfbe() {
     FajlDialogusKezeloBeallit([](const FajlDialogusAdat &) { return QString(); });
     QVERIFY(!ablak.PdfbeMent());
     FajlDialogusKezeloBeallit({});
-    QCOMPARE(javasolt, QStringLiteral("Bevételek elemzése.pdf"));
+    QCOMPARE(javasolt, QStringLiteral("Kiadások elemzése.pdf"));
     QFile f(fajl);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith("%PDF"));

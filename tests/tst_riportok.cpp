@@ -120,12 +120,13 @@ private:
                       {QString::fromUtf8(s.tipus)});
             QVERIFY(tipus.isValid());
             const QDate d = QDate::fromString(QLatin1String(s.datum), Qt::ISODate);
-            Lekerdez(QStringLiteral("INSERT INTO tallerkert (tallerkert, datum, idoszak, kassza, kasszatip, "
-                                    "kasszatip_nev, ugyfel, nyito, osszeg, zaro, bevetel, kiadas) "
-                                    "VALUES (?, ?, ?, 9, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {kulcs++, d, d.toString(QStringLiteral("yyyyMM")), tipus, QString::fromUtf8(s.tipus),
-                      s.ugyfel, s.nyito, s.osszeg, s.nyito + s.osszeg, std::max(0.0, s.osszeg),
-                      std::min(0.0, s.osszeg)});
+            Lekerdez(
+                QStringLiteral("INSERT INTO tallerkert (tallerkert, datum, idoszak, kassza, kasszatip, "
+                               "kasszatip_nev, ugyfel, ugyfel_nev, nyito, osszeg, zaro, bevetel, kiadas) "
+                               "VALUES (?, ?, ?, 9, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {kulcs++, d, d.toString(QStringLiteral("yyyyMM")), tipus, QString::fromUtf8(s.tipus),
+                 s.ugyfel, Ertek(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel=?"), {s.ugyfel}),
+                 s.nyito, s.osszeg, s.nyito + s.osszeg, std::max(0.0, s.osszeg), std::min(0.0, s.osszeg)});
         }
     }
 
@@ -362,11 +363,14 @@ private slots:
                          where + QStringLiteral(" ORDER BY ") + rend,
                      ertekek);
         QList<QStringList> sorok;
+        // A row fills one of income and expense; the other prints empty.
+        const auto mozgas = [&](double v) {
+            return v == 0 ? QStringList() : QStringList{OsszegSzoveg(v, tizedes)};
+        };
         while (q.next())
-            sorok << QStringList{Datum(q.value(0)), OsszegSzoveg(q.value(1).toDouble(), tizedes),
-                                 OsszegSzoveg(q.value(2).toDouble(), tizedes),
-                                 OsszegSzoveg(q.value(3).toDouble(), tizedes),
-                                 OsszegSzoveg(q.value(4).toDouble(), tizedes)};
+            sorok << QStringList{Datum(q.value(0)), OsszegSzoveg(q.value(1).toDouble(), tizedes)} +
+                         mozgas(q.value(2).toDouble()) + mozgas(q.value(3).toDouble()) +
+                         QStringList{OsszegSzoveg(q.value(4).toDouble(), tizedes)};
         QCOMPARE(e.sorok, qint64(sorok.size()));
         if (!sorok.isEmpty()) {
             QVERIFY2(Sorban(s, sorok.constFirst()), qPrintable(sorok.constFirst().join(QLatin1Char('|'))));
@@ -854,8 +858,9 @@ private slots:
         const RiportFeladat f =
             PenzmozgasFeladat(0, 2, QStringLiteral("Bank"), QDate(2024, 1, 1), QDate(2024, 6, 30));
         QCOMPARE(f.leiras.oszlopok.last().formazo(1234.5), QStringLiteral("1 234,50"));
+        // Every cash box: the most decimals any box has (box 2's two).
         QCOMPARE(PenzmozgasFeladat(0, -1, {}, {}, {}).leiras.oszlopok.last().formazo(1234.5),
-                 QStringLiteral("1 235"));
+                 QStringLiteral("1 234,50"));
     }
 };
 

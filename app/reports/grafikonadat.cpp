@@ -167,6 +167,7 @@ QList<QColor> SzeletSzinek(const QList<QColor> &sajat) {
     for (qsizetype i = 0; i < n; ++i) {
         const QColor elozo = i > 0 ? szinek[i - 1] : QColor();
         const QColor elso = i == n - 1 && n > 2 ? szinek[0] : QColor();
+        const QColor kovSajat = i + 1 < n ? sajat[i + 1] : QColor(); // a palette colour leaves it alone
         const auto utkozik = [&](const QColor &c) {
             return (elozo.isValid() && SzinekHasonlok(c, elozo)) ||
                    (elso.isValid() && SzinekHasonlok(c, elso));
@@ -175,8 +176,11 @@ QList<QColor> SzeletSzinek(const QList<QColor> &sajat) {
             szinek[i] = sajat[i];
             continue;
         }
+        const auto kerul = [&](const QColor &c) {
+            return utkozik(c) || (kovSajat.isValid() && SzinekHasonlok(c, kovSajat));
+        };
         QColor c = paletta[kovetkezo % paletta.size()];
-        for (qsizetype proba = 0; proba < paletta.size() && utkozik(c); ++proba)
+        for (qsizetype proba = 0; proba < paletta.size() && kerul(c); ++proba)
             c = paletta[++kovetkezo % paletta.size()];
         ++kovetkezo;
         szinek[i] = c;

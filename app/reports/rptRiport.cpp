@@ -220,8 +220,15 @@ public:
             jelzo = int(a) | Qt::AlignTop | Qt::TextWordWrap;
         } else {
             const QFontMetricsF &m = Metrika(f);
-            if (m.horizontalAdvance(s) > r.width())
+            const double szel = m.horizontalAdvance(s);
+            if (szel > r.width() && !s.isEmpty() && (s.front().isDigit() || s.front() == u'-')) {
+                // An amount is never cut: it prints smaller until it fits.
+                QFont kisebb = f;
+                kisebb.setPointSizeF(std::max(3.0, f.pointSizeF() * r.width() / szel * 0.98));
+                p.setFont(kisebb);
+            } else if (szel > r.width()) {
                 ki = m.elidedText(s, Qt::ElideRight, r.width());
+            }
             jelzo |= Qt::TextSingleLine;
         }
         if (!ki.isEmpty())
