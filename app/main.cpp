@@ -6,12 +6,14 @@
 #include "app/foundation/logo.h"
 #include "app/help/kapcsolok.h"
 #include "app/mainwindow/main.h"
+#include "shared/kozos.h"
 #include "shared/mappak.h"
 
 int main(int argc, char *argv[]) {
     if (const int kod = AlkalmazasKapcsolok(argc, argv); kod >= 0)
         return kod; // --help, --version: no display needed
     TkAlkalmazas app(argc, argv);
+    CSzamformatumBeallit(); // Qt took the locale from the desktop; C-library writers need the dot
     TkAlkalmazas::setApplicationName(QStringLiteral("TállérKert"));
     // No display name: Qt would append it to every window caption.
     // Qt's own dialogs, edit menus and buttons in Hungarian.

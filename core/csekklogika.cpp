@@ -44,7 +44,7 @@ QDate CsekkHatarido(const QString &idoszak, int nap) {
 }
 
 QString IdoszakKijelzes(const QString &idoszak) {
-    return idoszak.size() == 6 ? idoszak.left(4) + QLatin1Char('.') + idoszak.mid(4) : idoszak;
+    return IdoszakFelirat(idoszak);
 }
 
 GeneralasEredmeny CsekkGeneral(const QSqlDatabase &db, const QString &idoszak) {

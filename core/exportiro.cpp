@@ -345,6 +345,8 @@ ExportEredmeny MunkafuzetIr(const TkLekerdezes &adat, const QString &fajl, const
     try {
         TkSoronkent s(adat);
         const std::vector<Oszlop> oszlopok = KiirtOszlopok(s, b);
+        // libxlsxwriter prints numbers and column widths with printf: the dot, whatever the locale.
+        const CSzamformatum cSzam;
         lxw_workbook_options opt{};
         opt.constant_memory = LXW_TRUE;
         opt.tmpdir = mappa.data();

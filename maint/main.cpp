@@ -6,6 +6,7 @@
 #include "maint/parancssor.h"
 #include "maint/upd_main.h"
 #include "shared/ablak/uzenetablak.h"
+#include "shared/kozos.h"
 #include "shared/mappak.h"
 
 int main(int argc, char *argv[]) {
@@ -14,6 +15,7 @@ int main(int argc, char *argv[]) {
         argumentumok << QString::fromLocal8Bit(argv[i]);
     if (UpdParancssorE(argumentumok)) {
         QCoreApplication app(argc, argv);
+        CSzamformatumBeallit();
         QCoreApplication::setApplicationName(QStringLiteral("Tallerkert_Upd"));
         MappakInit();
         QTextStream ki(stdout);
@@ -21,6 +23,7 @@ int main(int argc, char *argv[]) {
         return UpdParancssor(argumentumok, ki, hiba);
     }
     QApplication app(argc, argv);
+    CSzamformatumBeallit(); // Qt took the locale from the desktop; C-library writers need the dot
     QApplication::setApplicationName(QStringLiteral("Tallerkert_Upd"));
     UzenetAblakokBeallit();
     if (const QStringList maradek = QApplication::arguments().mid(1); !maradek.isEmpty()) {

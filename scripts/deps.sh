@@ -15,3 +15,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -qq
     apt-get install -y -qq "${missing[@]}"
 fi
+# The number-, date- and file-writing tests also run under the Hungarian locale.
+if ! locale -a 2>/dev/null | grep -qi '^hu_HU\.utf-\?8$'; then
+    sed -i 's/^# *\(hu_HU\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^hu_HU\.UTF-8 UTF-8' /etc/locale.gen || echo 'hu_HU.UTF-8 UTF-8' >> /etc/locale.gen
+    locale-gen
+fi

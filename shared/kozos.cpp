@@ -4,7 +4,9 @@
 #include <QMetaType>
 #include <QRegularExpression>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <locale.h>
 #include <utility>
 
 // ---------------------------------------------------------------------------------------------
@@ -508,4 +510,35 @@ QString SzamSzerkesztve(double ertek) {
     if (pont >= 0)
         e += TizedesJel() + s.mid(pont + 1);
     return ertek < 0 ? QLatin1Char('-') + e : e;
+}
+
+QString IdoszakFelirat(const QString &idoszak) {
+    if (idoszak.size() != 6 ||
+        !std::all_of(idoszak.cbegin(), idoszak.cend(), [](QChar c) { return c.isDigit(); }))
+        return idoszak;
+    return idoszak.left(4) + QLatin1Char('.') + idoszak.mid(4) + QLatin1Char('.');
+}
+
+void CSzamformatumBeallit() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+CSzamformatum::CSzamformatum() {
+    const locale_t alap = duplocale(LC_GLOBAL_LOCALE);
+    if (alap == locale_t(0))
+        return;
+    const locale_t c = newlocale(LC_NUMERIC_MASK, "C", alap); // takes over alap on success
+    if (c == locale_t(0)) {
+        freelocale(alap);
+        return;
+    }
+    m_uj = c;
+    m_regi = uselocale(c);
+}
+
+CSzamformatum::~CSzamformatum() {
+    if (!m_uj)
+        return;
+    uselocale(locale_t(m_regi));
+    freelocale(locale_t(m_uj));
 }

@@ -32,6 +32,8 @@ int DatumEv(const QDate &d);
 int DatumHonap(const QDate &d);
 int DatumHet(const QDate &d);
 QString Idoszak(const QDate &d); // "yyyymm"
+// A period ("yyyymm") as it is written everywhere: "2026.12."; any other text unchanged.
+QString IdoszakFelirat(const QString &idoszak);
 // Amount in the display format "### ### ##0" (with the given decimals after the system's decimal
 // separator); halves round away from zero, digits beyond the pattern stand in front of it, and a
 // value that rounds to zero has no sign.
@@ -52,6 +54,24 @@ bool SzamOlvas(const QString &szoveg, double *ertek, QString *hiba = nullptr, in
 // A number as an edit shows it for editing: digits grouped by three with spaces ("12 345"), as many
 // decimals as it takes to read back the same value, the system's decimal mark. SzamOlvas reads it back.
 QString SzamSzerkesztve(double ertek);
+
+// The C library's number formatting (printf, strtod) follows LC_NUMERIC; file formats need the dot.
+// Called right after the application object is created (Qt sets the locale from the desktop there):
+// LC_NUMERIC stays "C" for the whole process, QLocale does the Hungarian formatting.
+void CSzamformatumBeallit();
+// For the span of a writer that formats numbers through the C library (libxlsxwriter): the calling
+// thread uses the "C" number format, whatever the process locale is; the previous one comes back after.
+class CSzamformatum {
+public:
+    CSzamformatum();
+    ~CSzamformatum();
+    CSzamformatum(const CSzamformatum &) = delete;
+    CSzamformatum &operator=(const CSzamformatum &) = delete;
+
+private:
+    void *m_regi = nullptr;
+    void *m_uj = nullptr;
+};
 
 // SQL literals
 QString SqlEgeszErtek(const QVariant &ertek);

@@ -742,7 +742,7 @@ private slots:
         Tfrm_CsekkFizet f;
         f.Megnyit(-1);
         for (const char *vart :
-             {"2024.02 időszak: 1 csekk készült.", "2024.02 időszak: 0 csekk készült, 1 már megvolt."}) {
+             {"2024.02. időszak: 1 csekk készült.", "2024.02. időszak: 0 csekk készült, 1 már megvolt."}) {
             m_env.uzenetek.clear();
             Modalok m({Bevitel<Tfrm_InpStr>(QStringLiteral("202402"))});
             f.Akcio(QStringLiteral("aGeneral"))->trigger();
@@ -755,6 +755,55 @@ private slots:
     }
 
     // Lending through the window: partner, type, the dialog; the new loan's ledger row is the result.
+    // The loan dialog opens on its date; a whole date typed after a click anywhere in a date field gives
+    // that date and changes no other field; Tab walks the fields, not the date's sections.
+    void kolcsonDatumGepeles_data() {
+        QTest::addColumn<int>("mezo");    // 0: "Dátum", 1: "Hat.idő"
+        QTest::addColumn<double>("hely"); // share of the field's width; negative: no click
+        QTest::addColumn<QString>("beirt");
+        QTest::addColumn<QDate>("vart");
+        QTest::newRow("nyitáskor") << 0 << -1.0 << "2026.12.10" << QDate(2026, 12, 10);
+        QTest::newRow("dátum eleje") << 0 << 0.02 << "2026.12.05" << QDate(2026, 12, 5);
+        QTest::newRow("dátum napja") << 0 << 0.6 << "2026.12.05" << QDate(2026, 12, 5);
+        QTest::newRow("határidő hónapja") << 1 << 0.42 << "2027.01.31." << QDate(2027, 1, 31);
+        QTest::newRow("határidő vége") << 1 << 0.8 << "2027-01-31" << QDate(2027, 1, 31);
+    }
+    void kolcsonDatumGepeles() {
+        QFETCH(int, mezo);
+        QFETCH(double, hely);
+        QFETCH(QString, beirt);
+        QFETCH(QDate, vart);
+        UjKolcson k;
+        k.ugyfelNev = QStringLiteral("Kovács Anna");
+        k.datum = QDate(2024, 3, 15);
+        k.hatido = QDate(2024, 4, 15);
+        k.osszeg = 1000;
+        Tfrm_Tartozas_Szerkeszt d(k);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.activateWindow();
+        QApplication::setActiveWindow(&d);
+        QDateEdit *cel = mezo == 0 ? d.Datum() : d.Hatarido();
+        QDateEdit *masik = mezo == 0 ? d.Hatarido() : d.Datum();
+        const QDate masikDatum = masik->date();
+        const QString osszeg = d.Osszeg()->text();
+        QTRY_VERIFY(d.Datum()->hasFocus());
+        if (hely >= 0)
+            QTest::mouseClick(cel, Qt::LeftButton, {}, QPoint(int(cel->width() * hely), cel->height() / 2));
+        QTRY_VERIFY(cel->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), beirt);
+        QVERIFY(cel->hasFocus());
+        QCOMPARE(cel->date(), vart);
+        QCOMPARE(masik->date(), masikDatum);
+        QCOMPARE(d.Osszeg()->text(), osszeg);
+        // Tab leaves the date field at once.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *kovetkezo = mezo == 0 ? static_cast<QWidget *>(d.Hatarido()) : d.Osszeg();
+        QTRY_VERIFY(kovetkezo->hasFocus());
+        QCOMPARE(cel->date(), vart);
+        d.reject();
+    }
+
     void kolcsonadasAblakban() {
         Beall().kasszatipKi = KolcsonKi;
         Tfrm_Tartozas f(true);

@@ -16,6 +16,10 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include <QXmlStreamReader>
+
+#include <clocale>
+#include <cstdio>
 #include <unistd.h>
 #include <zip.h>
 
@@ -319,6 +323,52 @@ private slots:
         QVERIFY(stilus.contains(QStringLiteral("yyyy.mm.dd.")));
         QVERIFY(stilus.contains(QStringLiteral("<b/>")));
         QVERIFY(!QFileInfo::exists(Fajl(nev)) || nev == irt);
+    }
+
+    // Under the Hungarian locale the C library writes "12345,5"; the workbook must hold the dot anyway:
+    // the sheet parses as XML and every number and width reads back with the C locale.
+    void munkafuzet_magyar_locale_data() {
+        QTest::addColumn<double>("szam");
+        QTest::newRow("negatív tört") << -12345.5;
+        QTest::newRow("kis tört") << 0.25;
+        QTest::newRow("egész") << 1000000.0;
+        QTest::newRow("sok tizedes") << 3.141592653589793;
+    }
+    void munkafuzet_magyar_locale() {
+        QFETCH(double, szam);
+        const QByteArray regi = std::setlocale(LC_ALL, nullptr);
+        if (!std::setlocale(LC_ALL, "hu_HU.UTF-8"))
+            QSKIP("the hu_HU.UTF-8 locale is not installed (scripts/deps.sh generates it)");
+        char proba[32];
+        std::snprintf(proba, sizeof proba, "%.1f", 1.5);
+        const bool vesszos = QByteArray(proba) == "1,5";
+        Sorok({QStringLiteral("(1, 'A', %1, NULL, NULL, NULL)").arg(szam, 0, 'g', 17)});
+        auto adat = Adat(QStringLiteral("SELECT nev, szam FROM t ORDER BY k"));
+        const ExportEredmeny e = Exportal(*adat, Fajl(QStringLiteral("magyar.xlsx")), {});
+        std::setlocale(LC_ALL, regi.constData());
+        QVERIFY(vesszos); // the locale really formats with a comma
+        QVERIFY2(e.sikeres, qPrintable(e.hiba));
+        QXmlStreamReader xml(ZipResz(e.fajl, "xl/worksheets/sheet1.xml"));
+        QList<double> szamok;
+        int szelessegek = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("v")) {
+                bool jo = false;
+                const QString t = xml.readElementText();
+                szamok << QLocale::c().toDouble(t, &jo);
+                QVERIFY2(jo, qPrintable(t));
+            } else if (xml.name() == QLatin1String("col")) {
+                bool jo = false;
+                const QString t = xml.attributes().value(QLatin1String("width")).toString();
+                QVERIFY2(QLocale::c().toDouble(t, &jo) > 0 && jo, qPrintable(t));
+                ++szelessegek;
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(szamok, QList<double>{szam});
+        QCOMPARE(szelessegek, 2);
     }
 
     void ures_munkafuzet() {

@@ -10,6 +10,7 @@
 #include "shared/adatbazis.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
+#include "shared/sqlseged.h"
 #include "testsupport.h"
 
 using namespace fokonyvminta;
@@ -220,6 +221,23 @@ private slots:
         QCOMPARE(m_f->AktualisKulcs(), qint64(Villany));
         m_f->Ujranyit(12345); // not among the rows: the first row
         QCOMPARE(m_f->Qry()->RecNo(), 0);
+    }
+
+    // A change of the box's "Tizedesjegyek" shows in the ledger at the next reopening (after the cash box
+    // window), not only when the box is chosen again.
+    void tizedesValtozasUtan() {
+        const int regi = m_f->Tizedesjegy();
+        SqlFuttat(m_db, QStringLiteral("UPDATE kassza SET tizedesjegy = ? WHERE kassza = 1"), {regi + 2});
+        m_f->Ujranyit();
+        const int uj = m_f->Tizedesjegy();
+        const QString bevetel = m_f->Bevetel();
+        SqlFuttat(m_db, QStringLiteral("UPDATE kassza SET tizedesjegy = ? WHERE kassza = 1"), {regi});
+        QCOMPARE(uj, regi + 2);
+        QVERIFY2(bevetel.contains(QLatin1Char(',')) &&
+                     bevetel.section(QLatin1Char(','), -1).size() == regi + 2,
+                 qPrintable(bevetel));
+        m_f->Ujranyit();
+        QCOMPARE(m_f->Tizedesjegy(), regi);
     }
 
     void osszegFormaz_data() {

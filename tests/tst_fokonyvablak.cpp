@@ -171,7 +171,7 @@ private slots:
         IdoszakBeir(QStringLiteral("202405"));
         idoszak->trigger();
         QCOMPARE(Sorok(), (QList<qint64>{Fizetes, TejAkcio, Tejfol}));
-        QCOMPARE(m_w->StatuszPanel(2)->text(), QStringLiteral("Időszak: 2024.05"));
+        QCOMPARE(m_w->StatuszPanel(2)->text(), QStringLiteral("Időszak: 2024.05."));
         QCOMPARE(Cimke("Label5"), QStringLiteral("250 000"));
         QCOMPARE(Cimke("Label8"), QStringLiteral("-15 900"));
         QVERIFY(idoszak->isChecked() && !nincs->isChecked());

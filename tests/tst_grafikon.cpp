@@ -1,15 +1,23 @@
 // The charts' data and windows on a small fixture whose sums are easy to compute by hand.
 #include "app/foundation/nyomtato.h"
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QSqlQuery>
 #include <QtTest>
 
 #include "app/reports/grafikonablak.h"
 #include "shared/adatbazis.h"
 #include "shared/ablak/fajldialogus.h"
+#include "shared/kozos.h"
 #include "shared/sqlseged.h"
 #include "testsupport.h"
 
@@ -47,6 +55,14 @@ private slots:
     void penzforgalom_data();
     void penzforgalom();
     void bongeszoAblak();
+    void bevKiadAblak();
+    void bongeszoIrany_data();
+    void bongeszoIrany();
+    void megoszlasAblak_data();
+    void megoszlasAblak();
+    void szeletSzinek_data();
+    void szeletSzinek();
+    void cimkeTizedesek();
     void kepMentes_data();
     void kepMentes();
     void nyomtatasPdfbe();
@@ -199,14 +215,14 @@ void TstGrafikon::bongeszoAblak() {
     // Opens on income types, with no filter.
     QCOMPARE(ablak.TipusLista()->count(), 3);
     QCOMPARE(ablak.TipusLista()->itemText(0), QStringLiteral("<nincs szűrés>"));
-    QCOMPARE(ablak.StatuszPanel(0)->text(), QStringLiteral("2023.12.01 - 2024.01.31"));
+    QCOMPARE(ablak.StatuszPanel(0)->text(), QStringLiteral("2023.12.01. - 2024.01.31."));
     // The status bar shows the earliest period's highest and lowest closing balance, as the chain has them.
     const double legtobb =
         SqlSzam(QStringLiteral("SELECT MAX(zaro) FROM tallerkert WHERE idoszak='202312'"), -1);
     const double legkevesebb =
         SqlSzam(QStringLiteral("SELECT MIN(zaro) FROM tallerkert WHERE idoszak='202312'"), -1);
-    QCOMPARE(ablak.StatuszPanel(1)->text(), QStringLiteral("Maximum ") + GrafikonOsszeg(legtobb));
-    QCOMPARE(ablak.StatuszPanel(2)->text(), QStringLiteral("Minimum ") + GrafikonOsszeg(legkevesebb));
+    QCOMPARE(ablak.StatuszPanel(1)->text(), QStringLiteral("Maximum ") + GrafikonOsszeg(legtobb, 0));
+    QCOMPARE(ablak.StatuszPanel(2)->text(), QStringLiteral("Minimum ") + GrafikonOsszeg(legkevesebb, 0));
 
     // A chosen type is dropped when the direction changes; expense types only.
     ablak.TipusLista()->setCurrentIndex(2); // Fizetés
@@ -228,6 +244,143 @@ void TstGrafikon::bongeszoAblak() {
     QVERIFY(ures.Sorok().isEmpty());
     QCOMPARE(ures.StatuszPanel(1)->text(), QStringLiteral("Maximum 0"));
     QCOMPARE(ures.StatuszPanel(2)->text(), QStringLiteral("Minimum 0"));
+}
+
+namespace {
+QList<QBarSet *> Oszlopok(QChart *g) {
+    QList<QBarSet *> s;
+    for (QAbstractSeries *sor : g->series())
+        if (auto *b = qobject_cast<QBarSeries *>(sor))
+            s += b->barSets();
+    return s;
+}
+} // namespace
+
+// Income bars green, expense bars red; the values on the bars and the periods as "2024.01.".
+void TstGrafikon::bevKiadAblak() {
+    Tfrm_chBevKiad ablak(m_db, QStringLiteral("202312"), QStringLiteral("202401"));
+    const QList<QBarSet *> s = Oszlopok(ablak.Grafikon());
+    QCOMPARE(s.size(), 2);
+    QCOMPARE(s[0]->label(), QStringLiteral("Bevételek"));
+    QCOMPARE(s[0]->color(), QColor(0, 170, 0));
+    QCOMPARE(s[1]->label(), QStringLiteral("Kiadások"));
+    QCOMPARE(s[1]->color(), QColor(255, 0, 0));
+    QCOMPARE(OszlopCimkeSzovegek(ablak.Grafikon()),
+             (QStringList{QStringLiteral("100 000"), QStringLiteral("5 000"), QStringLiteral("-2 500"),
+                          QStringLiteral("-5 500")}));
+    auto *x = qobject_cast<QBarCategoryAxis *>(ablak.Grafikon()->axes(Qt::Horizontal).value(0));
+    QVERIFY(x);
+    QCOMPARE(x->categories(), (QStringList{QStringLiteral("2023.12."), QStringLiteral("2024.01.")}));
+}
+
+// The browser's bars are named and coloured for the direction shown.
+void TstGrafikon::bongeszoIrany_data() {
+    QTest::addColumn<int>("irany");
+    QTest::addColumn<QString>("nev");
+    QTest::addColumn<QColor>("szin");
+    QTest::newRow("bevételek") << 0 << "Bevételek" << QColor(0, 170, 0);
+    QTest::newRow("kiadások") << 1 << "Kiadások" << QColor(255, 0, 0);
+    QTest::newRow("egyenleg") << 2 << "Egyenleg" << QColor(0, 128, 255);
+}
+void TstGrafikon::bongeszoIrany() {
+    QFETCH(int, irany);
+    QFETCH(QString, nev);
+    QFETCH(QColor, szin);
+    Tfrm_chElemzes ablak(m_db, QDate(2023, 12, 1), QDate(2024, 1, 31));
+    ablak.IranyValt(PenzforgalomIrany::Kiadas); // away and back again
+    ablak.IranyValt(PenzforgalomIrany(irany));
+    const QList<QBarSet *> s = Oszlopok(ablak.Grafikon());
+    QCOMPARE(s.size(), 1);
+    QCOMPARE(s[0]->label(), nev);
+    QCOMPARE(s[0]->color(), szin);
+    const QList<QLegendMarker *> jelek = ablak.Grafikon()->legend()->markers();
+    QCOMPARE(jelek.size(), 1);
+    QCOMPARE(jelek[0]->label(), nev);
+}
+
+void TstGrafikon::megoszlasAblak_data() {
+    QTest::addColumn<int>("szorzo");
+    QTest::addColumn<QString>("cim");
+    QTest::newRow("bevételek") << 1 << "Bevételek elemzése";
+    QTest::newRow("kiadások") << -1 << "Kiadások elemzése";
+}
+void TstGrafikon::megoszlasAblak() {
+    QFETCH(int, szorzo);
+    QFETCH(QString, cim);
+    Tfrm_chMegoszlas ablak(m_db, QStringLiteral("202312"), QStringLiteral("202403"), szorzo);
+    QCOMPARE(ablak.windowTitle(), cim);
+    ablak.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ablak));
+    QCoreApplication::processEvents();
+    // Every legend entry is drawn whole, not shortened with "...".
+    QStringList rajzolt;
+    QList<QGraphicsItem *> elemek = ablak.Grafikon()->legend()->childItems();
+    while (!elemek.isEmpty()) {
+        QGraphicsItem *e = elemek.takeFirst();
+        elemek += e->childItems();
+        if (auto *t = dynamic_cast<QGraphicsTextItem *>(e))
+            rajzolt << t->toPlainText();
+    }
+    const QList<QLegendMarker *> jelek = ablak.Grafikon()->legend()->markers();
+    QVERIFY(!jelek.isEmpty());
+    for (QLegendMarker *m : jelek)
+        QVERIFY2(rajzolt.contains(m->label()),
+                 qPrintable(m->label() + QStringLiteral(" | ") + rajzolt.join(u'|')));
+}
+
+// Neighbouring slices never look alike; own colours stay where they do not clash.
+void TstGrafikon::szeletSzinek_data() {
+    QTest::addColumn<QList<QColor>>("sajat");
+    QTest::addColumn<QList<int>>("megtartott"); // indexes whose own colour stays
+    const QColor nincs;
+    QTest::newRow("színek nélkül") << QList<QColor>{nincs, nincs, nincs, nincs} << QList<int>{};
+    QTest::newRow("eltérő saját színek")
+        << QList<QColor>{QColor(255, 0, 0), QColor(0, 0, 255), QColor(0, 170, 0)} << QList<int>{0, 1, 2};
+    QTest::newRow("két halvány szomszéd")
+        << QList<QColor>{QColor(255, 250, 240), QColor(250, 250, 250), QColor(0, 0, 128)} << QList<int>{0, 2};
+    QTest::newRow("utolsó az elsőhöz hasonló")
+        << QList<QColor>{QColor(255, 255, 204), QColor(0, 0, 128), QColor(255, 255, 210)} << QList<int>{0, 1};
+    QTest::newRow("egyforma saját színek")
+        << QList<QColor>{QColor(200, 0, 0), QColor(200, 0, 0), QColor(200, 0, 0), QColor(200, 0, 0)}
+        << QList<int>{0, 2};
+    QTest::newRow("saját szín a palettáéhoz közel")
+        << QList<QColor>{nincs, QColor(0x1f, 0x77, 0xb0), nincs} << QList<int>{1};
+    QTest::newRow("egy szelet") << QList<QColor>{nincs} << QList<int>{};
+}
+void TstGrafikon::szeletSzinek() {
+    QFETCH(QList<QColor>, sajat);
+    QFETCH(QList<int>, megtartott);
+    const QList<QColor> szinek = SzeletSzinek(sajat);
+    QCOMPARE(szinek.size(), sajat.size());
+    for (qsizetype i = 0; i < szinek.size(); ++i) {
+        QVERIFY(szinek[i].isValid());
+        if (szinek.size() > 1) {
+            const QColor &kov = szinek[(i + 1) % szinek.size()];
+            QVERIFY2(!SzinekHasonlok(szinek[i], kov),
+                     qPrintable(QStringLiteral("%1: %2 ~ %3").arg(i).arg(szinek[i].name(), kov.name())));
+        }
+        if (megtartott.contains(int(i)))
+            QCOMPARE(szinek[i], sajat[i]);
+    }
+}
+
+// With a cash box of two decimals the charts print amounts with them: bar values, the status bar.
+void TstGrafikon::cimkeTizedesek() {
+    TizedesJelBeallit(u',');
+    SqlFuttat(m_db, QStringLiteral("UPDATE kassza SET tizedesjegy = 2 WHERE kassza = 2"));
+    SqlFuttat(m_db, QStringLiteral("INSERT INTO tallerkert (tallerkert, datum, idoszak, kassza, kasszatip, "
+                                   "nyito, osszeg, zaro, bevetel, kiadas) VALUES "
+                                   "(99, '2024-02-10', '202402', 2, 2, 5000, -1234.5, 3765.5, 0, -1234.5)"));
+    {
+        Tfrm_chBevKiad ablak(m_db, QStringLiteral("202402"), QStringLiteral("202402"));
+        QCOMPARE(OszlopCimkeSzovegek(ablak.Grafikon()),
+                 (QStringList{QStringLiteral("0,00"), QStringLiteral("-1 234,50")}));
+        Tfrm_chElemzes b(m_db, QDate(2024, 2, 1), QDate(2024, 2, 29));
+        QCOMPARE(b.StatuszPanel(1)->text(), QStringLiteral("Maximum 3 765,50"));
+    }
+    SqlFuttat(m_db, QStringLiteral("DELETE FROM tallerkert WHERE tallerkert = 99"));
+    SqlFuttat(m_db, QStringLiteral("UPDATE kassza SET tizedesjegy = 0 WHERE kassza = 2"));
+    TizedesJelBeallit(QChar());
 }
 
 void TstGrafikon::kepMentes_data() {
@@ -296,7 +449,7 @@ void TstGrafikon::nyomtatasPdfbe() {
     FajlDialogusKezeloBeallit([](const FajlDialogusAdat &) { return QString(); });
     QVERIFY(!ablak.PdfbeMent());
     FajlDialogusKezeloBeallit({});
-    QCOMPARE(javasolt, QStringLiteral("Bevételek elemzése.pdf"));
+    QCOMPARE(javasolt, QStringLiteral("Kiadások elemzése.pdf"));
     QFile f(fajl);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith("%PDF"));

@@ -34,7 +34,6 @@ RiportLeiras Leiras() {
     RiportLeiras l;
     l.cim = QStringLiteral("Próba riport");
     l.alcimek = {QStringLiteral("Első alcím"), QStringLiteral("Második alcím")};
-    l.urlapNev = QStringLiteral("QrProba");
     l.honlap = QStringLiteral("https://pelda.hu/");
     l.tulajdonos = {QStringLiteral("Kiss Éva"), QStringLiteral("1011 Budapest, Fő utca 1."),
                     QStringLiteral("06-1-234")};

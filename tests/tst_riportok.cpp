@@ -48,8 +48,8 @@ QVariant Ertek(const QString &sql, const QVariantList &ertekek = {}) {
     return q.next() ? q.value(0) : QVariant();
 }
 
-QString Osszeg(double v) {
-    return OsszegSzoveg(v, 0);
+QString Osszeg(double v, int tizedes = 0) {
+    return OsszegSzoveg(v, tizedes);
 }
 
 QString Datum(const QVariant &iso) {
@@ -97,6 +97,68 @@ class TstRiportok : public QObject {
 
 private:
     std::unique_ptr<TesztKornyezet> m_k;
+
+    // Cash box 9 with two decimals, three rows in 2025: an income of 1 000,25 ("Átvezetés be", Ábel Bt.),
+    // expenses of 12 345,50 ("Rezsi", Zoltán Kft.) and 73 180 ("Élelmiszer", Ödön és Tsa.).
+    void TizedesesKassza() {
+        Lekerdez(QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) VALUES "
+                                "(9, 'Tizedes', 0, 2)"));
+        Lekerdez(QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev, tartozik) VALUES "
+                                "(901, 'Zoltán Kft.', 0), (902, 'Ábel Bt.', 0), (903, 'Ödön és Tsa.', 0)"));
+        struct Sor {
+            const char *datum, *tipus;
+            int ugyfel;
+            double osszeg, nyito;
+        };
+        const Sor sorok[] = {{"2025-01-05", "Átvezetés be", 902, 1000.25, 0},
+                             {"2025-01-10", "Rezsi", 901, -12345.5, 1000.25},
+                             {"2025-02-20", "Élelmiszer", 903, -73180, -11345.25}};
+        int kulcs = 9001;
+        for (const Sor &s : sorok) {
+            const QVariant tipus =
+                Ertek(QStringLiteral("SELECT kasszatip FROM kasszatip WHERE kasszatip_nev=?"),
+                      {QString::fromUtf8(s.tipus)});
+            QVERIFY(tipus.isValid());
+            const QDate d = QDate::fromString(QLatin1String(s.datum), Qt::ISODate);
+            Lekerdez(
+                QStringLiteral("INSERT INTO tallerkert (tallerkert, datum, idoszak, kassza, kasszatip, "
+                               "kasszatip_nev, ugyfel, ugyfel_nev, nyito, osszeg, zaro, bevetel, kiadas) "
+                               "VALUES (?, ?, ?, 9, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {kulcs++, d, d.toString(QStringLiteral("yyyyMM")), tipus, QString::fromUtf8(s.tipus),
+                 s.ugyfel, Ertek(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel=?"), {s.ugyfel}),
+                 s.nyito, s.osszeg, s.nyito + s.osszeg, std::max(0.0, s.osszeg), std::min(0.0, s.osszeg)});
+        }
+    }
+
+    // The reports over cash box 9: 0 cash history, 1 movements, 2 expenses of every box, 3 by type,
+    // 4 by partner, 5 period summary, 6 and 7 cash history sorted by type and by partner, 8 partner list.
+    RiportFeladat TizedesesRiport(int riport) {
+        const QDate tol(2025, 1, 1), ig(2025, 12, 31);
+        if (riport == 0 || riport == 6 || riport == 7) {
+            Fokonyv fk(ScratchAdatbazis());
+            fk.KasszaValt(9, QStringLiteral("Tizedes"));
+            if (riport != 0)
+                fk.RendezesBeallit(riport == 6 ? QStringLiteral("kasszatip_nev")
+                                               : QStringLiteral("ugyfel_nev"));
+            return KasszaTortenetFeladat(fk.Qry()->SQL, 9, QStringLiteral("Tizedes"),
+                                         fk.Qry()->Parameterek());
+        }
+        switch (riport) {
+        case 1:
+            return PenzmozgasFeladat(0, 9, QStringLiteral("Tizedes"), tol, ig);
+        case 2:
+            return PenzmozgasFeladat(2, -1, QString(), tol, ig);
+        case 3:
+            return TipusTetelFeladat(-1, 9, tol, ig);
+        case 4:
+            return UgyfelTetelFeladat(-1, 9, tol, ig);
+        case 5:
+            return IdoszakOsszesitoFeladat(QStringLiteral("202501"), QStringLiteral("202512"), 9,
+                                           QStringLiteral("Tizedes"));
+        default:
+            return UgyfelListaFeladat();
+        }
+    }
     QString m_tulajdonos;
     int m_pdfSzam = 0;
 
@@ -139,6 +201,7 @@ private slots:
         QVERIFY(!m_tulajdonos.isEmpty());
         // Cash box 2 has decimals, for the amount format.
         Lekerdez(QStringLiteral("UPDATE kassza SET tizedesjegy=2 WHERE kassza=2"));
+        TizedesesKassza();
     }
 
     void cleanupTestCase() {
@@ -159,6 +222,102 @@ private slots:
     }
 
     // ---- The reports --------------------------------------------------------------------------
+
+    // Every total of every report keeps the cash box's decimals (box 9: two; its rows sum to -85 525,50).
+    void tizedesOsszegek_data() {
+        QTest::addColumn<int>("riport");
+        QTest::addColumn<QList<QStringList>>("vart"); // each the parts of one line
+        const QStringList osszesen{QStringLiteral("Összesen"), QStringLiteral("1 000,25"),
+                                   QStringLiteral("-85 525,50")};
+        QTest::newRow("kasszatörténet")
+            << 0 << QList<QStringList>{osszesen, {QStringLiteral("Változás"), QStringLiteral("-84 525,25")}};
+        QTest::newRow("változások időszakra")
+            << 1 << QList<QStringList>{osszesen, {QStringLiteral("Változás"), QStringLiteral("-84 525,25")}};
+        QTest::newRow("kiadások, összes kassza")
+            << 2 << QList<QStringList>{{QStringLiteral("Összesen"), QStringLiteral("-85 525,50")}};
+        QTest::newRow("tételek típusonként")
+            << 3
+            << QList<QStringList>{
+                   {QStringLiteral("Összesen"), QStringLiteral("0,00"), QStringLiteral("-12 345,50")},
+                   {QStringLiteral("Mindösszesen"), QStringLiteral("1 000,25"),
+                    QStringLiteral("-85 525,50")}};
+        QTest::newRow("tételek ügyfelenként")
+            << 4
+            << QList<QStringList>{
+                   {QStringLiteral("Összesen"), QStringLiteral("1 000,25"), QStringLiteral("0,00")},
+                   {QStringLiteral("Mindösszesen"), QStringLiteral("1 000,25"),
+                    QStringLiteral("-85 525,50")}};
+        QTest::newRow("időszak összesítés")
+            << 5
+            << QList<QStringList>{
+                   {QStringLiteral("2025.01."), QStringLiteral("-12 345,50"), QStringLiteral("1 000,25"),
+                    QStringLiteral("-11 345,25"), QStringLiteral("-11 345,25"), QStringLiteral("1 000,25")},
+                   {QStringLiteral("2025.02."), QStringLiteral("-73 180,00"), QStringLiteral("0,00"),
+                    QStringLiteral("-73 180,00"), QStringLiteral("-84 525,25"), QStringLiteral("-84 525,25")},
+                   {QStringLiteral("Összesen"), QStringLiteral("-85 525,50"), QStringLiteral("1 000,25"),
+                    QStringLiteral("-84 525,25")}};
+    }
+    void tizedesOsszegek() {
+        QFETCH(int, riport);
+        QFETCH(QList<QStringList>, vart);
+        const QStringList s = Pdf(TizedesesRiport(riport));
+        for (const QStringList &sor : vart)
+            QVERIFY2(Sorban(s, sor), qPrintable(sor.join(u'|') + u'\n' + s.join(u'\n')));
+    }
+
+    // Names order the Hungarian way in every report: "Átvezetés be", "Élelmiszer", "Rezsi";
+    // "Ábel Bt.", "Ödön és Tsa.", "Zoltán Kft.".
+    void magyarSorrend_data() {
+        QTest::addColumn<int>("riport");
+        QTest::addColumn<QStringList>("nevek");
+        const QStringList tipusok{QStringLiteral("Átvezetés be"), QStringLiteral("Élelmiszer"),
+                                  QStringLiteral("Rezsi")};
+        const QStringList ugyfelek{QStringLiteral("Ábel Bt."), QStringLiteral("Ödön és Tsa."),
+                                   QStringLiteral("Zoltán Kft.")};
+        QTest::newRow("tételek típusonként") << 3 << tipusok;
+        QTest::newRow("tételek ügyfelenként") << 4 << ugyfelek;
+        QTest::newRow("kasszatörténet típus szerint") << 6 << tipusok;
+        QTest::newRow("kasszatörténet ügyfél szerint") << 7 << ugyfelek;
+        QTest::newRow("ügyfelek listája") << 8 << ugyfelek;
+    }
+    void magyarSorrend() {
+        QFETCH(int, riport);
+        QFETCH(QStringList, nevek);
+        const QStringList s = Pdf(TizedesesRiport(riport));
+        qsizetype elozo = -1;
+        for (const QString &n : nevek) {
+            qsizetype hol = -1;
+            for (qsizetype i = 0; i < s.size() && hol < 0; ++i)
+                if (s[i].contains(n))
+                    hol = i;
+            QVERIFY2(hol > elozo, qPrintable(n + u'\n' + s.join(u'\n')));
+            elozo = hol;
+        }
+    }
+
+    // Expense rows leave the income column empty (no red "0,00"), income rows the expense column;
+    // "Kölcsönbe adás" stays inside its column.
+    void uresOszlopok() {
+        RiportFeladat f = TizedesesRiport(0);
+        QList<RiportElem> naplo;
+        RiportRajzolo r(f.leiras);
+        r.NaploBeallit(&naplo);
+        QPdfWriter pdf(m_k->Gyoker() + QStringLiteral("/naplo.pdf"));
+        const std::unique_ptr<RiportSorForras> forras = f.Forras();
+        r.Rajzol(&pdf, *forras);
+        int nulla = 0, piros = 0;
+        for (const RiportElem &e : naplo) {
+            if (e.sav != RiportElem::Reszlet)
+                continue;
+            nulla += e.szoveg == QStringLiteral("0,00");
+            if (e.szin == QColor(Qt::red)) {
+                ++piros;
+                QVERIFY2(e.szoveg.startsWith(u'-'), qPrintable(e.szoveg));
+            }
+        }
+        QCOMPARE(nulla, 1); // the first row's opening balance
+        QCOMPARE(piros, 2); // the two expenses
+    }
 
     // The ledger as the view shows it: its filter and order, its rows, the totals of the same rows.
     void kasszaTortenet_data() {
@@ -189,7 +348,7 @@ private slots:
         QVERIFY(Sorban(s, {QStringLiteral("Dátum"), QStringLiteral("Típus"), QStringLiteral("Kitől/kinek"),
                            QStringLiteral("Nyitó"), QStringLiteral("Bevétel"), QStringLiteral("Kiadás"),
                            QStringLiteral("Záró")}));
-        QVERIFY(Sorban(s, {QStringLiteral("QrNyomtat")}));
+        QVERIFY(!Sorban(s, {QStringLiteral("QrNyomtat")})); // no internal names in the footer
 
         QString where = QStringLiteral("kassza=?");
         QVariantList ertekek{kassza};
@@ -204,11 +363,14 @@ private slots:
                          where + QStringLiteral(" ORDER BY ") + rend,
                      ertekek);
         QList<QStringList> sorok;
+        // A row fills one of income and expense; the other prints empty.
+        const auto mozgas = [&](double v) {
+            return v == 0 ? QStringList() : QStringList{OsszegSzoveg(v, tizedes)};
+        };
         while (q.next())
-            sorok << QStringList{Datum(q.value(0)), OsszegSzoveg(q.value(1).toDouble(), tizedes),
-                                 OsszegSzoveg(q.value(2).toDouble(), tizedes),
-                                 OsszegSzoveg(q.value(3).toDouble(), tizedes),
-                                 OsszegSzoveg(q.value(4).toDouble(), tizedes)};
+            sorok << QStringList{Datum(q.value(0)), OsszegSzoveg(q.value(1).toDouble(), tizedes)} +
+                         mozgas(q.value(2).toDouble()) + mozgas(q.value(3).toDouble()) +
+                         QStringList{OsszegSzoveg(q.value(4).toDouble(), tizedes)};
         QCOMPARE(e.sorok, qint64(sorok.size()));
         if (!sorok.isEmpty()) {
             QVERIFY2(Sorban(s, sorok.constFirst()), qPrintable(sorok.constFirst().join(QLatin1Char('|'))));
@@ -218,9 +380,9 @@ private slots:
             QStringLiteral("SELECT TOTAL(bevetel), TOTAL(kiadas) FROM tallerkert WHERE ") + where, ertekek);
         QVERIFY(t.next());
         const double bev = t.value(0).toDouble(), kiad = t.value(1).toDouble();
-        QVERIFY2(Sorban(s, {QStringLiteral("Összesen"), Osszeg(bev), Osszeg(kiad)}),
+        QVERIFY2(Sorban(s, {QStringLiteral("Összesen"), Osszeg(bev, tizedes), Osszeg(kiad, tizedes)}),
                  qPrintable(s.join('\n')));
-        QVERIFY(Sorban(s, {QStringLiteral("Egyenleg"), Osszeg(bev + kiad)}));
+        QVERIFY(Sorban(s, {QStringLiteral("Változás"), Osszeg(bev + kiad, tizedes)}));
     }
 
     // Movements of one or all cash boxes in three variants; the rows of the range both ends included.
@@ -242,12 +404,13 @@ private slots:
             QStringList{QStringLiteral("Változások időszakra"), QStringLiteral("Bevételek időszakra"),
                         QStringLiteral("Kiadások időszakra")}[valtozat];
         Keret(s, cim);
-        QVERIFY(Sorban(s, {QStringLiteral("2024.03.01 - 2024.04.30")}));
+        QVERIFY(Sorban(s, {QStringLiteral("2024.03.01. - 2024.04.30.")}));
         QVERIFY(Sorban(s, {kassza == -1 ? QStringLiteral("Összes kassza") : QStringLiteral("Házipénztár")}));
         QCOMPARE(Sorban(s, {QStringLiteral("Dátum"), QStringLiteral("Kassza")}), kassza == -1);
         QCOMPARE(Sorban(s, {QStringLiteral("Bevétel")}), valtozat != 2);
         QCOMPARE(Sorban(s, {QStringLiteral("Kiadás")}), valtozat != 1);
-        QCOMPARE(Sorban(s, {QStringLiteral("Egyenleg")}), valtozat == 0);
+        QCOMPARE(Sorban(s, {QStringLiteral("Változás")}), valtozat == 0);
+        const int tizedes = KasszaTizedes(kassza);
 
         QString where = QStringLiteral("t.datum BETWEEN ? AND ?");
         if (kassza != -1)
@@ -270,13 +433,13 @@ private slots:
         QVERIFY(t.next());
         QStringList ossz{QStringLiteral("Összesen")};
         if (valtozat != 2)
-            ossz << Osszeg(t.value(0).toDouble());
+            ossz << Osszeg(t.value(0).toDouble(), tizedes);
         if (valtozat != 1)
-            ossz << Osszeg(t.value(1).toDouble());
+            ossz << Osszeg(t.value(1).toDouble(), tizedes);
         QVERIFY2(Sorban(s, ossz), qPrintable(ossz.join('|')));
         if (valtozat == 0)
-            QVERIFY(Sorban(
-                s, {QStringLiteral("Egyenleg"), Osszeg(t.value(0).toDouble() + t.value(1).toDouble())}));
+            QVERIFY(Sorban(s, {QStringLiteral("Változás"),
+                               Osszeg(t.value(0).toDouble() + t.value(1).toDouble(), tizedes)}));
         // Only rows of the variant's sign: an income-only report has no expense row among them.
         if (valtozat == 1)
             QCOMPARE(e.osszegek.value(QStringLiteral("kiadas")), 0.0);
@@ -300,7 +463,7 @@ private slots:
                                                           kassza, QStringLiteral("Házipénztár")),
                                   &e);
         Keret(s, QStringLiteral("Időszak összesítés"));
-        QVERIFY(Sorban(s, {QStringLiteral("202402 - 202405")}));
+        QVERIFY(Sorban(s, {QStringLiteral("2024.02. - 2024.05.")}));
         // Walk the chain in its order, keeping each period's sums and extremes.
         struct Idoszak {
             double bev = 0, kiad = 0, min = 1e300, max = -1e300;
@@ -330,8 +493,8 @@ private slots:
         QCOMPARE(vart.size(), 4);
         double bev = 0, kiad = 0;
         for (auto i = vart.cbegin(); i != vart.cend(); ++i) {
-            const QStringList sor{i.key(),        Osszeg(i->kiad), Osszeg(i->bev), Osszeg(i->bev + i->kiad),
-                                  Osszeg(i->min), Osszeg(i->max)};
+            const QStringList sor{IdoszakFelirat(i.key()),  Osszeg(i->kiad), Osszeg(i->bev),
+                                  Osszeg(i->bev + i->kiad), Osszeg(i->min),  Osszeg(i->max)};
             QVERIFY2(Sorban(s, sor), qPrintable(sor.join('|') + '\n' + s.join('\n')));
             bev += i->bev;
             kiad += i->kiad;
@@ -368,7 +531,7 @@ private slots:
         const QStringList s = Pdf(f, &e);
         Keret(s,
               ugyfelenkent ? QStringLiteral("Tételek ügyfelenként") : QStringLiteral("Tételek típusonként"));
-        QVERIFY(Sorban(s, {QStringLiteral("2024.01.01 - 2024.06.30")}));
+        QVERIFY(Sorban(s, {QStringLiteral("2024.01.01. - 2024.06.30.")}));
         QString where = QStringLiteral("t.kassza=? AND t.datum BETWEEN ? AND ?");
         if (egy)
             where += QStringLiteral(" AND t.%1=%2").arg(mezo).arg(kulcs);
@@ -411,7 +574,7 @@ private slots:
         QVERIFY(Sorban(s, {m_tulajdonos}));
         QVERIFY(Sorban(s, {QStringLiteral("Ügyfél"), QStringLiteral("Kapcsolat"), QStringLiteral("Telefon"),
                            QStringLiteral("E-mail"), QStringLiteral("Tartozás")}));
-        QVERIFY(Sorban(s, {QStringLiteral("qrUgyfelek")}));
+        QVERIFY(!Sorban(s, {QStringLiteral("qrUgyfelek")}));
         QSqlQuery q = Lekerdez(
             QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel>0 ORDER BY ugyfel_nev COLLATE HU"));
         QStringList nevek;
@@ -423,7 +586,7 @@ private slots:
         QVERIFY(Sorban(s, {nevek.constLast()}));
         const double tartozik =
             Ertek(QStringLiteral("SELECT TOTAL(tartozik) FROM ugyfel WHERE ugyfel>0")).toDouble();
-        QVERIFY(Sorban(s, {QStringLiteral("összesen"), Osszeg(tartozik)}));
+        QVERIFY(Sorban(s, {QStringLiteral("összesen"), Osszeg(tartozik, KasszaTizedes(-1))}));
     }
 
     // The grid listing: column positions from the widths on screen.
@@ -465,7 +628,7 @@ private slots:
         QVERIFY(Sorban(s, {QStringLiteral("Fix tételek")}));
         QVERIFY(Sorban(s, {QStringLiteral("Összes")}));
         QVERIFY(Sorban(s, {QStringLiteral("Megnevezés"), QStringLiteral("Összeg")}));
-        QVERIFY(Sorban(s, {QStringLiteral("QrGridPrint")}));
+        QVERIFY(!Sorban(s, {QStringLiteral("QrGridPrint")}));
         QCOMPARE(e.sorok, qint64(adat.RecordCount()));
         QVERIFY(Sorban(s, {adat.Ertek(0, QStringLiteral("szoveg")).toString(),
                            OsszegSzoveg(adat.Ertek(0, QStringLiteral("osszeg")).toDouble(), 0)}));
@@ -695,8 +858,9 @@ private slots:
         const RiportFeladat f =
             PenzmozgasFeladat(0, 2, QStringLiteral("Bank"), QDate(2024, 1, 1), QDate(2024, 6, 30));
         QCOMPARE(f.leiras.oszlopok.last().formazo(1234.5), QStringLiteral("1 234,50"));
+        // Every cash box: the most decimals any box has (box 2's two).
         QCOMPARE(PenzmozgasFeladat(0, -1, {}, {}, {}).leiras.oszlopok.last().formazo(1234.5),
-                 QStringLiteral("1 235"));
+                 QStringLiteral("1 234,50"));
     }
 };
 

@@ -159,7 +159,7 @@ private slots:
         QCOMPARE(m_keresek.size(), 1);
         QCOMPARE(m_keresek[0].dokumentum, cim);
         const QString s = PdfSzoveg(m_keresek[0], m_k->Gyoker() + QStringLiteral("/i.pdf"));
-        QVERIFY(s.contains(QStringLiteral("2024.05.01 - 2024.06.30")));
+        QVERIFY(s.contains(QStringLiteral("2024.05.01. - 2024.06.30.")));
     }
 
     // "Időszak összesítés" asks the periods.

@@ -230,6 +230,30 @@ private slots:
             QCOMPARE(*v, ertek);
     }
 
+    // Too many decimals for the cash box: the message says where the decimals are set; other refusals
+    // do not.
+    void tulSokTizedes_data() {
+        QTest::addColumn<QString>("szoveg");
+        QTest::addColumn<int>("tizedes");
+        QTest::addColumn<bool>("jo");
+        QTest::addColumn<bool>("utal"); // the message points to the cash box window
+        QTest::newRow("egész dobozban tört") << "12 345,50" << 0 << false << true;
+        QTest::newRow("két tizedes helyett három") << "1,125" << 2 << false << true;
+        QTest::newRow("záró nulla nem számít") << "12 345,00" << 0 << true << false;
+        QTest::newRow("betű") << "12a" << 0 << false << false;
+        QTest::newRow("elég tizedes") << "12 345,50" << 2 << true << false;
+    }
+    void tulSokTizedes() {
+        QFETCH(QString, szoveg);
+        QFETCH(int, tizedes);
+        QFETCH(bool, jo);
+        QFETCH(bool, utal);
+        QString hiba;
+        QCOMPARE(OsszegErtelmez(szoveg, tizedes, &hiba).has_value(), jo);
+        QCOMPARE(hiba.contains(QStringLiteral("A tizedesjegyek száma a Kasszák ablakban állítható.")), utal);
+        QCOMPARE(hiba.isEmpty(), jo);
+    }
+
     // What the editor shows reads back as exactly the stored amount, so an unchanged save changes nothing.
     void osszegOdaVissza_data() {
         QTest::addColumn<double>("osszeg");
@@ -323,6 +347,51 @@ private slots:
                        QTRY_VERIFY(d->Szoveg()->hasFocus());
                        QVERIFY(d->Osszeg()->palette().color(QPalette::Base) != SzinbolQColor(FokuszSzin));
                        QVERIFY(d->isVisible());
+                   },
+                   QStringLiteral("btnMegsem"))},
+               [&] { return TetelSzerkeszt(k); });
+    }
+
+    // A whole date typed after a mouse click anywhere in "Dátum" (or with its text selected) gives that
+    // date and never reaches the amount; Tab then goes on to the amount.
+    void datumKattintasUtan_data() {
+        QTest::addColumn<double>("hely"); // where the click lands, as a share of the field's width
+        QTest::addColumn<bool>("mindKijelolve");
+        QTest::addColumn<QString>("beirt");
+        QTest::addColumn<QDate>("vart");
+        QTest::newRow("eleje") << 0.02 << false << "2026.12.05" << QDate(2026, 12, 5);
+        QTest::newRow("év közepe") << 0.15 << false << "2026.12.05" << QDate(2026, 12, 5);
+        QTest::newRow("hónap") << 0.42 << false << "2026.12.05" << QDate(2026, 12, 5);
+        QTest::newRow("nap") << 0.6 << false << "2026.12.05" << QDate(2026, 12, 5);
+        QTest::newRow("vége") << 0.75 << false << "2026.12.05." << QDate(2026, 12, 5);
+        QTest::newRow("kijelölve") << 0.3 << true << "2026.12.10" << QDate(2026, 12, 10);
+        QTest::newRow("nyolc jegy") << 0.5 << false << "20261205" << QDate(2026, 12, 5);
+        QTest::newRow("nap, Tab-bal alkalmazva") << 0.02 << false << "7" << QDate(2024, 3, 7);
+        QTest::newRow("nem dátum: marad") << 0.5 << false << "2026.13.05" << QDate(2024, 3, 1);
+    }
+    void datumKattintasUtan() {
+        QFETCH(double, hely);
+        QFETCH(bool, mindKijelolve);
+        QFETCH(QString, beirt);
+        QFETCH(QDate, vart);
+        const int k = UjSor(QDate(2024, 3, 1), -1500, Elelmiszer);
+        Futtat({Szerkeszto(
+                   [&](Tfrm_Szerkeszt *d) {
+                       QDateEdit *datum = d->Datum();
+                       QTRY_COMPARE(Fokusz(), static_cast<QWidget *>(datum));
+                       const QString osszeg = d->Osszeg()->text();
+                       const QPoint pont(int(datum->width() * hely), datum->height() / 2);
+                       QTest::mouseClick(datum, Qt::LeftButton, {}, pont);
+                       if (mindKijelolve)
+                           QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                       QTest::keyClicks(QApplication::focusWidget(), beirt);
+                       QCOMPARE(Fokusz(), static_cast<QWidget *>(datum));
+                       QCOMPARE(d->Osszeg()->text(), osszeg);
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                       QTRY_COMPARE(Fokusz(), static_cast<QWidget *>(d->Osszeg()));
+                       QCOMPARE(datum->date(), vart);
+                       QCOMPARE(datum->text(), vart.toString(QStringLiteral("yyyy.MM.dd.")));
+                       QCOMPARE(d->Osszeg()->text(), osszeg);
                    },
                    QStringLiteral("btnMegsem"))},
                [&] { return TetelSzerkeszt(k); });

@@ -286,10 +286,9 @@ Tfrm_CsekkFizet_Szerkeszt::Tfrm_CsekkFizet_Szerkeszt(TkTabla *tabla, QWidget *sz
     m_idoszak->setFocusPolicy(Qt::NoFocus);
     Sor(QStringLiteral("Időszak"), m_idoszak);
 
-    m_hatido = new QDateEdit(Tartalom());
+    m_hatido = new DatumMezo(Tartalom());
     m_hatido->setObjectName(QStringLiteral("DateTimePicker1"));
     m_hatido->setCalendarPopup(false);
-    m_hatido->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
     connect(m_hatido, &QDateEdit::dateChanged, this,
             [this](const QDate &d) { m_idoszak->setText(IdoszakKijelzes(Idoszak(d))); });
     const QDate hatido = TaroltDatum(tabla->FieldByName(QStringLiteral("dat_hatid")));

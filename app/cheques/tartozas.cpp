@@ -249,10 +249,9 @@ Tfrm_Tartozas_Szerkeszt::Tfrm_Tartozas_Szerkeszt(UjKolcson &kolcson, QWidget *sz
     };
     urlap->addRow(QStringLiteral("Ügyfél"), csakOlvas(kolcson.ugyfelNev, "DBEdit1"));
     const auto datum = [this](const QDate &d, const char *nev) {
-        auto *e = new QDateEdit(d, this);
+        auto *e = new DatumMezo(this);
         e->setObjectName(QLatin1String(nev));
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd."));
+        e->setDate(d);
         return e;
     };
     m_datum = datum(kolcson.datum, "DateTimePicker1");

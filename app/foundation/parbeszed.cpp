@@ -252,7 +252,7 @@ void DatumMezo::focusOutEvent(QFocusEvent *e) {
 }
 
 void DatumMezo::mousePressEvent(QMouseEvent *e) {
-    m_beirt.clear();
+    Alkalmaz(true);
     QDateEdit::mousePressEvent(e);
 }
 
@@ -260,30 +260,48 @@ void DatumMezo::keyPressEvent(QKeyEvent *e) {
     const QString t = e->text();
     const bool gepel = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && t.size() == 1 &&
                        (t.at(0).isDigit() || QStringLiteral(".-/").contains(t.at(0)));
+    if (!m_beirt.isEmpty() && e->key() == Qt::Key_Backspace && e->modifiers() == Qt::NoModifier) {
+        m_beirt.chop(1);
+        if (m_beirt.isEmpty())
+            setDate(date()); // shows the date again
+        else
+            BeirtMutat();
+        return;
+    }
     if (!gepel) {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-            Alkalmaz(true);
-        m_beirt.clear();
+        Alkalmaz(true);
         QDateEdit::keyPressEvent(e);
         return;
     }
+    // Typed digits and separators never reach the sections (where the caret stands would decide what
+    // they change, and a separator would step out of the field): they are collected and shown as typed,
+    // and read whole as soon as they make a whole date.
     if (m_beirt.isEmpty())
         m_alap = date();
     m_beirt += t;
-    QDateEdit::keyPressEvent(e);
-    // The sections take the digits one by one; a whole date typed in a row is read whole.
+    BeirtMutat();
     if (BeirtDatumTeljes(m_beirt))
         Alkalmaz(false);
+}
+
+void DatumMezo::BeirtMutat() {
+    QLineEdit *szerk = lineEdit();
+    const QSignalBlocker csend(szerk); // the field keeps its date until the text is read
+    szerk->setText(m_beirt);
+    szerk->setCursorPosition(int(m_beirt.size()));
 }
 
 void DatumMezo::Alkalmaz(bool reszis) {
     if (m_beirt.isEmpty())
         return;
     if (reszis || BeirtDatumTeljes(m_beirt)) {
-        if (const std::optional<QDate> d = BeirtDatum(m_beirt, m_alap.isValid() ? m_alap : date())) {
+        const std::optional<QDate> d = BeirtDatum(m_beirt, m_alap.isValid() ? m_alap : date());
+        if (d)
             setDate(*d);
+        else if (reszis)
+            setDate(date()); // not a date: the field shows its date unchanged
+        if (d || reszis)
             setSelectedSection(QDateTimeEdit::DaySection);
-        }
     }
     if (reszis)
         m_beirt.clear();

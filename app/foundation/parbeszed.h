@@ -52,8 +52,10 @@ bool BeirtDatumTeljes(const QString &beirt);
 
 // The date field of every dialog ("yyyy.MM.dd."): one stop in the tab order (Tab and Enter leave it,
 // the arrow keys change the section the caret stands in); entered with Tab or Enter it selects its day.
-// Digits and separators typed in a row are read whole (BeirtDatum), so "2026.12.01" gives 1 December
-// 2026 whichever section was selected; a part ("12.01", "5") is applied when the field is left.
+// Digits and separators typed in a row are collected, shown as typed and read whole (BeirtDatum), so
+// "2026.12.01" gives 1 December 2026 wherever the caret stood or whatever was selected (a mouse click
+// included); a part ("12.01", "5") is applied when the field is left, a text that is no date leaves the
+// date unchanged. Backspace takes back the last typed character.
 class DatumMezo : public QDateEdit {
     Q_OBJECT
 public:
@@ -68,6 +70,7 @@ protected:
 
 private:
     void Alkalmaz(bool reszis);
+    void BeirtMutat();
     QString m_beirt;
     QDate m_alap;
 };

@@ -65,10 +65,7 @@ void Fokonyv::WhereBeallit(const QString &feltetel, qint64 kulcs) {
 void Fokonyv::KasszaValt(int kulcs, const QString &nev) {
     m_kassza = kulcs;
     m_kasszaNev = nev;
-    QSqlQuery q = SqlFuttat(m_qry.Adatbazis(),
-                            QStringLiteral("SELECT tizedesjegy FROM kassza WHERE kassza = ?"), {kulcs});
-    m_tizedes = q.next() ? NullInt(q.value(0), 0) : 0;
-    q.finish();
+    TizedesOlvas();
     emit KasszaValtozott();
     SzuresTorol();
 }
@@ -148,7 +145,14 @@ void Fokonyv::OsszesitoFrissit() {
     emit OsszesitoValtozott();
 }
 
+void Fokonyv::TizedesOlvas() {
+    QSqlQuery q = SqlFuttat(m_qry.Adatbazis(),
+                            QStringLiteral("SELECT tizedesjegy FROM kassza WHERE kassza = ?"), {m_kassza});
+    m_tizedes = q.next() ? NullInt(q.value(0), 0) : 0;
+}
+
 void Fokonyv::Ujranyit(qint64 kulcs) {
+    TizedesOlvas(); // the box's "Tizedesjegyek" may have changed meanwhile
     m_qry.Close();
     m_qry.Open();
     if (kulcs)

@@ -38,7 +38,8 @@ public:
     void OsszesitoFrissit();
     QString Bevetel() const { return m_bevetel; } // totals as shown below the grid
     QString Kiadas() const { return m_kiadas; }
-    // Reopens the ledger query and moves to the row with the key (when it is among the rows).
+    // Reads the box's decimals again, reopens the ledger query and moves to the row with the key (when it
+    // is among the rows).
     void Ujranyit(qint64 kulcs = 0);
     qint64 AktualisKulcs() const;
 
@@ -55,6 +56,7 @@ signals:
 
 private:
     void WhereBeallit(const QString &feltetel, qint64 kulcs);
+    void TizedesOlvas();
 
     TkLekerdezes m_qry;
     TkLekerdezes m_sum;

@@ -41,8 +41,12 @@ QString OsszegSzovegbe(double osszeg) {
 
 std::optional<double> OsszegErtelmez(const QString &szoveg, int tizedes, QString *hiba) {
     double d = 0.0;
-    if (!SzamOlvas(szoveg, &d, hiba, tizedes))
+    if (!SzamOlvas(szoveg, &d, hiba, tizedes)) {
+        // Refused only for its decimals: say where the box's decimals are set.
+        if (hiba && tizedes >= 0 && SzamOlvas(szoveg, &d))
+            *hiba += QLatin1Char(' ') + TizedesHelye;
         return std::nullopt;
+    }
     return d;
 }
 

@@ -25,6 +25,8 @@ struct TetelBevitel {
 // The amount text as the editor shows it: |osszeg| grouped by three ("12 345"), with as many digits as
 // it takes to give back the same number when read again.
 QString OsszegSzovegbe(double osszeg);
+// Added to the refusal of an amount that has more decimals than its cash box allows.
+inline const QString TizedesHelye = QStringLiteral("A tizedesjegyek száma a Kasszák ablakban állítható.");
 // Reads a typed amount with SzamOlvas, refusing more decimals than `tizedes` (-1: any).
 // nullopt and the reason in *hiba when it is empty or not such a number.
 std::optional<double> OsszegErtelmez(const QString &szoveg, int tizedes = -1, QString *hiba = nullptr);

@@ -864,7 +864,8 @@ void Tfrm_Main::SzuresIdoszakKer() {
             ->setChecked(true);
         return;
     }
-    m_statusz[2]->setText(QStringLiteral("Időszak: ") + szoveg);
+    m_statusz[2]->setText(QStringLiteral("Időszak: ") +
+                          IdoszakFelirat(QString(szoveg).remove(QLatin1Char('.'))));
     m_fokonyv->SzuresIdoszak(szoveg);
 }
 

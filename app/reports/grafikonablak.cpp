@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,23 +79,29 @@ QBarSet *OszlopSor(const QString &cim, const QColor &szin) {
     return s;
 }
 
-void Tipp(QBarSet *s, const QStringList &cimkek) {
-    QObject::connect(s, &QBarSet::hovered, s, [s, cimkek](bool rajta, int i) {
+void Tipp(QBarSet *s, const QStringList &cimkek, int tizedes) {
+    QObject::connect(s, &QBarSet::hovered, s, [s, cimkek, tizedes](bool rajta, int i) {
         if (rajta && i >= 0 && i < cimkek.size())
-            QToolTip::showText(
-                QCursor::pos(),
-                QStringLiteral("%1, %2: %3").arg(s->label(), cimkek.at(i), GrafikonOsszeg(s->at(i))));
+            QToolTip::showText(QCursor::pos(), QStringLiteral("%1, %2: %3")
+                                                   .arg(s->label(), IdoszakFelirat(cimkek.at(i)),
+                                                        GrafikonOsszeg(s->at(i), tizedes)));
         else
             QToolTip::hideText();
     });
 }
 
 // Pie slices sized by magnitude; the label is the name and the share of the total of magnitudes.
-void PiteTolt(QPieSeries *sor, const QList<MegoszlasSor> &adatok) {
+void PiteTolt(QPieSeries *sor, const QList<MegoszlasSor> &adatok, int tizedes) {
     double osszes = 0;
-    for (const MegoszlasSor &a : adatok)
-        osszes += std::fabs(a.ertek);
+    QList<QColor> sajat;
     for (const MegoszlasSor &a : adatok) {
+        osszes += std::fabs(a.ertek);
+        // A type's own colour, unless it has none or it is the window background (no colour chosen).
+        sajat << (!a.szin.isNull() && a.szin.toInt() != -16777211 ? SzinbolQColor(a.szin.toInt()) : QColor());
+    }
+    const QList<QColor> szinek = SzeletSzinek(sajat);
+    for (qsizetype i = 0; i < adatok.size(); ++i) {
+        const MegoszlasSor &a = adatok[i];
         const double resz = osszes > 0 ? std::fabs(a.ertek) / osszes : 0;
         QPieSlice *sz = sor->append(a.nev, std::fabs(a.ertek));
         const QString szazalek =
@@ -104,10 +111,9 @@ void PiteTolt(QPieSeries *sor, const QList<MegoszlasSor> &adatok) {
         sz->setLabelVisible(resz >= 0.04);
         sz->setLabelPosition(QPieSlice::LabelInsideHorizontal);
         sz->setBorderColor(QColor(90, 90, 90));
-        // A type's own colour, unless it has none or it is the window background (no colour chosen).
-        if (!a.szin.isNull() && a.szin.toInt() != -16777211)
-            sz->setColor(SzinbolQColor(a.szin.toInt()));
-        const QString tipp = QStringLiteral("%1\n%2 (%3)").arg(a.nev, GrafikonOsszeg(a.ertek), szazalek);
+        sz->setColor(szinek[i]);
+        const QString tipp =
+            QStringLiteral("%1\n%2 (%3)").arg(a.nev, GrafikonOsszeg(a.ertek, tizedes), szazalek);
         QObject::connect(sz, &QPieSlice::hovered, sz, [sz, tipp](bool rajta) {
             sz->setExploded(rajta);
             if (rajta)
@@ -135,29 +141,78 @@ void PiteGrafikon(QChart *g, QPieSeries *sor) {
         jelek[i]->setLabel(nevek[i]);
     g->legend()->setVisible(true);
     g->legend()->setAlignment(Qt::AlignRight);
+    g->legend()->setShowToolTips(true); // a name the legend has to shorten shows whole on hover
 }
+
+// The value of every bar in the one amount format, drawn over the chart (the series' own labels know
+// only printf patterns): across the bar's end when the bars are few, upright inside the bar when many.
+// Lives as long as the series.
+class OszlopCimkek : public QObject {
+public:
+    OszlopCimkek(QChart *g, QBarSeries *sor, int tizedes) : QObject(sor), m_g(g), m_sor(sor) {
+        int oszlopok = 0;
+        for (QBarSet *s : sor->barSets())
+            oszlopok += s->count();
+        m_allo = oszlopok > 8;
+        const QList<QBarSet *> sorok = sor->barSets();
+        for (int j = 0; j < sorok.size(); ++j)
+            for (int i = 0; i < sorok[j]->count(); ++i) {
+                auto *t = new QGraphicsSimpleTextItem(GrafikonOsszeg(sorok[j]->at(i), tizedes), g);
+                t->setZValue(1000);
+                if (m_allo)
+                    t->setRotation(-90);
+                m_cimkek.append({t, j, i, sorok[j]->at(i)});
+            }
+        connect(g, &QChart::plotAreaChanged, this, &OszlopCimkek::Elhelyez);
+        Elhelyez();
+    }
+    ~OszlopCimkek() override {
+        for (const Cimke &c : m_cimkek)
+            delete c.t;
+    }
+    QStringList Szovegek() const {
+        QStringList s;
+        for (const Cimke &c : m_cimkek)
+            s << c.t->text();
+        return s;
+    }
+
+private:
+    void Elhelyez() {
+        const int n = std::max(qsizetype(1), m_sor->barSets().size());
+        const double szel = m_sor->barWidth();
+        for (const Cimke &c : m_cimkek) {
+            const double x = c.i - szel / 2 + (c.j + 0.5) * szel / n;
+            const QPointF veg = m_g->mapToPosition(QPointF(x, c.ertek), m_sor);
+            const QPointF alap = m_g->mapToPosition(QPointF(x, 0), m_sor);
+            const QRectF r = c.t->boundingRect();
+            if (m_allo)
+                c.t->setPos(veg.x() - r.height() / 2, (veg.y() + alap.y()) / 2 + r.width() / 2);
+            else
+                c.t->setPos(veg.x() - r.width() / 2, c.ertek >= 0 ? veg.y() - r.height() : veg.y());
+        }
+    }
+
+    struct Cimke {
+        QGraphicsSimpleTextItem *t;
+        int j, i;
+        double ertek;
+    };
+    QChart *m_g;
+    QBarSeries *m_sor;
+    bool m_allo = false;
+    QList<Cimke> m_cimkek;
+};
 
 // Bars per period with the value on each bar; returns the period axis.
 QBarCategoryAxis *OszlopGrafikon(QChart *g, QBarSeries *sor, const QStringList &idoszakok, double min,
-                                 double max) {
-    // Few bars carry their values across; many carry them upright in the bar, so no two labels meet.
-    int oszlopok = 0;
-    for (QBarSet *s : sor->barSets())
-        oszlopok += s->count();
-    sor->setLabelsVisible(true);
-    sor->setLabelsFormat(QStringLiteral("@value"));
-    sor->setLabelsPrecision(15);
-    if (oszlopok <= 8) {
-        sor->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    } else {
-        sor->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
-        sor->setLabelsAngle(-90);
-    }
+                                 double max, int tizedes) {
+    sor->setLabelsVisible(false);
     g->addSeries(sor);
     auto *x = new QBarCategoryAxis;
     QStringList cimkek;
     for (const QString &i : idoszakok)
-        cimkek << i.left(4) + QLatin1Char('.') + i.mid(4);
+        cimkek << IdoszakFelirat(i);
     x->append(cimkek);
     if (idoszakok.size() > 6)
         x->setLabelsAngle(-90);
@@ -166,24 +221,26 @@ QBarCategoryAxis *OszlopGrafikon(QChart *g, QBarSeries *sor, const QStringList &
     QValueAxis *y = ErtekTengely(min, max);
     g->addAxis(y, Qt::AlignLeft);
     sor->attachAxis(y);
+    new OszlopCimkek(g, sor, tizedes);
     return x;
 }
 
-// One red bar a period, the value on each bar; returns the bars.
-QBarSet *IdoszakOszlopok(QChart *g, const QString &cim, const QList<IdoszakOsszeg> &sorok) {
-    QBarSet *s = OszlopSor(cim, Piros);
+// One bar a period in the colour, the value on each bar; returns the bars.
+QBarSet *IdoszakOszlopok(QChart *g, const QString &cim, const QColor &szin, const QList<IdoszakOsszeg> &sorok,
+                         int tizedes) {
+    QBarSet *s = OszlopSor(cim, szin);
     QStringList idoszakok;
     double min = 0, max = 0;
     for (const IdoszakOsszeg &o : sorok) {
         idoszakok << o.idoszak;
-        *s << std::round(o.osszeg);
+        *s << o.osszeg;
         min = std::min(min, o.osszeg);
         max = std::max(max, o.osszeg);
     }
-    Tipp(s, idoszakok);
+    Tipp(s, idoszakok, tizedes);
     auto *sor = new QBarSeries;
     sor->append(s);
-    OszlopGrafikon(g, sor, idoszakok, min * 1.1, max * 1.1);
+    OszlopGrafikon(g, sor, idoszakok, min * 1.1, max * 1.1, tizedes);
     return s;
 }
 
@@ -193,8 +250,17 @@ QSqlDatabase AktualisDb() {
 
 } // namespace
 
-QString GrafikonOsszeg(double ertek) {
-    return OsszegSzoveg(ertek, 0);
+QString GrafikonOsszeg(double ertek, int tizedes) {
+    return OsszegSzoveg(ertek, tizedes);
+}
+
+QStringList OszlopCimkeSzovegek(QChart *g) {
+    QStringList s;
+    for (QAbstractSeries *sor : g->series())
+        for (QObject *o : sor->children())
+            if (auto *c = dynamic_cast<OszlopCimkek *>(o))
+                s += c->Szovegek();
+    return s;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -402,9 +468,10 @@ Tfrm_chBevKiad::Tfrm_chBevKiad(const QSqlDatabase &db, const QString &pido1, con
     QChart *g = Grafikon();
     g->setTitle(QStringLiteral("Bevételek, kiadások"));
     const QList<BevKiadSor> sorok = BevKiadAdatok(db, pido1, pido2);
+    const int tizedes = GrafikonTizedes(db);
     QStringList idoszakok;
-    QBarSet *bev = OszlopSor(QStringLiteral("Bevételek"), Piros);
-    QBarSet *kiad = OszlopSor(QStringLiteral("Kiadások"), Zold);
+    QBarSet *bev = OszlopSor(QStringLiteral("Bevételek"), Zold);
+    QBarSet *kiad = OszlopSor(QStringLiteral("Kiadások"), Piros);
     auto *egyenleg = new QLineSeries;
     egyenleg->setName(QStringLiteral("Egyenleg"));
     egyenleg->setPen(QPen(Kek, 2));
@@ -412,17 +479,17 @@ Tfrm_chBevKiad::Tfrm_chBevKiad(const QSqlDatabase &db, const QString &pido1, con
     for (int i = 0; i < sorok.size(); ++i) {
         const BevKiadSor &s = sorok.at(i);
         idoszakok << s.idoszak;
-        *bev << std::round(s.bevetel);
-        *kiad << std::round(s.kiadas);
+        *bev << s.bevetel;
+        *kiad << s.kiadas;
         egyenleg->append(i, s.egyenleg);
         min = std::min({min, s.kiadas, s.egyenleg});
         max = std::max({max, s.bevetel, s.egyenleg});
     }
-    Tipp(bev, idoszakok);
-    Tipp(kiad, idoszakok);
+    Tipp(bev, idoszakok, tizedes);
+    Tipp(kiad, idoszakok, tizedes);
     auto *oszlopok = new QBarSeries;
     oszlopok->append({bev, kiad});
-    OszlopGrafikon(g, oszlopok, idoszakok, min, max * 1.1);
+    OszlopGrafikon(g, oszlopok, idoszakok, min * 1.1, max * 1.1, tizedes);
     g->addSeries(egyenleg);
     for (QAbstractAxis *t : g->axes())
         egyenleg->attachAxis(t);
@@ -434,20 +501,22 @@ Tfrm_chBevKiad::Tfrm_chBevKiad(const QSqlDatabase &db, const QString &pido1, con
 
 Tfrm_chMegoszlas::Tfrm_chMegoszlas(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
                                    int szorzo, QWidget *szulo)
-    : TGrafikonAblak(QStringLiteral("Tfrm_chMegoszlas"), QStringLiteral("Bevételek elemzése"),
-                     QSize(690, 520), Keret::Gombok, szulo) {
+    : TGrafikonAblak(QStringLiteral("Tfrm_chMegoszlas"),
+                     szorzo == -1 ? QStringLiteral("Kiadások elemzése")
+                                  : QStringLiteral("Bevételek elemzése"),
+                     QSize(820, 540), Keret::Gombok, szulo) {
     auto *sor = new QPieSeries;
     sor->setName(szorzo == -1 ? QStringLiteral("Kiadások") : QStringLiteral("Bevételek"));
-    PiteTolt(sor, MegoszlasAdatok(db, pido1, pido2, szorzo));
+    PiteTolt(sor, MegoszlasAdatok(db, pido1, pido2, szorzo), GrafikonTizedes(db));
     PiteGrafikon(Grafikon(), sor);
 }
 
 Tfrm_chCsekkMegoszlas::Tfrm_chCsekkMegoszlas(const QSqlDatabase &db, const QString &pido1,
                                              const QString &pido2, QWidget *szulo)
     : TGrafikonAblak(QStringLiteral("Tfrm_chCsekkMegoszlas"), QStringLiteral("Megoszlás csekk típusonként"),
-                     QSize(687, 528), Keret::Gombok, szulo) {
+                     QSize(820, 540), Keret::Gombok, szulo) {
     auto *sor = new QPieSeries;
-    PiteTolt(sor, CsekkMegoszlasAdatok(db, pido1, pido2));
+    PiteTolt(sor, CsekkMegoszlasAdatok(db, pido1, pido2), GrafikonTizedes(db));
     PiteGrafikon(Grafikon(), sor);
 }
 
@@ -458,7 +527,8 @@ Tfrm_chCsekkIdoszak::Tfrm_chCsekkIdoszak(const QSqlDatabase &db, const QString &
     QChart *g = Grafikon();
     g->setTitle(QStringLiteral("Csekk befizetések"));
     // The bars stand in period order.
-    IdoszakOszlopok(g, QStringLiteral("Csekk befizetések"), CsekkIdoszakAdatok(db, pido1, pido2));
+    IdoszakOszlopok(g, QStringLiteral("Csekk befizetések"), Piros, CsekkIdoszakAdatok(db, pido1, pido2),
+                    GrafikonTizedes(db));
     g->legend()->setVisible(false);
 }
 
@@ -468,7 +538,7 @@ Tfrm_chCsekkIdoszak::Tfrm_chCsekkIdoszak(const QSqlDatabase &db, const QString &
 Tfrm_chElemzes::Tfrm_chElemzes(const QSqlDatabase &db, const QDate &tol, const QDate &ig, QWidget *szulo)
     : TGrafikonAblak(QStringLiteral("Tfrm_chElemzes"), QStringLiteral("Pénzforgalom böngésző"),
                      QSize(747, 662), Keret::Eszkoztar, szulo),
-      m_db(db), m_tol(tol), m_ig(ig) {
+      m_db(db), m_tol(tol), m_ig(ig), m_tizedes(GrafikonTizedes(db)) {
     auto *eszkoztar = new QToolBar;
     eszkoztar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto akcio = [&](const char *nev, const QString &felirat, const QKeySequence &bill, const char *ikon,
@@ -565,8 +635,8 @@ void Tfrm_chElemzes::IdoszakKer() {
 
 void Tfrm_chElemzes::AktualisSor(int i) {
     const IdoszakOsszeg s = m_sorok.value(i);
-    m_panelek[1]->setText(QStringLiteral("Maximum %1").arg(GrafikonOsszeg(s.legtobb)));
-    m_panelek[2]->setText(QStringLiteral("Minimum %1").arg(GrafikonOsszeg(s.legkevesebb)));
+    m_panelek[1]->setText(QStringLiteral("Maximum %1").arg(GrafikonOsszeg(s.legtobb, m_tizedes)));
+    m_panelek[2]->setText(QStringLiteral("Minimum %1").arg(GrafikonOsszeg(s.legkevesebb, m_tizedes)));
 }
 
 void Tfrm_chElemzes::Frissit() {
@@ -577,8 +647,12 @@ void Tfrm_chElemzes::Frissit() {
     g->removeAllSeries();
     for (QAbstractAxis *t : g->axes())
         g->removeAxis(t), delete t;
-    // The series keeps the title "Bevételek" in every direction; its colour stays red.
-    QBarSet *s = IdoszakOszlopok(g, QStringLiteral("Bevételek"), m_sorok);
+    // The bars are named and coloured for the direction: income green, expense red, the net blue.
+    static const QString nevek[] = {QStringLiteral("Bevételek"), QStringLiteral("Kiadások"),
+                                    QStringLiteral("Egyenleg")};
+    static const QColor szinek[] = {Zold, Piros, Kek};
+    const int irany = qBound(0, int(Irany()), 2);
+    QBarSet *s = IdoszakOszlopok(g, nevek[irany], szinek[irany], m_sorok, m_tizedes);
     connect(s, &QBarSet::hovered, this, [this](bool rajta, int i) {
         if (rajta)
             AktualisSor(i);
@@ -586,8 +660,8 @@ void Tfrm_chElemzes::Frissit() {
     g->legend()->setVisible(true);
     g->legend()->setAlignment(Qt::AlignBottom);
 
-    m_panelek[0]->setText(m_tol.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") +
-                          m_ig.toString(QStringLiteral("yyyy.MM.dd")));
+    m_panelek[0]->setText(m_tol.toString(QStringLiteral("yyyy.MM.dd.")) + QStringLiteral(" - ") +
+                          m_ig.toString(QStringLiteral("yyyy.MM.dd.")));
     // Right after a refresh the status bar shows the earliest period of the range.
     AktualisSor(0);
 }

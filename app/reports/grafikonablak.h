@@ -19,8 +19,10 @@ class QStatusBar;
 class QVBoxLayout;
 class QPagedPaintDevice;
 
-// Amount labels of the charts: the ledger's grouped format, no decimals.
-QString GrafikonOsszeg(double ertek);
+// Amount labels of the charts: the one amount format with the decimals (GrafikonTizedes).
+QString GrafikonOsszeg(double ertek, int tizedes);
+// The value labels drawn on the bars of the chart, series by series (for checks).
+QStringList OszlopCimkeSzovegek(QChart *g);
 
 // The common frame: the chart, and either a button panel on the right ("Nyomtat", "Mentés", "Bezár")
 // or, for the browser, a tool bar; a status bar at the bottom.
@@ -108,6 +110,7 @@ private:
     QComboBox *m_tipus = nullptr;
     QList<QLabel *> m_panelek;
     QList<IdoszakOsszeg> m_sorok;
+    int m_tizedes = 0;
 };
 
 // The routines the main window calls; each asks nothing and shows its window modally.

@@ -23,7 +23,7 @@ RiportFeladat RacsFeladat(QTableView *racs, bool allo, const QString &cim, int b
                           const QString &osszegMezo, const QString &alcim) {
     RiportFeladat f;
     auto *modell = qobject_cast<TkAdatModell *>(racs->model());
-    f.leiras = RiportAlap(cim, QStringLiteral("QrGridPrint"));
+    f.leiras = RiportAlap(cim);
     RiportLeiras &l = f.leiras;
     l.tulajdonosBlokk = false;
     if (!alcim.isEmpty())

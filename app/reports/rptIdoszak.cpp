@@ -7,20 +7,21 @@
 RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int kassza,
                                       const QString &kasszaNev) {
     RiportFeladat f;
-    f.leiras = RiportAlap(QStringLiteral("Időszak összesítés"), QStringLiteral("QrIdoszak"));
+    f.leiras = RiportAlap(QStringLiteral("Időszak összesítés"));
     RiportLeiras &l = f.leiras;
-    l.alcimek = {kasszaNev, tol + QStringLiteral(" - ") + ig};
+    l.alcimek = {kasszaNev, IdoszakFelirat(tol) + QStringLiteral(" - ") + IdoszakFelirat(ig)};
     l.savSzelesseg = 575;
     l.betuMeret = 10;
     const Qt::Alignment jobb = Qt::AlignRight;
-    const RiportFormazo osszeg = OsszegFormazo(KasszaTizedes(kassza));
-    const RiportFormazo egesz = OsszegFormazo(0);
-    l.oszlopok = {{QStringLiteral("idoszak"), QStringLiteral("Időszak"), 0, 61},
-                  {QStringLiteral("kiadas"), QStringLiteral("Kiadás"), 96, 81, jobb, osszeg},
-                  {QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 180, 81, jobb, osszeg},
-                  {QStringLiteral("osszeg"), QStringLiteral("Változás"), 264, 81, jobb, osszeg},
-                  {QStringLiteral("legkevesebb"), QStringLiteral("Legkevesebb"), 348, 81, jobb, egesz},
-                  {QStringLiteral("legtobb"), QStringLiteral("Legtöbb"), 432, 81, jobb, egesz}};
+    l.osszegTizedes = KasszaTizedes(kassza);
+    const RiportFormazo osszeg = OsszegFormazo(l.osszegTizedes);
+    l.oszlopok = {
+        {QStringLiteral("idoszak"), QStringLiteral("Időszak"), 0, 61, Qt::AlignLeft, IdoszakFormazo()},
+        {QStringLiteral("kiadas"), QStringLiteral("Kiadás"), 96, 81, jobb, osszeg},
+        {QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 180, 81, jobb, osszeg},
+        {QStringLiteral("osszeg"), QStringLiteral("Változás"), 264, 81, jobb, osszeg},
+        {QStringLiteral("legkevesebb"), QStringLiteral("Legkevesebb"), 348, 81, jobb, osszeg},
+        {QStringLiteral("legtobb"), QStringLiteral("Legtöbb"), 432, 81, jobb, osszeg}};
     l.osszesito = {{QStringLiteral("Összesen"),
                     {{QStringLiteral("kiadas"), {QStringLiteral("kiadas")}},
                      {QStringLiteral("bevetel"), {QStringLiteral("bevetel")}},

@@ -226,10 +226,9 @@ std::unique_ptr<RiportSorForras> RiportFeladat::Forras() const {
     return std::make_unique<RiportSqlForras>(db, sql.join(QLatin1Char('\n')), param);
 }
 
-RiportLeiras RiportAlap(const QString &cim, const QString &urlap, bool tulajdonosNezetbol) {
+RiportLeiras RiportAlap(const QString &cim, bool tulajdonosNezetbol) {
     RiportLeiras l;
     l.cim = cim;
-    l.urlapNev = urlap;
     l.honlap = RiportHonlap();
     l.tulajdonos = tulajdonosNezetbol ? TulajdonosOlvasNezetbol(ScratchAdatbazis())
                                       : TulajdonosOlvas(ScratchAdatbazis());
@@ -246,6 +245,8 @@ QString RiportHonlap() {
 }
 
 int KasszaTizedes(int kassza) {
+    if (kassza == -1)
+        return SqlEgesz(QStringLiteral("SELECT max(tizedesjegy) FROM kassza;"), 0);
     return SqlEgesz(QStringLiteral("SELECT tizedesjegy FROM kassza WHERE kassza=") + QString::number(kassza) +
                         QLatin1Char(';'),
                     0);

@@ -101,11 +101,12 @@ void RiportCsvExport(TkLekerdezes &lekerdezes, const QString &fajl, QWidget *szu
 void RiportHtmlExport(TkLekerdezes &lekerdezes, const QStringList &oszlopok, const QString &cim,
                       const QString &fajl, const QString &alcim, QWidget *szulo = nullptr);
 
-// A description with the common page frame: title, form name, web address and the owner block (from the
+// A description with the common page frame: title, web address and the owner block (from the
 // owner table, or from the owner view).
-RiportLeiras RiportAlap(const QString &cim, const QString &urlap, bool tulajdonosNezetbol = false);
+RiportLeiras RiportAlap(const QString &cim, bool tulajdonosNezetbol = false);
 QString HtmlFajl(const QString &nev); // a file of the HTML exports: MunkaMappa/Html/nev
 // The web address of the page footers: the home-page setting.
 QString RiportHonlap();
-// "### ### ##0" with the cash box's decimals: SELECT tizedesjegy FROM kassza (0 when no such box).
+// The decimals every amount of a report about the cash box prints with: its "tizedesjegy" (0 when no such
+// box); -1 (every cash box): the most any box has.
 int KasszaTizedes(int kassza);

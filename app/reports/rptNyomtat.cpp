@@ -11,20 +11,22 @@ RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, c
                                     const QHash<QString, QVariant> &param) {
     RiportFeladat f;
     const QString cim = QStringLiteral("Kasszatörténet");
-    f.leiras = RiportAlap(cim, QStringLiteral("QrNyomtat"));
+    f.leiras = RiportAlap(cim);
     RiportLeiras &l = f.leiras;
     l.alcimek = {kasszaNev, cim};
     l.betuMeret = 9;
-    const RiportFormazo osszeg = OsszegFormazo(KasszaTizedes(kassza));
+    const int tizedes = KasszaTizedes(kassza);
+    const RiportFormazo osszeg = OsszegFormazo(tizedes);
+    const RiportFormazo mozgas = OsszegFormazo(tizedes, true);
+    l.osszegTizedes = tizedes;
     l.oszlopok = {
         {QStringLiteral("datum"), QStringLiteral("Dátum"), 0, 76, Qt::AlignLeft, DatumFormazo()},
         {QStringLiteral("kasszatip_nev"), QStringLiteral("Típus"), 80, 101},
         {QStringLiteral("ugyfel_nev"), QStringLiteral("Kitől/kinek"), 185, 166},
         {QStringLiteral("nyito"), QStringLiteral("Nyitó"), 355, 81, Jobb, osszeg},
-        // An expense row's income (0) prints red, an income row's black.
-        {QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 440, 81, Jobb, osszeg,
-         QStringLiteral("osszeg")},
-        {QStringLiteral("kiadas"), QStringLiteral("Kiadás"), 525, 81, Jobb, osszeg},
+        // A row fills one of income and expense, the other stays empty; expenses print red.
+        {QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 440, 81, Jobb, mozgas},
+        {QStringLiteral("kiadas"), QStringLiteral("Kiadás"), 525, 81, Jobb, mozgas, QStringLiteral("kiadas")},
         {QStringLiteral("zaro"), QStringLiteral("Záró"), 610, 81, Jobb, osszeg},
     };
     l.szovegMezo = QStringLiteral("szoveg");
@@ -34,7 +36,8 @@ RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, c
         {QStringLiteral("Összesen"),
          {{QStringLiteral("bevetel"), {QStringLiteral("bevetel")}},
           {QStringLiteral("kiadas"), {QStringLiteral("kiadas")}}}},
-        {QStringLiteral("Egyenleg"),
+        // The net of the rows shown (income + expense), not a balance.
+        {QStringLiteral("Változás"),
          {{QStringLiteral("bevetel"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}},
     };
     f.db = ScratchAdatbazis();

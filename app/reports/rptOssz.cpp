@@ -8,8 +8,8 @@ namespace {
 const Qt::Alignment Jobb = Qt::AlignRight;
 
 QString Tartomany(const QDate &tol, const QDate &ig) {
-    return tol.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") +
-           ig.toString(QStringLiteral("yyyy.MM.dd"));
+    return tol.toString(QStringLiteral("yyyy.MM.dd.")) + QStringLiteral(" - ") +
+           ig.toString(QStringLiteral("yyyy.MM.dd."));
 }
 } // namespace
 
@@ -20,7 +20,7 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
                                     QStringLiteral("Kiadások időszakra")};
     valtozat = qBound(0, valtozat, 2);
     RiportFeladat f;
-    f.leiras = RiportAlap(cimek[valtozat], QStringLiteral("QrOssz"));
+    f.leiras = RiportAlap(cimek[valtozat]);
     RiportLeiras &l = f.leiras;
     const bool osszes = kassza == -1;
     l.alcimek = {osszes ? QStringLiteral("Összes kassza") : kasszaNev, Tartomany(tol, ig)};
@@ -28,7 +28,8 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
     l.betuCsalad = QStringLiteral("Arial");
     l.betuMeret = 8;
     l.lablecBetuMeret = 8;
-    const RiportFormazo osszeg = OsszegFormazo(KasszaTizedes(kassza));
+    l.osszegTizedes = KasszaTizedes(kassza);
+    const RiportFormazo osszeg = OsszegFormazo(l.osszegTizedes, true);
     l.oszlopok = {{QStringLiteral("datum"), QStringLiteral("Dátum"), 0, 61, Qt::AlignLeft, DatumFormazo()},
                   {QStringLiteral("kasszatip_nev"), QStringLiteral("Típus"), 64, 81},
                   {QStringLiteral("ugyfel_nev"), QStringLiteral("Kitől/kinek"), 148, 133}};
@@ -49,7 +50,7 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
     l.osszesito = {ossz};
     if (valtozat == 0)
         l.osszesito.append(
-            {QStringLiteral("Egyenleg"),
+            {QStringLiteral("Változás"),
              {{QStringLiteral("kiadas"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}});
 
     f.db = ScratchAdatbazis();

@@ -140,9 +140,15 @@ RiportTulajdonos TulajdonosOlvasNezetbol(const QSqlDatabase &db) {
     return t;
 }
 
-RiportFormazo OsszegFormazo(int tizedes) {
-    return
-        [tizedes](const QVariant &v) { return v.isNull() ? QString() : OsszegSzoveg(v.toDouble(), tizedes); };
+RiportFormazo OsszegFormazo(int tizedes, bool nullaUres) {
+    return [tizedes, nullaUres](const QVariant &v) {
+        return v.isNull() || (nullaUres && v.toDouble() == 0) ? QString()
+                                                              : OsszegSzoveg(v.toDouble(), tizedes);
+    };
+}
+
+RiportFormazo IdoszakFormazo() {
+    return [](const QVariant &v) { return IdoszakFelirat(v.toString()); };
 }
 
 RiportFormazo DatumFormazo() {
@@ -191,7 +197,7 @@ public:
         sorMag = Mag(fReszlet) * 1.45;
         for (const RiportOszlop &o : L.oszlopok)
             m_hely << QRectF(o.bal * k, 0, o.szel * k, 0);
-        lablecTeteje = H - 3 * Mag(fLablec) - 2 * pt;
+        lablecTeteje = H - 2 * Mag(fLablec) - 2 * pt;
         vonal = std::max(1.0, 0.5 * pt);
     }
 
@@ -214,8 +220,15 @@ public:
             jelzo = int(a) | Qt::AlignTop | Qt::TextWordWrap;
         } else {
             const QFontMetricsF &m = Metrika(f);
-            if (m.horizontalAdvance(s) > r.width())
+            const double szel = m.horizontalAdvance(s);
+            if (szel > r.width() && !s.isEmpty() && (s.front().isDigit() || s.front() == u'-')) {
+                // An amount is never cut: it prints smaller until it fits.
+                QFont kisebb = f;
+                kisebb.setPointSizeF(std::max(3.0, f.pointSizeF() * r.width() / szel * 0.98));
+                p.setFont(kisebb);
+            } else if (szel > r.width()) {
                 ki = m.elidedText(s, Qt::ElideRight, r.width());
+            }
             jelzo |= Qt::TextSingleLine;
         }
         if (!ki.isEmpty())
@@ -290,8 +303,6 @@ public:
                Qt::AlignLeft);
         Szoveg(RiportElem::Lablec, fLablec, QRectF(2 * harmad, y, harmad, h),
                L.lablecCim.isEmpty() ? L.cim : L.lablecCim, Qt::AlignRight);
-        y += h;
-        Szoveg(RiportElem::Lablec, fLablec, QRectF(2 * harmad, y, harmad, h), L.urlapNev, Qt::AlignRight);
     }
 
     // Makes room for a band of height h: a new page when it does not fit on this one.

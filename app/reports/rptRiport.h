@@ -71,7 +71,10 @@ RiportTulajdonos TulajdonosOlvas(const QSqlDatabase &db);
 RiportTulajdonos TulajdonosOlvasNezetbol(const QSqlDatabase &db);
 
 using RiportFormazo = std::function<QString(const QVariant &)>;
-RiportFormazo OsszegFormazo(int tizedes); // "### ### ##0" with the decimals; null: empty
+// "### ### ##0" with the decimals; null: empty; with nullaUres a zero is empty too (the income column
+// of an expense row).
+RiportFormazo OsszegFormazo(int tizedes, bool nullaUres = false);
+RiportFormazo IdoszakFormazo();           // "yyyymm" as "2026.12."
 RiportFormazo DatumFormazo();             // ISO date as "yyyy.MM.dd."
 
 struct RiportOszlop {
@@ -97,7 +100,6 @@ struct RiportOsszegSor {
 struct RiportLeiras {
     QString cim;         // big title, also the report title in the footer
     QStringList alcimek; // the lines under the title (bold)
-    QString urlapNev;    // form name in the footer
     QString lablecCim;   // report title in the footer; empty: the title
     QString termek = QStringLiteral("Tállérkert");
     QString honlap; // web address in the footer

@@ -11,15 +11,15 @@ RiportFeladat TetelFeladat(bool ugyfelenkent, int kulcs, int kassza, const QDate
     RiportFeladat f;
     const QString cim =
         ugyfelenkent ? QStringLiteral("Tételek ügyfelenként") : QStringLiteral("Tételek típusonként");
-    f.leiras =
-        RiportAlap(cim, ugyfelenkent ? QStringLiteral("QrUgyfelKassza") : QStringLiteral("QrTipusKassza"));
+    f.leiras = RiportAlap(cim);
     RiportLeiras &l = f.leiras;
-    l.alcimek = {tol.toString(QStringLiteral("yyyy.MM.dd")) + QStringLiteral(" - ") +
-                 ig.toString(QStringLiteral("yyyy.MM.dd"))};
+    l.alcimek = {tol.toString(QStringLiteral("yyyy.MM.dd.")) + QStringLiteral(" - ") +
+                 ig.toString(QStringLiteral("yyyy.MM.dd."))};
     l.savSzelesseg = 575;
     l.betuMeret = 8;
     const Qt::Alignment jobb = Qt::AlignRight;
-    const RiportFormazo osszeg = OsszegFormazo(0); // these reports print whole amounts
+    l.osszegTizedes = KasszaTizedes(kassza);
+    const RiportFormazo osszeg = OsszegFormazo(l.osszegTizedes, true);
     l.oszlopok = {{QStringLiteral("datum"), QStringLiteral("Dátum"), 0, 61, Qt::AlignLeft, DatumFormazo()}};
     if (ugyfelenkent)
         l.oszlopok.append({QStringLiteral("kasszatip_nev"), QStringLiteral("Típus"), 64, 109});
@@ -49,12 +49,12 @@ RiportFeladat TetelFeladat(bool ugyfelenkent, int kulcs, int kassza, const QDate
         QStringLiteral("LEFT OUTER JOIN ugyfel ON (tallerkert.ugyfel = ugyfel.ugyfel)"),
         QStringLiteral("LEFT OUTER JOIN kassza ON (tallerkert.kassza = kassza.kassza)"),
         QStringLiteral("WHERE (datum BETWEEN :d1 AND :d2)"),
-        ugyfelenkent ? QStringLiteral("ORDER BY ugyfel.ugyfel_nev, datum, tallerkert")
-                     : QStringLiteral("ORDER BY kasszatip.kasszatip_nev, datum, tallerkert")};
-    // Two partners of the same name are two groups: the key orders them apart.
-    f.sql.last().replace(QStringLiteral("_nev, datum"),
-                         ugyfelenkent ? QStringLiteral("_nev, tallerkert.ugyfel, datum")
-                                      : QStringLiteral("_nev, tallerkert.kasszatip, datum"));
+        // Hungarian alphabetical order of the groups; two partners of the same name are two groups: the
+        // key orders them apart.
+        ugyfelenkent
+            ? QStringLiteral("ORDER BY ugyfel.ugyfel_nev COLLATE HU, tallerkert.ugyfel, datum, tallerkert")
+            : QStringLiteral(
+                  "ORDER BY kasszatip.kasszatip_nev COLLATE HU, tallerkert.kasszatip, datum, tallerkert")};
     SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (tallerkert.kassza=%1)").arg(kassza));
     if (kulcs != -1)
         SqlWhereHozzafuz(f.sql, ugyfelenkent ? QStringLiteral(" AND (tallerkert.ugyfel=%1)").arg(kulcs)

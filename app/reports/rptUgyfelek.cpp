@@ -5,19 +5,20 @@
 
 RiportFeladat UgyfelListaFeladat() {
     RiportFeladat f;
-    f.leiras = RiportAlap(QStringLiteral("Ügyfelek, tartozások"), QStringLiteral("qrUgyfelek"), true);
+    f.leiras = RiportAlap(QStringLiteral("Ügyfelek, tartozások"), true);
     RiportLeiras &l = f.leiras;
     l.lablecCim = QStringLiteral("Ügyfelek");
     l.betuCsalad = QStringLiteral("Tahoma");
     l.tulajdonosBetu = QStringLiteral("Arial");
     l.betuMeret = 9;
+    l.osszegTizedes = KasszaTizedes(-1);
     l.fejlecBetuMeret = 9;
-    l.oszlopok = {
-        {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0, 181},
-        {QStringLiteral("kapcsolat"), QStringLiteral("Kapcsolat"), 186, 163},
-        {QStringLiteral("telefon"), QStringLiteral("Telefon"), 352, 123},
-        {QStringLiteral("emil"), QStringLiteral("E-mail"), 480, 152},
-        {QStringLiteral("tartozik"), QStringLiteral("Tartozás"), 636, 80, Qt::AlignRight, OsszegFormazo(0)}};
+    l.oszlopok = {{QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél"), 0, 181},
+                  {QStringLiteral("kapcsolat"), QStringLiteral("Kapcsolat"), 186, 163},
+                  {QStringLiteral("telefon"), QStringLiteral("Telefon"), 352, 123},
+                  {QStringLiteral("emil"), QStringLiteral("E-mail"), 480, 152},
+                  {QStringLiteral("tartozik"), QStringLiteral("Tartozás"), 636, 80, Qt::AlignRight,
+                   OsszegFormazo(KasszaTizedes(-1))}};
     RiportOsszegSor ossz{QStringLiteral("összesen"),
                          {{QStringLiteral("tartozik"), {QStringLiteral("tartozik")}}}};
     ossz.doltFelirat = true;
