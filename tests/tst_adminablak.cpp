@@ -332,7 +332,7 @@ private slots:
         // The older administrator's row shows every right in the list too.
         int regi = -1;
         for (int i = 0; i < lista.Modell()->rowCount(); ++i)
-            if (lista.Modell()->index(i, 0).data().toString() == QLatin1String("Régi"))
+            if (lista.Modell()->index(i, 0).data().toString() == QStringLiteral("Régi"))
                 regi = i;
         QVERIFY(regi >= 0);
         for (int o = 1; o <= 4; ++o)

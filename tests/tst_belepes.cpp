@@ -259,7 +259,7 @@ private slots:
         Modalban([&](QDialog *d) {
             auto *f = qobject_cast<Tfrm_Login *>(d);
             QVERIFY(f);
-            QTest::keyClicks(f->FelhasznaloMezo(), QStringLiteral("Béla"));
+            f->FelhasznaloMezo()->setText(QStringLiteral("Béla"));
             QTest::keyClick(f->FelhasznaloMezo(), Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), f->JelszoMezo());
             QVERIFY(f->isVisible());
