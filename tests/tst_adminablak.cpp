@@ -351,7 +351,7 @@ private slots:
             QVERIFY(f);
             QCOMPARE(allapot(f), QStringLiteral("NINI"));
             QTest::mouseClick(f->Jelolo(0), Qt::LeftButton);
-            QCOMPARE(allapot(f), QStringLiteral("III!I!I!"));
+            QCOMPARE(allapot(f), QStringLiteral("II!I!I!"));
             QTest::mouseClick(f->Jelolo(0), Qt::LeftButton);
             QCOMPARE(allapot(f), QStringLiteral("NINI"));
             QTest::mouseClick(f->Jelolo(0), Qt::LeftButton);
@@ -368,7 +368,7 @@ private slots:
         Modalban([&](QDialog *d) {
             auto *f = qobject_cast<Tfrm_FelhasznaloSzerkeszt *>(d);
             QVERIFY(f);
-            QCOMPARE(allapot(f), QStringLiteral("III!I!I!"));
+            QCOMPARE(allapot(f), QStringLiteral("II!I!I!"));
             // Unticked, the others show what the row holds.
             QTest::mouseClick(f->Jelolo(0), Qt::LeftButton);
             QCOMPARE(allapot(f), QStringLiteral("NNNN"));
