@@ -10,6 +10,7 @@
 
 #include "shared/adathalmaz.h"
 #include "shared/kozos.h"
+#include "shared/mappak.h"
 #include "shared/sqlseged.h"
 
 namespace {
@@ -125,9 +126,8 @@ QByteArray LekerdezesHtmlLap(const TkLekerdezes &lekerdezes, const QStringList &
 }
 
 QString HtmlFajlIr(const QString &fajl, const QByteArray &lap) {
-    const QFileInfo fi(fajl);
-    if (!QDir().mkpath(fi.absolutePath()))
-        return QStringLiteral("A mappa nem hozható létre: %1").arg(fi.absolutePath());
+    if (const QString hiba = FajlMappajaKeszit(fajl); !hiba.isEmpty())
+        return hiba;
     QSaveFile f(fajl);
     if (!f.open(QIODevice::WriteOnly))
         return f.errorString();

@@ -90,6 +90,10 @@ const char *const Utmutato[] = {
 
 } // namespace
 
+const QString Tfrm_Upd_Main::FigyelmeztetoSzoveg =
+    QStringLiteral("Indítás előtt zárja be a TállérKert programot (minden gépen)!\n"
+                   "Rendszergazdai jog nem kell, csak írási jog az adatbázis mappájára.");
+
 QString UpdKezdoMappa() {
     QString m = IniOlvas(QStringLiteral("Database"), QStringLiteral("Path"));
     if (m.isEmpty())
@@ -149,10 +153,10 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget *szulo)
         b->setAutoDefault(false);
     }
     m_valaszt->setAutoDefault(false);
-    auto *figyelem =
-        new QLabel(QStringLiteral("Windows Vista, vagy Windows7 használatakor a karbantartó programot\n"
-                                  "futtassa RENDSZERGAZDA jogokkal!"),
-                   panel);
+    // What applies here: the tool needs the database to itself and write access to its folder, not
+    // the system administrator's rights.
+    auto *figyelem = new QLabel(FigyelmeztetoSzoveg, panel);
+    figyelem->setObjectName(QStringLiteral("Label1"));
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(15);
     arial.setBold(true);

@@ -31,6 +31,8 @@ public:
     QLabel *Label2() const { return m_allapot; }
     QProgressBar *ProgressBar1() const { return m_progress; }
     QPlainTextEdit *Memo1() const { return m_memo; }
+    // The warning in the middle of the window: close the cash book first; no administrator rights.
+    static const QString FigyelmeztetoSzoveg;
     // The Win7 flag of the configuration file: kept for the file's sake; SQLite keeps its lock files
     // beside the database anyway, so it changes nothing.
     bool Win7() const { return m_win7; }

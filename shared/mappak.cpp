@@ -87,3 +87,11 @@ QString Utvonal(const QString &mappa, const QString &nev) {
         ut += QLatin1Char('/');
     return QDir::toNativeSeparators(ut + QDir::fromNativeSeparators(nev));
 }
+
+QString FajlMappajaKeszit(const QString &fajl) {
+    // A new account may not have its documents folder (or the folder typed) yet.
+    const QString mappa = QFileInfo(QDir::fromNativeSeparators(fajl)).absolutePath();
+    if (!QDir().mkpath(mappa))
+        return QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(mappa));
+    return QString();
+}

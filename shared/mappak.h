@@ -19,3 +19,7 @@ QString DokumentumMappa();
 
 // Joins a folder and a name with the platform's separator.
 QString Utvonal(const QString &mappa, const QString &nev);
+
+// Creates the folder the file is to be written into when it is missing (with its parents). Empty on
+// success, else the message "A mappa nem hozható létre: <folder>". Every writer of a user's file uses it.
+QString FajlMappajaKeszit(const QString &fajl);

@@ -31,7 +31,10 @@ class TstAdatbazisok : public QObject {
     std::unique_ptr<TesztKornyezet> m_korny;
 
 private slots:
-    void init() { m_korny = std::make_unique<TesztKornyezet>(); }
+    void init() {
+        m_korny = std::make_unique<TesztKornyezet>();
+        Beall().jogok = Jogok{true, true, true, true}; // changing the list is the administrator's
+    }
     void cleanup() {
         Tfrm_AdatbazisokBDE::SzerkesztoKezeloBeallit({});
         m_korny.reset();

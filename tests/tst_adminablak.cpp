@@ -13,6 +13,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/admin/adatbazisok.h"
 #include "app/admin/beallit.h"
 #include "app/admin/belepes.h"
 #include "app/admin/felhasznalo.h"
@@ -157,13 +158,17 @@ private slots:
             for (const QChar c : kell)
                 csak[betuk.indexOf(c)] = QLatin1Char('I');
             QTest::addRow("%s joggal", p.akcio) << QString::fromLatin1(p.akcio) << csak << false;
-            // Every other right, but not one of those needed.
+            // Every other right, but not one of those needed (nor the administrator's, which is all).
             for (const QChar c : kell) {
                 QString hianyos(4, QLatin1Char('I'));
                 hianyos[betuk.indexOf(c)] = QLatin1Char('N');
+                hianyos[0] = QLatin1Char('N');
                 QTest::addRow("%s %c nélkül", p.akcio, c.toLatin1())
                     << QString::fromLatin1(p.akcio) << hianyos << true;
             }
+            // "Rendszergazda (teljes jog)" alone, as an older row may hold it, is every right.
+            QTest::addRow("%s csak rendszergazdával", p.akcio)
+                << QString::fromLatin1(p.akcio) << "INNN" << false;
         }
         QTest::newRow("aKassza jog nélkül") << "aKassza"
                                             << "NNNN" << false;
@@ -202,6 +207,173 @@ private slots:
                      qPrintable(akcio));
         }
         QCOMPARE(Lenyomat(m->Adatbazis()), elotte);
+    }
+
+    // The one table of which command needs which right, written out here once more: a command that
+    // lost or gained a right in the table shows.
+    void jogTabla_data() {
+        QTest::addColumn<QString>("parancs");
+        QTest::addColumn<QString>("kell"); // "RTSD" letters of the rights needed; empty: none
+        const struct {
+            const char *parancs;
+            const char *kell;
+        } sorok[] = {{"aUj", "T"},
+                     {"aUjFix", "T"},
+                     {"aSzerkeszt", "TS"},
+                     {"aTorol", "TD"},
+                     {"aTorzsKasszaTipus", "T"},
+                     {"aTorzsUgyfel", "T"},
+                     {"aTorzsFix", "T"},
+                     {"aTulajdonos", "R"},
+                     {"aFelhasznalo", "R"},
+                     {"aSQL", "R"},
+                     {"aBeallit", "R"},
+                     {"aKassza", ""},
+                     {"aKasszaValaszt", ""},
+                     {"aAdatbazisok", ""},
+                     {"aArchiv", ""},
+                     {"aCsekkFizet", ""},
+                     {"aTartozik", ""},
+                     {"aNyomtat", ""},
+                     {"frm_TorzsKassza.aUj", "T"},
+                     {"frm_TorzsKassza.aSzerkeszt", "T"},
+                     {"frm_TorzsKassza.aTorol", "T"},
+                     {"frm_TorzsKassza.aElfogad", ""},
+                     {"frm_TorzsKasszaTip.aUj", "T"},
+                     {"frm_UgyfelValaszt.aTorol", "T"},
+                     {"frm_Torzsfix.aSzerkeszt", "T"},
+                     {"frm_AdatbazisokBDE.aUj", "R"},
+                     {"frm_AdatbazisokBDE.aSzerkeszt", "R"},
+                     {"frm_AdatbazisokBDE.aTorol", "R"},
+                     {"frm_AdatbazisokBDE.aVisszaallit", "R"},
+                     {"frm_AdatbazisokBDE.aTeszt", ""},
+                     {"frm_AdatbazisokBDE.aArchival", ""},
+                     {"frm_CsekkFizet.aKifizet", ""},
+                     {"frm_CsekkFizet.Konyveles", "T"},
+                     {"frm_Tartozas.aUj", "T"},
+                     {"frm_Tartozas.aTorleszt", "T"},
+                     {"frm_Tartozas.aMegad", "T"},
+                     {"frm_Tartozas.aTorol", ""}};
+        for (const auto &r : sorok)
+            QTest::newRow(r.parancs) << QString::fromLatin1(r.parancs) << QString::fromLatin1(r.kell);
+    }
+    void jogTabla() {
+        QFETCH(QString, parancs);
+        QFETCH(QString, kell);
+        const QList<bool Jogok::*> jogok{&Jogok::rendszergazda, &Jogok::torzsszerkeszt, &Jogok::szerkeszthet,
+                                         &Jogok::torolhet};
+        QString kapott;
+        for (bool Jogok::*j : ParancsJogai(parancs))
+            kapott += QStringLiteral("RTSD").at(jogok.indexOf(j));
+        QCOMPARE(kapott, kell);
+        // Each command once in the table.
+        int db = 0;
+        for (const ParancsJog &p : JogTabla())
+            db += p.parancs == parancs;
+        QCOMPARE(db, kell.isEmpty() ? 0 : 1);
+    }
+
+    // The database list: new, edit, delete and restore are the administrator's when a login is required;
+    // without a login everyone is the administrator.
+    void adatbazisListaJogok_data() {
+        QTest::addColumn<QString>("akcio");
+        QTest::addColumn<QString>("jogok");
+        QTest::addColumn<bool>("tiltva");
+        for (const char *a : {"aUj", "aSzerkeszt", "aTorol", "aVisszaallit"}) {
+            QTest::addRow("%s jog nélkül", a) << QString::fromLatin1(a) << "NIII" << true;
+            QTest::addRow("%s rendszergazdával", a) << QString::fromLatin1(a) << "INNN" << false;
+        }
+        QTest::newRow("aTeszt jog nélkül") << "aTeszt"
+                                           << "NNNN" << false;
+    }
+    void adatbazisListaJogok() {
+        QFETCH(QString, akcio);
+        QFETCH(QString, jogok);
+        QFETCH(bool, tiltva);
+        Beall().jogok = JogokBol(jogok);
+        const QList<AdatbazisBejegyzes> lista{{QStringLiteral("Próba"), QStringLiteral("/nincs/ilyen")}};
+        int kerdezett = 0;
+        Tfrm_AdatbazisokBDE::SzerkesztoKezeloBeallit([&](AdatbazisBejegyzes &) {
+            ++kerdezett;
+            return false;
+        });
+        FajlDialogusKezeloBeallit([&](const FajlDialogusAdat &) {
+            ++kerdezett;
+            return QString();
+        });
+        k->valasz = false; // the delete's question is answered No
+        {
+            Tfrm_AdatbazisokBDE ablak(lista);
+            ablak.Akcio(akcio)->trigger();
+            QCOMPARE(ablak.Lista(), lista);
+        }
+        Tfrm_AdatbazisokBDE::SzerkesztoKezeloBeallit({});
+        FajlDialogusKezeloBeallit({});
+        QCOMPARE(k->uzenetek.size(),
+                 tiltva || akcio == QLatin1String("aTorol") || akcio == QLatin1String("aTeszt") ? 1 : 0);
+        if (tiltva) {
+            QCOMPARE(k->uzenetek[0].szoveg, NincsJogosultsag);
+            QCOMPARE(kerdezett, 0);
+        } else {
+            QVERIFY(k->uzenetek.isEmpty() || k->uzenetek[0].szoveg != NincsJogosultsag);
+            QCOMPARE(kerdezett, akcio == QLatin1String("aTorol") || akcio == QLatin1String("aTeszt") ? 0 : 1);
+        }
+    }
+
+    // The user dialog: "Rendszergazda (teljes jog)" ticks and locks the other three; unticked they are
+    // free again as they were; saved with it the row holds every right.
+    void teljesJog() {
+        auto m = Fo();
+        const QSqlDatabase db = m->Adatbazis();
+        Felhasznalo(db, QStringLiteral("Régi"), m_annaHash, QStringLiteral("INNN")); // an older row
+        Felhasznalo(db, QStringLiteral("Béla"), m_annaHash, QStringLiteral("NINI"));
+        Tfrm_Felhasznalo lista;
+        lista.show();
+        // The older administrator's row shows every right in the list too.
+        int regi = -1;
+        for (int i = 0; i < lista.Modell()->rowCount(); ++i)
+            if (lista.Modell()->index(i, 0).data().toString() == QStringLiteral("Régi"))
+                regi = i;
+        QVERIFY(regi >= 0);
+        for (int o = 1; o <= 4; ++o)
+            QCOMPARE(lista.Modell()->index(regi, o).data(Qt::DecorationRole).value<QPixmap>().toImage(),
+                     Tfrm_Felhasznalo::Pipa().toImage());
+        const auto allapot = [](Tfrm_FelhasznaloSzerkeszt *f) {
+            QString s;
+            for (int i = 0; i < 4; ++i)
+                s += QLatin1Char(f->Jelolo(i)->isChecked() ? 'I' : 'N') +
+                     QString(f->Jelolo(i)->isEnabled() ? QString() : QStringLiteral("!"));
+            return s;
+        };
+        lista.Adat()->Locate(QStringLiteral("felhasznalo"), QStringLiteral("Béla"));
+        Modalban([&](QDialog *d) {
+            auto *f = qobject_cast<Tfrm_FelhasznaloSzerkeszt *>(d);
+            QVERIFY(f);
+            QCOMPARE(allapot(f), QStringLiteral("NINI"));
+            QTest::mouseClick(f->Jelolo(0), Qt::LeftButton);
+            QCOMPARE(allapot(f), QStringLiteral("II!I!I!"));
+            QTest::mouseClick(f->Jelolo(0), Qt::LeftButton);
+            QCOMPARE(allapot(f), QStringLiteral("NINI"));
+            QTest::mouseClick(f->Jelolo(0), Qt::LeftButton);
+            f->OkGomb()->click();
+            QVERIFY(!f->isVisible());
+        });
+        lista.Akcio(QStringLiteral("aSzerkeszt"))->trigger();
+        QCOMPARE(
+            Ertek(db, QStringLiteral("SELECT rendszergazda || torzsszerkeszt || szerkeszthet || torolhet "
+                                     "FROM felhasznalo WHERE felhasznalo = 'Béla'"))
+                .toString(),
+            QStringLiteral("IIII"));
+        lista.Adat()->Locate(QStringLiteral("felhasznalo"), QStringLiteral("Régi"));
+        Modalban([&](QDialog *d) {
+            auto *f = qobject_cast<Tfrm_FelhasznaloSzerkeszt *>(d);
+            QVERIFY(f);
+            QCOMPARE(allapot(f), QStringLiteral("II!I!I!"));
+            // Unticked, the others show what the row holds.
+            QTest::mouseClick(f->Jelolo(0), Qt::LeftButton);
+            QCOMPARE(allapot(f), QStringLiteral("NNNN"));
+        });
+        lista.Akcio(QStringLiteral("aSzerkeszt"))->trigger();
     }
 
     // The public check any window calls, with and without the right.
@@ -384,6 +556,8 @@ private slots:
         QString vart = jelzok;
         if (vart.isEmpty())
             vart = uj ? QStringLiteral("NNNN") : QStringLiteral("IIII"); // a new user starts without rights
+        if (vart.startsWith(QLatin1Char('I')))
+            vart = QStringLiteral("IIII"); // the administrator's tick saves every right
         const QString kapott =
             Ertek(db,
                   QStringLiteral("SELECT rendszergazda || torzsszerkeszt || szerkeszthet || torolhet FROM "
@@ -419,7 +593,8 @@ private slots:
         const QImage pipa = Tfrm_Felhasznalo::Pipa().toImage();
         const QImage kereszt = Tfrm_Felhasznalo::Kereszt().toImage();
         QVERIFY(pipa != kereszt);
-        const char *vart[2] = {"IN-N", "-III"}; // I: tick, anything else a cross
+        // I: tick, anything else a cross; the administrator's row has every right.
+        const char *vart[2] = {"IIII", "-III"};
         for (int sor = 0; sor < 2; ++sor)
             for (int o = 1; o <= 4; ++o) {
                 const QImage kep = mo->index(sor, o).data(Qt::DecorationRole).value<QPixmap>().toImage();

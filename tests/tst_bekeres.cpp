@@ -15,6 +15,7 @@
 
 #include "app/foundation/bekeres.h"
 #include "app/foundation/parbeszed.h"
+#include "app/reports/rptKimenet.h"
 #include "shared/ablak/ablakhely.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"
@@ -93,6 +94,8 @@ private slots:
     void beviteliDoboz();
     void ablakHely_data();
     void ablakHely();
+    void ablakHelyAllando_data();
+    void ablakHelyAllando();
 
 private:
     std::unique_ptr<TesztKornyezet> m_k;
@@ -404,10 +407,8 @@ void TstBekeres::datumBekeres() {
             Billentyu(f, Qt::Key_Escape);
             return;
         }
-        Billentyu(f, Qt::Key_Return); // Enter moves on to OK...
-        QCOMPARE(f->focusWidget(), f->OkGomb());
-        QVERIFY(f->isVisible());
-        Billentyu(f, Qt::Key_Return); // ...and presses it there
+        Billentyu(f, Qt::Key_Return); // the one field of the prompt: Enter accepts at once
+        QVERIFY(!f->isVisible());
     });
     QCOMPARE(DatumBekeres(datum, cim), vartOk);
     QCOMPARE(datum, vartDatum);
@@ -470,9 +471,7 @@ void TstBekeres::szovegBekeres() {
             Billentyu(f, Qt::Key_Escape);
             return;
         }
-        Billentyu(f, Qt::Key_Return);
-        QCOMPARE(f->focusWidget(), f->OkGomb());
-        Billentyu(f, Qt::Key_Return);
+        Billentyu(f, Qt::Key_Return); // the one field of the prompt: Enter accepts at once
         if (f->isVisible()) { // refused: the edit gets the focus back
             QCOMPARE(f->focusWidget(), f->SzovegMezo());
             Billentyu(f, Qt::Key_Escape);
@@ -960,6 +959,46 @@ void TstBekeres::ablakHely() {
         g->show();
         QCOMPARE(g->pos(), QPoint(123, 77));
         g->reject();
+    }
+}
+
+// Opened and closed again and again, a dialog stays where it was: the saved place is the frame's
+// top-left corner and is restored as the frame's.
+void TstBekeres::ablakHelyAllando_data() {
+    QTest::addColumn<QString>("szekcio");
+    QTest::newRow("dátum") << "frm_Datumbe";
+    QTest::newRow("szöveg") << "frm_InpStr";
+    QTest::newRow("szám") << "frm_Inp";
+    QTest::newRow("időszak") << "frm_Idoszak";
+    QTest::newRow("kimenet") << "frm_NyomtatValaszt";
+}
+
+void TstBekeres::ablakHelyAllando() {
+    QFETCH(QString, szekcio);
+    const auto uj = [&]() -> std::unique_ptr<QDialog> {
+        if (szekcio == QLatin1String("frm_Datumbe"))
+            return std::make_unique<Tfrm_Datumbe>();
+        if (szekcio == QLatin1String("frm_InpStr"))
+            return std::make_unique<Tfrm_InpStr>();
+        if (szekcio == QLatin1String("frm_Inp"))
+            return std::make_unique<Tfrm_Inp>();
+        if (szekcio == QLatin1String("frm_Idoszak"))
+            return std::make_unique<Tfrm_Idoszak>();
+        return std::make_unique<Tfrm_NyomtatValaszt>();
+    };
+    IniIrEgesz(szekcio, QStringLiteral("Left"), 200);
+    IniIrEgesz(szekcio, QStringLiteral("Top"), 150);
+    for (int i = 0; i < 5; ++i) {
+        auto f = uj();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QCOMPARE(f->frameGeometry().topLeft(), QPoint(200, 150));
+        if (i % 2)
+            f->accept();
+        else
+            f->reject();
+        QCOMPARE(IniOlvasEgesz(szekcio, QStringLiteral("Left"), -1), 200);
+        QCOMPARE(IniOlvasEgesz(szekcio, QStringLiteral("Top"), -1), 150);
     }
 }
 

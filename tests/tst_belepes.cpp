@@ -1,4 +1,5 @@
 // Passwords, the login check, the legacy plain-text upgrade and the login window with "Új jelszó".
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -242,6 +243,36 @@ private slots:
             QCOMPARE(m_k->uzenetek.size(), 1);
             QCOMPARE(m_k->uzenetek[0].szoveg, Tfrm_Login::ErvenytelenBelepes);
         }
+    }
+
+    // From the keyboard: Enter in the name moves to the password, Enter in the password logs in (a wrong
+    // one reports and stays, with the password selected for typing again).
+    void enterrel_data() {
+        QTest::addColumn<QString>("jelszo");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("helyes") << "árvíztűrő" << true;
+        QTest::newRow("rossz") << "rossz" << false;
+    }
+    void enterrel() {
+        QFETCH(QString, jelszo);
+        QFETCH(bool, ok);
+        Modalban([&](QDialog *d) {
+            auto *f = qobject_cast<Tfrm_Login *>(d);
+            QVERIFY(f);
+            f->FelhasznaloMezo()->setText(QStringLiteral("Béla"));
+            QTest::keyClick(f->FelhasznaloMezo(), Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), f->JelszoMezo());
+            QVERIFY(f->isVisible());
+            f->JelszoMezo()->setText(jelszo);
+            QTest::keyClick(f->JelszoMezo(), Qt::Key_Return);
+            QCOMPARE(f->isVisible(), !ok);
+            if (!ok) {
+                QCOMPARE(QApplication::focusWidget(), f->JelszoMezo());
+                QVERIFY(f->JelszoMezo()->hasSelectedText());
+            }
+        });
+        QCOMPARE(Belepes(Db()), ok);
+        QCOMPARE(m_k->uzenetek.size(), ok ? 0 : 1);
     }
 
     void megsem() {

@@ -708,7 +708,8 @@ private slots:
         QCOMPARE(TablaLenyomat(m_db, QStringLiteral("tallerkert")), fokonyv);
     }
 
-    // Without the right to post, Yes to the posting question stops the payment: nothing changes.
+    // Without the right to post, the slip is still marked paid: the user is told that the cash box is not
+    // reduced (no question about it), and the ledger stays as it was.
     void kifizetesJogNelkul() {
         const int s = Sablon(QStringLiteral("Gáz"), true, 10);
         const int cs = Csekk(s, QDate(2024, 3, 10), 12000);
@@ -717,14 +718,18 @@ private slots:
         Beall().jogok = Jogok{false, false, true, true};
         Tfrm_CsekkFizet f;
         f.Megnyit(cs);
-        const QString elotte = Lenyomat();
+        const QString fokonyv = TablaLenyomat(m_db, QStringLiteral("tallerkert"));
         Modalok m({Bevitel<Tfrm_Datumbe>(), Bevitel<Tfrm_Inp>()});
         f.Kifizetes();
         QVERIFY(m.Elfogyott());
-        QCOMPARE(m_env.uzenetek.last().szoveg, QStringLiteral("Nincs jogosultság a művelethez."));
-        QCOMPARE(Lenyomat(), elotte);
+        QCOMPARE(m_env.uzenetek.size(), 1);
+        QCOMPARE(m_env.uzenetek[0].szoveg, Tfrm_CsekkFizet::KonyvelesJogNelkul);
+        QCOMPARE(Ertek(QStringLiteral("SELECT fizetve || '|' || dat_fizetve FROM csekkfizet")).toString(),
+                 QStringLiteral("I|2024-03-15"));
+        QCOMPARE(TablaLenyomat(m_db, QStringLiteral("tallerkert")), fokonyv);
         QCOMPARE(f.Eredmeny(), -1);
 
+        const QString elotte = Lenyomat();
         Tfrm_Tartozas t(true);
         t.Megnyit();
         m_env.uzenetek.clear();
@@ -734,6 +739,63 @@ private slots:
             m_env.uzenetek.clear();
         }
         QCOMPARE(Lenyomat(), elotte);
+    }
+
+    // With one cash box the payment does not ask which; the type list starts on the type the last slip
+    // payment used (not on the first expense type), a repayment's on the last repayment's.
+    void kifizetesEgyKasszaval() {
+        Sql(QStringLiteral("DELETE FROM tallerkert WHERE kassza = 2"));
+        Sql(QStringLiteral("DELETE FROM kassza WHERE kassza = 2"));
+        const int s = Sablon(QStringLiteral("Gáz"), true, 10);
+        const int elso = Csekk(s, QDate(2024, 3, 10), 12000);
+        const int masodik = Csekk(s, QDate(2024, 4, 10), 13000);
+        Tfrm_CsekkFizet f;
+        f.Megnyit(elso);
+        QList<int> kezdoTipusok;
+        const auto tipus = [&](int valaszt) -> Modalok::Lepes {
+            return [&kezdoTipusok, valaszt](QWidget *w) {
+                auto *l = qobject_cast<TTorzsLista *>(w);
+                QVERIFY2(l && l->objectName() == QLatin1String("frm_TorzsKasszaTip"),
+                         qPrintable(w->objectName()));
+                kezdoTipusok << l->AktualisKulcs();
+                QVERIFY(l->KulcsraAll(valaszt));
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                                Qt::Key_Return);
+            };
+        };
+        {
+            Modalok m({Bevitel<Tfrm_Datumbe>(), Bevitel<Tfrm_Inp>(), tipus(Rezsi)});
+            f.Kifizetes();
+            QVERIFY(m.Elfogyott());
+            QVERIFY(!m.Beragadt());
+        }
+        QVERIFY(f.Eredmeny() > 0);
+        QCOMPARE(Tetel(f.Eredmeny()).section(QLatin1Char('|'), 3, 4), QStringLiteral("1|Csekk befizetés"));
+        f.KulcsraAll(masodik);
+        {
+            Modalok m({Bevitel<Tfrm_Datumbe>(), Bevitel<Tfrm_Inp>(), tipus(Rezsi)});
+            f.Kifizetes();
+            QVERIFY(m.Elfogyott());
+        }
+        // "Kölcsön ki" is the first expense type by name; the second payment starts on "Rezsi".
+        QCOMPARE(kezdoTipusok, (QList<int>{KolcsonKi, Rezsi}));
+        QCOMPARE(m_env.uzenetek.size(), 2); // only the two posting questions
+
+        // Repayments: the first starts on the settings' type for money coming in, the next on the last.
+        Beall().kasszatipVissza = KolcsonVissza;
+        Sql(QStringLiteral(
+            "INSERT INTO kasszatip (kasszatip, kasszatip_nev, szorzo) VALUES (5, 'Átvezetés be', 1)"));
+        int tartozik = 0;
+        Kolcson(true, 10000, &tartozik);
+        Tfrm_Tartozas t(true);
+        t.Megnyit(tartozik);
+        kezdoTipusok.clear();
+        for (int i = 0; i < 2; ++i) {
+            Modalok m({Bevitel<Tfrm_Inp>(QStringLiteral("1000")), tipus(i == 0 ? Fizetes : KolcsonVissza)});
+            t.Torlesztes();
+            QVERIFY(m.Elfogyott());
+        }
+        QCOMPARE(kezdoTipusok, (QList<int>{KolcsonVissza, Fizetes}));
     }
 
     // Generating from the window tells how many slips were made and how many existed.

@@ -6,6 +6,8 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QProcess>
@@ -19,9 +21,11 @@
 #include "app/masterdata/torzslista.h"
 #include "app/reports/rptKimenet.h"
 #include "fokonyvminta.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
+#include "shared/mappak.h"
 #include "testsupport.h"
 
 namespace {
@@ -209,6 +213,57 @@ private slots:
         QVERIFY(parbeszed);
         QCOMPARE(m_keresek.size(), 1);
         QCOMPARE(m_keresek[0].dokumentum, QStringLiteral("Ügyfelek, tartozások"));
+    }
+
+    // "PDF fájl" on a new home, whose documents folder is not there yet: the folder is made and the PDF
+    // written. A file that cannot be written is told and the name asked again, until it is written or
+    // the dialog is cancelled.
+    void pdfUjOtthonon_data() {
+        QTest::addColumn<QStringList>("valaszok"); // the file dialog's answers; "-": the proposed name
+        QTest::addColumn<int>("hibak");
+        QTest::addColumn<bool>("irva");
+        QTest::newRow("a javasolt név") << QStringList{QStringLiteral("-")} << 0 << true;
+        QTest::newRow("rossz hely, aztán jó")
+            << QStringList{QStringLiteral("fajl.txt/x.pdf"), QStringLiteral("-")} << 1 << true;
+        QTest::newRow("rossz hely, aztán mégsem")
+            << QStringList{QStringLiteral("fajl.txt/x.pdf"), QString()} << 1 << false;
+    }
+    void pdfUjOtthonon() {
+        QFETCH(QStringList, valaszok);
+        QFETCH(int, hibak);
+        QFETCH(bool, irva);
+        const QString doksi = DokumentumMappa();
+        QDir(doksi).removeRecursively();
+        QVERIFY(!QFileInfo::exists(doksi));
+        QFile akadaly(m_k->Gyoker() + QStringLiteral("/fajl.txt")); // a file where a folder should be
+        QVERIFY(akadaly.open(QIODevice::WriteOnly));
+        akadaly.close();
+        QList<FajlDialogusAdat> kerdesek;
+        QString javasolt;
+        FajlDialogusKezeloBeallit([&](const FajlDialogusAdat &a) {
+            kerdesek << a;
+            if (javasolt.isEmpty())
+                javasolt = a.fajlNev;
+            const QString v = valaszok.value(kerdesek.size() - 1);
+            if (v == QLatin1String("-"))
+                return javasolt;
+            return v.isEmpty() ? QString() : m_k->Gyoker() + QLatin1Char('/') + v;
+        });
+        m_k->uzenetek.clear();
+        KimenetetValaszt(KimenetKod::Pdf);
+        m_w->Akcio(QStringLiteral("aNyomKassza"))->trigger();
+        FajlDialogusKezeloBeallit({});
+        QCOMPARE(kerdesek.size(), valaszok.size());
+        QCOMPARE(m_k->uzenetek.size(), hibak);
+        if (hibak) {
+            QVERIFY2(m_k->uzenetek[0].szoveg.startsWith(QStringLiteral("A mappa nem hozható létre")),
+                     qPrintable(m_k->uzenetek[0].szoveg));
+            // Asked again with the name that failed.
+            QCOMPARE(kerdesek[1].fajlNev, m_k->Gyoker() + QStringLiteral("/fajl.txt/x.pdf"));
+        }
+        QCOMPARE(javasolt, Utvonal(doksi, QStringLiteral("Kasszatörténet.pdf")));
+        QCOMPARE(QFileInfo(javasolt).size() > 0, irva);
+        QVERIFY(m_keresek.isEmpty());
     }
 };
 

@@ -66,7 +66,7 @@ Modalok::Lepes UgyfelNelkul() {
     return [](QWidget *w) {
         auto *b = w->findChild<QPushButton *>(QStringLiteral("btnUgyfelNelkul"));
         QVERIFY2(b, "no \"Ügyfél nélkül\" button");
-        QCOMPARE(b->text(), QStringLiteral("Ügyfél nélkül"));
+        QCOMPARE(b->text(), QStringLiteral("Ügyfél &nélkül")); // shown as "Ügyfél nélkül", Alt+N
         QTest::mouseClick(b, Qt::LeftButton);
     };
 }

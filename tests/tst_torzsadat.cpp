@@ -19,7 +19,9 @@
 #include <functional>
 #include <memory>
 
+#include "core/jogosultsag.h"
 #include "app/foundation/akcio.h"
+#include "app/foundation/konfig.h"
 #include "app/foundation/nyomtato.h"
 #include "app/foundation/parbeszed.h"
 #include "app/masterdata/torzsadat.h"
@@ -193,8 +195,19 @@ private slots:
     void irszKitoltes();
     void levelGomb();
     void ablakHely();
+    void kezdoTipus_data();
+    void kezdoTipus();
+    void kezdoUgyfel_data();
+    void kezdoUgyfel();
+    void egyetlenKassza();
+    void ugyfelNelkul_data();
+    void ugyfelNelkul();
+    void listaJogok_data();
+    void listaJogok();
 
 private:
+    // Ledger rows in key order: "szöveg|típus|ügyfél;..." (ügyfél 0: none, -: null).
+    void Sorok(const QString &sorok);
     std::unique_ptr<TesztKornyezet> m_k;
 };
 
@@ -214,6 +227,8 @@ void TstTorzsadat::init() {
     m_k->valaszok.clear();
     m_k->valasz = true;
     KulsoMegnyitKezeloBeallit({});
+    // The lists change rows with the master data right; the administrator has it.
+    Beall().jogok = Jogok{true, true, true, true};
     QStringList sql;
     for (const char *t : {"kasszatip", "kassza", "ugyfel", "fix", "tallerkert", "csekk", "tartozik", "irsz"})
         sql << QStringLiteral("DELETE FROM ") + QLatin1String(t);
@@ -1104,6 +1119,200 @@ void TstTorzsadat::ablakHely() {
     QCOMPARE(g.Racs()->columnWidth(0), int(w * 0.67));
     QCOMPARE(g.Racs()->columnWidth(0) + g.Racs()->columnWidth(1), w);
     g.reject();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Where the pickers start
+
+void TstTorzsadat::Sorok(const QString &sorok) {
+    Futtat(QStringLiteral("DELETE FROM tallerkert"));
+    int nap = 28;
+    for (const QString &sor : sorok.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList r = sor.split(QLatin1Char('|'));
+        QSqlQuery q(ScratchAdatbazis());
+        // Each row a day earlier than the one before: "last" goes by the key, not by the date.
+        q.prepare(QStringLiteral("INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, kassza, ugyfel, "
+                                 "szoveg) VALUES (?, '202501', ?, -1, 1, ?, ?)"));
+        q.addBindValue(QDate(2025, 1, nap--).toString(Qt::ISODate));
+        q.addBindValue(r.value(1).toInt());
+        q.addBindValue(r.value(2) == QLatin1String("-") ? QVariant(QMetaType::fromType<int>())
+                                                        : QVariant(r.value(2).toInt()));
+        q.addBindValue(r.value(0).isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                            : QVariant(r.value(0)));
+        QVERIFY2(q.exec(), qPrintable(sor));
+    }
+}
+
+void TstTorzsadat::kezdoTipus_data() {
+    QTest::addColumn<QString>("sorok");
+    QTest::addColumn<int>("parancs");
+    QTest::addColumn<int>("szuro");
+    QTest::addColumn<int>("tartalek");
+    QTest::addColumn<int>("vart");
+    const int uj = int(TipusParancs::UjTetel), csekk = int(TipusParancs::CsekkBefizetes),
+              kolcson = int(TipusParancs::Kolcsonad), torleszt = int(TipusParancs::Torlesztes);
+    // Types: 1 Élelmiszer -1, 2 Fizetés +1, 4 Alma -1, 5 Öntözés -1, 10 Csekk befizetés -1.
+    QTest::newRow("üres könyv: első sor") << "" << uj << 0 << -1 << -1;
+    QTest::newRow("Új: a legutóbbi sor típusa") << "Bolt|1|1;Piac|4|0" << uj << 0 << -1 << 4;
+    QTest::newRow("Új: szöveg nélküli sor is az övé") << "Bolt|1|1;|5|0" << uj << 0 << -1 << 5;
+    QTest::newRow("Új: a csekk és a kölcsön sora nem") << "Bolt|4|1;Csekk befizetés|10|0;Kölcsön: Anna|1|1;"
+                                                          "Törlesztés: Anna|2|1"
+                                                       << uj << 0 << -1 << 4;
+    QTest::newRow("csekk: a saját legutóbbi sora, nem az utolsó sor")
+        << "Csekk befizetés|5|1;Bolt|1|0" << csekk << -1 << -1 << 5;
+    QTest::newRow("csekk: korábbi befizetés nélkül a nevéről") << "Bolt|1|0" << csekk << -1 << -1 << 10;
+    QTest::newRow("csekk: a megadott javaslat a név előtt") << "" << csekk << -1 << 4 << 4;
+    QTest::newRow("csekk: bevételi típus nem kínálható") << "Csekk befizetés|2|0" << csekk << -1 << -1 << 10;
+    QTest::newRow("kölcsönadás: a legutóbbi kölcsön")
+        << "Kölcsön: Anna|4|1;Bolt|1|0" << kolcson << -1 << 1 << 4;
+    QTest::newRow("kölcsönadás: a beállítás, ha még nem volt") << "Bolt|5|0" << kolcson << -1 << 1 << 1;
+    QTest::newRow("kölcsönadás: előjelében hibás javaslat nem") << "" << kolcson << -1 << 2 << -1;
+    QTest::newRow("törlesztés: a legújabb törlesztés")
+        << "Törlesztés: Anna|2|1;Kölcsön: Anna|4|1;Törlesztés: Bea|3|2" << torleszt << 1 << -1 << 3;
+    QTest::newRow("törlesztés: a másik irány sora nem számít")
+        << "Törlesztés: Anna|2|1" << torleszt << -1 << 5 << 5;
+    QTest::newRow("törölt típus: az előző sor típusa") << "Bolt|4|0;Piac|99|0" << uj << 0 << -1 << 4;
+}
+
+void TstTorzsadat::kezdoTipus() {
+    QFETCH(QString, sorok);
+    QFETCH(int, parancs);
+    QFETCH(int, szuro);
+    QFETCH(int, tartalek);
+    QFETCH(int, vart);
+    Futtat(QStringLiteral("INSERT INTO kasszatip (kasszatip, kasszatip_nev, szorzo) VALUES "
+                          "(10, 'Csekk befizetés', -1)"));
+    Sorok(sorok);
+    QCOMPARE(KezdoTipus(ScratchAdatbazis(), TipusParancs(parancs), szuro, tartalek), vart);
+}
+
+void TstTorzsadat::kezdoUgyfel_data() {
+    QTest::addColumn<QString>("sorok");
+    QTest::addColumn<int>("tipus");
+    QTest::addColumn<int>("vart"); // 0: "Ügyfél nélkül", -1: the first partner
+    QTest::newRow("a típus még nem volt") << "Bolt|4|1" << 1 << -1;
+    QTest::newRow("a típus legutóbbi ügyfele") << "Bolt|1|1;Piac|1|3;Gáz|4|2" << 1 << 3;
+    QTest::newRow("legutóbb ügyfél nélkül") << "Bolt|1|1;Piac|1|0" << 1 << 0;
+    QTest::newRow("legutóbb üres ügyféllel") << "Bolt|1|1;Piac|1|-" << 1 << 0;
+    QTest::newRow("törölt ügyfél: ügyfél nélkül") << "Bolt|1|77" << 1 << 0;
+    QTest::newRow("a sorrend a kulcsé, nem a dátumé") << "Bolt|5|4;Piac|5|2" << 5 << 2;
+}
+
+void TstTorzsadat::kezdoUgyfel() {
+    QFETCH(QString, sorok);
+    QFETCH(int, tipus);
+    QFETCH(int, vart);
+    Sorok(sorok);
+    QCOMPARE(KezdoUgyfel(ScratchAdatbazis(), tipus), vart);
+}
+
+void TstTorzsadat::egyetlenKassza() {
+    QVERIFY(!EgyetlenKassza(ScratchAdatbazis()));
+    Futtat(QStringLiteral("DELETE FROM kassza WHERE kassza <> 2"));
+    const auto k = EgyetlenKassza(ScratchAdatbazis());
+    QVERIFY(k);
+    QCOMPARE(k->first, 2);
+    QCOMPARE(k->second, QStringLiteral("Bank"));
+    Futtat(QStringLiteral("DELETE FROM kassza"));
+    QVERIFY(!EgyetlenKassza(ScratchAdatbazis()));
+}
+
+// The partner picker of a ledger row from the keyboard: opened on "Ügyfél nélkül" Enter takes no
+// partner, the arrows go to the list, typing searches; Alt+N takes no partner from anywhere.
+void TstTorzsadat::ugyfelNelkul_data() {
+    QTest::addColumn<int>("kulcs");
+    QTest::addColumn<QString>("billentyuk");
+    QTest::addColumn<int>("vart");
+    QTest::addColumn<QString>("nev");
+    QTest::newRow("ügyfél nélkül, Enter") << 0 << "enter" << 0 << "";
+    QTest::newRow("ügyfél nélkül, Szóköz") << 0 << "szokoz" << 0 << "";
+    QTest::newRow("ügyfél nélkül, le, Enter: az első ügyfél") << 0 << "le enter" << 2 << "Árvíztűrő Kft.";
+    QTest::newRow("ügyfél nélkül, gépelés keres") << 0 << "sz enter" << 3 << "Szabó Ödön";
+    QTest::newRow("ügyfélen, Enter") << 1 << "enter" << 1 << "Kovács Anna";
+    QTest::newRow("ügyfélen, Alt+N") << 1 << "altn" << 0 << "";
+    QTest::newRow("ügyfél nélkül, Esc") << 0 << "esc" << -1 << "előző";
+}
+
+void TstTorzsadat::ugyfelNelkul() {
+    QFETCH(int, kulcs);
+    QFETCH(QString, billentyuk);
+    QFETCH(int, vart);
+    QFETCH(QString, nev);
+    Modalban([&](QDialog *d) {
+        auto *f = qobject_cast<Tfrm_UgyfelValaszt *>(d);
+        QVERIFY(f && f->NelkulGomb());
+        if (kulcs == 0) {
+            QCOMPARE(QApplication::focusWidget(), f->NelkulGomb());
+            QVERIFY(!f->Racs()->selectionModel()->hasSelection()); // no partner is marked
+        } else {
+            QCOMPARE(f->AktualisKulcs(), kulcs);
+        }
+        for (const QString &b : billentyuk.split(QLatin1Char(' '))) {
+            if (b == QLatin1String("enter"))
+                Billentyu(d, Qt::Key_Return);
+            else if (b == QLatin1String("szokoz"))
+                Billentyu(d, Qt::Key_Space);
+            else if (b == QLatin1String("le"))
+                Billentyu(d, Qt::Key_Down);
+            else if (b == QLatin1String("esc"))
+                Billentyu(d, Qt::Key_Escape);
+            else if (b == QLatin1String("altn"))
+                Billentyu(d, Qt::Key_N, Qt::AltModifier); // the button's mnemonic clicks it a moment later
+            else
+                for (const QChar c : b) // each key to the control that has the focus by then
+                    Gepel(QApplication::focusWidget(), QString(c));
+            if (b == QLatin1String("le")) {
+                QCOMPARE(QApplication::focusWidget(), f->Racs());
+                QVERIFY(f->Racs()->selectionModel()->hasSelection());
+            }
+        }
+        QTRY_VERIFY(!d->isVisible());
+    });
+    QString kapott = QStringLiteral("előző");
+    QCOMPARE(TetelUgyfelKivalaszt(kulcs, kapott), vart);
+    QCOMPARE(kapott, nev);
+}
+
+// Rows of the master lists change only with the master data right, whichever command opened the list.
+void TstTorzsadat::listaJogok_data() {
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QString>("akcio");
+    for (const char *t : {"kassza", "kasszatip", "ugyfel", "fix"})
+        for (const char *a : {"aUj", "aSzerkeszt", "aTorol"})
+            QTest::addRow("%s %s", t, a) << QString::fromLatin1(t) << QString::fromLatin1(a);
+}
+
+void TstTorzsadat::listaJogok() {
+    QFETCH(QString, tabla);
+    QFETCH(QString, akcio);
+    Lista(tabla, 1); // opening the partner list gives a missing debt 0
+    const QString elotte = Tartalom(tabla);
+    for (const bool joggal : {false, true}) {
+        Beall().jogok = joggal ? Jogok{false, true, false, false} : Jogok{false, false, true, true};
+        m_k->uzenetek.clear();
+        m_k->valasz = false; // a delete's question is answered No
+        auto f = Lista(tabla, 1);
+        QString nyitott;
+        QTimer::singleShot(0, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                nyitott = QString::fromLatin1(d->metaObject()->className());
+                d->reject();
+            }
+        });
+        f->Akcio(akcio)->trigger();
+        QCoreApplication::processEvents();
+        if (joggal) {
+            // The command ran: its dialog opened, or the delete asked first.
+            QVERIFY2(!nyitott.isEmpty() ||
+                         (m_k->uzenetek.size() == 1 && m_k->uzenetek[0].szoveg != NincsJogosultsag),
+                     qPrintable(nyitott));
+        } else {
+            QVERIFY(nyitott.isEmpty());
+            QCOMPARE(m_k->uzenetek.size(), 1);
+            QCOMPARE(m_k->uzenetek[0].szoveg, QStringLiteral("Nincs jogosultság a művelethez."));
+        }
+        QCOMPARE(Tartalom(tabla), elotte);
+    }
 }
 
 QTEST_MAIN(TstTorzsadat)

@@ -693,6 +693,17 @@ private slots:
         QCOMPARE(Bajtok(IniFajl()), iniElotte); // the tool writes nothing into the configuration
     }
 
+    // The warning tells a Linux user what applies: close the cash book first; no administrator rights.
+    void ablak_figyelmeztetes() {
+        Tfrm_Upd_Main w;
+        auto *l = w.findChild<QLabel *>(QStringLiteral("Label1"));
+        QVERIFY(l);
+        QCOMPARE(l->text(), Tfrm_Upd_Main::FigyelmeztetoSzoveg);
+        QVERIFY(l->text().contains(QStringLiteral("zárja be a TállérKert programot")));
+        QVERIFY(!l->text().contains(QStringLiteral("Windows")));
+        QVERIFY(!l->text().contains(QStringLiteral("RENDSZERGAZDA jogokkal")));
+    }
+
     void ablak_tab_sorrend() {
         Tfrm_Upd_Main w;
         w.show();

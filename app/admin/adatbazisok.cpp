@@ -353,8 +353,11 @@ Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(const QList<AdatbazisBejegyzes> &lista,
                                       [this] { Archival(); });
     archival->setToolTip(QStringLiteral("Biztonsági mentés"));
     archival->setIcon(Ikon(QStringLiteral("document-save"), QStyle::SP_DialogSaveButton));
-    QAction *vissza = AkcioLetrehoz(this, QStringLiteral("aVisszaallit"), QStringLiteral("Visszaállítás"), {},
-                                    [this] { Visszaallitas(); });
+    QAction *vissza =
+        AkcioLetrehoz(this, QStringLiteral("aVisszaallit"), QStringLiteral("Visszaállítás"), {}, [this] {
+            if (Engedett(QStringLiteral("aVisszaallit")))
+                Visszaallitas();
+        });
     vissza->setToolTip(QStringLiteral("Biztonsági mentés visszaállítása új adatbázisként"));
     vissza->setIcon(Ikon(QStringLiteral("document-revert"), QStyle::SP_BrowserReload));
     // The action's name alone is the last action in this window.

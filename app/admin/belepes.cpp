@@ -147,6 +147,8 @@ Tfrm_Login::Tfrm_Login(const QSqlDatabase &db, QWidget *szulo) : QDialog(szulo),
     setTabOrder(m_btnOK, m_btnUjJelszo);
     setTabOrder(m_btnUjJelszo, m_btnMegsem);
     ParbeszedKonvencio(this);
+    // Enter in the password logs in; in the user name it moves on to the password.
+    EnterElfogad(m_edtJelszo);
     setFixedSize(QSize(333, 127).expandedTo(minimumSizeHint()));
 }
 

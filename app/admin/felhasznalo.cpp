@@ -118,8 +118,12 @@ QVariant Tfrm_Felhasznalo::CellaAdat(int sor, int oszlop, int role) const {
         const QString nev = NullStr(Adat()->Ertek(sor, QStringLiteral("felhasznalo_nev")));
         return nev.trimmed().isEmpty() ? NullStr(Adat()->Ertek(sor, QStringLiteral("felhasznalo"))) : nev;
     }
-    if (oszlop >= 1 && oszlop <= 4 && role == Qt::DecorationRole)
-        return Jelzo(Adat()->Ertek(sor, QLatin1String(Jelzok[oszlop - 1]))) ? Pipa() : Kereszt();
+    if (oszlop >= 1 && oszlop <= 4 && role == Qt::DecorationRole) {
+        // An administrator has every right, also in a row that holds only that flag.
+        const bool van = Jelzo(Adat()->Ertek(sor, QLatin1String(Jelzok[oszlop - 1]))) ||
+                         Jelzo(Adat()->Ertek(sor, QLatin1String(Jelzok[0])));
+        return van ? Pipa() : Kereszt();
+    }
     return QVariant();
 }
 
@@ -172,6 +176,10 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(TkTabla *tabla, QWidget *sz
         m_jelolok[i]->setChecked(Jelzo(tabla->FieldByName(QLatin1String(Jelzok[i]))));
         Urlap()->addRow(m_jelolok[i]);
     }
+    // "Rendszergazda (teljes jog)" means every right: it ticks and locks the other three; unticked, they
+    // are free again with the ticks they had before.
+    connect(m_jelolok[0], &QCheckBox::toggled, this, [this](bool teljes) { TeljesJog(teljes); });
+    TeljesJog(m_jelolok[0]->isChecked());
     // Only the hash is stored: both fields start empty, and leaving them empty keeps the password.
     auto jelszoMezo = [this](const char *nev) {
         auto *e = new QLineEdit(Tartalom());
@@ -210,10 +218,24 @@ bool Tfrm_FelhasznaloSzerkeszt::Ellenoriz() {
     return true;
 }
 
+void Tfrm_FelhasznaloSzerkeszt::TeljesJog(bool teljes) {
+    for (int i = 1; i < 4; ++i) {
+        if (teljes && m_jelolok[i]->isEnabled())
+            m_elozo[i] = m_jelolok[i]->isChecked();
+        else if (!teljes && !m_jelolok[i]->isEnabled())
+            m_jelolok[i]->setChecked(m_elozo[i]);
+        if (teljes)
+            m_jelolok[i]->setChecked(true);
+        m_jelolok[i]->setEnabled(!teljes);
+    }
+}
+
 void Tfrm_FelhasznaloSzerkeszt::Kiir() {
+    // The administrator's row holds every right, so it reads the same everywhere.
     for (int i = 0; i < 4; ++i)
-        Tabla()->SetField(QLatin1String(Jelzok[i]),
-                          m_jelolok[i]->isChecked() ? QStringLiteral("I") : QStringLiteral("N"));
+        Tabla()->SetField(QLatin1String(Jelzok[i]), m_jelolok[i]->isChecked() || m_jelolok[0]->isChecked()
+                                                        ? QStringLiteral("I")
+                                                        : QStringLiteral("N"));
     if (!m_jelszo->text().isEmpty())
         Tabla()->SetField(QStringLiteral("jelszo"), JelszoHash(m_jelszo->text()));
 }

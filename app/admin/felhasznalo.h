@@ -39,10 +39,13 @@ protected:
     void Kiir() override;
 
 private:
+    void TeljesJog(bool teljes); // the administrator box ticks and locks the other three
+
     QLineEdit *m_nev;
     QLineEdit *m_jelszo;
     QLineEdit *m_jelszoUjra;
     QCheckBox *m_jelolok[4];
+    bool m_elozo[4] = {false, false, false, false}; // the three ticks before the administrator box
     QString m_eredetiNev;
     bool m_eredetiRendszergazda = false;
 };

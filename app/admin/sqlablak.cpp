@@ -211,7 +211,7 @@ void Tfrm_SQL::done(int r) {
     if (m_fut)
         return; // a series is running; it ends first
     if (m_mutatva)
-        FormHelyMeretMent(objectName(), geometry());
+        AblakHelyMent(this, objectName(), true);
     Bezar();
     QDialog::done(r);
 }

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolBar>
 
+#include "core/jogosultsag.h"
 #include "app/cheques/ablakseged.h"
 #include "core/csekklogika.h"
 #include "app/export/hatarolt.h"
@@ -79,6 +80,11 @@ QComboBox *NevLista(QWidget *szulo, const char *nev, const QSqlDatabase &db, con
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+
+const QString Tfrm_CsekkFizet::KonyvelesParancs = QStringLiteral("frm_CsekkFizet.Konyveles");
+const QString Tfrm_CsekkFizet::KonyvelesJogNelkul =
+    QStringLiteral("A csekket kifizetettnek jelölöm, de a kasszát nem csökkentem vele: a kasszába "
+                   "könyveléshez „Szerkesztés (adatrögzítés)” jog kell.");
 
 Tfrm_CsekkFizet::Tfrm_CsekkFizet(QWidget *szulo)
     : TTablaLista(FizetLeiras(), QStringLiteral("csekkfizet"), QString(), szulo) {
@@ -248,17 +254,22 @@ void Tfrm_CsekkFizet::Kifizetes() {
     double osszeg = NullFloat(Mezo(QStringLiteral("osszeg")));
     if (!SzamBekeres(QStringLiteral("Összeg megadás"), QStringLiteral("Add meg az összeget"), osszeg))
         return;
-    // Everything is asked first, so the payment and its ledger row are written in one go.
+    // Everything is asked first, so the payment and its ledger row are written in one go. Marking the
+    // slip paid needs no right; only posting it into a cash box does.
     std::optional<CsekkKonyveles> konyveles;
-    if (Kerdez(QStringLiteral("Csökkentsem az összeggel a kasszát?"), QStringLiteral("Kérdés"), this)) {
-        if (!JogEllenoriz({&Jogok::torzsszerkeszt}, this))
-            return;
+    if (!VanJog(ParancsJogai(KonyvelesParancs))) {
+        Tajekoztat(KonyvelesJogNelkul, this);
+    } else if (Kerdez(QStringLiteral("Csökkentsem az összeggel a kasszát?"), QStringLiteral("Kérdés"),
+                      this)) {
+        // With only one cash box there is nothing to choose.
+        const auto egyetlen = EgyetlenKassza(db);
         QString kasszaNev;
-        const int kassza = KasszaKivalaszt(-1, true, kasszaNev);
+        const int kassza = egyetlen ? egyetlen->first : KasszaKivalaszt(Beall().kassza, true, kasszaNev);
         if (kassza != -1) {
             QString tipusNev;
             int szorzo = 0;
-            const int tipus = KasszaTipKivalasztNevvel(-1, true, tipusNev, szorzo, -1);
+            const int tipus = KasszaTipKivalasztNevvel(KezdoTipus(db, TipusParancs::CsekkBefizetes, -1), true,
+                                                       tipusNev, szorzo, -1);
             if (tipus != -1)
                 konyveles = CsekkKonyveles{kassza, tipus, tipusNev};
         }

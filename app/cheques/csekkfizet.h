@@ -26,6 +26,10 @@ public:
     void Kifizetes(); // aKifizet: pays an unpaid slip, or reverses a paid one
     void SzuresValt(bool csakKifizetetlen);
 
+    // Posting a payment into a cash box, in the rights table; what a user without its right is told.
+    static const QString KonyvelesParancs;
+    static const QString KonyvelesJogNelkul;
+
 protected:
     void UjSor() override;
     void SzerkesztSor() override;

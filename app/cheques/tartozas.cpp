@@ -157,8 +157,7 @@ void Tfrm_Tartozas::CimKattintas(int oszlop) {
 }
 
 void Tfrm_Tartozas::UjSor() {
-    if (!JogEllenoriz({&Jogok::torzsszerkeszt}, this))
-        return;
+    // "Kölcsönad" (aUj) asked the rights table before it came here.
     UjKolcson k;
     k.nekemTartoznak = m_nekemTartoznak;
     QString nev;
@@ -167,8 +166,9 @@ void Tfrm_Tartozas::UjSor() {
         return;
     k.ugyfel = ugyfel;
     k.ugyfelNev = nev;
-    const int javasolt = m_nekemTartoznak ? Beall().kasszatipKi : Beall().kasszatipVissza;
-    const int tipus = KasszaTipKivalaszt(javasolt, true, IranySzorzo(m_nekemTartoznak, true));
+    const int irany = IranySzorzo(m_nekemTartoznak, true);
+    const int tipus = KasszaTipKivalaszt(
+        KezdoTipus(Tabla()->Adatbazis(), TipusParancs::Kolcsonad, irany, JavasoltTipus(irany)), true, irany);
     if (tipus == -1)
         return;
     k.datum = Ma();
@@ -183,16 +183,28 @@ void Tfrm_Tartozas::UjSor() {
     Frissit(tartozik);
 }
 
-std::optional<TartozasAllas> Tfrm_Tartozas::KonyvelendoTartozas(int kulcs) {
+int Tfrm_Tartozas::JavasoltTipus(int irany) {
+    // The settings' loan types by the way the money moves: "Kölcsönbe adás kasszatípus" for money
+    // going out, "Kölcsönbe kapok kasszatípus" for money coming in.
+    return irany < 0 ? Beall().kasszatipKi : Beall().kasszatipVissza;
+}
+
+int Tfrm_Tartozas::TorlesztesTipus() {
+    const int irany = IranySzorzo(m_nekemTartoznak, false);
+    return KasszaTipKivalaszt(
+        KezdoTipus(Tabla()->Adatbazis(), TipusParancs::Torlesztes, irany, JavasoltTipus(irany)), true, irany);
+}
+
+std::optional<TartozasAllas> Tfrm_Tartozas::KonyvelendoTartozas(int kulcs, const QString &akcio) {
     // Posting needs the right; a row gone meanwhile has nothing to post.
-    if (kulcs == -1 || !JogEllenoriz({&Jogok::torzsszerkeszt}, this))
+    if (kulcs == -1 || !Engedett(akcio))
         return std::nullopt;
     return TartozasBetolt(Tabla()->Adatbazis(), kulcs);
 }
 
 void Tfrm_Tartozas::Torlesztes() {
     const int kulcs = AktualisKulcs();
-    const std::optional<TartozasAllas> t = KonyvelendoTartozas(kulcs);
+    const std::optional<TartozasAllas> t = KonyvelendoTartozas(kulcs, QStringLiteral("aTorleszt"));
     if (!t)
         return;
     const QSqlDatabase db = Tabla()->Adatbazis();
@@ -204,7 +216,7 @@ void Tfrm_Tartozas::Torlesztes() {
         HibaUzenet(hiba, this);
         return;
     }
-    const int tipus = KasszaTipKivalaszt(-1, true, IranySzorzo(m_nekemTartoznak, false));
+    const int tipus = TorlesztesTipus();
     if (tipus == -1)
         return;
     m_eredmeny = TorlesztesRogzit(db, kulcs, osszeg, tipus, Kassza(), Ma());
@@ -213,7 +225,7 @@ void Tfrm_Tartozas::Torlesztes() {
 
 void Tfrm_Tartozas::Megadas() {
     const int kulcs = AktualisKulcs();
-    const std::optional<TartozasAllas> t = KonyvelendoTartozas(kulcs);
+    const std::optional<TartozasAllas> t = KonyvelendoTartozas(kulcs, QStringLiteral("aMegad"));
     if (!t)
         return;
     const QSqlDatabase db = Tabla()->Adatbazis();
@@ -221,7 +233,7 @@ void Tfrm_Tartozas::Megadas() {
         HibaUzenet(MarRendezve, this);
         return;
     }
-    const int tipus = KasszaTipKivalaszt(-1, true, IranySzorzo(m_nekemTartoznak, false));
+    const int tipus = TorlesztesTipus();
     if (tipus == -1)
         return;
     m_eredmeny = MegadasRogzit(db, kulcs, tipus, Kassza(), Ma());

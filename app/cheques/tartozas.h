@@ -40,8 +40,12 @@ private:
     void StatuszIr();
     int Kassza() const;
     QString PanelCim() const;
-    // The current loan for a posting command, after the rights check; nothing when either fails.
-    std::optional<TartozasAllas> KonyvelendoTartozas(int kulcs);
+    // The current loan for a posting command (`akcio`), after the rights check; nothing when either fails.
+    std::optional<TartozasAllas> KonyvelendoTartozas(int kulcs, const QString &akcio);
+    // The settings' proposed loan type for money moving that way (-1 out, +1 in).
+    static int JavasoltTipus(int irany);
+    // The cash type of a repayment ("Törleszt", "Megad"), starting where the last repayment's was.
+    int TorlesztesTipus();
 
     bool m_nekemTartoznak;
     int m_eredmeny = -1;

@@ -218,8 +218,8 @@ void Tfrm_Hatarolt::ExportIndit() {
     if (QFileInfo(fajl).isRelative()) {
         // A bare name goes to the documents folder, which a new account may not have yet.
         fajl = Utvonal(DokumentumMappa(), fajl);
-        QDir().mkpath(DokumentumMappa());
     }
+    FajlMappajaKeszit(fajl); // a failure is told by the export, which cannot open the file then
 
     m_fut = true;
     m_megallit = false;

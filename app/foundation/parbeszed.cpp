@@ -44,6 +44,38 @@ bool Szerkeszto(QWidget *w) {
            qobject_cast<QComboBox *>(w);
 }
 
+const char *const EnterElfogadJel = "tkEnterElfogad";
+
+// A control that takes input: an editor, a check box or radio button, a list, a text area. The inner
+// line edits of spin and combo boxes are parts of those.
+bool Bevitel(QWidget *w, QWidget *ablak) {
+    if (!w->isVisibleTo(ablak) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    if (Szerkeszto(w)) {
+        if (QWidget *sz = w->parentWidget(); sz && Szerkeszto(sz))
+            return false;
+        auto *e = qobject_cast<QLineEdit *>(w);
+        return !e || !e->isReadOnly();
+    }
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->isCheckable() && !qobject_cast<QPushButton *>(w);
+    return qobject_cast<QAbstractItemView *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+           qobject_cast<QTextEdit *>(w);
+}
+
+// Enter in this editor accepts the dialog: it was marked so, or it is the only control of its window
+// that takes input (a prompt of one value).
+bool EnterElfogadja(QWidget *w) {
+    if (w->property(EnterElfogadJel).toBool())
+        return true;
+    QWidget *ablak = w->window();
+    int mezok = 0;
+    for (QWidget *m : ablak->findChildren<QWidget *>())
+        if (Bevitel(m, ablak) && ++mezok > 1)
+            return false;
+    return mezok == 1;
+}
+
 class KonvencioSzuro : public QObject {
 public:
     KonvencioSzuro(QWidget *ablak, bool enterLep) : QObject(ablak), m_ablak(ablak), m_enterLep(enterLep) {}
@@ -80,6 +112,9 @@ public:
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mod == Qt::NoModifier &&
                 Szerkeszto(w)) {
                 if (auto *c = qobject_cast<QComboBox *>(w); c && c->view() && c->view()->isVisible())
+                    return false;
+                // A one-field prompt (and a field marked so) leaves Enter to the default button.
+                if (EnterElfogadja(w))
                     return false;
                 KovetkezoFokusz(w);
                 return true;
@@ -166,6 +201,7 @@ QColor SzinbolQColor(int szin) {
 
 void ParbeszedKonvencio(QWidget *ablak, bool enterLep) {
     BetuMeretAlkalmaz(ablak);
+    KeretHelyElokeszit(ablak);
     qApp->installEventFilter(new KonvencioSzuro(ablak, enterLep));
 }
 
@@ -305,6 +341,10 @@ void DatumMezo::Alkalmaz(bool reszis) {
     }
     if (reszis)
         m_beirt.clear();
+}
+
+void EnterElfogad(QWidget *mezo) {
+    mezo->setProperty(EnterElfogadJel, true);
 }
 
 OkMegsem OkMegsemGombok(QDialog *ablak) {

@@ -29,7 +29,11 @@ inline constexpr int KiemeloSzin = 0x00B9FFFF; // marked grid column background 
 // anywhere; the focused editor turns FokuszSzin and returns to the window colour when it loses the focus;
 // the font size is applied; shown the first time, the window goes to its saved place or is centred on
 // the window that opened it, inside the work area (AblakElhelyez).
+// A window whose only input is one field (a period, an amount) takes Enter in it as OK at once.
 void ParbeszedKonvencio(QWidget *ablak, bool enterLep = true);
+// Enter in this field presses the default button (OK) instead of moving on: the last field of a dialog
+// that is filled in one go, as the password of the login.
+void EnterElfogad(QWidget *mezo);
 
 // Every row's field `mezo` appended to the combo box (display text); items are not cleared first.
 class QComboBox;

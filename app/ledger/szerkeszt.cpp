@@ -17,6 +17,7 @@
 #include "app/foundation/parbeszed.h"
 #include "app/foundation/logo.h"
 #include "core/jogosultsag.h"
+#include "app/masterdata/torzsadat.h"
 #include "app/masterdata/torzslista.h"
 #include "app/masterdata/valasztok.h"
 #include "shared/ablak/ablakhely.h"
@@ -205,7 +206,8 @@ void Tfrm_Szerkeszt::KasszaTipValaszt() {
 
 void Tfrm_Szerkeszt::UgyfelValaszt() {
     QString nev;
-    const int k = TetelUgyfelKivalaszt(NullInt(m_tetel.ugyfel, -1), nev);
+    // A row without a partner opens the picker on "Ügyfél nélkül".
+    const int k = TetelUgyfelKivalaszt(NullInt(m_tetel.ugyfel, 0), nev);
     if (k == -1)
         return; // closed: the partner stays; "Ügyfél nélkül" (0) clears it
     m_tetel.ugyfel = k;
@@ -267,12 +269,14 @@ int TetelSzerkeszt(const QSqlDatabase &db, int kulcs, int kassza, QWidget *szulo
     if (uj) {
         QString tipusNev;
         int tipusSzorzo = 0;
-        const int tipus = KasszaTipKivalasztNevvel(-1, true, tipusNev, tipusSzorzo, 0);
+        // The type last booked with "Új", and the partner last booked with that type (or none).
+        const int tipus = KasszaTipKivalasztNevvel(KezdoTipus(db, TipusParancs::UjTetel, 0), true, tipusNev,
+                                                   tipusSzorzo, 0);
         if (tipus == -1)
             return -1;
         QString ugyfelNev;
         // The partner is optional: "Ügyfél nélkül" or an empty list gives 0; closing abandons the row.
-        const int ugyfel = TetelUgyfelKivalaszt(-1, ugyfelNev);
+        const int ugyfel = TetelUgyfelKivalaszt(KezdoUgyfel(db, tipus), ugyfelNev);
         if (ugyfel == -1)
             return -1;
         tetel.datum = Ma();

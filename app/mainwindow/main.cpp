@@ -251,20 +251,15 @@ void Tfrm_Main::BeallitOlvas() {
     t.Close();
 }
 
-bool Tfrm_Main::Jog(const QList<bool Jogok::*> &kell) {
-    return JogEllenoriz(kell, this);
-}
-
 QAction *Tfrm_Main::Akcio(const QString &nev) const {
     return findChild<QAction *>(nev);
 }
 
 QAction *Tfrm_Main::Uj(const QString &nev, const QString &felirat, const QKeySequence &bill,
-                       const QString &ikon, std::function<void()> tett,
-                       std::initializer_list<bool Jogok::*> jog, bool kesz) {
-    QList<bool Jogok::*> jogok(jog);
-    QAction *a = AkcioLetrehoz(this, nev, felirat, bill, [this, tett, jogok] {
-        if (Jog(jogok) && tett)
+                       const QString &ikon, std::function<void()> tett, bool kesz) {
+    // The rights come from the one table of commands.
+    QAction *a = AkcioLetrehoz(this, nev, felirat, bill, [this, tett, nev] {
+        if (ParancsEngedett(nev, this) && tett)
             tett();
     });
     if (!ikon.isEmpty())
@@ -274,7 +269,6 @@ QAction *Tfrm_Main::Uj(const QString &nev, const QString &felirat, const QKeySeq
 }
 
 void Tfrm_Main::AkciokEpit() {
-    using J = Jogok;
     Uj(QStringLiteral("aKasszaValaszt"), QStringLiteral("Kassza"), Qt::Key_F7, QStringLiteral("go-home"),
        [this] {
            QString nev;
@@ -296,20 +290,17 @@ void Tfrm_Main::AkciokEpit() {
     }
     sz0->setChecked(true);
     // "Ügyfél" and "Típus" belong to the filter group but have no command.
-    Uj(QStringLiteral("aSzurUgyfel"), QStringLiteral("Ügyfél"), {}, {}, {}, {}, false);
-    Uj(QStringLiteral("aSzurTipus"), QStringLiteral("Típus"), {}, {}, {}, {}, false);
+    Uj(QStringLiteral("aSzurUgyfel"), QStringLiteral("Ügyfél"), {}, {}, {}, false);
+    Uj(QStringLiteral("aSzurTipus"), QStringLiteral("Típus"), {}, {}, {}, false);
 
     Uj(QStringLiteral("aUj"), QStringLiteral("Új"), Qt::Key_Insert, QStringLiteral("document-new"),
-       [this] { Rekordparancs::aUj(*m_fokonyv, this); }, {&J::torzsszerkeszt});
+       [this] { Rekordparancs::aUj(*m_fokonyv, this); });
     Uj(QStringLiteral("aUjFix"), QStringLiteral("Új fix tétel"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-       QStringLiteral("edit-copy"), [this] { Rekordparancs::aUjFix(*m_fokonyv, this); },
-       {&J::torzsszerkeszt});
+       QStringLiteral("edit-copy"), [this] { Rekordparancs::aUjFix(*m_fokonyv, this); });
     Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2,
-       QStringLiteral("document-properties"), [this] { Rekordparancs::aSzerkeszt(*m_fokonyv, this); },
-       {&J::torzsszerkeszt, &J::szerkeszthet});
+       QStringLiteral("document-properties"), [this] { Rekordparancs::aSzerkeszt(*m_fokonyv, this); });
     Uj(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-       QStringLiteral("edit-delete"), [this] { Rekordparancs::aTorol(*m_fokonyv, this); },
-       {&J::torzsszerkeszt, &J::torolhet});
+       QStringLiteral("edit-delete"), [this] { Rekordparancs::aTorol(*m_fokonyv, this); });
     // The three ledger print commands print the cash history; the output is chosen in its dialog.
     const auto kasszaTortenet = [this] {
         if (m_fokonyv)
@@ -350,24 +341,19 @@ void Tfrm_Main::AkciokEpit() {
         KasszaKivalaszt(-1, false, nev);
         TorzsadatUtan();
     });
-    Uj(QStringLiteral("aTorzsKasszaTipus"), QStringLiteral("Kassza típusok"), Qt::Key_F3, {},
-       [this] {
-           KasszaTipKivalaszt(-1, false, 0);
-           TorzsadatUtan();
-       },
-       {&J::torzsszerkeszt});
+    Uj(QStringLiteral("aTorzsKasszaTipus"), QStringLiteral("Kassza típusok"), Qt::Key_F3, {}, [this] {
+        KasszaTipKivalaszt(-1, false, 0);
+        TorzsadatUtan();
+    });
     Uj(QStringLiteral("aTorzsUgyfel"), QStringLiteral("Ügyfelek"), Qt::Key_F4, QStringLiteral("contact-new"),
        [this] {
            UgyfelKivalaszt(-1, false);
            TorzsadatUtan();
-       },
-       {&J::torzsszerkeszt});
-    Uj(QStringLiteral("aTorzsFix"), QStringLiteral("Fix tételek"), Qt::Key_F8, {},
-       [this] {
-           FixKivalaszt(-1, false);
-           TorzsadatUtan();
-       },
-       {&J::torzsszerkeszt});
+       });
+    Uj(QStringLiteral("aTorzsFix"), QStringLiteral("Fix tételek"), Qt::Key_F8, {}, [this] {
+        FixKivalaszt(-1, false);
+        TorzsadatUtan();
+    });
     const QStringList nyom{QStringLiteral("Bevételek időszakra"), QStringLiteral("Kiadások időszakra"),
                            QStringLiteral("Pénzmozgások időszakra")};
     const QStringList nyomNev{QStringLiteral("aNyomBevet"), QStringLiteral("aNyomKiad"),
@@ -448,29 +434,24 @@ void Tfrm_Main::AkciokEpit() {
     Uj(QStringLiteral("aChCsekkFizet"), QStringLiteral("Csekkbefizetések időszakra"), {}, {},
        grafikon(CsekkIdoszakGrafikon));
     Uj(QStringLiteral("aTulajdonos"), QStringLiteral("A program használója"), {}, {},
-       [this] { TulajdonosSzerkeszt(this); }, {&J::rendszergazda});
-    Uj(QStringLiteral("aFelhasznalo"), QStringLiteral("Felhasználók"), {}, {}, [] { FelhasznalokKezel(); },
-       {&J::rendszergazda});
-    Uj(QStringLiteral("aSQL"), QStringLiteral("Szabad lekérdezés"), {}, {},
-       [this] {
-           const qint64 kulcs = m_fokonyv ? m_fokonyv->AktualisKulcs() : 0;
-           SzabadLekerdezes(Adatbazis());
-           // Free SQL may have changed anything the ledger shows.
-           if (m_fokonyv)
-               m_fokonyv->Ujranyit(kulcs);
-       },
-       {&J::rendszergazda});
+       [this] { TulajdonosSzerkeszt(this); });
+    Uj(QStringLiteral("aFelhasznalo"), QStringLiteral("Felhasználók"), {}, {}, [] { FelhasznalokKezel(); });
+    Uj(QStringLiteral("aSQL"), QStringLiteral("Szabad lekérdezés"), {}, {}, [this] {
+        const qint64 kulcs = m_fokonyv ? m_fokonyv->AktualisKulcs() : 0;
+        SzabadLekerdezes(Adatbazis());
+        // Free SQL may have changed anything the ledger shows.
+        if (m_fokonyv)
+            m_fokonyv->Ujranyit(kulcs);
+    });
     Uj(QStringLiteral("aAdatbazisok"), QStringLiteral("Adatbázisok"), {}, {}, [] { AdatbazisokKezel(); });
     Uj(QStringLiteral("aArchiv"), QStringLiteral("Adatbázis biztonsági mentése"), {},
        QStringLiteral("document-save"), [this] { Archival(); });
     Uj(QStringLiteral("aBeallit"), QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return),
-       QStringLiteral("preferences-system"),
-       [this] {
+       QStringLiteral("preferences-system"), [this] {
            BeallitasSzerkeszt(this);
            // The login requirement and the loan cash types as the row now holds them.
            BeallitOlvas();
-       },
-       {&J::rendszergazda});
+       });
     Uj(QStringLiteral("aBetuNovel"), QStringLiteral("Betűméret növelése"), Qt::Key_F11,
        QStringLiteral("list-add"), [this] { BetuMeretValt(+1); });
     Uj(QStringLiteral("aBetuCsokkent"), QStringLiteral("Betűméret csökkentése"), Qt::Key_F12,

@@ -72,9 +72,9 @@ private:
     void RacsOszlopSzelesseg();
     void StatuszFrissit();
     void RekordStatusz();
-    bool Jog(const QList<bool Jogok::*> &kell); // shows the missing-right message
+    // A command; the rights it needs come from the rights table (JogTabla) by its name.
     QAction *Uj(const QString &nev, const QString &felirat, const QKeySequence &bill, const QString &ikon,
-                std::function<void()> tett, std::initializer_list<bool Jogok::*> jog = {}, bool kesz = true);
+                std::function<void()> tett, bool kesz = true);
     void SzuresIdoszakKer();
     void TorzsadatUtan(); // after a master list window closed
 

@@ -178,3 +178,94 @@ QString SzamSzoveg(const QVariant &ertek) {
         return QString();
     return SzamSzerkesztve(ertek.toDouble());
 }
+
+// ---------------------------------------------------------------------------------------------
+// Where the pickers start
+
+namespace {
+const QString CsekkBefizetesSzoveg = QStringLiteral("Csekk befizetés");
+const QString KolcsonEleje = QStringLiteral("Kölcsön: ");
+const QString TorlesztesEleje = QStringLiteral("Törlesztés: ");
+
+// The condition of the command's rows on the ledger's `szoveg` (t.szoveg), with its values.
+std::pair<QString, QVariantList> ParancsSorai(TipusParancs p) {
+    const QString eleje = QStringLiteral("substr(t.szoveg, 1, %1) = ?");
+    switch (p) {
+    case TipusParancs::CsekkBefizetes:
+        return {QStringLiteral("t.szoveg = ?"), {CsekkBefizetesSzoveg}};
+    case TipusParancs::Kolcsonad:
+        return {eleje.arg(KolcsonEleje.size()), {KolcsonEleje}};
+    case TipusParancs::Torlesztes:
+        return {eleje.arg(TorlesztesEleje.size()), {TorlesztesEleje}};
+    case TipusParancs::UjTetel:
+        break;
+    }
+    return {QStringLiteral("(t.szoveg IS NULL OR (t.szoveg <> ? AND substr(t.szoveg, 1, %1) <> ? AND "
+                           "substr(t.szoveg, 1, %2) <> ?))")
+                .arg(KolcsonEleje.size())
+                .arg(TorlesztesEleje.size()),
+            {CsekkBefizetesSzoveg, KolcsonEleje, TorlesztesEleje}};
+}
+
+// Whether the picker with the sign filter lists the type.
+bool Listazott(const QSqlDatabase &db, int kasszatip, int szuro) {
+    if (kasszatip < 0)
+        return false;
+    QSqlQuery q =
+        SqlFuttat(db, QStringLiteral("SELECT szorzo FROM kasszatip WHERE kasszatip = ?"), {kasszatip});
+    return q.next() && (szuro == 0 || q.value(0).toInt() == szuro);
+}
+} // namespace
+
+int KezdoTipus(const QSqlDatabase &db, TipusParancs parancs, int szuro, int tartalek) {
+    const auto [feltetel, ertekek] = ParancsSorai(parancs);
+    QVariantList v = ertekek;
+    v << szuro << szuro;
+    // Newest first by key: the scan stops at the first row of the command.
+    QSqlQuery q = SqlFuttat(
+        db,
+        QStringLiteral("SELECT t.kasszatip FROM tallerkert t JOIN kasszatip k ON "
+                       "k.kasszatip = t.kasszatip WHERE ") +
+            feltetel + QStringLiteral(" AND (? = 0 OR k.szorzo = ?) ORDER BY t.tallerkert DESC LIMIT 1"),
+        v);
+    if (q.next())
+        return q.value(0).toInt();
+    q.finish();
+    if (Listazott(db, tartalek, szuro))
+        return tartalek;
+    if (parancs == TipusParancs::CsekkBefizetes) {
+        QSqlQuery n =
+            SqlFuttat(db,
+                      QStringLiteral(
+                          "SELECT kasszatip FROM kasszatip WHERE kasszatip_nev = ? AND (? = 0 OR szorzo = ?) "
+                          "ORDER BY kasszatip LIMIT 1"),
+                      {CsekkBefizetesSzoveg, szuro, szuro});
+        if (n.next())
+            return n.value(0).toInt();
+    }
+    return -1;
+}
+
+int KezdoUgyfel(const QSqlDatabase &db, int kasszatip) {
+    QSqlQuery q =
+        SqlFuttat(db,
+                  QStringLiteral("SELECT t.ugyfel, u.ugyfel FROM tallerkert t LEFT JOIN ugyfel u ON "
+                                 "u.ugyfel = t.ugyfel AND u.ugyfel > 0 WHERE t.kasszatip = ? "
+                                 "ORDER BY t.tallerkert DESC LIMIT 1"),
+                  {kasszatip});
+    if (!q.next())
+        return -1;
+    // A row without a partner, or whose partner was deleted since: "Ügyfél nélkül".
+    return q.value(1).isNull() ? 0 : q.value(1).toInt();
+}
+
+std::optional<std::pair<int, QString>> EgyetlenKassza(const QSqlDatabase &db) {
+    QSqlQuery q =
+        SqlFuttat(db, QStringLiteral("SELECT kassza, kassza_nev FROM kassza ORDER BY kassza LIMIT 2"));
+    if (!q.next())
+        return std::nullopt;
+    const std::pair<int, QString> elso{q.value(0).toInt(), NullStr(q.value(1))};
+    if (q.next())
+        return std::nullopt;
+    return elso;
+}

@@ -4,9 +4,11 @@
 // colour and number conversions.
 #include <QColor>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <utility>
 
 class TkLekerdezes;
@@ -55,6 +57,28 @@ QString UgyfelRendezes(const QString &mezo);
 void UgyfelKeresesBeallit(TkLekerdezes &qry, const QString &keresett);
 // The town of a postcode from table irsz; empty when the postcode is not listed.
 QString IrszVaros(const QString &irsz);
+
+// ---- Where the pickers start -----------------------------------------------------------------
+
+// The commands that choose a cash type for the rows they post. Each is known by the rows it wrote:
+// "Csekk befizetés" rows are the slip payments', "Kölcsön: ..." the new loans', "Törlesztés: ..." the
+// repayments' (also "Megad"), every other row the ledger's own "Új".
+enum class TipusParancs { UjTetel, CsekkBefizetes, Kolcsonad, Torlesztes };
+
+// The cash type the command's picker starts on, among the types the picker lists (szuro: 0 all, 1 income
+// types, -1 expense types): the type of the newest ledger row (by key) the command wrote with such a
+// type; without one `tartalek` when it is listed, then for the slip payment the type named "Csekk
+// befizetés"; -1 (the list's first row) when none of these is.
+int KezdoTipus(const QSqlDatabase &db, TipusParancs parancs, int szuro, int tartalek = -1);
+
+// The partner picker's starting row for a new ledger row of the cash type: the partner of the newest row
+// of that type; 0 ("Ügyfél nélkül") when that row has none or its partner is gone; -1 (the list's first
+// row) when the type has no row yet.
+int KezdoUgyfel(const QSqlDatabase &db, int kasszatip);
+
+// The cash box a posting goes to without asking: the only one when there is exactly one (its key and
+// name), else nothing.
+std::optional<std::pair<int, QString>> EgyetlenKassza(const QSqlDatabase &db);
 
 // ---- Names by key ------------------------------------------------------------------------
 

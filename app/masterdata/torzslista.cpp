@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/jogosultsag.h"
 #include "app/export/grid2html.h"
 #include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
@@ -66,18 +67,30 @@ void TTorzsLista::Nyomtatas(bool azonnal) {
     RacsNyomtat(m_racs, azonnal, true, windowTitle(), 8);
 }
 
+bool TTorzsLista::Engedett(const QString &akcio) {
+    return ParancsEngedett(objectName() + QLatin1Char('.') + akcio, this);
+}
+
 void TTorzsLista::AkciokEpit() {
-    QAction *a =
-        AkcioLetrehoz(this, QStringLiteral("aUj"), m_leiras.ujFelirat, Qt::Key_Insert, [this] { UjSor(); });
+    // New, edit and delete ask the rights table first (a list that needs no right is not in it).
+    QAction *a = AkcioLetrehoz(this, QStringLiteral("aUj"), m_leiras.ujFelirat, Qt::Key_Insert, [this] {
+        if (Engedett(QStringLiteral("aUj")))
+            UjSor();
+    });
     Ikon(a, "document-new", QStyle::SP_FileIcon);
     a->setToolTip(m_leiras.ujTipp.isEmpty() ? m_leiras.ujFelirat : m_leiras.ujTipp);
-    a = AkcioLetrehoz(this, QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2,
-                      [this] { SzerkesztSor(); });
+    a = AkcioLetrehoz(this, QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2, [this] {
+        if (Engedett(QStringLiteral("aSzerkeszt")))
+            SzerkesztSor();
+    });
     Ikon(a, "document-properties", QStyle::SP_FileDialogDetailedView);
     if (!m_leiras.szerkesztTipp.isEmpty())
         a->setToolTip(m_leiras.szerkesztTipp);
     a = AkcioLetrehoz(this, QStringLiteral("aTorol"), m_leiras.torolFelirat,
-                      QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { Torol(); });
+                      QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] {
+                          if (Engedett(QStringLiteral("aTorol")))
+                              Torol();
+                      });
     Ikon(a, "edit-delete", QStyle::SP_TrashIcon);
     a->setToolTip(m_leiras.torolTipp.isEmpty() ? m_leiras.torolFelirat : m_leiras.torolTipp);
     if (m_leiras.keresoSzelesseg > 0 && m_leiras.keresoAkcio) {
@@ -414,7 +427,7 @@ void TTorzsLista::showEvent(QShowEvent *e) {
 
 void TTorzsLista::done(int eredmeny) {
     if (m_mutatva)
-        FormHelyMeretMent(objectName(), geometry());
+        AblakHelyMent(this, objectName(), true);
     QDialog::done(eredmeny);
 }
 

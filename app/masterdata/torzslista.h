@@ -110,6 +110,10 @@ protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *obj, QEvent *e) override;
 
+    // Whether the logged-in user may run the window's action (the rights table, under the window's
+    // name); a refusal was shown.
+    bool Engedett(const QString &akcio);
+
 private:
     void FeluletEpit();
     void AkciokEpit();

@@ -1,6 +1,8 @@
 #include "ugyfelvalaszt.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -64,7 +66,7 @@ void Tfrm_UgyfelValaszt::NelkulGombBeallit() {
     if (m_nelkul)
         return;
     auto *eszkoz = findChild<QToolBar *>(QStringLiteral("ToolBar1"));
-    m_nelkul = new QPushButton(QStringLiteral("Ügyfél nélkül"), this);
+    m_nelkul = new QPushButton(QStringLiteral("Ügyfél &nélkül"), this);
     m_nelkul->setObjectName(QStringLiteral("btnUgyfelNelkul"));
     m_nelkul->setToolTip(QStringLiteral("A tétel ügyfél nélkül kerül rögzítésre"));
     m_nelkul->setAutoDefault(false);
@@ -73,8 +75,62 @@ void Tfrm_UgyfelValaszt::NelkulGombBeallit() {
         m_nelkulValasztva = true;
         accept();
     });
+    m_nelkul->installEventFilter(this);
     if (eszkoz)
         eszkoz->insertWidget(Akcio(QStringLiteral("aElfogad")), m_nelkul);
+}
+
+void Tfrm_UgyfelValaszt::NelkulrolIndul() {
+    NelkulGombBeallit();
+    m_nelkulrolIndul = true;
+}
+
+void Tfrm_UgyfelValaszt::showEvent(QShowEvent *e) {
+    TTorzsLista::showEvent(e);
+    if (m_nelkulrolIndul && m_nelkul) {
+        m_nelkulrolIndul = false;
+        // No partner row is marked while the choice stands on "Ügyfél nélkül".
+        m_nelkul->setFocus(Qt::OtherFocusReason);
+        Racs()->clearSelection();
+    }
+}
+
+bool Tfrm_UgyfelValaszt::eventFilter(QObject *obj, QEvent *e) {
+    if (obj == Racs() && e->type() == QEvent::FocusIn && Racs()->selectionModel() &&
+        !Racs()->selectionModel()->hasSelection() && Racs()->currentIndex().isValid()) {
+        // Back in the list from "Ügyfél nélkül": the current partner is marked again.
+        Racs()->selectRow(Racs()->currentIndex().row());
+    } else if (m_nelkul && obj == m_nelkul) {
+        const auto gomb = [](QEvent *e) {
+            auto *k = static_cast<QKeyEvent *>(e);
+            return k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) ? 0 : k->key();
+        };
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Enter is the picker's "Elfogad" everywhere else; on this button it means this button.
+            const int k = gomb(e);
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                e->accept();
+                return true;
+            }
+        } else if (e->type() == QEvent::KeyPress) {
+            const int k = gomb(e);
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                m_nelkul->click();
+                return true;
+            }
+            if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown) {
+                Racs()->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
+            if (k != 0 && !KeresoBetu(static_cast<QKeyEvent *>(e)->text()).isNull()) {
+                // Typing searches the list, as it does from the grid.
+                Racs()->setFocus(Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(Racs(), e);
+                return true;
+            }
+        }
+    }
+    return TTorzsLista::eventFilter(obj, e);
 }
 
 QString Tfrm_UgyfelValaszt::KulcsMezo() const {
@@ -220,6 +276,8 @@ int TetelUgyfelKivalaszt(int kulcs, QString &nev) {
     f.Megnyit(kulcs);
     f.ValasztoModBeallit(true);
     f.NelkulGombBeallit();
+    if (kulcs == 0)
+        f.NelkulrolIndul();
     const int eredmeny = f.Futtat();
     if (f.result() != QDialog::Accepted)
         return -1;

@@ -19,6 +19,9 @@ public:
     void NelkulGombBeallit();
     QPushButton *NelkulGomb() const { return m_nelkul; }
     bool NelkulValasztva() const { return m_nelkulValasztva; }
+    // Opens on "Ügyfél nélkül" instead of a partner: the button has the focus, Enter (or Space, or
+    // Alt+N anywhere) chooses it, the arrow keys go to the list, typing starts a search.
+    void NelkulrolIndul();
 
 protected:
     QString KulcsMezo() const override;
@@ -30,6 +33,8 @@ protected:
     void CimKattintas(int oszlop) override;
     QVariant CellaAdat(int sor, int oszlop, int role) const override;
     void Nyomtatas(bool azonnal) override; // the partner list report
+    void showEvent(QShowEvent *e) override;
+    bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
     void Ujranyit(int kulcs);
@@ -37,6 +42,7 @@ private:
     TkLekerdezes m_qry;
     QPushButton *m_nelkul = nullptr;
     bool m_nelkulValasztva = false;
+    bool m_nelkulrolIndul = false;
 };
 
 class Tfrm_TorzsUgyfel : public TTorzsSzerkeszto {

@@ -15,6 +15,7 @@ int UgyfelKivalasztNevvel(int kulcs, bool valaszt, QString &nev);
 int UgyfelSzerkeszt(int kulcs);
 // The partner of a ledger row, which may have none: the chosen key and its name; 0 and an empty name for
 // no partner (the button "Ügyfél nélkül", or accepting an empty list); -1 when the picker was closed.
+// `kulcs` 0 opens the picker on "Ügyfél nélkül", -1 on the first partner.
 int TetelUgyfelKivalaszt(int kulcs,
                          QString &nev); // new partner with -1; the partner's key after saving, or -1
 

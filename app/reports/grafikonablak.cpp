@@ -347,7 +347,7 @@ void TGrafikonAblak::showEvent(QShowEvent *e) {
 
 void TGrafikonAblak::done(int r) {
     if (m_mutatva)
-        FormHelyMeretMent(objectName(), geometry());
+        AblakHelyMent(this, objectName(), true);
     QDialog::done(r);
 }
 

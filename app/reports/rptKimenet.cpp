@@ -279,17 +279,25 @@ bool RiportPdfKimenet(const RiportFeladat &feladat, QWidget *szulo) {
     a.fajlNev = Utvonal(DokumentumMappa(), nev + QStringLiteral(".pdf"));
     a.szuro = QStringLiteral("PDF fájlok (*.pdf)");
     a.kiterjesztes = QStringLiteral("pdf");
-    QString fajl = FajlDialogus(a, szulo);
-    if (fajl.isEmpty())
-        return false;
-    if (QFileInfo(fajl).suffix().isEmpty())
-        fajl += QStringLiteral(".pdf");
-    const std::unique_ptr<RiportSorForras> forras = feladat.Forras();
-    if (!RiportPdfbe(RiportRajzolo(feladat.leiras), *forras, fajl)) {
-        HibaUzenet(QStringLiteral("A fájl nem írható: ") + QDir::toNativeSeparators(fajl), szulo);
-        return false;
+    // A file that cannot be written is told, and the dialog asks again (with that name) until the PDF
+    // is written or the user gives up.
+    for (;;) {
+        QString fajl = FajlDialogus(a, szulo);
+        if (fajl.isEmpty())
+            return false;
+        if (QFileInfo(fajl).suffix().isEmpty())
+            fajl += QStringLiteral(".pdf");
+        QString hiba = FajlMappajaKeszit(fajl);
+        if (hiba.isEmpty()) {
+            const std::unique_ptr<RiportSorForras> forras = feladat.Forras();
+            if (RiportPdfbe(RiportRajzolo(feladat.leiras), *forras, fajl))
+                return true;
+            hiba = QStringLiteral("A fájl nem írható: ") + QDir::toNativeSeparators(fajl);
+        }
+        HibaUzenet(hiba + QStringLiteral("\r\nVálassz másik helyet vagy nevet."), szulo);
+        a.mappa = QFileInfo(QDir::fromNativeSeparators(fajl)).absolutePath();
+        a.fajlNev = fajl;
     }
-    return true;
 }
 
 namespace {

@@ -96,8 +96,24 @@ void AblakElhelyez(QWidget *ablak, const QString &nev, bool meretis) {
     const QPoint hol = mentett ? mentett->center() : szuloHely.isValid() ? szuloHely.center() : QPoint();
     const QRect mt = mentett || szuloHely.isValid() ? MunkaTeruletItt(hol) : MunkaTerulet();
     const QRect r = AblakHely(mentett, meret, szuloHely, mt);
+    // The place is the frame's top-left corner (move() takes it so), the size the inner one.
     if (meretis)
-        ablak->setGeometry(r);
+        ablak->resize(r.size());
+    ablak->move(r.topLeft());
+}
+
+void KeretHelyElokeszit(QWidget *ablak) {
+    // Moved before its native window exists, a window is created with its position meaning the frame's
+    // (the window manager is told so), so every later move() places the frame even while the frame's
+    // size is not yet known, as it is not before the window is first mapped.
+    if (ablak->isWindow() && !ablak->testAttribute(Qt::WA_WState_Created))
+        ablak->move(ablak->pos());
+}
+
+void AblakHelyMent(const QWidget *ablak, const QString &nev, bool meretis) {
+    const QPoint hely = ablak->frameGeometry().topLeft();
+    if (meretis)
+        FormHelyMeretMent(nev, QRect(hely, ablak->size()));
     else
-        ablak->move(r.topLeft());
+        FormHelyMent(nev, hely);
 }

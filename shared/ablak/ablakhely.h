@@ -29,4 +29,11 @@ QRect AblakHely(const std::optional<QRect> &mentett, const QSize &meret, const Q
                 const QRect &munkaTerulet);
 // Places the window as AblakHely says: the saved place of section `nev` ("Left"/"Top", with `meretis`
 // also "Width"/"Height") or centred on the window that opened it, in the work area of its screen.
+// "Left"/"Top" are the frame's top-left corner, "Width"/"Height" the inner size, as AblakHelyMent saves.
 void AblakElhelyez(QWidget *ablak, const QString &nev, bool meretis = false);
+// Saves the window's place under section `nev`: its frame's top-left corner, with `meretis` also its
+// inner size. What AblakElhelyez restores, so a window opens again exactly where it was closed.
+void AblakHelyMent(const QWidget *ablak, const QString &nev, bool meretis = false);
+// Called before the window is shown the first time: its placements then count as its frame's position
+// also before the window manager has told the frame's size (ParbeszedKonvencio does it).
+void KeretHelyElokeszit(QWidget *ablak);
