@@ -3,6 +3,7 @@
 #include <QTranslator>
 
 #include "app/foundation/hibakezelo.h"
+#include "app/foundation/konfig.h"
 #include "app/foundation/logo.h"
 #include "app/help/kapcsolok.h"
 #include "app/mainwindow/main.h"
@@ -31,5 +32,7 @@ int main(int argc, char *argv[]) {
         ablak.show();
     else
         return 0; // the failure was reported while the window was created
-    return app.exec();
+    const int eredmeny = app.exec();
+    AutoMentesBefejez(); // the automatic backup started at closing
+    return eredmeny;
 }

@@ -25,6 +25,8 @@ struct TBeall {
     QString kasszaNev = QStringLiteral("Tállérkert");
     QString htmlPath;
     QString archived;
+    QString autoMentes = QStringLiteral("naponta"); // automatic backup: naponta, minden bezáráskor, ki
+    int autoMegtart = 10;                            // automatic archives kept per book
 };
 
 TBeall &Beall(); // the one settings record of the running application

@@ -12,6 +12,7 @@
 
 #include "app/foundation/akcio.h"
 #include "app/foundation/konfig.h"
+#include "core/automentes.h"
 #include "app/ledger/fokonyv.h"
 #include "app/mainwindow/main.h"
 #include "shared/ablak/ablakhely.h"
@@ -346,6 +347,36 @@ private slots:
         QCOMPARE(QFileInfo(zip).size(), elso);
         QCOMPARE(m.Fokonyvek()->Qry()->RecordCount(), sorok);
         QVERIFY(k->uzenetek.isEmpty());
+    }
+
+    // Closing takes the automatic archive (once a day by default); a failure is told at the next start.
+    void automatikusMentes() {
+        const QString archiv = Utvonal(MunkaMappa(), QStringLiteral("Archiv"));
+        for (int kor = 0; kor < 2; ++kor) {
+            Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(1), true});
+            QVERIFY(!m.IndulasiHiba());
+            m.close();
+            AutoMentesBefejez();
+            QCOMPARE(AutoArchivok(archiv, Beall().adatbazisNev).size(), 1);
+        }
+        QVERIFY(k->uzenetek.isEmpty());
+        {
+            Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(1), true});
+            Beall().autoMentes = AutoMentesModSzoveg(AutoMentesMod::MindenBezaraskor);
+            Beall().archived = Utvonal(k->Gyoker(), QStringLiteral("fajl"));
+            QFile f(Beall().archived);
+            QVERIFY(f.open(QIODevice::WriteOnly)); // a file where the folder should be
+            f.close();
+            m.close();
+            AutoMentesBefejez();
+        }
+        QCOMPARE(AutoArchivok(archiv, Beall().adatbazisNev).size(), 1);
+        Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(1), true});
+        m.show();
+        QTRY_COMPARE(k->uzenetek.size(), 1);
+        QVERIFY(k->uzenetek.first().szoveg.startsWith(QStringLiteral("Az utolsó automatikus mentés nem sikerült: ")));
+        m.close();
+        AutoMentesBefejez();
     }
 };
 

@@ -1,7 +1,10 @@
 #include "beallit.h"
 
+#include "core/automentes.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,6 +61,26 @@ Tfrm_Beallit::Tfrm_Beallit(const QSqlDatabase &db, QWidget *szulo) : QDialog(szu
     auto *mappak = new QGridLayout;
     mappaSor(QStringLiteral("Adatbázis archiválás útvonala"), "edtArchiv", m_archiv, m_archivGomb, mappak, 0);
     mappaSor(QStringLiteral("HTML exportok mappája"), "edtHtml", m_html, m_htmlGomb, mappak, 2);
+
+    // Automatic backups into the archive folder when the program closes.
+    m_auto = new QComboBox(this);
+    m_auto->setObjectName(QStringLiteral("cbAutoMentes"));
+    for (AutoMentesMod m : {AutoMentesMod::Naponta, AutoMentesMod::MindenBezaraskor, AutoMentesMod::Ki})
+        m_auto->addItem(AutoMentesModSzoveg(m));
+    m_auto->setCurrentText(Beall().autoMentes);
+    m_megtart = new QSpinBox(this);
+    m_megtart->setObjectName(QStringLiteral("spMegtart"));
+    m_megtart->setRange(1, 999);
+    m_megtart->setValue(Beall().autoMegtart);
+    auto *lAuto = new QLabel(QStringLiteral("Automatikus mentés"), this);
+    lAuto->setBuddy(m_auto);
+    auto *lMegtart = new QLabel(QStringLiteral("Megtartott automatikus mentések"), this);
+    lMegtart->setBuddy(m_megtart);
+    auto *automata = new QGridLayout;
+    automata->addWidget(lAuto, 0, 0);
+    automata->addWidget(lMegtart, 0, 1);
+    automata->addWidget(m_auto, 1, 0);
+    automata->addWidget(m_megtart, 1, 1);
 
     m_ki = new QComboBox(this);
     m_ki->setObjectName(QStringLiteral("cbKasszatipKi"));
@@ -125,6 +148,8 @@ Tfrm_Beallit::Tfrm_Beallit(const QSqlDatabase &db, QWidget *szulo) : QDialog(szu
     fo->addLayout(felso);
     fo->addLayout(mappak);
     fo->addSpacing(6);
+    fo->addLayout(automata);
+    fo->addSpacing(6);
     fo->addLayout(kombok);
     fo->addStretch();
     fo->addLayout(gombok);
@@ -170,6 +195,8 @@ bool Tfrm_Beallit::Ment() {
     Beall().lookFor = m_figyel->isChecked();
     Beall().archived = m_archiv->text();
     Beall().htmlPath = m_html->text();
+    Beall().autoMentes = m_auto->currentText();
+    Beall().autoMegtart = m_megtart->value();
     if (!SorValtozott())
         return false;
     TkTabla t(m_db);

@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 class Tfrm_Beallit : public QDialog {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     QPushButton *HtmlGomb() const { return m_htmlGomb; }
     QComboBox *KolcsonAd() const { return m_ki; }
     QComboBox *KolcsonKap() const { return m_vissza; }
+    QComboBox *AutoMentes() const { return m_auto; }
+    QSpinBox *AutoMegtart() const { return m_megtart; }
     QPushButton *OkGomb() const { return m_btnOK; }
     QPushButton *MegsemGomb() const { return m_btnMegsem; }
 
@@ -52,6 +55,8 @@ private:
     QPushButton *m_htmlGomb;
     QComboBox *m_ki;
     QComboBox *m_vissza;
+    QComboBox *m_auto;
+    QSpinBox *m_megtart;
     QPushButton *m_btnOK;
     QPushButton *m_btnMegsem;
     bool m_vanSor = false;

@@ -7,6 +7,7 @@
 
 #include "core/mintaadat.h"
 #include "shared/adatbazis.h"
+#include "core/automentes.h"
 #include "shared/ablak/adatbazisnyit.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"
@@ -145,6 +146,9 @@ bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam) {
         b.htmlPath = Utvonal(MunkaMappa(), QStringLiteral("Html"));
     if (b.archived.isEmpty() || !QFileInfo(b.archived).isDir())
         b.archived = Utvonal(MunkaMappa(), QStringLiteral("Archiv"));
+    b.autoMentes = AutoMentesModSzoveg(AutoMentesModSzovegbol(
+        IniOlvas(Defaults, QStringLiteral("AutoMentes"), AutoMentesModSzoveg(AutoMentesMod::Naponta))));
+    b.autoMegtart = qBound(1, IniOlvasEgesz(Defaults, QStringLiteral("AutoMegtart"), AutoMentesAlapMegtart), 999);
     return true;
 }
 
@@ -158,6 +162,8 @@ void KonfigMent(const QRect &g) {
     IniIr(Defaults, QStringLiteral("CassaName"), b.kasszaNev);
     IniIr(Defaults, QStringLiteral("HtmlPath"), b.htmlPath);
     IniIr(Defaults, QStringLiteral("Archived"), b.archived);
+    IniIr(Defaults, QStringLiteral("AutoMentes"), b.autoMentes);
+    IniIrEgesz(Defaults, QStringLiteral("AutoMegtart"), b.autoMegtart);
     IniIrEgesz(Screen, QStringLiteral("Left"), g.x());
     IniIrEgesz(Screen, QStringLiteral("Top"), g.y());
     IniIrEgesz(Screen, QStringLiteral("Width"), g.width());
@@ -182,4 +188,30 @@ int MappaKasszaOlvas(const QString &mappa, int alap) {
 void MappaKasszaIr(const QString &mappa, int kassza) {
     if (!mappa.isEmpty())
         IniIr(MappaKasszak, MappaKulcs(mappa), QString::number(kassza));
+}
+
+void AutoMentesInditas() {
+    const TBeall &b = Beall();
+    if (b.adatMappa.isEmpty())
+        return;
+    AutoMentesHatterben(b.adatMappa, b.adatbazisNev, b.archived, AutoMentesModSzovegbol(b.autoMentes),
+                        b.autoMegtart, Most());
+}
+
+void AutoMentesBefejez() {
+    const std::optional<AutoMentesEredmeny> e = AutoMentesVar();
+    if (!e)
+        return;
+    if (!e->hiba.isEmpty())
+        IniIr(Defaults, QStringLiteral("AutoMentesHiba"), e->hiba);
+    else if (e->mentve)
+        IniIr(Defaults, QStringLiteral("AutoMentesHiba"), QString());
+}
+
+QString AutoMentesElozoHiba() {
+    const QString h = IniOlvas(Defaults, QStringLiteral("AutoMentesHiba"));
+    if (h.isEmpty())
+        return {};
+    IniIr(Defaults, QStringLiteral("AutoMentesHiba"), QString());
+    return QStringLiteral("Az utolsó automatikus mentés nem sikerült: ") + h;
 }

@@ -26,3 +26,10 @@ void KonfigMent(const QRect &geometria);
 // only on a cash box it has (KasszaMegnyitashoz).
 int MappaKasszaOlvas(const QString &mappa, int alap);
 void MappaKasszaIr(const QString &mappa, int kassza);
+
+// The automatic backup of the open book as the settings say, on a thread of its own (the main window
+// calls it once its book is closed); the program waits for it with AutoMentesBefejez() before it exits,
+// which keeps a failure for the next start: AutoMentesElozoHiba() gives its message once.
+void AutoMentesInditas();
+void AutoMentesBefejez();
+QString AutoMentesElozoHiba();

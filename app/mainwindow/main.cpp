@@ -952,6 +952,8 @@ void Tfrm_Main::showEvent(QShowEvent *e) {
         logo->show();
     }
     m_racs->setFocus();
+    if (const QString hiba = AutoMentesElozoHiba(); !hiba.isEmpty())
+        QTimer::singleShot(0, this, [this, hiba] { Figyelmeztet(hiba, this); });
 }
 
 void Tfrm_Main::resizeEvent(QResizeEvent *e) {
@@ -969,6 +971,7 @@ void Tfrm_Main::closeEvent(QCloseEvent *e) {
             m_fokonyv->QrySum()->Close();
         }
         AdatbazisBezar(KapcsolatNev);
+        AutoMentesInditas();
     }
     e->accept();
 }
