@@ -1,7 +1,6 @@
 #pragma once
 // What the chart windows draw: one query per chart, read into plain rows that a test checks without a
 // window. Periods are "yyyymm" texts, both ends of a range included; every cash box is summed.
-#include <QColor>
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -55,14 +54,6 @@ QList<IdoszakOsszeg> PenzforgalomAdatok(const QSqlDatabase &db, const QDate &tol
 
 // The decimals the charts print amounts with: the most any cash box has ("tizedesjegy").
 int GrafikonTizedes(const QSqlDatabase &db);
-
-// The colours of a pie's slices, in slice order: a slice's own colour (an invalid colour: none) unless it
-// is hard to tell from a neighbour's (the last slice's neighbour is the first); a slice without one, or
-// one that would look like its neighbour, takes the next colour of a fixed palette of distinct colours
-// that differs from both neighbours.
-QList<QColor> SzeletSzinek(const QList<QColor> &sajat);
-// Whether two colours look alike (near in a perceptual weighting of RGB).
-bool SzinekHasonlok(const QColor &a, const QColor &b);
 
 // The statements, for the benchmark and for a reader who wants to see them.
 QString BevKiadSql();

@@ -693,3 +693,44 @@ void PenzforgalomBongeszo(const QDate &tol, const QDate &ig) {
     Tfrm_chElemzes ablak(AktualisDb(), tol, ig);
     ablak.exec();
 }
+
+bool SzinekHasonlok(const QColor &a, const QColor &b) {
+    // "Redmean" distance: cheap, and close enough to how far apart colours look.
+    const double rm = (a.red() + b.red()) / 2.0;
+    const double dr = a.red() - b.red(), dg = a.green() - b.green(), db = a.blue() - b.blue();
+    const double tav = std::sqrt((2 + rm / 256) * dr * dr + 4 * dg * dg + (2 + (255 - rm) / 256) * db * db);
+    return tav < 90;
+}
+
+QList<QColor> SzeletSzinek(const QList<QColor> &sajat) {
+    static const QList<QColor> paletta{QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e),
+                                       QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28),
+                                       QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
+                                       QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f),
+                                       QColor(0xbc, 0xbd, 0x22), QColor(0x17, 0xbe, 0xcf)};
+    const qsizetype n = sajat.size();
+    QList<QColor> szinek(n);
+    qsizetype kovetkezo = 0; // the next palette colour to offer
+    for (qsizetype i = 0; i < n; ++i) {
+        const QColor elozo = i > 0 ? szinek[i - 1] : QColor();
+        const QColor elso = i == n - 1 && n > 2 ? szinek[0] : QColor();
+        const QColor kovSajat = i + 1 < n ? sajat[i + 1] : QColor(); // a palette colour leaves it alone
+        const auto utkozik = [&](const QColor &c) {
+            return (elozo.isValid() && SzinekHasonlok(c, elozo)) ||
+                   (elso.isValid() && SzinekHasonlok(c, elso));
+        };
+        if (sajat[i].isValid() && !utkozik(sajat[i])) {
+            szinek[i] = sajat[i];
+            continue;
+        }
+        const auto kerul = [&](const QColor &c) {
+            return utkozik(c) || (kovSajat.isValid() && SzinekHasonlok(c, kovSajat));
+        };
+        QColor c = paletta[kovetkezo % paletta.size()];
+        for (qsizetype proba = 0; proba < paletta.size() && kerul(c); ++proba)
+            c = paletta[++kovetkezo % paletta.size()];
+        ++kovetkezo;
+        szinek[i] = c;
+    }
+    return szinek;
+}

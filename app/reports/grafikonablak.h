@@ -2,6 +2,7 @@
 // The chart windows: income and expense per period, the split by cash type, the split by cheque type,
 // cheque payments per period, and the interactive cash-flow browser. Each chart prints on one landscape
 // page (or into a PDF file) and saves as a picture (PNG, BMP or SVG).
+#include <QColor>
 #include <QDate>
 #include <QDialog>
 #include <QLocale>
@@ -9,6 +10,14 @@
 #include <functional>
 
 #include "core/grafikonadat.h"
+
+// The colours of a pie's slices, in slice order: a slice's own colour (an invalid colour: none) unless it
+// is hard to tell from a neighbour's (the last slice's neighbour is the first); a slice without one, or
+// one that would look like its neighbour, takes the next colour of a fixed palette of distinct colours
+// that differs from both neighbours.
+QList<QColor> SzeletSzinek(const QList<QColor> &sajat);
+// Whether two colours look alike (near in a perceptual weighting of RGB).
+bool SzinekHasonlok(const QColor &a, const QColor &b);
 
 class QButtonGroup;
 class QChart;
