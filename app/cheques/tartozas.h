@@ -42,6 +42,7 @@ private:
     QString PanelCim() const;
     // The current loan for a posting command, after the rights check; nothing when either fails.
     std::optional<TartozasAllas> KonyvelendoTartozas(int kulcs);
+    void Rogzit(const std::function<int()> &parancs, int kulcs); // runs a posting command, refusals shown
 
     bool m_nekemTartoznak;
     int m_eredmeny = -1;

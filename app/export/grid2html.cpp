@@ -29,6 +29,7 @@
 #include "shared/ablakhely.h"
 #include "shared/adathalmaz.h"
 #include "shared/fajldialogus.h"
+#include "shared/fajliras.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
@@ -308,15 +309,9 @@ QString HtmlFajlIr(const QString &fajl, const QByteArray &lap) {
     const QFileInfo fi(fajl);
     if (!QDir().mkpath(fi.absolutePath()))
         return QStringLiteral("A mappa nem hozható létre: %1").arg(fi.absolutePath());
-    QSaveFile f(fajl);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    if (f.write(lap) != lap.size() || !f.commit()) {
-        const QString hiba = f.errorString();
-        f.cancelWriting();
-        return hiba;
-    }
-    return QString();
+    QString hiba;
+    FajlIr(fajl, lap, false, &hiba);
+    return hiba;
 }
 
 // ---- The dialog ------------------------------------------------------------------------------

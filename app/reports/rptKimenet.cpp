@@ -284,8 +284,9 @@ bool RiportPdfKimenet(const RiportFeladat &feladat, QWidget *szulo) {
     if (QFileInfo(fajl).suffix().isEmpty())
         fajl += QStringLiteral(".pdf");
     const std::unique_ptr<RiportSorForras> forras = feladat.Forras();
-    if (!RiportPdfbe(RiportRajzolo(feladat.leiras), *forras, fajl)) {
-        HibaUzenet(QStringLiteral("A fájl nem írható: ") + QDir::toNativeSeparators(fajl), szulo);
+    QString hiba;
+    if (!RiportPdfbe(RiportRajzolo(feladat.leiras), *forras, fajl, nullptr, &hiba)) {
+        HibaUzenet(hiba, szulo);
         return false;
     }
     return true;
