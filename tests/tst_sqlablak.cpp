@@ -310,7 +310,7 @@ void TstSqlAblak::ablakLekerdezes() {
     ablak.Futtat();
     QCOMPARE(m_korny->uzenetek.size(), 1);
     QCOMPARE(m_korny->uzenetek[0].szoveg,
-             QStringLiteral("SQL futtatás kész.\r\n1. UPDATE ugyfel SET ugyfel_nev = 'k' WHERE ugyfel = 2; – "
+             QStringLiteral("SQL futtatás kész.\r\n1. UPDATE ugyfel SET ugyfel_nev = 'k' WHERE ugyfel = 2 – "
                             "1 sor változott"));
     QCOMPARE(SqlEgesz(QStringLiteral("SELECT COUNT(*) FROM ugyfel"), -1), 3);
     QCOMPARE(SqlSzoveg(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = 2"), {}),

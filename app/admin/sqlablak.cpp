@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -147,6 +147,8 @@ Tfrm_SQL::Tfrm_SQL(const QSqlDatabase &db, QWidget *szulo) : QDialog(szulo), m_d
 
     m_szerkeszto = new QsciScintilla;
     m_szerkeszto->setObjectName(QStringLiteral("SynEdit1"));
+    m_szerkeszto->installEventFilter(this);
+    m_szerkeszto->viewport()->installEventFilter(this);
     // Courier New where it is installed, the system's fixed-pitch font elsewhere. QScintilla takes its
     // styles' sizes in points: 10 points are the 13 pixels of a 96 dpi screen.
     QFont betu = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -337,6 +339,19 @@ void Tfrm_SQL::Futtat() {
         return;
     }
     Tajekoztat(SqlSorozatUzenet(e), this);
+}
+
+bool Tfrm_SQL::eventFilter(QObject *o, QEvent *e) {
+    // The editor keeps Esc for itself; here it closes the window, unless a completion list is open.
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape && static_cast<QKeyEvent *>(e)->modifiers() == 0 &&
+        !m_szerkeszto->isListActive()) {
+        e->accept();
+        if (e->type() == QEvent::KeyPress)
+            reject();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void Tfrm_SQL::UjFajl() {
