@@ -108,6 +108,10 @@ bool ArchivIr(const QString &mappa, const QString &pillanatkep, const QString &z
             break;
         if (kihagy.contains(f.absoluteFilePath()))
             continue;
+        // The maintenance tool's safety copies may hold what was since scrubbed from the database
+        // (a password's old text): they never travel in a backup.
+        if (f.fileName().startsWith(QLatin1String(AdatbazisFajlNev) + QLatin1String(".bak-")))
+            continue;
         ok = hozzaad(f.absoluteFilePath(), f.fileName());
     }
     if (!ok) {

@@ -115,19 +115,32 @@ int CsekkKifizet(const QSqlDatabase &db, int csekkfizet, const QDate &datum, dou
                  const std::optional<CsekkKonyveles> &konyveles) {
     if (!datum.isValid())
         throw AdatbazisHiba(QStringLiteral("A befizetés dátuma hiányzik."));
+    if (const QString h = OsszegHatarHiba(osszeg); !h.isEmpty())
+        throw AdatbazisHiba(h);
+    // Only a slip still unpaid is marked: when another window or copy paid it meanwhile, nothing is
+    // written (and no second ledger row is posted, the whole transaction rolls back).
     const auto megjelol = [&] {
         QSqlQuery q =
             SqlFuttat(db,
                       QStringLiteral("UPDATE csekkfizet SET fizetve = 'I', dat_fizetve = ?, osszeg = ? "
-                                     "WHERE csekkfizet = ?"),
+                                     "WHERE csekkfizet = ? AND fizetve = 'N'"),
                       {DatumTarolva(datum), osszeg, csekkfizet});
-        if (q.numRowsAffected() != 1)
+        if (q.numRowsAffected() == 1)
+            return;
+        q.finish();
+        QSqlQuery v =
+            SqlFuttat(db, QStringLiteral("SELECT 1 FROM csekkfizet WHERE csekkfizet = ?"), {csekkfizet});
+        if (!v.next())
             throw AdatbazisHiba(QStringLiteral("A csekk már nem létezik (kulcs: %1).").arg(csekkfizet));
+        throw AdatbazisHiba(CsekkKozbenKifizetve);
     };
+    Tranzakcio tr(db); // the check and the writes under one write lock
     if (!konyveles) {
         megjelol();
+        tr.Commit();
         return -1;
     }
+    megjelol();
     QSqlQuery q =
         SqlFuttat(db, QStringLiteral("SELECT ugyfel FROM csekkfizet WHERE csekkfizet = ?"), {csekkfizet});
     if (!q.next())
@@ -143,24 +156,31 @@ int CsekkKifizet(const QSqlDatabase &db, int csekkfizet, const QDate &datum, dou
     t.ugyfelNev = UgyfelNeve(db, ugyfel);
     t.osszeg = -osszeg;
     t.szoveg = QStringLiteral("Csekk befizetés");
-    return TetelMentTovabbiakkal(db, t, [&](int) { megjelol(); });
+    const int kulcs = TetelIr(db, t);
+    tr.Commit();
+    return kulcs;
 }
 
 void CsekkVisszavon(const QSqlDatabase &db, int csekkfizet) {
     SqlFuttat(db,
-              QStringLiteral("UPDATE csekkfizet SET fizetve = 'N', dat_fizetve = NULL WHERE csekkfizet = ?"),
+              QStringLiteral("UPDATE csekkfizet SET fizetve = 'N', dat_fizetve = NULL WHERE csekkfizet = ? "
+                             "AND fizetve <> 'N'"),
               {csekkfizet});
 }
 
 QStringList LejartCsekkSql() {
+    // Slips without a partner, or whose partner was deleted, are due all the same.
     return {QStringLiteral("SELECT"),
+            QStringLiteral(" csekkfizet.csekkfizet,"),
+            QStringLiteral(" csekk.csekk_nev,"),
             QStringLiteral(" ugyfel.ugyfel_nev,"),
             QStringLiteral(" csekkfizet.osszeg,"),
             QStringLiteral(" csekkfizet.dat_hatid"),
             QStringLiteral("FROM csekkfizet"),
-            QStringLiteral(" INNER JOIN ugyfel ON (csekkfizet.ugyfel=ugyfel.ugyfel)"),
+            QStringLiteral(" LEFT JOIN csekk ON (csekkfizet.csekk=csekk.csekk)"),
+            QStringLiteral(" LEFT JOIN ugyfel ON (csekkfizet.ugyfel=ugyfel.ugyfel)"),
             QStringLiteral("WHERE (csekkfizet.dat_hatid<=:d1) AND (csekkfizet.fizetve='N')"),
-            QStringLiteral("ORDER BY 3;")};
+            QStringLiteral("ORDER BY csekkfizet.dat_hatid, csekkfizet.csekkfizet;")};
 }
 
 QVariant LejartDatumParam(const QDate &ma) {

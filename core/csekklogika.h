@@ -38,13 +38,16 @@ struct CsekkKonyveles {
     int kasszatip = 0;
     QString kasszatipNev;
 };
-// Marks the slip paid on `datum` with `osszeg`. With `konyveles` it also posts the row "Csekk
+// Marks the slip paid on `datum` with `osszeg`; a slip no longer unpaid is refused (AdatbazisHiba with
+// CsekkKozbenKifizetve) and nothing is written. With `konyveles` it also posts the row "Csekk
 // befizetés" of minus the amount into that cash box and recomputes that box's balances, all in the
 // same transaction (one commit). Returns the ledger row's key, or -1 when nothing was posted.
 int CsekkKifizet(const QSqlDatabase &db, int csekkfizet, const QDate &datum, double osszeg,
                  const std::optional<CsekkKonyveles> &konyveles);
 // Makes a paid slip unpaid again: its payment date is cleared, the amount and any ledger row stay.
 void CsekkVisszavon(const QSqlDatabase &db, int csekkfizet);
+// Refusal of a payment when the slip was paid by another window or copy of the program meanwhile.
+inline const QString CsekkKozbenKifizetve = QStringLiteral("A csekket közben máshol kifizették.");
 inline const QString CsekkFizetveUzenet =
     QStringLiteral("A csekk kifizetése már megtörtént, nem módosítható");
 
@@ -53,7 +56,8 @@ inline const QString CsekkFizetveUzenet =
 QStringList LejartCsekkSql();
 // The value :d1 takes for a day.
 QVariant LejartDatumParam(const QDate &ma);
-// The slips the reminder lists on day `ma` (unpaid, due on or before it, with a partner): count, total.
+// The slips the reminder lists on day `ma` (unpaid, due on or before it, with or without a partner):
+// count, total.
 struct LejartOsszesites {
     int darab = 0;
     double osszeg = 0;

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -19,6 +19,7 @@
 
 #include "core/exportseged.h"
 #include "shared/adathalmaz.h"
+#include "shared/fajliras.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -136,7 +137,7 @@ private:
     std::string m_szam;
 };
 
-bool Kiir(QSaveFile &f, std::string &puffer) {
+bool Kiir(FajlIro &f, std::string &puffer) {
     if (puffer.empty())
         return true;
     const bool jo = f.write(puffer.data(), qint64(puffer.size())) == qint64(puffer.size());
@@ -169,17 +170,21 @@ public:
         }
         worksheet_freeze_panes(m_ws, 1, 0);
         m_sor = 1;
+        ++m_irtSorok;
     }
 
     bool Tele() const { return m_sor >= LXW_ROW_MAX; }
 
     void Sor(sqlite3_stmt *st, const std::vector<Oszlop> &oszlopok) {
+        bool vanCella = false;
         for (size_t c = 0; c < oszlopok.size(); ++c) {
             const Oszlop &o = oszlopok[c];
             const lxw_col_t oszlop = lxw_col_t(c);
             const int tipus = sqlite3_column_type(st, o.index);
-            if (tipus == SQLITE_NULL)
+            // The library writes no cell for an empty text either.
+            if (tipus == SQLITE_NULL || (tipus == SQLITE_TEXT && sqlite3_column_bytes(st, o.index) == 0))
                 continue;
+            vanCella = true;
             if (tipus == SQLITE_BLOB || o.fajta == MezoFajta::Blob) {
                 worksheet_write_string(m_ws, m_sor, oszlop, "BLOB", nullptr);
                 continue;
@@ -208,16 +213,28 @@ public:
             }
             Szelesseg(c, hossz);
         }
+        if (vanCella)
+            ++m_irtSorok;
         ++m_sor;
     }
+
+    // Rows that hold at least one cell (the library writes no others), headers included.
+    qint64 IrtSorok() const { return m_irtSorok; }
+
+    // The rows of a sheet wait in the library's temporary file (in the target's folder); a write that
+    // failed there shows in the file's error flag, which the library never looks at.
+    int AtmenetiHiba() const { return m_atmenetiHiba; } // errno, 0 when none
 
     // Closes the workbook; the library's message on failure.
     QString Zar() {
         LapZar();
+        errno = 0;
         const lxw_error e = workbook_close(m_wb);
+        m_zarasHiba = errno;
         m_wb = nullptr;
         return e == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(e));
     }
+    int ZarasHiba() const { return m_zarasHiba; } // errno left by a failed close
 
     ~Munkafuzet() {
         if (m_wb)
@@ -232,6 +249,9 @@ private:
     void LapZar() {
         if (!m_ws)
             return;
+        if (FILE *t = m_ws->optimize_tmpfile)
+            if (std::fflush(t) != 0 || std::ferror(t))
+                m_atmenetiHiba = errno ? errno : ENOSPC;
         for (size_t c = 0; c < m_szel.size(); ++c)
             worksheet_set_column(m_ws, lxw_col_t(c), lxw_col_t(c), double(qMin<size_t>(m_szel[c] + 2, 60)),
                                  nullptr);
@@ -244,9 +264,55 @@ private:
     lxw_format *m_datum = nullptr;
     lxw_row_t m_sor = 0;
     int m_lapok = 0;
+    qint64 m_irtSorok = 0;
+    int m_atmenetiHiba = 0;
+    int m_zarasHiba = 0;
     std::vector<size_t> m_szel;
     std::string m_szam;
 };
+
+// Reads the finished workbook back: every part must come out whole (the archive's own checks), and
+// the sheets must hold every row written, closed by their end tag. A write of the library that failed
+// without a word (its temporary files are written unchecked) shows here.
+bool MunkafuzetEp(const QString &fajl, qint64 varSorok) {
+    int hk = 0;
+    zip_t *z = zip_open(QFile::encodeName(fajl).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &hk);
+    if (!z)
+        return false;
+    bool ok = true;
+    qint64 sorok = 0;
+    const zip_int64_t n = zip_get_num_entries(z, 0);
+    std::vector<char> puffer(1 << 16);
+    for (zip_int64_t i = 0; ok && i < n; ++i) {
+        const char *nev = zip_get_name(z, zip_uint64_t(i), 0);
+        zip_file_t *f = nev ? zip_fopen_index(z, zip_uint64_t(i), 0) : nullptr;
+        if (!f) {
+            ok = false;
+            break;
+        }
+        const bool lap = std::string_view(nev).starts_with("xl/worksheets/sheet");
+        std::string farok; // the end of what was read, for tags across two reads and the closing tag
+        zip_int64_t r;
+        while ((r = zip_fread(f, puffer.data(), puffer.size())) > 0) {
+            if (!lap)
+                continue;
+            std::string resz = farok + std::string(puffer.data(), size_t(r));
+            for (size_t p = resz.find("<row "); p != std::string::npos; p = resz.find("<row ", p + 1))
+                if (p + 5 > farok.size())
+                    ++sorok;
+            farok = resz.substr(resz.size() > 16 ? resz.size() - 16 : 0);
+        }
+        ok = r == 0 && zip_fclose(f) == 0;
+        if (ok && lap) {
+            while (!farok.empty() && std::isspace(static_cast<unsigned char>(farok.back())))
+                farok.pop_back();
+            ok = std::string_view(farok).ends_with("</worksheet>");
+        }
+    }
+    zip_discard(z);
+    return ok && sorok == varSorok;
+}
+
 } // namespace
 
 QString ExportEredmeny::Uzenet() const {
@@ -279,12 +345,12 @@ ExportEredmeny HataroltIr(const TkLekerdezes &adat, const QString &fajl, const H
     ExportEredmeny e;
     e.fajl = fajl;
     const qint64 osszes = adat.RecordCount();
-    QSaveFile f(fajl);
+    FajlIro f(fajl);
     try {
         TkSoronkent s(adat);
         const std::vector<Oszlop> oszlopok = KiirtOszlopok(s, b);
-        if (!f.open(QIODevice::WriteOnly)) {
-            e.hiba = f.errorString();
+        if (!f.Megnyit()) {
+            e.hiba = f.Hiba();
             return e;
         }
         SzovegIro iro(b);
@@ -307,14 +373,14 @@ ExportEredmeny HataroltIr(const TkLekerdezes &adat, const QString &fajl, const H
                 break;
             }
         }
-        if (!Kiir(f, iro.Puffer()) || !f.commit()) {
-            e.hiba = f.errorString();
-            f.cancelWriting();
+        if (!Kiir(f, iro.Puffer()) || !f.Veglegesit()) {
+            e.hiba = f.Hiba();
+            f.Elvet();
             e.megallitva = false;
             return e;
         }
     } catch (const AdatbazisHiba &h) {
-        f.cancelWriting();
+        f.Elvet();
         e.hiba = h.Uzenet();
         e.megallitva = false;
         return e;
@@ -332,16 +398,16 @@ ExportEredmeny MunkafuzetIr(const TkLekerdezes &adat, const QString &fajl, const
     e.atnevezve = e.fajl != fajl;
     const qint64 osszes = adat.RecordCount();
     const QFileInfo cel(e.fajl);
-    // The workbook is written beside the target under a temporary name, then renamed.
-    QTemporaryFile ideiglenes(cel.absolutePath() + QStringLiteral("/.") + cel.fileName() +
-                              QStringLiteral(".XXXXXX"));
-    if (!ideiglenes.open()) {
-        e.hiba = ideiglenes.errorString();
+    // The workbook is written beside the target under a temporary name, then renamed. The library's
+    // own temporary files go into the same folder, so a full disk there is the same full disk.
+    IdeiglenesFajlNev ideiglenes(e.fajl);
+    if (ideiglenes.Nev().isEmpty()) {
+        e.hiba = ideiglenes.Hiba();
         return e;
     }
-    ideiglenes.close();
-    const QByteArray ideiglenesNev = QFile::encodeName(ideiglenes.fileName());
+    const QByteArray ideiglenesNev = QFile::encodeName(ideiglenes.Nev());
     QByteArray mappa = QFile::encodeName(cel.absolutePath());
+    const auto telt = [&] { return IrasHibaUzenet(ENOSPC, e.fajl); };
     try {
         TkSoronkent s(adat);
         const std::vector<Oszlop> oszlopok = KiirtOszlopok(s, b);
@@ -367,7 +433,18 @@ ExportEredmeny MunkafuzetIr(const TkLekerdezes &adat, const QString &fajl, const
                 break;
             }
         }
-        e.hiba = m.Zar();
+        const int atmenetiHiba = m.AtmenetiHiba();
+        const qint64 irtSorok = m.IrtSorok();
+        const QString konyvtar = m.Zar();
+        // A write the library did not check leaves a short file: most often a full disk.
+        const int h = atmenetiHiba ? atmenetiHiba : m.ZarasHiba();
+        const bool ismert = h == ENOSPC || h == EFBIG || h == EDQUOT || h == EIO || h == EACCES;
+        if (!konyvtar.isEmpty())
+            e.hiba = ismert ? IrasHibaUzenet(h, e.fajl)
+                            : QStringLiteral("A munkafüzet nem készült el: %1 (%2)")
+                                  .arg(QDir::toNativeSeparators(e.fajl), konyvtar);
+        else if (atmenetiHiba || !MunkafuzetEp(ideiglenes.Nev(), irtSorok))
+            e.hiba = ismert ? IrasHibaUzenet(h, e.fajl) : telt();
         if (!e.hiba.isEmpty()) {
             e.megallitva = false;
             return e;
@@ -377,12 +454,10 @@ ExportEredmeny MunkafuzetIr(const TkLekerdezes &adat, const QString &fajl, const
         e.megallitva = false;
         return e;
     }
-    if (std::rename(ideiglenesNev.constData(), QFile::encodeName(e.fajl).constData()) != 0) {
-        e.hiba = QString::fromLocal8Bit(std::strerror(errno));
+    if (!ideiglenes.Csere(&e.hiba)) {
         e.megallitva = false;
         return e;
     }
-    ideiglenes.setAutoRemove(false);
     if (haladas && !e.megallitva)
         haladas(e.sorok, osszes);
     e.sikeres = true;

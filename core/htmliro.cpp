@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "shared/adathalmaz.h"
+#include "shared/fajliras.h"
 #include "shared/kozos.h"
 #include "shared/mappak.h"
 #include "shared/sqlseged.h"
@@ -128,13 +129,7 @@ QByteArray LekerdezesHtmlLap(const TkLekerdezes &lekerdezes, const QStringList &
 QString HtmlFajlIr(const QString &fajl, const QByteArray &lap) {
     if (const QString hiba = FajlMappajaKeszit(fajl); !hiba.isEmpty())
         return hiba;
-    QSaveFile f(fajl);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    if (f.write(lap) != lap.size() || !f.commit()) {
-        const QString hiba = f.errorString();
-        f.cancelWriting();
-        return hiba;
-    }
-    return QString();
+    QString hiba;
+    FajlIr(fajl, lap, false, &hiba);
+    return hiba;
 }

@@ -6,8 +6,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTimer>
+
+#include "shared/fajliras.h"
 
 namespace {
 // One transfer: the answer is collected in memory up to the size limit, the whole transfer has a time
@@ -46,6 +47,13 @@ public:
         connect(m_valasz, &QNetworkReply::metaDataChanged, this, [this] {
             const QVariant hossz = m_valasz->header(QNetworkRequest::ContentLengthHeader);
             if (m_korlat.meretKorlat >= 0 && hossz.isValid() && hossz.toLongLong() > m_korlat.meretKorlat)
+                Megszakit(TulNagy());
+        });
+        // The reply keeps at most this much unread, and every byte that arrives is counted at once:
+        // an endless answer stops at the limit, not at the time limit.
+        m_valasz->setReadBufferSize(1 << 16);
+        connect(m_valasz, &QNetworkReply::downloadProgress, this, [this](qint64 kapott, qint64) {
+            if (m_korlat.meretKorlat >= 0 && kapott > m_korlat.meretKorlat)
                 Megszakit(TulNagy());
         });
         connect(m_valasz, &QIODevice::readyRead, this, [this] {
@@ -94,10 +102,8 @@ private:
             }
         }
         if (e.ok && !m_fajl.isEmpty()) {
-            QSaveFile f(m_fajl);
-            if (!(f.open(QIODevice::WriteOnly) && f.write(e.tartalom) == e.tartalom.size() && f.commit())) {
+            if (!FajlIr(m_fajl, e.tartalom, false, &e.hiba)) {
                 e.ok = false;
-                e.hiba = f.errorString();
                 e.tartalom.clear();
             }
         }

@@ -1,6 +1,7 @@
 #include "core/sqlfuttatas.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -31,28 +32,80 @@ QString SqlLekerdezesSzoveg(const QString &szoveg) {
 
 namespace {
 
-// What the series may do: every write to the ledger is noted; transaction control is refused, since
-// the series is one transaction of its own.
+// What the administrator's SQL may do: every write to the ledger and the cash boxes is noted; transaction
+// control is refused, since the series is one transaction of its own; and nothing may change the
+// connection beyond the series (pragmas that set something, temporary tables, views and triggers,
+// attached databases, extensions), since every later posting of the program runs on it.
 struct Figyelo {
     bool fokonyv = false;
+    bool kassza = false;
     bool tranzakcio = false;
+    QString tiltott; // what was refused, for the message
 };
 
-int Engedely(void *adat, int muvelet, const char *a1, const char *, const char *, const char *) {
+// Pragmas that only read: without an argument, or with the name of a table or index.
+bool OlvasoPragma(const char *nev, const char *ertek) {
+    static const char *const targyas[] = {"table_info",        "table_xinfo",     "index_list",
+                                          "index_info",        "index_xinfo",     "foreign_key_list",
+                                          "foreign_key_check", "integrity_check", "quick_check"};
+    static const char *const csakOlvas[] = {
+        "database_list",   "collation_list",     "function_list",   "module_list",    "pragma_list",
+        "compile_options", "encoding",           "journal_mode",    "page_count",     "page_size",
+        "freelist_count",  "user_version",       "application_id",  "schema_version", "foreign_keys",
+        "query_only",      "secure_delete",      "synchronous",     "data_version",   "cache_size",
+        "busy_timeout",    "recursive_triggers", "auto_vacuum",     "locking_mode",   "max_page_count",
+        "temp_store",      "mmap_size",          "cell_size_check", "trusted_schema"};
+    if (!nev)
+        return false;
+    for (const char *t : targyas)
+        if (sqlite3_stricmp(nev, t) == 0)
+            return true;
+    if (ertek)
+        return false;
+    for (const char *t : csakOlvas)
+        if (sqlite3_stricmp(nev, t) == 0)
+            return true;
+    return false;
+}
+
+int Engedely(void *adat, int muvelet, const char *a1, const char *a2, const char *, const char *) {
     auto *f = static_cast<Figyelo *>(adat);
+    const auto tilt = [f](const QString &mit) {
+        if (f->tiltott.isEmpty())
+            f->tiltott = mit;
+        return SQLITE_DENY;
+    };
     switch (muvelet) {
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
         if (a1 && sqlite3_stricmp(a1, "tallerkert") == 0)
             f->fokonyv = true;
+        if (a1 && sqlite3_stricmp(a1, "kassza") == 0)
+            f->kassza = true;
         break;
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
-    case SQLITE_ATTACH:
-    case SQLITE_DETACH:
         f->tranzakcio = true;
         return SQLITE_DENY;
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        return tilt(QStringLiteral("ATTACH / DETACH"));
+    case SQLITE_PRAGMA:
+        if (!OlvasoPragma(a1, a2))
+            return tilt(QStringLiteral("PRAGMA %1").arg(QString::fromUtf8(a1 ? a1 : "")));
+        break;
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+        return tilt(QStringLiteral("ideiglenes tábla, index, nézet vagy trigger"));
+    case SQLITE_CREATE_TRIGGER:
+        return tilt(QStringLiteral("trigger"));
+    case SQLITE_FUNCTION:
+        if (a2 && (sqlite3_stricmp(a2, "load_extension") == 0 || sqlite3_stricmp(a2, "fts3_tokenizer") == 0))
+            return tilt(QString::fromUtf8(a2));
+        break;
     default:
         break;
     }
@@ -148,6 +201,14 @@ SqlSorozatEredmeny SqlSorozatFuttat(const QSqlDatabase &db, const QString &szove
     const bool ok = Bejar(
         h, utf8,
         [&](sqlite3_stmt *st, int hely) {
+            // VACUUM (INTO a file, too) would write outside the series' transaction.
+            if (QByteArray(sqlite3_sql(st)).trimmed().left(6).toUpper() == "VACUUM") {
+                figyelo.tiltott = QStringLiteral("VACUUM");
+                hiba = QStringLiteral("not authorized");
+                hibaHely = hely;
+                return false;
+            }
+            const bool ir = !sqlite3_stmt_readonly(st);
             int rc;
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             }
@@ -157,6 +218,7 @@ SqlSorozatEredmeny SqlSorozatFuttat(const QSqlDatabase &db, const QString &szove
                 return false;
             }
             ++e.utasitasok;
+            e.futott.append({UtasitasSzoveg(utf8, hely), ir ? int(sqlite3_changes64(h)) : -1});
             if (halad)
                 halad(e.utasitasok, std::max(osszes, e.utasitasok));
             return true;
@@ -168,14 +230,46 @@ SqlSorozatEredmeny SqlSorozatFuttat(const QSqlDatabase &db, const QString &szove
         e.ok = false;
         e.hibasSor = SorSzam(utf8, hibaHely);
         e.hibasUtasitas = UtasitasSzoveg(utf8, hibaHely);
-        e.hiba = figyelo.tranzakcio
-                     ? QStringLiteral("A sorozat egy tranzakcióban fut: tranzakciót nyitó vagy záró utasítás "
-                                      "nem lehet benne.")
-                     : hiba;
+        e.hiba =
+            figyelo.tranzakcio
+                ? QStringLiteral("A sorozat egy tranzakcióban fut: tranzakciót nyitó vagy záró utasítás "
+                                 "nem lehet benne.")
+            : !figyelo.tiltott.isEmpty()
+                ? QStringLiteral("A szabad lekérdezésben nem engedélyezett: %1 (a kapcsolat beállításait, "
+                                 "más adatbázist vagy bővítményt nem módosíthat).")
+                      .arg(figyelo.tiltott)
+                : hiba;
         e.utasitasok = 0;
+        e.futott.clear();
         return e; // the transaction rolls back
     }
-    if (figyelo.fokonyv) {
+    // Amounts the series stored must be numbers the balances can carry.
+    const auto hibasOsszeg = [&](const QString &sql, const QString &mi) {
+        QSqlQuery q = SqlFuttat(db, sql, {MaxOsszeg});
+        if (!q.next())
+            return false;
+        e.ok = false;
+        e.hiba = QStringLiteral("%1 (kulcs: %2) összege nem szám vagy túl nagy: %3. Az összeg legfeljebb "
+                                "999 999 999 999 lehet; a sorozat visszavonva.")
+                     .arg(mi, q.value(0).toString(), q.value(1).toString().left(40));
+        e.utasitasok = 0;
+        e.futott.clear();
+        return true;
+    };
+    if (figyelo.fokonyv &&
+        hibasOsszeg(
+            QStringLiteral("SELECT tallerkert, quote(osszeg) FROM tallerkert WHERE osszeg IS NOT NULL "
+                           "AND (typeof(osszeg) NOT IN ('integer', 'real') OR abs(osszeg) > ?) "
+                           "ORDER BY tallerkert LIMIT 1"),
+            QStringLiteral("A főkönyv egy tétele")))
+        return e;
+    if (figyelo.kassza &&
+        hibasOsszeg(QStringLiteral("SELECT kassza, quote(nyito) FROM kassza WHERE nyito IS NOT NULL "
+                                   "AND (typeof(nyito) NOT IN ('integer', 'real') OR abs(nyito) > ?) "
+                                   "ORDER BY kassza LIMIT 1"),
+                    QStringLiteral("Egy kassza nyitó összege")))
+        return e;
+    if (figyelo.fokonyv || figyelo.kassza) {
         // Whatever the statements did to the ledger, its derived fields and chains stay right.
         SqlFuttat(
             db, QStringLiteral("UPDATE tallerkert SET "
@@ -195,4 +289,31 @@ SqlSorozatEredmeny SqlSorozatFuttat(const QSqlDatabase &db, const QString &szove
     }
     tr.Commit();
     return e;
+}
+
+SqlKorlat::SqlKorlat(const QSqlDatabase &db) : m_h(SqliteKezelo(db)), m_figyelo(new Figyelo) {
+    sqlite3_set_authorizer(m_h, &Engedely, m_figyelo);
+}
+
+SqlKorlat::~SqlKorlat() {
+    sqlite3_set_authorizer(m_h, nullptr, nullptr);
+    delete static_cast<Figyelo *>(m_figyelo);
+}
+
+QString SqlKorlat::Tiltott() const {
+    return static_cast<Figyelo *>(m_figyelo)->tiltott;
+}
+
+QString SqlSorozatUzenet(const SqlSorozatEredmeny &e) {
+    QString s = QStringLiteral("SQL futtatás kész.");
+    for (int i = 0; i < e.futott.size(); ++i) {
+        const SqlFutottUtasitas &u = e.futott[i];
+        QString szoveg = u.szoveg.simplified();
+        if (szoveg.size() > 80)
+            szoveg = szoveg.left(77) + QStringLiteral("...");
+        s += QStringLiteral("\r\n%1. %2").arg(i + 1).arg(szoveg);
+        if (u.valtozott >= 0)
+            s += QStringLiteral(" – %1 sor változott").arg(u.valtozott);
+    }
+    return s;
 }

@@ -41,21 +41,26 @@ FokonyviTetel Tetel(const QSqlDatabase &db, const QVariant &ugyfel, const QStrin
     return t;
 }
 
-// Writes the repayment and the loan's new state inside the transaction of the ledger row.
+// Writes the repayment and the loan's new state inside the transaction of the ledger row. The loan
+// is changed relative to what is stored, and only while it is still open.
 void TorlesztesIr(const QSqlDatabase &db, const TartozasAllas &t, double osszeg, bool rendez,
-                  const QDate &ma) {
+                  const QDate &datum) {
     SqlFuttat(db, QStringLiteral("INSERT INTO torleszt (tartozik, datum, osszeg) VALUES (?, ?, ?)"),
-              {t.kulcs, DatumTarolva(ma), osszeg});
+              {t.kulcs, DatumTarolva(datum), osszeg});
     // Settling repays exactly the amount, so the remainder is 0 and never below.
-    const double torlesztve = rendez ? t.osszeg : t.torlesztve + osszeg;
-    QSqlQuery q = SqlFuttat(
-        db,
-        QStringLiteral("UPDATE tartozik SET torlesztve = ?, marad = COALESCE(osszeg, 0) - ?, megadva = ?, "
-                       "dat_megad = CASE WHEN ? THEN ? ELSE dat_megad END WHERE tartozik = ?"),
-        {torlesztve, torlesztve, rendez ? QStringLiteral("I") : QStringLiteral("N"), rendez ? 1 : 0,
-         DatumTarolva(ma), t.kulcs});
+    QSqlQuery q =
+        rendez
+            ? SqlFuttat(db,
+                        QStringLiteral("UPDATE tartozik SET torlesztve = COALESCE(osszeg, 0), marad = 0, "
+                                       "megadva = 'I', dat_megad = ? WHERE tartozik = ? AND megadva = 'N'"),
+                        {DatumTarolva(datum), t.kulcs})
+            : SqlFuttat(db,
+                        QStringLiteral("UPDATE tartozik SET torlesztve = COALESCE(torlesztve, 0) + ?, "
+                                       "marad = COALESCE(osszeg, 0) - (COALESCE(torlesztve, 0) + ?) "
+                                       "WHERE tartozik = ? AND megadva = 'N'"),
+                        {osszeg, osszeg, t.kulcs});
     if (q.numRowsAffected() != 1)
-        throw AdatbazisHiba(QStringLiteral("A tartozás már nem létezik (kulcs: %1).").arg(t.kulcs));
+        throw AdatbazisHiba(TartozasKozbenValtozott);
 }
 
 TartozasAllas Betolt(const QSqlDatabase &db, int kulcs) {
@@ -134,8 +139,9 @@ int KolcsonRogzit(const QSqlDatabase &db, const UjKolcson &k, int kasszatip, int
     const QString hiba = KolcsonOsszegHiba(k.osszeg);
     if (!hiba.isEmpty())
         throw AdatbazisHiba(hiba);
-    const FokonyviTetel t = Tetel(db, k.ugyfel, k.ugyfelNev, k.osszeg * IranySzorzo(k.nekemTartoznak, true),
-                                  QStringLiteral("Kölcsön: ") + k.ugyfelNev, kasszatip, kassza, ma);
+    const FokonyviTetel t =
+        Tetel(db, k.ugyfel, k.ugyfelNev, k.osszeg * IranySzorzo(k.nekemTartoznak, true),
+              QStringLiteral("Kölcsön: ") + k.ugyfelNev, kasszatip, kassza, k.datum.isValid() ? k.datum : ma);
     int uj = 0;
     const int kulcs = TetelMentTovabbiakkal(db, t, [&](int) {
         QSqlQuery q = SqlFuttat(
@@ -156,21 +162,39 @@ int KolcsonRogzit(const QSqlDatabase &db, const UjKolcson &k, int kasszatip, int
 }
 
 int TorlesztesRogzit(const QSqlDatabase &db, int tartozik, double osszeg, int kasszatip, int kassza,
-                     const QDate &ma) {
+                     const QDate &datum, std::optional<double> latottMarad) {
+    // Read, checked and written under one write lock: two windows or copies repaying at once cannot
+    // both post against the same remainder.
+    Tranzakcio tr(db);
     const TartozasAllas t = Betolt(db, tartozik);
+    if (latottMarad && (t.megadva || std::fabs(*latottMarad - t.marad) > Tures(t.marad)))
+        throw AdatbazisHiba(TartozasKozbenValtozott);
     const QString hiba = TorlesztesHiba(osszeg, t.marad);
     if (!hiba.isEmpty())
         throw AdatbazisHiba(hiba);
     const bool rendez = TorlesztesRendez(osszeg, t.marad);
     const FokonyviTetel tetel =
         Tetel(db, t.ugyfel, t.ugyfelNev, osszeg * IranySzorzo(t.nekemTartoznak, false),
-              QStringLiteral("Törlesztés: ") + t.ugyfelNev, kasszatip, kassza, ma);
-    return TetelMentTovabbiakkal(db, tetel, [&](int) { TorlesztesIr(db, t, osszeg, rendez, ma); });
+              QStringLiteral("Törlesztés: ") + t.ugyfelNev, kasszatip, kassza, datum);
+    const int kulcs = TetelIr(db, tetel);
+    TorlesztesIr(db, t, osszeg, rendez, datum);
+    tr.Commit();
+    return kulcs;
 }
 
-int MegadasRogzit(const QSqlDatabase &db, int tartozik, int kasszatip, int kassza, const QDate &ma) {
+int MegadasRogzit(const QSqlDatabase &db, int tartozik, int kasszatip, int kassza, const QDate &datum,
+                  std::optional<double> latottMarad) {
+    Tranzakcio tr(db);
     const TartozasAllas t = Betolt(db, tartozik);
+    if (latottMarad && (t.megadva || std::fabs(*latottMarad - t.marad) > Tures(t.marad)))
+        throw AdatbazisHiba(TartozasKozbenValtozott);
     if (t.marad <= Tures(t.marad))
         throw AdatbazisHiba(MarRendezve);
-    return TorlesztesRogzit(db, tartozik, t.marad, kasszatip, kassza, ma);
+    const FokonyviTetel tetel =
+        Tetel(db, t.ugyfel, t.ugyfelNev, t.marad * IranySzorzo(t.nekemTartoznak, false),
+              QStringLiteral("Törlesztés: ") + t.ugyfelNev, kasszatip, kassza, datum);
+    const int kulcs = TetelIr(db, tetel);
+    TorlesztesIr(db, t, t.marad, true, datum);
+    tr.Commit();
+    return kulcs;
 }

@@ -52,14 +52,20 @@ bool TorlesztesRendez(double osszeg, double marad);
 // The cash type's name (empty when there is none).
 QString KasszaTipNeve(const QSqlDatabase &db, int kasszatip);
 
-// "Kölcsönad": stores the loan and posts "Kölcsön: <partner>" on day `ma` into cash box `kassza`
-// with the amount signed by the direction. Returns the ledger row's key; *tartozik gets the loan's.
+// "Kölcsönad": stores the loan and posts "Kölcsön: <partner>" on the loan's date (on day `ma` when it
+// has none) into cash box `kassza` with the amount signed by the direction. Returns the ledger row's
+// key; *tartozik gets the loan's.
 int KolcsonRogzit(const QSqlDatabase &db, const UjKolcson &k, int kasszatip, int kassza, const QDate &ma,
                   int *tartozik = nullptr);
-// "Törleszt": a repayment of `osszeg` (refused when TorlesztesHiba has a message: AdatbazisHiba with
-// it, nothing written). A repayment of the whole remainder settles the loan on day `ma`.
+// "Törleszt": a repayment of `osszeg` on day `datum` (the ledger row and the repayment carry that
+// date). Refused when TorlesztesHiba has a message (AdatbazisHiba with it, nothing written), and with
+// TartozasKozbenValtozott when the loan is settled or its remainder is no longer `latottMarad` (what the
+// user saw) when the write begins. A repayment of the whole remainder settles the loan on `datum`.
 int TorlesztesRogzit(const QSqlDatabase &db, int tartozik, double osszeg, int kasszatip, int kassza,
-                     const QDate &ma);
-// "Megad": repays the whole remainder and settles the loan. A loan with nothing remaining is refused.
-int MegadasRogzit(const QSqlDatabase &db, int tartozik, int kasszatip, int kassza, const QDate &ma);
+                     const QDate &datum, std::optional<double> latottMarad = std::nullopt);
+// "Megad": repays the whole remainder on `datum` and settles the loan. A loan with nothing remaining is
+// refused; so is one whose remainder changed from `latottMarad` meanwhile.
+int MegadasRogzit(const QSqlDatabase &db, int tartozik, int kasszatip, int kassza, const QDate &datum,
+                  std::optional<double> latottMarad = std::nullopt);
 inline const QString MarRendezve = QStringLiteral("A tartozás már rendezve van, nincs mit törleszteni.");
+inline const QString TartozasKozbenValtozott = QStringLiteral("A tartozás közben megváltozott.");

@@ -1,10 +1,12 @@
 #include "updmunka.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 #include <sqlite3.h>
 
@@ -119,6 +121,15 @@ bool Kapcsolat::Nyit(const QString &mappa, QString *hiba) {
                          .arg(QString::fromLatin1(AdatbazisFajlNev), munka));
     if (!fi.isFile())
         return hibas(QStringLiteral("A(z) %1 nem adatbázis fájl.").arg(m_fajl));
+    {
+        // Opening for writing would turn an empty or foreign file into a database: its header is read
+        // first, and only an SQLite database goes on.
+        QFile f(m_fajl);
+        if (!f.open(QIODevice::ReadOnly))
+            return hibas(QStringLiteral("Az adatbázis nem olvasható:\n%1\n%2").arg(m_fajl, f.errorString()));
+        if (f.read(16) != QByteArray("SQLite format 3\0", 16))
+            return hibas(QStringLiteral("A fájl nem Tállérkert adatbázis, vagy sérült:\n%1").arg(m_fajl));
+    }
     // No SQLITE_OPEN_CREATE: a file that disappears meanwhile is not made anew.
     if (sqlite3_open_v2(QFile::encodeName(m_fajl).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK) {
@@ -168,9 +179,22 @@ bool Kapcsolat::Mentes(const QString &cel, QString *hiba) {
             QFile::remove(ideiglenes + QLatin1String(v));
     };
     takarit();
+    // The copy may hold what the operation then scrubs from the database: the owner's only, from the
+    // moment it exists (SQLite keeps the permissions of the file it finds).
+    {
+        QFile f(ideiglenes);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            if (hiba)
+                *hiba = QStringLiteral("A biztonsági másolat nem készíthető el:\n%1\n%2")
+                            .arg(cel, f.errorString());
+            f.remove();
+            return false;
+        }
+    }
     sqlite3 *c = nullptr;
-    bool ok = sqlite3_open_v2(QFile::encodeName(ideiglenes).constData(), &c,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(QFile::encodeName(ideiglenes).constData(), &c, SQLITE_OPEN_READWRITE,
+                              nullptr) == SQLITE_OK;
     QString e;
     if (ok) {
         sqlite3_backup *b = sqlite3_backup_init(c, "main", m_db, "main");
@@ -191,8 +215,10 @@ bool Kapcsolat::Mentes(const QString &cel, QString *hiba) {
         takarit();
         if (hiba)
             *hiba = QStringLiteral("A biztonsági másolat nem készíthető el:\n%1\n%2").arg(cel, e);
+        return false;
     }
-    return ok;
+    BiztonsagiMentesekRitkit(QFileInfo(cel).absolutePath());
+    return true;
 }
 
 // One statement of an operation: what the user reads when it fails, and what the log says when done.
@@ -333,6 +359,25 @@ QString UpdMunkaMappa(const QString &beirt) {
         !m.endsWith(QLatin1String(":\\")))
         m.chop(1);
     return m;
+}
+
+void BiztonsagiMentesekRitkit(const QString &mappa, int marad) {
+    QFileInfoList lista = QDir(mappa).entryInfoList(
+        {QString::fromLatin1(AdatbazisFajlNev) + QStringLiteral(".bak-*")}, QDir::Files | QDir::Hidden);
+    lista.erase(
+        std::remove_if(lista.begin(), lista.end(),
+                       [](const QFileInfo &f) { return f.fileName().endsWith(QLatin1String(".keszul")); }),
+        lista.end());
+    // Newest first: by the time written, then by the number of the day's copy.
+    std::sort(lista.begin(), lista.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        const QDateTime ta = a.lastModified(), tb = b.lastModified();
+        if (ta != tb)
+            return ta > tb;
+        return a.fileName().size() != b.fileName().size() ? a.fileName().size() > b.fileName().size()
+                                                          : a.fileName() > b.fileName();
+    });
+    for (qsizetype i = marad; i < lista.size(); ++i)
+        QFile::remove(lista[i].absoluteFilePath());
 }
 
 QString BiztonsagiMentesUtvonal(const QString &mappa, const QDate &nap) {

@@ -36,3 +36,6 @@ QString UpdMunkaMappa(const QString &beirt);
 // Path of the backup copy made on the given day: tallerkert.sqlite.bak-yyyyMMdd beside the database,
 // with "-2", "-3", ... appended when that name is taken, so an earlier copy is never overwritten.
 QString BiztonsagiMentesUtvonal(const QString &mappa, const QDate &nap);
+// Keeps only the newest `marad` safety copies (tallerkert.sqlite.bak-*) in the data folder. Each copy is
+// readable by its owner only and is left out of the program's backups.
+void BiztonsagiMentesekRitkit(const QString &mappa, int marad = 3);

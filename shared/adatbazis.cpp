@@ -9,10 +9,12 @@
 #include "mappak.h"
 #include "sema.h"
 #include "sqlitefuggveny.h"
+#include "sqlseged.h"
 #include "uzenet.h"
 
 #include <QSet>
 #include <QUrl>
+#include <array>
 #include <sqlite3.h>
 #ifdef Q_OS_LINUX
 #include <sys/vfs.h>
@@ -29,17 +31,64 @@ std::function<bool(const QString &)> &HalozatiDontes() {
 constexpr QFileDevice::Permissions CsakTulajdonos = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 } // namespace
 
-bool ProgramAdatbazisa(const QString &fajl, QString *hiba) {
+namespace {
+// What the schema holds beside the program's own: triggers always (they would change what every
+// posting writes), and with `szigoru` also tables, views and indexes the program does not make.
+QStringList IdegenElemekKeres(const QList<std::array<QString, 4>> &elemek, bool szigoru) {
+    QSet<QString> tablak, nezetek;
+    for (const TablaDef &t : Tablak())
+        tablak.insert(t.nev.toLower());
+    QSet<QString> nezetSql;
+    for (const QString &n : NezetSql())
+        nezetSql.insert(n.simplified().toLower());
+    QStringList idegen;
+    for (const auto &[tipus, nev, tabla, sql] : elemek) {
+        if (nev.startsWith(QLatin1String("sqlite_")))
+            continue; // the engine's own (sequence, statistics, automatic indexes)
+        if (tipus == QLatin1String("trigger"))
+            idegen << QStringLiteral("trigger „%1”").arg(nev);
+        else if (!szigoru)
+            continue;
+        else if (tipus == QLatin1String("table") && !tablak.contains(nev))
+            idegen << QStringLiteral("tábla „%1”").arg(nev);
+        else if (tipus == QLatin1String("view") && !nezetSql.contains(sql.simplified().toLower()))
+            idegen << QStringLiteral("nézet „%1”").arg(nev);
+        else if (tipus == QLatin1String("index") && !tablak.contains(tabla))
+            idegen << QStringLiteral("index „%1”").arg(nev);
+    }
+    return idegen;
+}
+
+bool Zarolt(int rc) {
+    return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+}
+} // namespace
+
+const QString AdatbazisZarolva =
+    QStringLiteral("Az adatbázist most egy másik program (például a karbantartó eszköz) zárolja. "
+                   "Próbáld újra, ha az végzett.");
+
+bool ProgramAdatbazisa(const QString &fajl, QString *hiba, bool csakSajat) {
     auto hibas = [hiba](const QString &ok) {
         if (hiba)
             *hiba = NemProgramAdatbazisa + QStringLiteral("\r\n") + ok;
         return false;
     };
+    auto sajatHiba = [hiba](const QString &ok) {
+        if (hiba)
+            *hiba = ok;
+        return false;
+    };
     {
         // An empty file would pass as an empty database, and a text file fails only later.
         QFile f(fajl);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (f.error() == QFileDevice::OpenError && QFileInfo::exists(fajl) &&
+                !QFileInfo(fajl).isReadable())
+                return sajatHiba(QStringLiteral("Az adatbázis nem olvasható (nincs jogosultság): ") +
+                                 QDir::toNativeSeparators(fajl));
             return hibas(f.errorString() + QStringLiteral(": ") + fajl);
+        }
         if (f.read(16) != QByteArray("SQLite format 3\0", 16))
             return hibas(QStringLiteral("A fájl nem SQLite adatbázis: ") + fajl);
     }
@@ -47,7 +96,9 @@ bool ProgramAdatbazisa(const QString &fajl, QString *hiba) {
     // a journal appears next to a file that is not ours; with one, its rows count too.
     const bool walMellette = QFileInfo::exists(fajl + QStringLiteral("-wal"));
     QSet<QString> tablak;
+    QList<std::array<QString, 4>> elemek;
     QString motor;
+    int motorKod = SQLITE_OK;
     for (const bool valtozatlan : {true, false}) {
         if (valtozatlan && walMellette)
             continue;
@@ -55,22 +106,32 @@ bool ProgramAdatbazisa(const QString &fajl, QString *hiba) {
             valtozatlan ? QUrl::fromLocalFile(QFileInfo(fajl).absoluteFilePath()).toEncoded() + "?immutable=1"
                         : QFile::encodeName(fajl);
         tablak.clear();
+        elemek.clear();
         motor.clear();
         sqlite3 *h = nullptr;
         const int rc = sqlite3_open_v2(nev.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        motorKod = rc;
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(h, 5000);
             sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(h, "SELECT lower(name) FROM sqlite_master WHERE type = 'table'", -1, &st,
-                                   nullptr) == SQLITE_OK) {
+            if (sqlite3_prepare_v2(h, "SELECT type, lower(name), lower(tbl_name), sql FROM sqlite_master", -1,
+                                   &st, nullptr) == SQLITE_OK) {
                 int lepes;
-                while ((lepes = sqlite3_step(st)) == SQLITE_ROW)
-                    tablak.insert(
-                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
-                if (lepes != SQLITE_DONE)
+                const auto oszlop = [&st](int i) {
+                    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+                };
+                while ((lepes = sqlite3_step(st)) == SQLITE_ROW) {
+                    elemek.append({oszlop(0), oszlop(1), oszlop(2), oszlop(3)});
+                    if (oszlop(0) == QLatin1String("table"))
+                        tablak.insert(oszlop(1));
+                }
+                if (lepes != SQLITE_DONE) {
                     motor = QString::fromUtf8(sqlite3_errmsg(h));
+                    motorKod = sqlite3_extended_errcode(h);
+                }
             } else {
                 motor = QString::fromUtf8(sqlite3_errmsg(h));
+                motorKod = sqlite3_extended_errcode(h);
             }
             sqlite3_finalize(st);
         } else {
@@ -81,6 +142,8 @@ bool ProgramAdatbazisa(const QString &fajl, QString *hiba) {
         if (motor.isEmpty())
             break;
     }
+    if (!motor.isEmpty() && Zarolt(motorKod))
+        return sajatHiba(AdatbazisZarolva + QStringLiteral("\r\n") + QDir::toNativeSeparators(fajl));
     if (!motor.isEmpty())
         return hibas(motor + QStringLiteral(": ") + fajl);
     QStringList hianyzik;
@@ -89,6 +152,9 @@ bool ProgramAdatbazisa(const QString &fajl, QString *hiba) {
             hianyzik << t.nev;
     if (!hianyzik.isEmpty())
         return hibas(QStringLiteral("Hiányzó táblák: ") + hianyzik.join(QStringLiteral(", ")));
+    const QStringList idegen = IdegenElemekKeres(elemek, csakSajat);
+    if (!idegen.isEmpty())
+        return hibas(QStringLiteral("Idegen elemek vannak benne: ") + idegen.join(QStringLiteral(", ")));
     return true;
 }
 
@@ -138,6 +204,10 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
     if (mappa.isEmpty() || !QFileInfo(mappa).isDir())
         return hibas(QStringLiteral("Nem létező adatbázis mappa: %1").arg(mappa));
     const QString fajl = AdatbazisFajl(mappa);
+    // A folder that cannot be read does not show its files: that is not an empty folder.
+    if (!QFileInfo(mappa).isReadable() || !QFileInfo(mappa).isExecutable())
+        return hibas(QStringLiteral("A mappa nem olvasható (nincs jogosultság): %1")
+                         .arg(QDir::toNativeSeparators(mappa)));
     if (!QFileInfo::exists(fajl))
         return hibas(QStringLiteral("A mappában nincs adatbázis: %1").arg(fajl));
     // Nothing may change in a file that is not ours (not even its journal mode).
@@ -152,6 +222,12 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         return hibas(db.lastError().text());
+    if (sqlite3 *h = SqliteKezelo(db)) {
+        // The two-argument fts3_tokenizer() takes a pointer from SQL (a crash or worse), and extensions
+        // are never loaded: neither on any connection of the program.
+        sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    }
     QSqlQuery q(db);
     // A file that is not a database fails here, not at the first read.
     // WAL keeps its index in memory shared on one computer: over a network share two computers
@@ -162,11 +238,19 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
         // Deleted and overwritten content (a user's old password) is zeroed, not left in free space.
         !q.exec(QStringLiteral("PRAGMA secure_delete=ON")) ||
         !q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString e = q.lastError().text();
+        const QString kod = q.lastError().nativeErrorCode();
+        const QString e = kod.toInt() % 256 == SQLITE_BUSY || kod.toInt() % 256 == SQLITE_LOCKED
+                              ? AdatbazisZarolva + QStringLiteral("\r\n") + QDir::toNativeSeparators(fajl)
+                              : q.lastError().text();
         q = QSqlQuery();
         db = QSqlDatabase();
         return hibas(e);
     }
+    // A password rehashed while another copy was reading may still have its old text in the database
+    // file (the page with it scrubbed waits in the journal): copying the journal back completes the
+    // scrub. Passive, so a start never waits for another copy.
+    if (!halozati)
+        q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
     // Folders made by an older version get the program's own indexes; a read-only folder goes without.
     for (const QString &s : SegedIndexSql())
         q.exec(s);

@@ -10,9 +10,15 @@ QString AdatbazisFajl(const QString &mappa);
 // "A mappában lévő adatbázis nem a program adatbázisa."
 extern const QString NemProgramAdatbazisa;
 
+// "Az adatbázist most egy másik program ... zárolja.": the file is locked by another program.
+extern const QString AdatbazisZarolva;
+
 // Reads (only reads) the database file: true when it is an SQLite database holding every table of
-// the program. Otherwise false and the reason in *hiba; the file is left as it was.
-bool ProgramAdatbazisa(const QString &fajl, QString *hiba);
+// the program and no trigger (a trigger would change what the program writes). With csakSajat it may
+// hold nothing but the program's own tables, views and indexes either (a restored backup). Otherwise
+// false and the reason in *hiba, naming what is foreign; a locked or unreadable file gets a message of
+// its own. The file is left as it was.
+bool ProgramAdatbazisa(const QString &fajl, QString *hiba, bool csakSajat = false);
 
 // True when the folder lies on a network share (NFS, SMB/CIFS and the like), where SQLite's WAL
 // journal, which needs memory shared on one computer, is not safe.

@@ -1,9 +1,10 @@
 #include "inifajl.h"
 
+#include "fajliras.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <functional>
 
@@ -137,32 +138,25 @@ bool IniDokumentum::Ment(const QString &fajl) const {
     const QFileInfo fi(fajl);
     if (!QDir().mkpath(fi.absolutePath()))
         return false;
-    // Unbuffered, so every write reaches the file system at once and its failure shows here: a buffered
-    // save file could take a final flush that failed on a full disk for a complete file. The old file
-    // is replaced only by a new one that holds every byte.
-    QSaveFile f(fajl);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // the settings are private
+    // The old file is replaced only by a new one that holds every byte; the settings are private.
     const QByteArray b = Tartalom();
-    qint64 irva = 0;
-    while (irva < b.size()) {
-        const qint64 n = IrasMuvelet()(f, b.constData() + irva, b.size() - irva);
-        if (n <= 0) {
-            f.cancelWriting();
-            return false;
-        }
-        irva += n;
-    }
-    if (!f.flush() || f.size() != b.size() || f.error() != QFileDevice::NoError) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return FajlIr(
+        fajl, true,
+        [&](QIODevice &f) {
+            qint64 irva = 0;
+            while (irva < b.size()) {
+                const qint64 n = IrasMuvelet()(f, b.constData() + irva, b.size() - irva);
+                if (n <= 0)
+                    return false;
+                irva += n;
+            }
+            return true;
+        },
+        nullptr);
 }
 
 IniIrasMuvelet &IrasMuvelet() {
-    static IniIrasMuvelet muvelet = [](QFileDevice &f, const char *adat, qint64 hossz) {
+    static IniIrasMuvelet muvelet = [](QIODevice &f, const char *adat, qint64 hossz) {
         return f.write(adat, hossz);
     };
     return muvelet;

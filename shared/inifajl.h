@@ -31,7 +31,7 @@ private:
 
 // The single write the settings file is written with (test seam: a failing disk); returns the bytes
 // written or -1, like QIODevice::write.
-using IniIrasMuvelet = std::function<qint64(QFileDevice &f, const char *adat, qint64 hossz)>;
+using IniIrasMuvelet = std::function<qint64(QIODevice &f, const char *adat, qint64 hossz)>;
 IniIrasMuvelet &IrasMuvelet();
 
 // Windows-1250 decoding (used for old configuration files).

@@ -1,9 +1,11 @@
 // The database list in the configuration file and its window, restoring a backup as a new data folder.
 #include <QAction>
 #include <QHeaderView>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
+#include <sys/stat.h>
 #include <zip.h>
 
 #include "app/admin/adatbazisok.h"
@@ -18,6 +20,11 @@
 #include "testsupport.h"
 
 namespace {
+int FajlJogok(const QString &ut) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(ut).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
 QList<AdatbazisBejegyzes> Bejegyzesek(int n) {
     QList<AdatbazisBejegyzes> l;
     for (int i = 0; i < n; ++i)
@@ -45,6 +52,7 @@ private slots:
     void ablakSzerkesztes();
     void mentes();
     void visszaallitas();
+    void maradekTorles();
     void visszaallitasElutasitva_data();
     void visszaallitasElutasitva();
 };
@@ -177,6 +185,9 @@ void TstAdatbazisok::visszaallitas() {
         AdatbazisBezar(QStringLiteral("v%1").arg(i));
     }
     QCOMPARE(lenyomatok[1], lenyomatok[0]);
+    // The new folder and its database are the owner's only.
+    QCOMPARE(FajlJogok(cel), 0700);
+    QCOMPARE(FajlJogok(AdatbazisFajl(cel)), 0600);
     // Nothing of the unpacking stays behind.
     QCOMPARE(QDir(cel)
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
@@ -184,20 +195,124 @@ void TstAdatbazisok::visszaallitas() {
              QStringList());
 }
 
+void TstAdatbazisok::maradekTorles() {
+    // A restore killed half-way: its work folder (and the folder it made) go at the next start, and
+    // nothing else does.
+    const QString mappa = m_korny->Gyoker() + QStringLiteral("/felbehagyott");
+    const QString munka = mappa + QStringLiteral("/.visszaallit-0123");
+    QVERIFY(QDir().mkpath(munka));
+    QFile f(munka + QStringLiteral("/tallerkert.sqlite"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("félkész");
+    f.close();
+    VisszaallitasKezdete(munka, mappa);
+    const QString masik = m_korny->Gyoker() + QStringLiteral("/masik/.visszaallit-9");
+    QVERIFY(QDir().mkpath(masik));
+    VisszaallitasMaradekTorol();
+    QVERIFY(!QFileInfo::exists(munka));
+    QVERIFY(!QFileInfo::exists(mappa));
+    QVERIFY(QFileInfo::exists(masik));
+    QCOMPARE(IniOlvas(VisszaallitasSzekcio, QStringLiteral("Munka")), QString());
+}
+
 void TstAdatbazisok::visszaallitasElutasitva_data() {
     QTest::addColumn<QString>("eset");
-    QTest::newRow("a mappában már van adatbázis") << "van";
-    QTest::newRow("nem ZIP") << "szemet";
-    QTest::newRow("idegen archívum") << "idegen";
+    QTest::addColumn<QString>("uzenet"); // a part of the message
+    QTest::newRow("a mappában már van adatbázis") << "van"
+                                                  << "már van adatbázis";
+    QTest::newRow("nem ZIP") << "szemet"
+                             << "nem olvasható ZIP";
+    QTest::newRow("idegen archívum") << "idegen"
+                                     << "nem a program adatbázisa";
+    QTest::newRow("idegen trigger") << "trigger"
+                                    << "trigger „ketszeres”";
+    QTest::newRow("idegen tábla") << "tabla"
+                                  << "tábla „lopott”";
+    QTest::newRow("idegen nézet") << "nezet"
+                                  << "nézet „vw_ugyfel”";
+    QTest::newRow("bomba a bevallott méret szerint") << "bomba"
+                                                     << "gyanúsan nagy";
+    QTest::newRow("bomba a valódi méret szerint") << "hazug"
+                                                  << "nagyobb, mint amit az archívum megad";
+    QTest::newRow("kifelé mutató név") << "kifele"
+                                       << "tiltott név";
 }
 
 void TstAdatbazisok::visszaallitasElutasitva() {
     QFETCH(QString, eset);
+    QFETCH(QString, uzenet);
     QString hiba;
     const QString cel = m_korny->Gyoker() + QStringLiteral("/cel");
     const QString forras = m_korny->Gyoker() + QStringLiteral("/forras");
     const QString zip = m_korny->Gyoker() + QStringLiteral("/mentes.zip");
-    if (eset == QLatin1String("van")) {
+    // An archive made by hand: the entries with their contents.
+    const auto archivum = [&](const QList<QPair<QByteArray, QByteArray>> &elemek) {
+        int hk = 0;
+        zip_t *z = zip_open(QFile::encodeName(zip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &hk);
+        QVERIFY(z);
+        for (const auto &[nev, tartalom] : elemek) {
+            auto *masolat = static_cast<char *>(malloc(size_t(tartalom.size())));
+            memcpy(masolat, tartalom.constData(), size_t(tartalom.size()));
+            zip_source_t *src = zip_source_buffer(z, masolat, zip_uint64_t(tartalom.size()), 1);
+            QVERIFY(zip_file_add(z, nev.constData(), src, 0) >= 0);
+        }
+        QCOMPARE(zip_close(z), 0);
+    };
+    // The sample book with something added by hand.
+    const auto doktoralt = [&](const char *sql) {
+        QVERIFY(fokonyvminta::Letrehoz(forras, &hiba));
+        const QString masolat = m_korny->Gyoker() + QStringLiteral("/masolat.sqlite");
+        {
+            QSqlDatabase db = AdatbazisMegnyit(forras, QStringLiteral("dokt"), &hiba);
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("VACUUM INTO '%1'").arg(masolat)));
+        }
+        AdatbazisBezar(QStringLiteral("dokt"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dokt2"));
+            db.setDatabaseName(masolat);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const QString &u : QString::fromUtf8(sql).split(QStringLiteral(";;")))
+                QVERIFY2(q.exec(u), qPrintable(q.lastError().text()));
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("dokt2"));
+        QFile f(masolat);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        archivum({{AdatbazisFajlNev, f.readAll()}});
+    };
+    if (eset == QLatin1String("trigger")) {
+        doktoralt("CREATE TRIGGER ketszeres AFTER INSERT ON tallerkert BEGIN "
+                  "UPDATE tallerkert SET osszeg = osszeg * 100 WHERE tallerkert = new.tallerkert; END");
+    } else if (eset == QLatin1String("tabla")) {
+        doktoralt("CREATE TABLE lopott (jelszo TEXT)");
+    } else if (eset == QLatin1String("nezet")) {
+        doktoralt(
+            "DROP VIEW vw_ugyfel;; CREATE VIEW vw_ugyfel AS SELECT felhasznalo, jelszo FROM felhasznalo");
+    } else if (eset == QLatin1String("bomba")) {
+        // 70 MB of zeros pack into a few kilobytes.
+        archivum({{AdatbazisFajlNev, QByteArray(70 << 20, '\0')}});
+    } else if (eset == QLatin1String("hazug")) {
+        // The entry says it holds less than it does (sizes patched in both headers).
+        archivum({{AdatbazisFajlNev, QByteArray(4 << 20, 'a')}});
+        QFile f(zip);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        const QByteArray kicsi("\x00\x10\x00\x00", 4); // 4096
+        QCOMPARE(b.mid(0, 4), QByteArray("PK\x03\x04"));
+        b.replace(22, 4, kicsi);
+        const qsizetype kozponti = b.indexOf(QByteArray("PK\x01\x02"));
+        QVERIFY(kozponti > 0);
+        b.replace(kozponti + 24, 4, kicsi);
+        f.seek(0);
+        f.write(b);
+    } else if (eset == QLatin1String("kifele")) {
+        QVERIFY(fokonyvminta::Letrehoz(forras, &hiba));
+        QFile f(AdatbazisFajl(forras));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        archivum({{AdatbazisFajlNev, f.readAll()}, {"../kivul.txt", "x"}});
+    } else if (eset == QLatin1String("van")) {
         QVERIFY(fokonyvminta::Letrehoz(forras, &hiba));
         QVERIFY(AdatbazisArchival(forras, zip, &hiba));
         QVERIFY(AdatMappaLetrehoz(cel, &hiba));
@@ -220,9 +335,14 @@ void TstAdatbazisok::visszaallitasElutasitva() {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     QVERIFY(!AdatbazisVisszaallit(zip, cel, &hiba));
-    QVERIFY(!hiba.isEmpty());
+    QVERIFY2(hiba.contains(uzenet), qPrintable(hiba));
     QFile f(AdatbazisFajl(cel));
     QCOMPARE(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), elotte);
+    // A folder made for the restore goes again; nothing of the work is left.
+    if (eset != QLatin1String("van"))
+        QVERIFY(!QFileInfo::exists(cel));
+    QVERIFY(!QFileInfo::exists(m_korny->Gyoker() + QStringLiteral("/kivul.txt")));
+    QCOMPARE(IniOlvas(VisszaallitasSzekcio, QStringLiteral("Munka")), QString());
 }
 
 QTEST_MAIN(TstAdatbazisok)

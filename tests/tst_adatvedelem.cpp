@@ -128,7 +128,7 @@ private slots:
     }
     void cleanup() {
         HalozatiMappaFelulir({});
-        IrasMuvelet() = [](QFileDevice &f, const char *adat, qint64 hossz) { return f.write(adat, hossz); };
+        IrasMuvelet() = [](QIODevice &f, const char *adat, qint64 hossz) { return f.write(adat, hossz); };
         k.reset();
     }
 
@@ -157,7 +157,7 @@ private slots:
         if (mod == 0)
             korlat = std::make_unique<FajlMeretKorlat>(1024);
         else
-            IrasMuvelet() = [&](QFileDevice &f, const char *adat, qint64 hossz) -> qint64 {
+            IrasMuvelet() = [&](QIODevice &f, const char *adat, qint64 hossz) -> qint64 {
                 if (++hivas == 1)
                     return f.write(adat, qMin<qint64>(hossz, 700));
                 return mod == 1 ? -1 : 0;
@@ -171,7 +171,7 @@ private slots:
     void beallitasHibaEgyszerSzol() {
         IniIr(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1"), QStringLiteral("Tállérkert;/x/Data2;"));
         const QByteArray regi = Bajtok(IniFajl());
-        IrasMuvelet() = [](QFileDevice &, const char *, qint64) -> qint64 { return -1; };
+        IrasMuvelet() = [](QIODevice &, const char *, qint64) -> qint64 { return -1; };
         // Closing the program writes many keys: one message, the list of databases stays.
         Beall().adatMappa = QStringLiteral("/x/Data2");
         KonfigMent(QRect(10, 20, 800, 600));
@@ -181,10 +181,10 @@ private slots:
         QVERIFY(k->uzenetek[0].szoveg.contains(QDir::toNativeSeparators(IniFajl())));
         QVERIFY(k->uzenetek[0].szoveg.contains(QStringLiteral("korábbi tartalma megmaradt")));
         // Once a write works again, a later failure is told again.
-        IrasMuvelet() = [](QFileDevice &f, const char *adat, qint64 hossz) { return f.write(adat, hossz); };
+        IrasMuvelet() = [](QIODevice &f, const char *adat, qint64 hossz) { return f.write(adat, hossz); };
         IniIr(QStringLiteral("Screen"), QStringLiteral("Left"), QStringLiteral("6"));
         QCOMPARE(IniOlvas(QStringLiteral("Screen"), QStringLiteral("Left")), QStringLiteral("6"));
-        IrasMuvelet() = [](QFileDevice &, const char *, qint64) -> qint64 { return -1; };
+        IrasMuvelet() = [](QIODevice &, const char *, qint64) -> qint64 { return -1; };
         IniIr(QStringLiteral("Screen"), QStringLiteral("Left"), QStringLiteral("7"));
         QCOMPARE(k->uzenetek.size(), 2);
     }

@@ -423,32 +423,39 @@ private slots:
 
     // ---- the reminder ---------------------------------------------------------------------
 
-    // Exactly the unpaid slips due today or earlier with a partner, earliest first, and their total.
+    // Exactly the unpaid slips due today or earlier, with a partner, without one or with a deleted one,
+    // earliest first, each with its own name, and their total.
     void emlekezteto() {
         const int s = Sablon(QStringLiteral("Gáz"), true, 10);
+        const int torolt = 777;
         Csekk(s, Mai, 300);                           // due today: listed
         Csekk(s, Mai.addDays(-40), 100);              // overdue: listed
         Csekk(s, Mai.addDays(1), 5000);               // not yet due
         Csekk(s, Mai.addDays(-3), 7000, true);        // paid
-        Csekk(s, Mai.addDays(-2), 9000, false, 0);    // no partner
+        Csekk(s, Mai.addDays(-2), 9000, false, 0);    // no partner: listed
         Csekk(s, Mai.addDays(-5), 20, false, Kovacs); // listed
+        Csekk(s, Mai.addDays(-1), 4, false, torolt);  // partner deleted: listed
         const LejartOsszesites l = LejartCsekkek(m_db, Mai);
-        QCOMPARE(l.darab, 3);
-        QCOMPARE(l.osszeg, 420.0);
-        QCOMPARE(KifizetesreVar(m_db), 14420.0);
+        QCOMPARE(l.darab, 5);
+        QCOMPARE(l.osszeg, 9424.0);
+        QCOMPARE(KifizetesreVar(m_db), 14424.0);
         Modalban([](QDialog *d) {
             QCOMPARE(d->objectName(), QStringLiteral("frm_FizetniKell"));
             QCOMPARE(d->windowTitle(), QStringLiteral("Lejárt csekkek"));
             auto *f = qobject_cast<TTorzsLista *>(d);
             QStringList sorok;
-            for (int i = 0; i < f->Racs()->model()->rowCount(); ++i)
-                sorok << f->Racs()->model()->index(i, 0).data().toString() + QLatin1Char(' ') +
-                             f->Racs()->model()->index(i, 1).data().toString() + QLatin1Char(' ') +
-                             f->Racs()->model()->index(i, 2).data().toString();
-            QCOMPARE(sorok, QStringList({"2024.02.04. Gázművek 100", "2024.03.10. Kovács Anna 20",
-                                         "2024.03.15. Gázművek 300"}));
+            const QAbstractItemModel *m = f->Racs()->model();
+            for (int i = 0; i < m->rowCount(); ++i) {
+                QStringList sor;
+                for (int o = 0; o < 4; ++o)
+                    sor << m->index(i, o).data().toString();
+                sorok << sor.join(QLatin1Char('|'));
+            }
+            QCOMPARE(sorok, QStringList({"2024.02.04.|Gáz|Gázművek|100", "2024.03.10.|Gáz|Kovács Anna|20",
+                                         "2024.03.13.|Gáz||9 000", "2024.03.14.|Gáz||4",
+                                         "2024.03.15.|Gáz|Gázművek|300"}));
             QCOMPARE(f->StatuszPanel(1)->text(),
-                     QStringLiteral("Kifizetésre vár: 14 420 (ebből lejárt: 420)"));
+                     QStringLiteral("Kifizetésre vár: 14 424 (ebből lejárt: 9 424)"));
             QTest::keyClick(d, Qt::Key_Escape);
         });
         LejartCsekkMutat();
@@ -530,6 +537,48 @@ private slots:
                                 "Törlesztés: Kovács Anna %2 1000")
                      .arg(1000 + e * 10000)
                      .arg(1000 + e * 6000));
+    }
+
+    // The loan's ledger row carries the loan's date, a repayment's row and record the repayment's date,
+    // and the settlement date is the day of the repayment that settled it.
+    void kolcsonDatumok_data() {
+        QTest::addColumn<QDate>("kolcsonNap");
+        QTest::addColumn<QDate>("torlesztesNap");
+        QTest::addColumn<bool>("megad");
+        QTest::newRow("régebbi kölcsön, törlesztés") << QDate(2024, 2, 20) << QDate(2024, 3, 1) << false;
+        QTest::newRow("régebbi kölcsön, megadás") << QDate(2024, 1, 5) << QDate(2024, 3, 10) << true;
+        QTest::newRow("mai kölcsön, holnapi megadás") << Mai << Mai.addDays(1) << true;
+    }
+    void kolcsonDatumok() {
+        QFETCH(QDate, kolcsonNap);
+        QFETCH(QDate, torlesztesNap);
+        QFETCH(bool, megad);
+        UjKolcson k;
+        k.ugyfel = Kovacs;
+        k.ugyfelNev = QStringLiteral("Kovács Anna");
+        k.datum = kolcsonNap;
+        k.hatido = VisszafizetesHatarido(kolcsonNap);
+        k.osszeg = 1000;
+        int t = 0;
+        const int k1 = KolcsonRogzit(m_db, k, KolcsonKi, Kassza1, Mai, &t);
+        QCOMPARE(
+            Ertek(QStringLiteral("SELECT datum FROM tallerkert WHERE tallerkert = %1").arg(k1)).toString(),
+            kolcsonNap.toString(Qt::ISODate));
+        QCOMPARE(Ertek(QStringLiteral("SELECT datum FROM tartozik WHERE tartozik = %1").arg(t)).toString(),
+                 kolcsonNap.toString(Qt::ISODate));
+        const int k2 = megad ? MegadasRogzit(m_db, t, Fizetes, Kassza1, torlesztesNap, 1000.0)
+                             : TorlesztesRogzit(m_db, t, 400, Fizetes, Kassza1, torlesztesNap, 1000.0);
+        const QString nap = torlesztesNap.toString(Qt::ISODate);
+        QCOMPARE(Ertek(QStringLiteral("SELECT datum || '|' || idoszak FROM tallerkert WHERE tallerkert = %1")
+                           .arg(k2))
+                     .toString(),
+                 nap + QLatin1Char('|') + Idoszak(torlesztesNap));
+        QCOMPARE(Ertek(QStringLiteral("SELECT datum FROM torleszt WHERE tartozik = %1").arg(t)).toString(),
+                 nap);
+        QCOMPARE(
+            Ertek(QStringLiteral("SELECT COALESCE(dat_megad, '-') FROM tartozik WHERE tartozik = %1").arg(t))
+                .toString(),
+            megad ? nap : QStringLiteral("-"));
     }
 
     // "Megad" repays what remains and settles; a settled loan has nothing left to repay.
@@ -905,7 +954,7 @@ private slots:
         QCOMPARE(m_env.uzenetek.size(), 1);
         QVERIFY(m_env.uzenetek[0].szoveg.contains(QStringLiteral("több a hátralévő összegnél")));
         // Settled with "Megad", it leaves the list of open loans, and shows again unfiltered.
-        Modalok m3({Valaszt(Fizetes)});
+        Modalok m3({Valaszt(Fizetes), Bevitel<Tfrm_Datumbe>()}); // the type, then the day of the repayment
         f.Megadas();
         QVERIFY(m3.Elfogyott());
         QCOMPARE(f.Tabla()->RecordCount(), 0);

@@ -346,7 +346,9 @@ private slots:
         QCOMPARE(kapottNev, QStringLiteral("20261213.zip"));
         QCOMPARE(QFileInfo(zip).size(), elso);
         QCOMPARE(m.Fokonyvek()->Qry()->RecordCount(), sorok);
-        QVERIFY(k->uzenetek.isEmpty());
+        // Each backup says where the archive went.
+        QCOMPARE(k->uzenetek.size(), 2);
+        QCOMPARE(k->uzenetek.last().szoveg, QStringLiteral("A mentés elkészült: ") + QDir::toNativeSeparators(zip));
     }
 
     // Closing takes the automatic archive (once a day by default); a failure is told at the next start.

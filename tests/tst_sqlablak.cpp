@@ -12,6 +12,7 @@
 #include "core/sqlfuttatas.h"
 #include "core/egyenleg.h"
 #include "fokonyvminta.h"
+#include "shared/adatbazis.h"
 #include "shared/ablak/fajldialogus.h"
 #include "shared/sqlseged.h"
 #include "testsupport.h"
@@ -57,7 +58,137 @@ private slots:
     void ablakLekerdezes();
     void ablakTabla();
     void fajlok();
+    void tiltott_data();
+    void tiltott();
+    void fts3Tokenizer();
+    void hibasOsszeg_data();
+    void hibasOsszeg();
+    void uzenet();
+    void escBezar();
 };
+
+void TstSqlAblak::tiltott_data() {
+    QTest::addColumn<QString>("szoveg");
+    QTest::addColumn<QString>("tiltott");
+    QTest::newRow("query_only") << "PRAGMA query_only=1;"
+                                << "query_only";
+    QTest::newRow("secure_delete") << "UPDATE ugyfel SET ugyfel_nev = 'x';\nPRAGMA secure_delete=OFF"
+                                   << "secure_delete";
+    QTest::newRow("temp trigger") << "CREATE TEMP TRIGGER t AFTER INSERT ON tallerkert BEGIN UPDATE "
+                                     "tallerkert SET osszeg = osszeg * 10 "
+                                     "WHERE tallerkert = new.tallerkert; END;"
+                                  << "ideiglenes";
+    QTest::newRow("temp view") << "CREATE TEMP VIEW v AS SELECT 1;"
+                               << "ideiglenes";
+    QTest::newRow("temp table árnyék") << "CREATE TEMP TABLE tallerkert (x);"
+                                       << "ideiglenes";
+    QTest::newRow("trigger") << "CREATE TRIGGER t AFTER DELETE ON ugyfel BEGIN SELECT 1; END;"
+                             << "trigger";
+    QTest::newRow("attach") << "ATTACH DATABASE ':memory:' AS m;"
+                            << "ATTACH";
+    QTest::newRow("vacuum into") << "VACUUM INTO '/tmp/tk_lopott.sqlite';"
+                                 << "VACUUM";
+    QTest::newRow("load_extension") << "SELECT load_extension('x');"
+                                    << "load_extension";
+}
+
+// Nothing outlives the series on the connection: the refused statement, and everything before it, is
+// not done, and later postings are as they were.
+void TstSqlAblak::tiltott() {
+    QFETCH(QString, szoveg);
+    QFETCH(QString, tiltott);
+    const SqlSorozatEredmeny e = SqlSorozatFuttat(m_db, szoveg);
+    QVERIFY(!e.ok);
+    QVERIFY2(e.hiba.contains(tiltott), qPrintable(e.hiba));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/tk_lopott.sqlite")));
+    QSqlQuery q(m_db);
+    QVERIFY(q.exec(QStringLiteral("PRAGMA query_only")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+    QVERIFY(q.exec(QStringLiteral("PRAGMA secure_delete")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+    QCOMPARE(SqlSzoveg(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = 1"), {}),
+             QStringLiteral("Tesco"));
+    // A posting after it is stored as given.
+    FokonyviTetel t;
+    t.datum = QDate(2024, 6, 2);
+    t.kassza = 1;
+    t.kasszatip = 1;
+    t.osszeg = 5;
+    const int kulcs = TetelMent(m_db, t);
+    QCOMPARE(SqlSzam(QStringLiteral("SELECT osszeg FROM tallerkert WHERE tallerkert = %1").arg(kulcs), 0),
+             5.0);
+    // Reading pragmas stay allowed.
+    QVERIFY(SqlSorozatFuttat(m_db, QStringLiteral("PRAGMA table_info(kassza); PRAGMA query_only;")).ok);
+}
+
+void TstSqlAblak::fts3Tokenizer() {
+    // The two-argument tokenizer takes a pointer from SQL; the series that crashed the program is refused,
+    // through the window's query as well.
+    const SqlSorozatEredmeny e = SqlSorozatFuttat(
+        m_db,
+        QStringLiteral("SELECT fts3_tokenizer('simple', x'4141414141414141');\n"
+                       "CREATE VIRTUAL TABLE f USING fts3(tokenize=simple);\nINSERT INTO f VALUES ('a');"));
+    QVERIFY(!e.ok);
+    Tfrm_SQL ablak(m_db);
+    m_korny->uzenetek.clear();
+    ablak.Szerkeszto()->setText(QStringLiteral("SELECT fts3_tokenizer('simple', x'4141414141414141')"));
+    ablak.Futtat();
+    QVERIFY(!ablak.Lekerdezes());
+    QCOMPARE(m_korny->uzenetek.size(), 1);
+    QVERIFY(m_korny->uzenetek[0].szoveg.startsWith(QLatin1String("SQL hiba:\r\n")));
+    // Even without the window's limits the connection refuses to take a pointer.
+    QSqlQuery q(m_db);
+    QVERIFY(!q.exec(QStringLiteral("SELECT fts3_tokenizer('simple', x'4141414141414141')")));
+}
+
+void TstSqlAblak::hibasOsszeg_data() {
+    QTest::addColumn<QString>("szoveg");
+    QTest::addColumn<QString>("resz");
+    QTest::newRow("szöveg összeg") << "UPDATE tallerkert SET osszeg = 'abc' WHERE tallerkert = 3;"
+                                   << "kulcs: 3";
+    QTest::newRow("túl nagy") << "UPDATE tallerkert SET osszeg = 5e307 WHERE tallerkert = 4;"
+                              << "kulcs: 4";
+    QTest::newRow("kassza nyitó") << "UPDATE kassza SET nyito = 1e300 WHERE kassza = 2;"
+                                  << "kulcs: 2";
+}
+
+// A series that leaves an amount the balances cannot carry is rolled back naming the row.
+void TstSqlAblak::hibasOsszeg() {
+    QFETCH(QString, szoveg);
+    QFETCH(QString, resz);
+    const QString elotte = TablaLenyomat(m_db, QStringLiteral("tallerkert"));
+    const SqlSorozatEredmeny e = SqlSorozatFuttat(m_db, szoveg);
+    QVERIFY(!e.ok);
+    QVERIFY2(e.hiba.contains(resz), qPrintable(e.hiba));
+    QCOMPARE(TablaLenyomat(m_db, QStringLiteral("tallerkert")), elotte);
+    QCOMPARE(SqlSzam(QStringLiteral("SELECT MAX(abs(nyito)) FROM kassza"), -1), 0.0);
+}
+
+void TstSqlAblak::uzenet() {
+    // Every statement that ran is named with the rows it changed; the last one without ";" runs too.
+    const SqlSorozatEredmeny e = SqlSorozatFuttat(
+        m_db, QStringLiteral(
+                  "UPDATE ugyfel SET ugyfel_nev = ugyfel_nev || '!';\n"
+                  "DELETE FROM ugyfel WHERE ugyfel = 3;\nUPDATE ugyfel SET telefon = '1' WHERE ugyfel = 99"));
+    QVERIFY2(e.ok, qPrintable(e.hiba));
+    QCOMPARE(
+        SqlSorozatUzenet(e),
+        QStringLiteral(
+            "SQL futtatás kész.\r\n1. UPDATE ugyfel SET ugyfel_nev = ugyfel_nev || '!'; – 3 sor változott"
+            "\r\n2. DELETE FROM ugyfel WHERE ugyfel = 3; – 1 sor változott"
+            "\r\n3. UPDATE ugyfel SET telefon = '1' WHERE ugyfel = 99 – 0 sor változott"));
+}
+
+void TstSqlAblak::escBezar() {
+    Tfrm_SQL ablak(m_db);
+    ablak.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ablak));
+    ablak.Szerkeszto()->setFocus();
+    QTest::keyClick(ablak.Szerkeszto(), Qt::Key_Escape);
+    QTRY_VERIFY(!ablak.isVisible());
+}
 
 void TstSqlAblak::init() {
     m_korny = std::make_unique<TesztKornyezet>();
@@ -178,7 +309,9 @@ void TstSqlAblak::ablakLekerdezes() {
     ablak.Szerkeszto()->setSelection(1, 0, 1, 51);
     ablak.Futtat();
     QCOMPARE(m_korny->uzenetek.size(), 1);
-    QCOMPARE(m_korny->uzenetek[0].szoveg, QStringLiteral("SQL futtatás kész."));
+    QCOMPARE(m_korny->uzenetek[0].szoveg,
+             QStringLiteral("SQL futtatás kész.\r\n1. UPDATE ugyfel SET ugyfel_nev = 'k' WHERE ugyfel = 2 – "
+                            "1 sor változott"));
     QCOMPARE(SqlEgesz(QStringLiteral("SELECT COUNT(*) FROM ugyfel"), -1), 3);
     QCOMPARE(SqlSzoveg(QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = 2"), {}),
              QStringLiteral("k"));

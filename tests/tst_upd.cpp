@@ -506,6 +506,8 @@ private slots:
             QTest::addRow("%s, üres mappa", m) << "ures" << v << "A mappában nincs Tállérkert adatbázis";
             QTest::addRow("%s, nem adatbázis", m)
                 << "szoveg" << v << "A fájl nem Tállérkert adatbázis, vagy sérült";
+            QTest::addRow("%s, üres fájl", m)
+                << "nulla" << v << "A fájl nem Tállérkert adatbázis, vagy sérült";
             QTest::addRow("%s, más adatbázisa", m)
                 << "idegen" << v << "hiányzik belőle a(z) „kasszatip” tábla";
             QTest::addRow("%s, nyitva az alkalmazásban", m)
@@ -526,6 +528,9 @@ private slots:
             QFile f(fajl);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray("Ez egy szöveg, nem adatbázis.\n").repeated(40));
+        } else if (eset == QLatin1String("nulla")) {
+            QFile f(fajl);
+            QVERIFY(f.open(QIODevice::WriteOnly));
         } else if (eset == QLatin1String("idegen")) {
             QVERIFY(Futtat(fajl, {QStringLiteral("CREATE TABLE konyvek (cim TEXT)")}, {}, true));
         } else if (eset == QLatin1String("nyitva")) {
@@ -556,6 +561,38 @@ private slots:
             alkalmazas = QSqlDatabase();
             AdatbazisBezar(QStringLiteral("tst_upd_alkalmazas"));
         }
+    }
+
+    // Only the newest three safety copies stay; each is the owner's only.
+    void mentesek_ritkitasa() {
+        const QString mappa = Mappa(QStringLiteral("r"));
+        QDir().mkpath(mappa);
+        const QString alap = AdatbazisFajl(mappa) + QStringLiteral(".bak-2026030");
+        QStringList nevek;
+        for (int i = 1; i <= 5; ++i) {
+            const QString n = alap + QString::number(i);
+            QFile f(n);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+            f.setFileTime(QDateTime(QDate(2026, 3, i), QTime(12, 0)), QFileDevice::FileModificationTime);
+            nevek << QFileInfo(n).fileName();
+        }
+        BiztonsagiMentesekRitkit(mappa);
+        QCOMPARE(QDir(mappa).entryList(QDir::Files, QDir::Name), nevek.mid(2));
+        // A real run: the new copy is private, and still only three are kept.
+        QDir(mappa).removeRecursively();
+        QVERIFY(RegiMappa(mappa, Regi::Kasszaval));
+        for (int i = 1; i <= 4; ++i) {
+            QFile f(alap + QString::number(i));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.setFileTime(QDateTime(QDate(2026, 3, i), QTime(12, 0)), QFileDevice::FileModificationTime);
+        }
+        const UpdEredmeny e = Verziovaltas(mappa);
+        QVERIFY2(e.ok, qPrintable(e.uzenet));
+        QVERIFY(QFileInfo::exists(e.mentes));
+        QCOMPARE(QFileInfo(e.mentes).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(QDir(mappa).entryList({QStringLiteral("*.bak-*")}, QDir::Files).size(), 3);
     }
 
     // The backup copy never overwrites an earlier one.

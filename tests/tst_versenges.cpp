@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include "core/csekklogika.h"
+#include "core/tartozaslogika.h"
 #include "app/foundation/hibakezelo.h"
 #include "core/egyenleg.h"
 #include "app/ledger/fokonyv.h"
@@ -36,6 +38,13 @@ class TstVersenges : public QObject {
     QString m_mappa;
     QSqlDatabase egyik, masik; // two copies of the program
 
+    static QVariant Ertek(const QSqlDatabase &db, const char *sql) {
+        QSqlQuery q(db);
+        if (!q.exec(QString::fromUtf8(sql)) || !q.next())
+            return QVariant();
+        return q.value(0);
+    }
+
     FokonyviTetel Betolt(const QSqlDatabase &db, int kulcs) {
         const std::optional<FokonyviTetel> t = TetelBetolt(db, kulcs);
         return t.value_or(FokonyviTetel{});
@@ -61,6 +70,81 @@ private slots:
         AdatbazisBezar(MasikNev);
         AdatbazisBezar(QStringLiteral("rovid"));
         k.reset();
+    }
+
+    // ---- Two copies paying one slip or one loan --------------------------------------------------
+
+    // Both copies saw the same state; the first posts, the second is refused with the message and
+    // changes nothing: one ledger row, one repayment, the loan's totals right.
+    void ketFizetes_data() {
+        QTest::addColumn<QString>("egyikTesz");
+        QTest::addColumn<QString>("masikTesz");
+        QTest::addColumn<QString>("uzenet");
+        const QString csekk = QStringLiteral("A csekket közben máshol kifizették.");
+        const QString tartozas = QStringLiteral("A tartozás közben megváltozott.");
+        QTest::newRow("csekk könyveléssel") << "csekk"
+                                            << "csekk" << csekk;
+        QTest::newRow("csekk könyvelés nélkül") << "csekkKonyvelesNelkul"
+                                                << "csekk" << csekk;
+        QTest::newRow("törlesztés, törlesztés") << "torleszt"
+                                                << "torleszt" << tartozas;
+        QTest::newRow("megadás, megadás") << "megad"
+                                          << "megad" << tartozas;
+        QTest::newRow("törlesztés, megadás") << "torleszt"
+                                             << "megad" << tartozas;
+        QTest::newRow("megadás, törlesztés") << "megad"
+                                             << "torleszt" << tartozas;
+    }
+    void ketFizetes() {
+        QFETCH(QString, egyikTesz);
+        QFETCH(QString, masikTesz);
+        QFETCH(QString, uzenet);
+        QSqlQuery q(egyik);
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO csekk (csekk, csekk_nev, nap_hatid, osszeg, kellgen) "
+                                      "VALUES (1, 'Gáz', 10, 5000, 'I')")));
+        QVERIFY(
+            q.exec(QStringLiteral("INSERT INTO csekkfizet (csekkfizet, csekk, idoszak, ugyfel, dat_hatid, "
+                                  "osszeg, fizetve) VALUES (1, 1, '202406', 1, '2024-06-10', 5000, 'N')")));
+        q.finish();
+        UjKolcson k;
+        k.ugyfel = 2;
+        k.ugyfelNev = QStringLiteral("Kovács Anna");
+        k.datum = MaiNap;
+        k.osszeg = 1000;
+        int tartozik = 0;
+        KolcsonRogzit(egyik, k, 2, 1, MaiNap, &tartozik);
+        // What both copies saw before either wrote.
+        const double latott = TartozasBetolt(masik, tartozik)->marad;
+        const auto tesz = [&](const QSqlDatabase &db, const QString &mit) {
+            if (mit == QLatin1String("csekk"))
+                CsekkKifizet(db, 1, MaiNap, 5000, CsekkKonyveles{1, 3, QStringLiteral("Rezsi")});
+            else if (mit == QLatin1String("csekkKonyvelesNelkul"))
+                CsekkKifizet(db, 1, MaiNap, 5000, std::nullopt);
+            else if (mit == QLatin1String("torleszt"))
+                TorlesztesRogzit(db, tartozik, 300, 1, 1, MaiNap, latott);
+            else
+                MegadasRogzit(db, tartozik, 1, 1, MaiNap, latott);
+        };
+        const auto sorok = [&] { return Ertek(egyik, "SELECT COUNT(*) FROM tallerkert").toInt(); };
+        const auto allapot = [&] {
+            return Ertek(egyik, "SELECT torlesztve || '/' || marad || '/' || megadva || '/' || "
+                                "(SELECT COUNT(*) FROM torleszt) || '/' || "
+                                "(SELECT fizetve FROM csekkfizet WHERE csekkfizet = 1) FROM tartozik")
+                .toString();
+        };
+        tesz(egyik, egyikTesz);
+        const int sorokUtana = sorok();
+        const QString allapotUtana = allapot();
+        try {
+            tesz(masik, masikTesz);
+            QFAIL("a második fizetés átment");
+        } catch (const AdatbazisHiba &h) {
+            QCOMPARE(h.Uzenet(), uzenet);
+        }
+        QCOMPARE(sorok(), sorokUtana);
+        QCOMPARE(allapot(), allapotUtana);
+        // The ledger's balances still add up after the refusal.
+        QCOMPARE(Ertek(egyik, "SELECT COUNT(*) FROM tallerkert t WHERE zaro <> nyito + osszeg").toInt(), 0);
     }
 
     // ---- Two editors of one row -----------------------------------------------------------------

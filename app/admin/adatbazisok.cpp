@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,6 +31,7 @@
 #include "shared/ablak/ablakhely.h"
 #include "shared/adatbazis.h"
 #include "shared/ablak/fajldialogus.h"
+#include "shared/fajliras.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
@@ -60,37 +62,89 @@ TorzsListaLeiras Leiras() {
     return l;
 }
 
-// The database of a ZIP entry written to a file; false and *hiba on failure.
-bool Kicsomagol(zip_t *z, const char *nev, const QString &cel, QString *hiba) {
+// The largest database a backup archive may unpack to: a database compresses a few times, never a
+// thousand times, so more than this many times the archive is a bomb (with a floor for small ones).
+constexpr qint64 KicsomagolasSzorzo = 100;
+constexpr qint64 KicsomagolasMin = qint64(64) << 20;
+
+qint64 KicsomagolasKorlat(const QString &zipFajl) {
+    return std::max(KicsomagolasMin, QFileInfo(zipFajl).size() * KicsomagolasSzorzo);
+}
+
+QString MeretSzoveg(qint64 bajt) {
+    return QStringLiteral("%1 MB").arg(QString::number(double(bajt) / (1 << 20), 'f', 1));
+}
+
+// The database of a ZIP entry written (private) to a file. Refused before anything is written when the
+// entry declares more than `korlat` bytes or more than the disk has free; the writing stops at the first
+// failed write and as soon as more comes out than the entry declared. False and *hiba on failure.
+bool Kicsomagol(zip_t *z, const char *nev, const QString &cel, qint64 korlat, QString *hiba) {
     const zip_int64_t i = zip_name_locate(z, nev, 0);
     if (i < 0)
         return false;
-    zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
-    QFile ki(cel);
-    if (!f || !ki.open(QIODevice::WriteOnly)) {
-        *hiba = f ? ki.errorString() : QString::fromUtf8(zip_strerror(z));
-        if (f)
-            zip_fclose(f);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+        *hiba = QStringLiteral("Az archívum nem olvasható ki: ") + QString::fromUtf8(nev);
         return false;
     }
-    char puffer[1 << 16];
-    zip_int64_t n;
-    bool ok = true;
-    while ((n = zip_fread(f, puffer, sizeof puffer)) > 0)
-        ok = ok && ki.write(puffer, n) == n;
+    const qint64 meret = qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(INT64_MAX)));
+    if (meret > korlat) {
+        *hiba = QStringLiteral("Az archívumban lévő adatbázis (%1) gyanúsan nagy az archívumhoz képest; "
+                               "nem bontom ki.")
+                    .arg(MeretSzoveg(meret));
+        return false;
+    }
+    const QStorageInfo lemez(QFileInfo(cel).absolutePath());
+    if (lemez.isValid() && lemez.bytesAvailable() >= 0 &&
+        lemez.bytesAvailable() < meret + (qint64(1) << 20)) {
+        *hiba = QStringLiteral("Nincs elég hely a lemezen: az adatbázishoz %1 kell, szabad %2.")
+                    .arg(MeretSzoveg(meret), MeretSzoveg(lemez.bytesAvailable()));
+        return false;
+    }
+    zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
+    if (!f) {
+        *hiba = QStringLiteral("Az archívum nem olvasható ki: ") + QString::fromUtf8(zip_strerror(z));
+        return false;
+    }
+    FajlIro ki(cel, true);
+    bool ok = ki.Megnyit();
+    std::vector<char> puffer(1 << 16);
+    qint64 osszes = 0;
+    zip_int64_t n = 0;
+    while (ok && (n = zip_fread(f, puffer.data(), puffer.size())) > 0) {
+        osszes += n;
+        if (osszes > meret) {
+            *hiba = QStringLiteral("Az archívumban lévő adatbázis nagyobb, mint amit az archívum megad; "
+                                   "nem bontom ki tovább.");
+            ok = false;
+            break;
+        }
+        ok = ki.write(puffer.data(), n) == n; // stops at the first failed write
+    }
+    if (ok && n < 0) {
+        *hiba = QStringLiteral("Az archívum sérült, nem olvasható ki: ") +
+                QString::fromUtf8(zip_file_strerror(f));
+        ok = false;
+    }
     zip_fclose(f);
-    ok = ok && n == 0 && ki.flush();
-    ki.close();
-    if (!ok)
-        *hiba = QStringLiteral("Az archívum nem olvasható ki: ") + QString::fromUtf8(nev);
+    ok = ok && ki.Veglegesit();
+    if (!ok && ki.Hibas())
+        *hiba = ki.Hiba();
     return ok;
+}
+
+// A name in the archive that could point outside the folder it is unpacked into.
+bool VeszelyesNev(const QString &nev) {
+    return nev.isEmpty() || nev.contains(QLatin1Char('/')) || nev.contains(QLatin1Char('\\')) ||
+           nev == QLatin1String("..") || nev.contains(QLatin1Char(':'));
 }
 
 // Opens the restored file, folds a journal that came with it into it, and checks it. Empty on success.
 QString Ellenoriz(const QString &fajl) {
     QString hiba;
     // A file that is not the program's database is not even opened for writing.
-    if (!QFileInfo::exists(fajl + QStringLiteral("-wal")) && !ProgramAdatbazisa(fajl, &hiba))
+    if (!QFileInfo::exists(fajl + QStringLiteral("-wal")) && !ProgramAdatbazisa(fajl, &hiba, true))
         return hiba.isEmpty() ? NemProgramAdatbazisa : hiba;
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(fajl).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
@@ -115,7 +169,7 @@ QString Ellenoriz(const QString &fajl) {
     if (hiba.isEmpty() && ep != QLatin1String("ok"))
         hiba = QStringLiteral("Az archivált adatbázis sérült: ") + ep;
     sqlite3_close(db);
-    if (hiba.isEmpty() && !ProgramAdatbazisa(fajl, &hiba) && hiba.isEmpty())
+    if (hiba.isEmpty() && !ProgramAdatbazisa(fajl, &hiba, true) && hiba.isEmpty())
         hiba = NemProgramAdatbazisa;
     return hiba;
 }
@@ -176,7 +230,7 @@ bool AdatbazisMentes(const QString &mappa, QWidget *szulo) {
     const QString hova = MentesiMappa(szulo);
     const QString fajl = FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("Adatbázis mentése"), hova,
                                        ArchivFajlNev(Ma()),
-                                       QStringLiteral("ZIP archivumok (*.zip)"), QStringLiteral("zip")},
+                                       QStringLiteral("ZIP archívumok (*.zip)"), QStringLiteral("zip")},
                                       szulo);
     if (fajl.isEmpty())
         return false;
@@ -213,21 +267,42 @@ bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString 
     if (!z)
         return hibas(QStringLiteral("A fájl nem olvasható ZIP archívumként: ") +
                      QDir::toNativeSeparators(zipFajl));
-    if (!QDir().mkpath(mappa)) {
-        zip_close(z);
-        return hibas(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(mappa));
+    // An archive of the program holds bare file names only.
+    const zip_int64_t darab = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < darab; ++i) {
+        const QString nev = QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+        if (VeszelyesNev(nev)) {
+            zip_close(z);
+            return hibas(
+                QStringLiteral("Az archívum nem a program mentése: tiltott név van benne (%1).").arg(nev));
+        }
     }
-    // Unpacked beside its final place under a name of its own, renamed only once it proved whole.
+    // A folder made here is the owner's only, like every data folder.
+    const bool ujMappa = !QFileInfo::exists(mappa);
+    if (ujMappa) {
+        const QString szulo = QFileInfo(QFileInfo(mappa).absoluteFilePath()).absolutePath();
+        if (!QDir().mkpath(szulo) || !QDir().mkdir(mappa)) {
+            zip_close(z);
+            return hibas(QStringLiteral("A mappa nem hozható létre: ") + QDir::toNativeSeparators(mappa));
+        }
+        QFile::setPermissions(mappa,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // Unpacked beside its final place under a name of its own, renamed only once it proved whole. The
+    // work folder is noted first, so a restore killed half-way is cleaned up at the next start.
     const QString munka =
         Utvonal(mappa, QStringLiteral(".visszaallit-") + QUuid::createUuid().toString(QUuid::Id128));
-    QDir().mkpath(munka);
+    VisszaallitasKezdete(munka, ujMappa ? QFileInfo(mappa).absoluteFilePath() : QString());
+    QDir().mkdir(munka);
+    QFile::setPermissions(munka, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString ideiglenes = AdatbazisFajl(munka);
-    bool ok = Kicsomagol(z, AdatbazisFajlNev, ideiglenes, &h);
+    const qint64 korlat = KicsomagolasKorlat(zipFajl);
+    bool ok = Kicsomagol(z, AdatbazisFajlNev, ideiglenes, korlat, &h);
     if (ok) {
         // An archive of an older version may carry the write-ahead journal beside the database.
         const QByteArray wal = QByteArray(AdatbazisFajlNev) + "-wal";
         if (zip_name_locate(z, wal.constData(), 0) >= 0)
-            ok = Kicsomagol(z, wal.constData(), ideiglenes + QStringLiteral("-wal"), &h);
+            ok = Kicsomagol(z, wal.constData(), ideiglenes + QStringLiteral("-wal"), korlat, &h);
     } else if (h.isEmpty()) {
         h = QStringLiteral("Az archívumban nincs a program adatbázisa (%1).")
                 .arg(QLatin1String(AdatbazisFajlNev));
@@ -240,11 +315,15 @@ bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString 
     if (ok) {
         QFile::remove(ideiglenes + QStringLiteral("-wal"));
         QFile::remove(ideiglenes + QStringLiteral("-shm"));
+        QFile::setPermissions(ideiglenes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         ok = QFile::rename(ideiglenes, cel);
         if (!ok)
             h = QStringLiteral("Az adatbázis nem helyezhető a mappába: ") + QDir::toNativeSeparators(cel);
     }
     QDir(munka).removeRecursively();
+    if (!ok && ujMappa)
+        QDir().rmdir(mappa);
+    VisszaallitasVege();
     return ok || hibas(h);
 }
 
@@ -489,7 +568,7 @@ void Tfrm_AdatbazisokBDE::Visszaallitas() {
                                       QStringLiteral("Biztonsági mentés visszaállítása"),
                                       Beall().archived,
                                       {},
-                                      QStringLiteral("ZIP archivumok (*.zip)"),
+                                      QStringLiteral("ZIP archívumok (*.zip)"),
                                       QStringLiteral("zip")},
                                      this);
     if (zip.isEmpty())
@@ -507,8 +586,28 @@ void Tfrm_AdatbazisokBDE::Visszaallitas() {
     AdatbazisBejegyzes b{QFileInfo(zip).completeBaseName(), QDir::toNativeSeparators(mappa)};
     if (!Szerkeszt(b))
         return;
+    // The folder may have been typed over in the entry dialog: the same rules hold for it, and a folder
+    // that is not there is made only when the user says so (a typo must not make folders).
+    const QString cel = QDir::fromNativeSeparators(b.utvonal);
+    if (cel.isEmpty() || QFileInfo(cel).isRelative()) {
+        HibaUzenet(QStringLiteral("Adj meg teljes elérési utat az új adatbázis mappájának."), this);
+        return;
+    }
+    if (QFileInfo::exists(AdatbazisFajl(cel))) {
+        HibaUzenet(QStringLiteral("A mappában már van adatbázis, nem írom felül: ") + b.utvonal, this);
+        return;
+    }
+    if (QFileInfo::exists(cel) && !QFileInfo(cel).isDir()) {
+        HibaUzenet(QStringLiteral("Ezen a néven fájl van, nem mappa: ") + b.utvonal, this);
+        return;
+    }
+    if (!QFileInfo::exists(cel) &&
+        !Kerdez(QStringLiteral("A mappa nem létezik:\r\n%1\r\n\r\nLétrehozzam az új adatbázisnak?")
+                    .arg(b.utvonal),
+                QStringLiteral("Megerősítés"), this))
+        return;
     QString hiba;
-    if (!AdatbazisVisszaallit(zip, QDir::fromNativeSeparators(b.utvonal), &hiba)) {
+    if (!AdatbazisVisszaallit(zip, cel, &hiba)) {
         HibaUzenet(QStringLiteral("A visszaállítás nem sikerült.\r\n") + hiba, this);
         return;
     }
@@ -517,13 +616,22 @@ void Tfrm_AdatbazisokBDE::Visszaallitas() {
     q.finish();
     SqlFuttat(m_db, QStringLiteral("INSERT INTO adatbazis VALUES (?, ?, ?)"), {uj, b.nev, b.utvonal});
     Ujranyit(uj);
-    Tajekoztat(QStringLiteral("Az adatbázis visszaállt; a következő indításkor választható: ") + b.nev, this);
+    // The restored book can be worked on at once: the list is written and the program switches to it.
+    if (Kerdez(QStringLiteral("Az adatbázis visszaállt: %1\r\n%2\r\n\r\nMegnyissam most?")
+                   .arg(b.nev, b.utvonal),
+               QStringLiteral("Kérdés"), this)) {
+        m_megnyitando = {b.nev, cel};
+        close();
+    }
 }
 
-void AdatbazisokKezel() {
+AdatbazisBejegyzes AdatbazisokKezel() {
     Tfrm_AdatbazisokBDE ablak(AdatbazisListaOlvas(), AktivSzulo());
     ablak.Futtat();
     QString hiba;
-    if (!AdatbazisListaIr(ablak.Lista(), &hiba))
+    if (!AdatbazisListaIr(ablak.Lista(), &hiba)) {
         HibaUzenet(hiba, AktivSzulo());
+        return {};
+    }
+    return ablak.Megnyitando();
 }

@@ -68,6 +68,8 @@ public:
     void Teszt();         // aTeszt
     void Archival();      // aArchival
     void Visszaallitas(); // aVisszaallit
+    // The restored database the user wants opened now (empty when none); the window closed for it.
+    AdatbazisBejegyzes Megnyitando() const { return m_megnyitando; }
 
 protected:
     QString KulcsMezo() const override { return QStringLiteral("adatbazis"); }
@@ -85,7 +87,9 @@ private:
     QSqlDatabase m_db;
     std::unique_ptr<TkLekerdezes> m_adat;
     QString m_rendezes = QStringLiteral("adatbazis_nev");
+    AdatbazisBejegyzes m_megnyitando;
 };
 
-// Opens the list; whatever way it closes, the configuration file gets its rows in their order.
-void AdatbazisokKezel();
+// Opens the list; whatever way it closes, the configuration file gets its rows in their order. Returns
+// the entry the user chose to open at once (a backup just restored), or an empty one.
+AdatbazisBejegyzes AdatbazisokKezel();

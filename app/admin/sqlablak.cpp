@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -24,6 +24,7 @@
 #include "app/foundation/parbeszed.h"
 #include "shared/ablak/ablakhely.h"
 #include "shared/ablak/fajldialogus.h"
+#include "shared/fajliras.h"
 #include "shared/mappak.h"
 #include "shared/sqlseged.h"
 #include "shared/uzenet.h"
@@ -116,8 +117,9 @@ Tfrm_SQL::Tfrm_SQL(const QSqlDatabase &db, QWidget *szulo) : QDialog(szulo), m_d
     aFuttat->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
                            QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     aFuttat->setShortcutContext(Qt::WindowShortcut);
-    QAction *aBezar = akcio("aBezar", QStringLiteral("Bezár"), {}, {}, "window-close",
-                            QStyle::SP_DialogCloseButton, &QDialog::reject);
+    // Esc closes the window wherever the focus is (the editor would keep the key for itself).
+    QAction *aBezar = akcio("aBezar", QStringLiteral("Bezár"), {}, QKeySequence(Qt::Key_Escape),
+                            "window-close", QStyle::SP_DialogCloseButton, &QDialog::reject);
     aExport->setEnabled(false);
 
     auto *fo = new QVBoxLayout(this);
@@ -145,6 +147,8 @@ Tfrm_SQL::Tfrm_SQL(const QSqlDatabase &db, QWidget *szulo) : QDialog(szulo), m_d
 
     m_szerkeszto = new QsciScintilla;
     m_szerkeszto->setObjectName(QStringLiteral("SynEdit1"));
+    m_szerkeszto->installEventFilter(this);
+    m_szerkeszto->viewport()->installEventFilter(this);
     // Courier New where it is installed, the system's fixed-pitch font elsewhere. QScintilla takes its
     // styles' sizes in points: 10 points are the 13 pixels of a 96 dpi screen.
     QFont betu = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -283,7 +287,17 @@ void Tfrm_SQL::Futtat() {
         m_lekerdezes = std::make_unique<TkLekerdezes>(m_db);
         m_lekerdezes->SQL = SqlLekerdezesSzoveg(szoveg).split(QLatin1Char('\n'));
         try {
-            m_lekerdezes->Open();
+            // A query is held to the series' limits as well (no extension, no tokenizer, no pragma
+            // that sets something).
+            SqlKorlat korlat(m_db);
+            try {
+                m_lekerdezes->Open();
+            } catch (const AdatbazisHiba &h) {
+                if (!korlat.Tiltott().isEmpty())
+                    throw AdatbazisHiba(QStringLiteral("A szabad lekérdezésben nem engedélyezett: %1.")
+                                            .arg(korlat.Tiltott()));
+                throw;
+            }
         } catch (const AdatbazisHiba &h) {
             m_lekerdezes.reset();
             HibaUzenet(SqlHiba + h.Uzenet(), this);
@@ -324,7 +338,20 @@ void Tfrm_SQL::Futtat() {
                    this);
         return;
     }
-    Tajekoztat(QStringLiteral("SQL futtatás kész."), this);
+    Tajekoztat(SqlSorozatUzenet(e), this);
+}
+
+bool Tfrm_SQL::eventFilter(QObject *o, QEvent *e) {
+    // The editor keeps Esc for itself; here it closes the window, unless a completion list is open.
+    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape && static_cast<QKeyEvent *>(e)->modifiers() == 0 &&
+        !m_szerkeszto->isListActive()) {
+        e->accept();
+        if (e->type() == QEvent::KeyPress)
+            reject();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void Tfrm_SQL::UjFajl() {
@@ -366,12 +393,9 @@ void Tfrm_SQL::Ment() {
                                       this);
     if (fajl.isEmpty())
         return;
-    QSaveFile f(fajl);
-    const QByteArray tartalom = m_szerkeszto->text().toUtf8();
-    if (!f.open(QIODevice::WriteOnly) || f.write(tartalom) != tartalom.size() || !f.commit()) {
-        HibaUzenet(QStringLiteral("A fájl nem írható: %1\r\n%2")
-                       .arg(QDir::toNativeSeparators(fajl), f.errorString()),
-                   this);
+    QString hiba;
+    if (!FajlIr(fajl, m_szerkeszto->text().toUtf8(), false, &hiba)) {
+        HibaUzenet(hiba, this);
         return;
     }
     m_fajlNev = fajl;

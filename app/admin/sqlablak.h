@@ -37,6 +37,7 @@ public:
     void done(int r) override;
 
 protected:
+    bool eventFilter(QObject *o, QEvent *e) override; // Esc in the editor closes the window
     void showEvent(QShowEvent *e) override;
 
 private:

@@ -274,9 +274,14 @@ void Tfrm_CsekkFizet::Kifizetes() {
                 konyveles = CsekkKonyveles{kassza, tipus, tipusNev};
         }
     }
-    const int tetel = CsekkKifizet(db, kulcs, datum, osszeg, konyveles);
-    if (tetel > 0)
-        m_eredmeny = tetel;
+    try {
+        const int tetel = CsekkKifizet(db, kulcs, datum, osszeg, konyveles);
+        if (tetel > 0)
+            m_eredmeny = tetel;
+    } catch (const AdatbazisHiba &h) {
+        // Paid meanwhile by another window or copy: nothing was written.
+        HibaUzenet(h.Uzenet(), this);
+    }
     Frissit(kulcs);
 }
 
@@ -335,10 +340,11 @@ Tfrm_FizetniKell::Tfrm_FizetniKell(QWidget *szulo)
     RacsBeallit(&m_qry,
                 {{QStringLiteral("dat_hatid"), QStringLiteral("Határidő"), Qt::AlignLeft | Qt::AlignVCenter,
                   DatumKijelzes},
+                 {QStringLiteral("csekk_nev"), QStringLiteral("Csekk")},
                  {QStringLiteral("ugyfel_nev"), QStringLiteral("Ügyfél")},
                  {QStringLiteral("osszeg"), QStringLiteral("Összeg"), Qt::AlignRight | Qt::AlignVCenter,
                   [](const QVariant &v) { return v.isNull() ? QString() : EgeszOsszeg(v.toDouble()); }}},
-                {0.25, 0.5, 0.25});
+                {0.2, 0.3, 0.3, 0.2});
     AkciokElrejt(this, {QStringLiteral("aUj"), QStringLiteral("aSzerkeszt"), QStringLiteral("aTorol"),
                         QStringLiteral("aElfogad"), QStringLiteral("aNyomtat"), QStringLiteral("aNyomtatKep"),
                         QStringLiteral("aExcelbe"), QStringLiteral("aHtml")});
@@ -347,7 +353,7 @@ Tfrm_FizetniKell::Tfrm_FizetniKell(QWidget *szulo)
 }
 
 QString Tfrm_FizetniKell::KulcsMezo() const {
-    return QStringLiteral("dat_hatid");
+    return QStringLiteral("csekkfizet");
 }
 
 void Tfrm_FizetniKell::Megnyit(const QDate &ma) {

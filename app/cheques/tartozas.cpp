@@ -219,8 +219,10 @@ void Tfrm_Tartozas::Torlesztes() {
     const int tipus = TorlesztesTipus();
     if (tipus == -1)
         return;
-    m_eredmeny = TorlesztesRogzit(db, kulcs, osszeg, tipus, Kassza(), Ma());
-    Frissit(kulcs);
+    QDate datum = Ma();
+    if (!DatumBekeres(datum, QStringLiteral("Törlesztés dátuma")))
+        return;
+    Rogzit([&] { return TorlesztesRogzit(db, kulcs, osszeg, tipus, Kassza(), datum, t->marad); }, kulcs);
 }
 
 void Tfrm_Tartozas::Megadas() {
@@ -236,7 +238,19 @@ void Tfrm_Tartozas::Megadas() {
     const int tipus = TorlesztesTipus();
     if (tipus == -1)
         return;
-    m_eredmeny = MegadasRogzit(db, kulcs, tipus, Kassza(), Ma());
+    QDate datum = Ma();
+    if (!DatumBekeres(datum, QStringLiteral("Törlesztés dátuma")))
+        return;
+    Rogzit([&] { return MegadasRogzit(db, kulcs, tipus, Kassza(), datum, t->marad); }, kulcs);
+}
+
+void Tfrm_Tartozas::Rogzit(const std::function<int()> &parancs, int kulcs) {
+    // A loan changed by another window or copy meanwhile is refused with a message; nothing is posted.
+    try {
+        m_eredmeny = parancs();
+    } catch (const AdatbazisHiba &h) {
+        HibaUzenet(h.Uzenet(), this);
+    }
     Frissit(kulcs);
 }
 

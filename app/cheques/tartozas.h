@@ -46,6 +46,7 @@ private:
     static int JavasoltTipus(int irany);
     // The cash type of a repayment ("Törleszt", "Megad"), starting where the last repayment's was.
     int TorlesztesTipus();
+    void Rogzit(const std::function<int()> &parancs, int kulcs); // runs a posting command, refusals shown
 
     bool m_nekemTartoznak;
     int m_eredmeny = -1;

@@ -61,8 +61,34 @@ QString ElsoInditasHiba(const QString &mit, const QString &hiba) {
 }
 } // namespace
 
+void VisszaallitasKezdete(const QString &munka, const QString &ujMappa) {
+    IniIr(VisszaallitasSzekcio, QStringLiteral("Munka"), munka + QLatin1Char(';') + ujMappa);
+}
+
+void VisszaallitasVege() {
+    IniTorol(VisszaallitasSzekcio, QStringLiteral("Munka"));
+}
+
+void VisszaallitasMaradekTorol() {
+    if (!QFileInfo::exists(IniFajl()))
+        return;
+    const QString ertek = IniOlvas(VisszaallitasSzekcio, QStringLiteral("Munka"));
+    if (ertek.isEmpty())
+        return;
+    // Only the restore's own work folder goes, and the folder it made when that was left empty.
+    const QString munka = ReszSzoveg(QStringLiteral(";"), ertek, 1);
+    const QString ujMappa = ReszSzoveg(QStringLiteral(";"), ertek, 2);
+    if (QFileInfo(munka).fileName().startsWith(QLatin1String(".visszaallit-")))
+        QDir(munka).removeRecursively();
+    if (!ujMappa.isEmpty())
+        QDir().rmdir(ujMappa); // only when empty
+    VisszaallitasVege();
+}
+
 bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam) {
     const QDate ma = maParam.isValid() ? maParam : Ma();
+    // A restore killed half-way left its work copy behind: it goes before anything else.
+    VisszaallitasMaradekTorol();
     const QString iniFajl = IniFajl();
     if (QFileInfo::exists(iniFajl)) {
         // A settings file that cannot be read is not taken for a first start (that would overwrite it).

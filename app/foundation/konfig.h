@@ -18,6 +18,13 @@ using AdatbazisValaszto = std::function<int(const QStringList &nevek, const QStr
 // False when the choice was cancelled.
 bool KonfigBetolt(const AdatbazisValaszto &valaszto = {}, const QDate &ma = QDate());
 
+// A restore in progress is noted in the configuration file (its work folder, and the data folder it
+// created, if any); a start after a restore that never finished removes what it left behind.
+inline const QString VisszaallitasSzekcio = QStringLiteral("Visszaallitas");
+void VisszaallitasKezdete(const QString &munka, const QString &ujMappa);
+void VisszaallitasVege();
+void VisszaallitasMaradekTorol();
+
 // Writes the settings that the running application keeps in memory. geometria: the main window's bounds.
 void KonfigMent(const QRect &geometria);
 

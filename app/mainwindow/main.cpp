@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -443,7 +444,11 @@ void Tfrm_Main::AkciokEpit() {
         if (m_fokonyv)
             m_fokonyv->Ujranyit(kulcs);
     });
-    Uj(QStringLiteral("aAdatbazisok"), QStringLiteral("Adatbázisok"), {}, {}, [] { AdatbazisokKezel(); });
+    Uj(QStringLiteral("aAdatbazisok"), QStringLiteral("Adatbázisok"), {}, {}, [this] {
+        const AdatbazisBejegyzes uj = AdatbazisokKezel();
+        if (!uj.utvonal.isEmpty())
+            AdatbazisValt(uj.utvonal, uj.nev);
+    });
     Uj(QStringLiteral("aArchiv"), QStringLiteral("Adatbázis biztonsági mentése"), {},
        QStringLiteral("document-save"), [this] { Archival(); });
     Uj(QStringLiteral("aBeallit"), QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return),
@@ -745,6 +750,10 @@ void Tfrm_Main::FeluletEpit() {
             Akcio(QStringLiteral("aSzur1"))->setChecked(true);
         }
     });
+    // The handlers below belong to the grid and the search box, not to one book: made once.
+    if (m_racsKotve)
+        return;
+    m_racsKotve = true;
     // Every change of the search text runs the search, also one made by the grid's key hand-over.
     connect(m_kereso, &QLineEdit::textChanged, this, [this](const QString &s) { m_fokonyv->Kereses(s); });
     connect(m_racs->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int oszlop) {
@@ -909,6 +918,85 @@ void Tfrm_Main::Archival() {
         m_fokonyv->Ujranyit(m_fokonyv->AktualisKulcs());
     if (!ok)
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, this);
+    else
+        Tajekoztat(QStringLiteral("A mentés elkészült: ") + QDir::toNativeSeparators(fajl), this);
+}
+
+bool Tfrm_Main::AdatbazisValt(const QString &mappa, const QString &nev) {
+    if (!m_fokonyv)
+        return false;
+    const TBeall elozo = Beall();
+    {
+        // Tried on a connection of its own, login included, while the open book stays as it is.
+        const QString proba = QStringLiteral("tk_adatbazis_valtas");
+        QString hiba;
+        bool ok = false;
+        bool belepett = true;
+        {
+            QSqlDatabase db = AdatbazisMegnyit(mappa, proba, &hiba);
+            ok = db.isOpen();
+            if (ok) {
+                QSqlQuery q(db);
+                const bool kell = q.exec(QStringLiteral("SELECT vanbelep FROM beallit")) && q.next() &&
+                                  q.value(0).toString() == QLatin1String("I");
+                q.finish();
+                if (kell) {
+                    Beall().felhasznalo.clear();
+                    Beall().jogok = Jogok();
+                    belepett = Belepes(db, this);
+                }
+            }
+        }
+        AdatbazisBezar(proba);
+        if (!ok) {
+            HibaUzenet(QStringLiteral("Adatbázis megnyitása sikertelen\r\n") + hiba, this);
+            return false;
+        }
+        if (!belepett) {
+            Beall().felhasznalo = elozo.felhasznalo;
+            Beall().jogok = elozo.jogok;
+            return false;
+        }
+    }
+    // The open book's current cash box is remembered for its folder, then it is closed.
+    MappaKasszaIr(elozo.adatMappa, elozo.kassza);
+    m_racs->setModel(nullptr);
+    delete m_modell;
+    m_modell = nullptr;
+    delete m_fokonyv;
+    m_fokonyv = nullptr;
+    ScratchAdatbazisBeallit(QSqlDatabase());
+    AdatbazisBezar(KapcsolatNev);
+
+    Beall().adatMappa = mappa;
+    Beall().adatbazisNev = nev;
+    Beall().kassza = MappaKasszaOlvas(mappa, 1);
+    if (!AdatbazisNyit()) {
+        // Gone between the try and now: back to the book that was open.
+        Beall().adatMappa = elozo.adatMappa;
+        Beall().adatbazisNev = elozo.adatbazisNev;
+        Beall().kassza = elozo.kassza;
+        if (!AdatbazisNyit()) {
+            m_indulasiHiba = true;
+            close();
+            return false;
+        }
+    }
+    BeallitOlvas();
+    // The login of the new book was given above; without one the user has every right.
+    if (!Beall().vanBelep) {
+        Beall().felhasznalo = QStringLiteral("rendszergazda");
+        Beall().jogok = Jogok{true, true, true, true};
+    }
+    m_fokonyv = new Fokonyv(Adatbazis());
+    FeluletEpit();
+    const auto kassza = KasszaMegnyitashoz(Adatbazis(), Beall().kassza);
+    if (kassza)
+        KasszaValt(kassza->first, kassza->second);
+    else
+        KasszaValt(Beall().kassza, QString());
+    BetuAkciokFrissit();
+    return true;
 }
 
 int DatumOszlopMin(const QWidget *racs) {

@@ -53,6 +53,10 @@ public:
     void BetuMeretValt(int lepes);
     void BetuAkciokFrissit();
     void Archival(); // aArchiv
+    // Closes the open book and opens the data folder `mappa` in its place (its login, its cash box).
+    // The new book is tried first: when it cannot be opened, or its login is not given, the open one
+    // stays. False then.
+    bool AdatbazisValt(const QString &mappa, const QString &nev);
     static QString ArchivFajlNev(const QDate &nap);
 
     static const QString KapcsolatNev; // the database connection of the running application
@@ -82,6 +86,7 @@ private:
     bool m_indulasiHiba = false;
     bool m_belepesElmaradt = false;
     bool m_mutatva = false;
+    bool m_racsKotve = false; // the grid's and the search box's own handlers are connected
     Fokonyv *m_fokonyv = nullptr;
     TkAdatModell *m_modell = nullptr;
     QTableView *m_racs = nullptr;

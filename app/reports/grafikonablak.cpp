@@ -40,6 +40,7 @@
 #include "app/foundation/parbeszed.h"
 #include "shared/ablak/ablakhely.h"
 #include "shared/ablak/fajldialogus.h"
+#include "shared/fajliras.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 #include "shared/uzenet.h"
@@ -354,38 +355,34 @@ void TGrafikonAblak::done(int r) {
 bool TGrafikonAblak::KepMent(const QString &fajl) {
     const QString kiterjesztes = QFileInfo(fajl).suffix().toLower();
     const QSize meret = m_nezet->size();
-    const QString ideiglenes = fajl + QStringLiteral(".tmp");
-    QFile::remove(ideiglenes);
-    bool ok = false;
-    if (kiterjesztes == QLatin1String("svg")) {
-        QSvgGenerator svg;
-        svg.setFileName(ideiglenes);
-        svg.setSize(meret);
-        svg.setViewBox(QRect(QPoint(0, 0), meret));
-        svg.setTitle(windowTitle());
-        QPainter p;
-        if (p.begin(&svg)) {
-            p.fillRect(QRect(QPoint(0, 0), meret), Qt::white);
-            m_nezet->render(&p);
-            ok = p.end();
-        }
-    } else {
-        QImage kep(meret, QImage::Format_RGB32);
-        kep.fill(Qt::white);
-        QPainter p(&kep);
-        m_nezet->render(&p);
-        p.end();
-        ok = kep.save(ideiglenes, kiterjesztes == QLatin1String("bmp") ? "BMP" : "PNG");
-    }
     // The picture replaces an earlier file of the same name only once it is complete.
-    if (ok) {
-        QFile::remove(fajl);
-        ok = QFile::rename(ideiglenes, fajl);
-    }
-    if (!ok) {
-        QFile::remove(ideiglenes);
-        HibaUzenet(QStringLiteral("A kép nem menthető: %1").arg(QDir::toNativeSeparators(fajl)), this);
-    }
+    QString hiba;
+    const bool ok = FajlIr(
+        fajl, false,
+        [&](QIODevice &f) {
+            if (kiterjesztes == QLatin1String("svg")) {
+                QSvgGenerator svg;
+                svg.setOutputDevice(&f);
+                svg.setSize(meret);
+                svg.setViewBox(QRect(QPoint(0, 0), meret));
+                svg.setTitle(windowTitle());
+                QPainter p;
+                if (!p.begin(&svg))
+                    return false;
+                p.fillRect(QRect(QPoint(0, 0), meret), Qt::white);
+                m_nezet->render(&p);
+                return p.end();
+            }
+            QImage kep(meret, QImage::Format_RGB32);
+            kep.fill(Qt::white);
+            QPainter p(&kep);
+            m_nezet->render(&p);
+            p.end();
+            return kep.save(&f, kiterjesztes == QLatin1String("bmp") ? "BMP" : "PNG");
+        },
+        &hiba);
+    if (!ok)
+        HibaUzenet(QStringLiteral("A kép nem menthető.\r\n") + hiba, this);
     return ok;
 }
 
@@ -451,10 +448,21 @@ bool TGrafikonAblak::PdfbeMent() {
     const QString fajl = FajlDialogus(a, this);
     if (fajl.isEmpty())
         return false;
-    QPdfWriter iro(fajl);
-    iro.setPageLayout(GrafikonOldal());
-    iro.setTitle(windowTitle());
-    Rajzol(&iro);
+    // A truncated PDF never replaces the earlier file; a failure says what happened.
+    QString hiba;
+    if (!FajlIr(
+            fajl, false,
+            [&](QIODevice &f) {
+                QPdfWriter iro(&f);
+                iro.setPageLayout(GrafikonOldal());
+                iro.setTitle(windowTitle());
+                Rajzol(&iro);
+                return true;
+            },
+            &hiba)) {
+        HibaUzenet(hiba, this);
+        return false;
+    }
     return true;
 }
 

@@ -290,9 +290,8 @@ bool RiportPdfKimenet(const RiportFeladat &feladat, QWidget *szulo) {
         QString hiba = FajlMappajaKeszit(fajl);
         if (hiba.isEmpty()) {
             const std::unique_ptr<RiportSorForras> forras = feladat.Forras();
-            if (RiportPdfbe(RiportRajzolo(feladat.leiras), *forras, fajl))
+            if (RiportPdfbe(RiportRajzolo(feladat.leiras), *forras, fajl, nullptr, &hiba))
                 return true;
-            hiba = QStringLiteral("A fájl nem írható: ") + QDir::toNativeSeparators(fajl);
         }
         HibaUzenet(hiba + QStringLiteral("\r\nVálassz másik helyet vagy nevet."), szulo);
         a.mappa = QFileInfo(QDir::fromNativeSeparators(fajl)).absolutePath();

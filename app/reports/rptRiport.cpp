@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include "shared/adathalmaz.h"
+#include "shared/fajliras.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/sqlseged.h"
@@ -495,20 +496,20 @@ QList<QRectF> RiportRajzolo::OszlopHelyek(double szelesseg, double teteje, doubl
 }
 
 bool RiportPdfbe(const RiportRajzolo &rajzolo, RiportSorForras &forras, const QString &fajl,
-                 RiportEredmeny *eredmeny) {
-    QFile f(fajl);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    {
-        QPdfWriter w(&f);
-        w.setTitle(rajzolo.Leiras().cim);
-        w.setCreator(rajzolo.Leiras().termek);
-        w.setResolution(600);
-        RiportRajzolo r = rajzolo;
-        const RiportEredmeny e = r.Rajzol(&w, forras);
-        if (eredmeny)
-            *eredmeny = e;
-    }
-    f.close();
-    return f.error() == QFile::NoError;
+                 RiportEredmeny *eredmeny, QString *hiba) {
+    // A half-written report never replaces the earlier file of that name.
+    return FajlIr(
+        fajl, false,
+        [&](QIODevice &f) {
+            QPdfWriter w(&f);
+            w.setTitle(rajzolo.Leiras().cim);
+            w.setCreator(rajzolo.Leiras().termek);
+            w.setResolution(600);
+            RiportRajzolo r = rajzolo;
+            const RiportEredmeny e = r.Rajzol(&w, forras);
+            if (eredmeny)
+                *eredmeny = e;
+            return true;
+        },
+        hiba);
 }

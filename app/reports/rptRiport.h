@@ -162,6 +162,7 @@ private:
     QList<RiportElem> *m_naplo = nullptr;
 };
 
-// Writes the report into a PDF file; false when the file cannot be written.
+// Writes the report into a PDF file; false and *hiba (the user's message) when the file cannot be written
+// whole, and then an earlier file of that name stays as it was.
 bool RiportPdfbe(const RiportRajzolo &rajzolo, RiportSorForras &forras, const QString &fajl,
-                 RiportEredmeny *eredmeny = nullptr);
+                 RiportEredmeny *eredmeny = nullptr, QString *hiba = nullptr);
