@@ -6,9 +6,12 @@
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
+// Transfers between the cash boxes are neither income nor expense: the sums leave them out.
 QString BevKiadSql() {
     return QStringLiteral(
-        "SELECT idoszak, SUM(osszeg) AS osszeg, SUM(bevetel) AS bevetel, SUM(kiadas) AS kiadas, "
+        "SELECT idoszak, SUM(CASE WHEN atvezetes IS NULL THEN osszeg END) AS osszeg, "
+        "SUM(CASE WHEN atvezetes IS NULL THEN bevetel END) AS bevetel, "
+        "SUM(CASE WHEN atvezetes IS NULL THEN kiadas END) AS kiadas, "
         "MIN(zaro) AS legkevesebb, MAX(zaro) AS legtobb "
         "FROM tallerkert WHERE idoszak BETWEEN ? AND ? GROUP BY idoszak ORDER BY 1");
 }
@@ -18,7 +21,7 @@ QString MegoszlasSql() {
         "SELECT tallerkert.kasszatip, kasszatip.kasszatip_nev, kasszatip.szin, "
         "SUM(tallerkert.bevetel) AS bevetel, SUM(tallerkert.kiadas) AS kiadas "
         "FROM tallerkert INNER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
-        "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) "
+        "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) AND (tallerkert.atvezetes IS NULL) "
         "GROUP BY tallerkert.kasszatip, kasszatip.kasszatip_nev ORDER BY 1");
 }
 
@@ -54,7 +57,8 @@ QString Ido(const QVariant &v) {
 
 QString PenzforgalomSql(PenzforgalomIrany irany, bool tipussal) {
     // The type name is compared with the stored name as it stands, like the type list shows it.
-    return QStringLiteral("SELECT idoszak, SUM(tallerkert.%1) AS osszeg, MIN(zaro) AS legkevesebb, "
+    return QStringLiteral("SELECT idoszak, SUM(CASE WHEN tallerkert.atvezetes IS NULL THEN tallerkert.%1 END) "
+                          "AS osszeg, MIN(zaro) AS legkevesebb, "
                           "MAX(zaro) AS legtobb FROM tallerkert "
                           "LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
                           "WHERE (datum BETWEEN ? AND ?)%2 GROUP BY idoszak ORDER BY 1")
