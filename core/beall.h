@@ -25,6 +25,7 @@ struct TBeall {
     QString kasszaNev = QStringLiteral("Tállérkert");
     QString htmlPath;
     QString archived;
+    QString foPenznem = QStringLiteral("HUF"); // the main currency: its totals come first
 };
 
 TBeall &Beall(); // the one settings record of the running application

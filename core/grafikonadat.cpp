@@ -3,8 +3,21 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "core/beall.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
+
+namespace {
+// Amounts of different currencies never add up: the charts count the boxes of the main currency (the
+// last bound value of each statement below).
+const QString PenznemFeltetel = QStringLiteral(
+    " AND (tallerkert.kassza IN (SELECT kassza FROM kassza "
+    "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(?)))");
+
+QString FoPenznem() {
+    return Beall().foPenznem.isEmpty() ? QStringLiteral("HUF") : Beall().foPenznem;
+}
+} // namespace
 
 // Transfers between the cash boxes are neither income nor expense: the sums leave them out.
 QString BevKiadSql() {
@@ -13,7 +26,8 @@ QString BevKiadSql() {
         "SUM(CASE WHEN atvezetes IS NULL THEN bevetel END) AS bevetel, "
         "SUM(CASE WHEN atvezetes IS NULL THEN kiadas END) AS kiadas, "
         "MIN(zaro) AS legkevesebb, MAX(zaro) AS legtobb "
-        "FROM tallerkert WHERE idoszak BETWEEN ? AND ? GROUP BY idoszak ORDER BY 1");
+               "FROM tallerkert WHERE idoszak BETWEEN ? AND ?") +
+           PenznemFeltetel + QStringLiteral(" GROUP BY idoszak ORDER BY 1");
 }
 
 QString MegoszlasSql() {
@@ -21,8 +35,8 @@ QString MegoszlasSql() {
         "SELECT tallerkert.kasszatip, kasszatip.kasszatip_nev, kasszatip.szin, "
         "SUM(tallerkert.bevetel) AS bevetel, SUM(tallerkert.kiadas) AS kiadas "
         "FROM tallerkert INNER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
-        "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) AND (tallerkert.atvezetes IS NULL) "
-        "GROUP BY tallerkert.kasszatip, kasszatip.kasszatip_nev ORDER BY 1");
+               "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) AND (tallerkert.atvezetes IS NULL)") +
+           PenznemFeltetel + QStringLiteral(" GROUP BY tallerkert.kasszatip, kasszatip.kasszatip_nev ORDER BY 1");
 }
 
 QString CsekkMegoszlasSql() {
@@ -61,14 +75,14 @@ QString PenzforgalomSql(PenzforgalomIrany irany, bool tipussal) {
                           "AS osszeg, MIN(zaro) AS legkevesebb, "
                           "MAX(zaro) AS legtobb FROM tallerkert "
                           "LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
-                          "WHERE (datum BETWEEN ? AND ?)%2 GROUP BY idoszak ORDER BY 1")
+                          "WHERE (datum BETWEEN ? AND ?)%2%3 GROUP BY idoszak ORDER BY 1")
         .arg(QLatin1String(OsszegzettMezo(irany)),
-             tipussal ? QStringLiteral(" AND (kasszatip.kasszatip_nev = ?)") : QString());
+             tipussal ? QStringLiteral(" AND (kasszatip.kasszatip_nev = ?)") : QString(), PenznemFeltetel);
 }
 
 QList<BevKiadSor> BevKiadAdatok(const QSqlDatabase &db, const QString &pido1, const QString &pido2) {
     QList<BevKiadSor> sorok;
-    QSqlQuery q = SqlFuttat(db, BevKiadSql(), {pido1, pido2});
+    QSqlQuery q = SqlFuttat(db, BevKiadSql(), {pido1, pido2, FoPenznem()});
     while (q.next()) {
         BevKiadSor s;
         s.idoszak = Ido(q.value(0));
@@ -86,7 +100,7 @@ QList<BevKiadSor> BevKiadAdatok(const QSqlDatabase &db, const QString &pido1, co
 QList<MegoszlasSor> MegoszlasAdatok(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
                                     int szorzo) {
     QList<MegoszlasSor> sorok;
-    QSqlQuery q = SqlFuttat(db, MegoszlasSql(), {pido1, pido2, szorzo});
+    QSqlQuery q = SqlFuttat(db, MegoszlasSql(), {pido1, pido2, szorzo, FoPenznem()});
     while (q.next()) {
         MegoszlasSor s;
         s.kulcs = NullInt(q.value(0));
@@ -138,6 +152,7 @@ QList<IdoszakOsszeg> PenzforgalomAdatok(const QSqlDatabase &db, const QDate &tol
     QVariantList ertekek{tol.toString(Qt::ISODate), ig.toString(Qt::ISODate)};
     if (!tipusNev.isEmpty())
         ertekek.append(tipusNev);
+    ertekek.append(FoPenznem());
     QList<IdoszakOsszeg> sorok;
     QSqlQuery q = SqlFuttat(db, PenzforgalomSql(irany, !tipusNev.isEmpty()), ertekek);
     while (q.next())

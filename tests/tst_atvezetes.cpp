@@ -344,12 +344,16 @@ private slots:
                 bev += s.bevetel;
                 kiad += s.kiadas;
             }
-            const double osszesBev = szam(QStringLiteral("SELECT SUM(bevetel) FROM tallerkert"));
-            QVERIFY(qAbs(bev - szam(QStringLiteral("SELECT SUM(bevetel) FROM tallerkert WHERE atvezetes IS NULL"))) <
-                    0.005);
-            QVERIFY(qAbs(kiad - szam(QStringLiteral("SELECT SUM(kiadas) FROM tallerkert WHERE atvezetes IS NULL"))) <
-                    0.005);
+            // The forint boxes only: the euro box's amounts are not added to forints.
+            const QString forint =
+                QStringLiteral(" AND kassza IN (SELECT kassza FROM kassza WHERE penznem = 'HUF')");
+            const double osszesBev = szam(QStringLiteral("SELECT SUM(bevetel) FROM tallerkert WHERE 1") + forint);
+            QVERIFY(qAbs(bev - szam(QStringLiteral("SELECT SUM(bevetel) FROM tallerkert WHERE atvezetes IS NULL") +
+                                    forint)) < 0.005);
+            QVERIFY(qAbs(kiad - szam(QStringLiteral("SELECT SUM(kiadas) FROM tallerkert WHERE atvezetes IS NULL") +
+                                     forint)) < 0.005);
             QVERIFY(bev < osszesBev - 100000); // the transfers in were many
+            QVERIFY(szam(QStringLiteral("SELECT COUNT(*) FROM kassza WHERE penznem = 'EUR'")) == 1);
             for (int szorzo : {1, -1})
                 for (const MegoszlasSor &s :
                      MegoszlasAdatok(db, QStringLiteral("200001"), QStringLiteral("209912"), szorzo))
