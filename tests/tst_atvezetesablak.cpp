@@ -13,6 +13,7 @@
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
 #include "shared/adatbazis.h"
+#include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/sqlseged.h"
 #include "testablak.h"
@@ -85,6 +86,7 @@ private:
 private slots:
     void init() {
         MaiDatumBeallit(Mai);
+        TizedesJelBeallit(QLatin1Char(','));
         m_env.uzenetek.clear();
         m_env.valaszok.clear();
         m_env.valasz = true;
@@ -103,6 +105,7 @@ private slots:
         m_db = QSqlDatabase();
         AdatbazisBezar(Kapcsolat);
         MaiDatumBeallit(QDate());
+        TizedesJelBeallit(QChar());
     }
 
     // A new transfer from the shown box: the defaults, then both rows; the ledger selects its row.

@@ -19,11 +19,11 @@
 #include "shared/uzenet.h"
 
 namespace {
-// Every cash box into the combo box: its name and money shown, its key as the item data.
+// Every cash box into the combo box in key order: its name and money shown, its key as the item data.
 void KasszakFeltolt(const QSqlDatabase &db, QComboBox *kombo) {
     QSqlQuery q = SqlFuttat(
         db, QStringLiteral("SELECT kassza, kassza_nev, coalesce(nullif(trim(penznem), ''), 'HUF') FROM kassza "
-                           "ORDER BY kassza_nev COLLATE HU, kassza"));
+                           "ORDER BY kassza"));
     while (q.next())
         kombo->addItem(QStringLiteral("%1 (%2)").arg(NullStr(q.value(1)), q.value(2).toString().toUpper()),
                        NullInt(q.value(0)));
