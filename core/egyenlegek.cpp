@@ -16,11 +16,12 @@ double KasszaEgyenlegNapra(const QSqlDatabase &db, int kassza, const QDate &nap)
         return NullFloat(q.value(0));
     q.finish();
     // Before its first row the box holds the chain's starting balance.
-    QSqlQuery e = SqlFuttat(db,
-                            QStringLiteral("SELECT t.nyito, k.nyito FROM kassza k LEFT JOIN tallerkert t ON "
-                                           "(t.tallerkert = (SELECT tallerkert FROM tallerkert WHERE kassza = "
-                                           "k.kassza ORDER BY datum, tallerkert LIMIT 1)) WHERE k.kassza = ?"),
-                            {kassza});
+    QSqlQuery e =
+        SqlFuttat(db,
+                  QStringLiteral("SELECT t.nyito, k.nyito FROM kassza k LEFT JOIN tallerkert t ON "
+                                 "(t.tallerkert = (SELECT tallerkert FROM tallerkert WHERE kassza = "
+                                 "k.kassza ORDER BY datum, tallerkert LIMIT 1)) WHERE k.kassza = ?"),
+                  {kassza});
     if (!e.next())
         return 0;
     return e.value(0).isNull() ? NullFloat(e.value(1)) : NullFloat(e.value(0));
@@ -45,10 +46,11 @@ QList<KasszaEgyenleg> KasszaEgyenlegek(const QSqlDatabase &db, const QDate &datu
     for (KasszaEgyenleg &k : l) {
         k.most = KasszaEgyenlegNapra(db, k.kassza, ma);
         k.datumra = KasszaEgyenlegNapra(db, k.kassza, datumra);
-        QSqlQuery h = SqlFuttat(db,
-                                QStringLiteral("SELECT SUM(bevetel), SUM(kiadas) FROM tallerkert WHERE kassza = ? "
-                                               "AND idoszak = ? AND atvezetes IS NULL"),
-                                {k.kassza, honap});
+        QSqlQuery h =
+            SqlFuttat(db,
+                      QStringLiteral("SELECT SUM(bevetel), SUM(kiadas) FROM tallerkert WHERE kassza = ? "
+                                     "AND idoszak = ? AND atvezetes IS NULL"),
+                      {k.kassza, honap});
         if (h.next()) {
             k.bevetel = NullFloat(h.value(0));
             k.kiadas = NullFloat(h.value(1));
@@ -60,7 +62,8 @@ QList<KasszaEgyenleg> KasszaEgyenlegek(const QSqlDatabase &db, const QDate &datu
 QList<PenznemOsszeg> PenznemOsszegek(const QList<KasszaEgyenleg> &kasszak, const QString &fo) {
     QList<PenznemOsszeg> l;
     for (const KasszaEgyenleg &k : kasszak) {
-        auto it = std::find_if(l.begin(), l.end(), [&](const PenznemOsszeg &p) { return p.penznem == k.penznem; });
+        auto it =
+            std::find_if(l.begin(), l.end(), [&](const PenznemOsszeg &p) { return p.penznem == k.penznem; });
         if (it == l.end()) {
             l.append({k.penznem});
             it = l.end() - 1;

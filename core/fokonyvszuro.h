@@ -13,7 +13,7 @@ struct FokonyvSzuro {
     QString ugyfelNev;
     QList<int> tipusok; // cash type keys; empty: every type
     QStringList tipusNevek;
-    QDate tol, ig;                         // dates, both ends included; an invalid one is open
+    QDate tol, ig;                             // dates, both ends included; an invalid one is open
     std::optional<double> osszegTol, osszegIg; // on the amount without its sign, both ends included
 
     bool Ures() const;

@@ -68,10 +68,11 @@ private:
         QStringList kasszak;
         for (int k = 1; k <= 3; ++k) {
             QStringList sorok;
-            QSqlQuery q = SqlFuttat(m_db,
-                                    QStringLiteral("SELECT szoveg, nyito, zaro FROM tallerkert WHERE kassza = ? "
-                                                   "ORDER BY datum, tallerkert"),
-                                    {k});
+            QSqlQuery q =
+                SqlFuttat(m_db,
+                          QStringLiteral("SELECT szoveg, nyito, zaro FROM tallerkert WHERE kassza = ? "
+                                         "ORDER BY datum, tallerkert"),
+                          {k});
             while (q.next())
                 sorok << QStringLiteral("%1 %2 %3")
                              .arg(q.value(0).toString(), QString::number(q.value(1).toDouble()),
@@ -143,8 +144,8 @@ private slots:
         QTest::newRow("before every other row of both boxes")
             << "1|2024-01-05|-200|A; 2|2024-01-05|300|P" << 1 << 2 << "2024-01-01" << 50.0 << 0.0
             << "1: T 1000 950, A 950 750 | 2: T 5000 5050, P 5050 5350 | 3: ";
-        QTest::newRow("into empty boxes") << "" << 1 << 2 << "2024-03-01" << 1.0 << 0.0
-                                          << "1: T 1000 999 | 2: T 5000 5001 | 3: ";
+        QTest::newRow("into empty boxes")
+            << "" << 1 << 2 << "2024-03-01" << 1.0 << 0.0 << "1: T 1000 999 | 2: T 5000 5001 | 3: ";
         QTest::newRow("into another currency with the received amount")
             << "3|2024-02-01|-10.5|E" << 2 << 3 << "2024-01-15" << 40000.0 << 99.75
             << "1:  | 2: T 5000 -35000 | 3: T 100 199.75, E 199.75 189.25";
@@ -186,15 +187,30 @@ private slots:
         QTest::addColumn<QString>("elvart");
 
         QTest::newRow("amount from the leaving side")
-            << "ki" << "osszeg" << "-250" << "1: A 1000 900, T 900 1150 | 2: P 5000 5300, T 5300 5050 | 3: ";
+            << "ki"
+            << "osszeg"
+            << "-250"
+            << "1: A 1000 900, T 900 1150 | 2: P 5000 5300, T 5300 5050 | 3: ";
         QTest::newRow("amount from the arriving side")
-            << "be" << "osszeg" << "250" << "1: A 1000 900, T 900 1150 | 2: P 5000 5300, T 5300 5050 | 3: ";
+            << "be"
+            << "osszeg"
+            << "250"
+            << "1: A 1000 900, T 900 1150 | 2: P 5000 5300, T 5300 5050 | 3: ";
         QTest::newRow("date from the leaving side, in front of both boxes")
-            << "ki" << "datum" << "2024-01-01" << "1: T 1000 1600, A 1600 1500 | 2: T 5000 4400, P 4400 4700 | 3: ";
+            << "ki"
+            << "datum"
+            << "2024-01-01"
+            << "1: T 1000 1600, A 1600 1500 | 2: T 5000 4400, P 4400 4700 | 3: ";
         QTest::newRow("date from the arriving side")
-            << "be" << "datum" << "2024-01-06" << "1: A 1000 900, T 900 1500 | 2: T 5000 4400, P 4400 4700 | 3: ";
+            << "be"
+            << "datum"
+            << "2024-01-06"
+            << "1: A 1000 900, T 900 1500 | 2: T 5000 4400, P 4400 4700 | 3: ";
         QTest::newRow("text from the arriving side")
-            << "be" << "szoveg" << "U" << "1: A 1000 900, U 900 1500 | 2: P 5000 5300, U 5300 4700 | 3: ";
+            << "be"
+            << "szoveg"
+            << "U"
+            << "1: A 1000 900, U 900 1500 | 2: P 5000 5300, U 5300 4700 | 3: ";
     }
 
     void szerkeszt() {
@@ -293,7 +309,8 @@ private slots:
         QFETCH(QString, uzenetben);
         Feltolt(QStringLiteral("1|2024-01-05|-100|A"));
         const QString elotte = TablaLenyomat(m_db, QStringLiteral("tallerkert"));
-        const Atvezetes a = Uj(honnan, hova, QStringLiteral("2024-01-01"), osszeg, QStringLiteral("T"), kapott);
+        const Atvezetes a =
+            Uj(honnan, hova, QStringLiteral("2024-01-01"), osszeg, QStringLiteral("T"), kapott);
         const QString hiba = AtvezetesHiba(m_db, a);
         QVERIFY(!hiba.isEmpty());
         QVERIFY2(hiba.contains(uzenetben), qPrintable(hiba));
@@ -331,27 +348,33 @@ private slots:
             QVERIFY(szam(QStringLiteral("SELECT COUNT(*) FROM tallerkert WHERE atvezetes IS NOT NULL")) > 10);
             // Every row of the two transfer types is linked to a row of another box, and back.
             QCOMPARE(szam(QStringLiteral(
-                         "SELECT COUNT(*) FROM tallerkert t LEFT JOIN tallerkert p ON (p.tallerkert = t.atvezetes) "
+                         "SELECT COUNT(*) FROM tallerkert t LEFT JOIN tallerkert p ON (p.tallerkert = "
+                         "t.atvezetes) "
                          "WHERE t.kasszatip_nev LIKE 'Átvezetés%' AND (p.atvezetes IS NOT t.tallerkert "
                          "OR p.kassza = t.kassza OR p.kasszatip_nev NOT LIKE 'Átvezetés%')")),
                      0.0);
-            QCOMPARE(TesztErtek(db, QStringLiteral("SELECT penznem FROM kassza WHERE kassza_nev = 'Euró számla'"))
-                         .toString(),
-                     QStringLiteral("EUR"));
+            QCOMPARE(
+                TesztErtek(db, QStringLiteral("SELECT penznem FROM kassza WHERE kassza_nev = 'Euró számla'"))
+                    .toString(),
+                QStringLiteral("EUR"));
 
             double bev = 0, kiad = 0;
-            for (const BevKiadSor &s : BevKiadAdatok(db, QStringLiteral("200001"), QStringLiteral("209912"))) {
+            for (const BevKiadSor &s :
+                 BevKiadAdatok(db, QStringLiteral("200001"), QStringLiteral("209912"))) {
                 bev += s.bevetel;
                 kiad += s.kiadas;
             }
             // The forint boxes only: the euro box's amounts are not added to forints.
             const QString forint =
                 QStringLiteral(" AND kassza IN (SELECT kassza FROM kassza WHERE penznem = 'HUF')");
-            const double osszesBev = szam(QStringLiteral("SELECT SUM(bevetel) FROM tallerkert WHERE 1") + forint);
-            QVERIFY(qAbs(bev - szam(QStringLiteral("SELECT SUM(bevetel) FROM tallerkert WHERE atvezetes IS NULL") +
-                                    forint)) < 0.005);
-            QVERIFY(qAbs(kiad - szam(QStringLiteral("SELECT SUM(kiadas) FROM tallerkert WHERE atvezetes IS NULL") +
-                                     forint)) < 0.005);
+            const double osszesBev =
+                szam(QStringLiteral("SELECT SUM(bevetel) FROM tallerkert WHERE 1") + forint);
+            QVERIFY(qAbs(bev -
+                         szam(QStringLiteral("SELECT SUM(bevetel) FROM tallerkert WHERE atvezetes IS NULL") +
+                              forint)) < 0.005);
+            QVERIFY(qAbs(kiad -
+                         szam(QStringLiteral("SELECT SUM(kiadas) FROM tallerkert WHERE atvezetes IS NULL") +
+                              forint)) < 0.005);
             QVERIFY(bev < osszesBev - 100000); // the transfers in were many
             QVERIFY(szam(QStringLiteral("SELECT COUNT(*) FROM kassza WHERE penznem = 'EUR'")) == 1);
             for (int szorzo : {1, -1})

@@ -96,9 +96,10 @@ private slots:
         m_db = AdatbazisMegnyit(mappa, Kapcsolat, &hiba);
         QVERIFY2(m_db.isOpen(), qPrintable(hiba));
         QVERIFY(TesztSql(m_db, QStringLiteral("UPDATE kassza SET nyito = 1000 WHERE kassza = 1")));
-        QVERIFY(TesztSql(m_db, QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) "
-                                              "VALUES (2, 'Bankszámla', 100000, 0, 'HUF'), "
-                                              "(3, 'Euró számla', 50, 2, 'EUR')")));
+        QVERIFY(TesztSql(
+            m_db, QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) "
+                                 "VALUES (2, 'Bankszámla', 100000, 0, 'HUF'), "
+                                 "(3, 'Euró számla', 50, 2, 'EUR')")));
     }
 
     void cleanup() {
@@ -147,14 +148,30 @@ private slots:
         QTest::addColumn<QString>("osszeg");
         QTest::addColumn<QString>("kapott");
         QTest::addColumn<QString>("uzenetben");
-        QTest::newRow("same box") << 2 << "100" << "" << "ugyanaz a kassza";
-        QTest::newRow("zero") << 1 << "0" << "" << "nullánál nagyobb";
-        QTest::newRow("negative") << 1 << "-5" << "" << "nullánál nagyobb";
-        QTest::newRow("empty") << 1 << "" << "" << "Összeg";
-        QTest::newRow("over the limit") << 1 << "9999999999999" << "" << "legfeljebb";
-        QTest::newRow("decimals the box has not") << 1 << "10,5" << "" << "tizedesjegy";
-        QTest::newRow("received amount missing") << 3 << "100" << "" << "Kapott összeg";
-        QTest::newRow("received amount with too many decimals") << 3 << "100" << "1,234" << "tizedesjegy";
+        QTest::newRow("same box") << 2 << "100"
+                                  << ""
+                                  << "ugyanaz a kassza";
+        QTest::newRow("zero") << 1 << "0"
+                              << ""
+                              << "nullánál nagyobb";
+        QTest::newRow("negative") << 1 << "-5"
+                                  << ""
+                                  << "nullánál nagyobb";
+        QTest::newRow("empty") << 1 << ""
+                               << ""
+                               << "Összeg";
+        QTest::newRow("over the limit") << 1 << "9999999999999"
+                                        << ""
+                                        << "legfeljebb";
+        QTest::newRow("decimals the box has not") << 1 << "10,5"
+                                                  << ""
+                                                  << "tizedesjegy";
+        QTest::newRow("received amount missing") << 3 << "100"
+                                                 << ""
+                                                 << "Kapott összeg";
+        QTest::newRow("received amount with too many decimals") << 3 << "100"
+                                                                << "1,234"
+                                                                << "tizedesjegy";
     }
 
     void hibas() {

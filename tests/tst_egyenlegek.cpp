@@ -28,11 +28,12 @@ private:
 
     // The opening amount plus every row up to the day, summed independently of the chain.
     double Kezzel(int kassza, const QDate &nap) {
-        QSqlQuery q = SqlFuttat(m_db,
-                                QStringLiteral("SELECT k.nyito + coalesce((SELECT SUM(osszeg) FROM tallerkert t "
-                                               "WHERE t.kassza = k.kassza AND t.datum <= ?), 0) "
-                                               "FROM kassza k WHERE k.kassza = ?"),
-                                {nap.toString(Qt::ISODate), kassza});
+        QSqlQuery q =
+            SqlFuttat(m_db,
+                      QStringLiteral("SELECT k.nyito + coalesce((SELECT SUM(osszeg) FROM tallerkert t "
+                                     "WHERE t.kassza = k.kassza AND t.datum <= ?), 0) "
+                                     "FROM kassza k WHERE k.kassza = ?"),
+                      {nap.toString(Qt::ISODate), kassza});
         return q.next() ? q.value(0).toDouble() : qQNaN();
     }
 

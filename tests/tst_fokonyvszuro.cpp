@@ -50,8 +50,8 @@ private slots:
                                                      "osszeg, bevetel, kiadas FROM tallerkert"));
         while (q.next())
             m_sorok.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
-                            QDate::fromString(q.value(3).toString().left(10), Qt::ISODate), q.value(4).toDouble(),
-                            q.value(5).toDouble(), q.value(6).toDouble()});
+                            QDate::fromString(q.value(3).toString().left(10), Qt::ISODate),
+                            q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble()});
         QVERIFY(m_sorok.size() > 500);
     }
 
@@ -61,8 +61,8 @@ private slots:
     }
 
     void kombinaciok_data() {
-        QTest::addColumn<QString>("kassza");  // cash box name
-        QTest::addColumn<QString>("ugyfel");  // partner name; "-": none chosen, "0": rows without one
+        QTest::addColumn<QString>("kassza"); // cash box name
+        QTest::addColumn<QString>("ugyfel"); // partner name; "-": none chosen, "0": rows without one
         QTest::addColumn<QStringList>("tipusok");
         QTest::addColumn<QDate>("tol");
         QTest::addColumn<QDate>("ig");
@@ -70,24 +70,30 @@ private slots:
         QTest::addColumn<double>("osszegIg");
         const double n = qQNaN();
         const QStringList semmi;
-        QTest::newRow("no filter") << "Tállérkert" << "-" << semmi << QDate() << QDate() << n << n;
-        QTest::newRow("one type") << "Tállérkert" << "-" << QStringList{"Élelmiszer"} << QDate() << QDate() << n << n;
+        QTest::newRow("no filter") << "Tállérkert"
+                                   << "-" << semmi << QDate() << QDate() << n << n;
+        QTest::newRow("one type") << "Tállérkert"
+                                  << "-" << QStringList{"Élelmiszer"} << QDate() << QDate() << n << n;
         QTest::newRow("several types")
-            << "Bankszámla" << "-" << QStringList{"Élelmiszer", "Átvezetés ki", "Fizetés"} << QDate() << QDate()
-            << n << n;
-        QTest::newRow("rows without a partner") << "Bankszámla" << "0" << semmi << QDate() << QDate() << n << n;
+            << "Bankszámla"
+            << "-" << QStringList{"Élelmiszer", "Átvezetés ki", "Fizetés"} << QDate() << QDate() << n << n;
+        QTest::newRow("rows without a partner") << "Bankszámla"
+                                                << "0" << semmi << QDate() << QDate() << n << n;
         QTest::newRow("partner and type")
-            << "Tállérkert" << "Mars téri piac" << QStringList{"Élelmiszer"} << QDate() << QDate() << n << n;
-        QTest::newRow("date range") << "Bankszámla" << "-" << semmi << QDate(2024, 2, 1) << QDate(2024, 3, 31) << n
-                                    << n;
-        QTest::newRow("open-ended dates") << "Tállérkert" << "-" << semmi << QDate(2024, 5, 1) << QDate() << n << n;
+            << "Tállérkert"
+            << "Mars téri piac" << QStringList{"Élelmiszer"} << QDate() << QDate() << n << n;
+        QTest::newRow("date range") << "Bankszámla"
+                                    << "-" << semmi << QDate(2024, 2, 1) << QDate(2024, 3, 31) << n << n;
+        QTest::newRow("open-ended dates") << "Tállérkert"
+                                          << "-" << semmi << QDate(2024, 5, 1) << QDate() << n << n;
         QTest::newRow("amount range, either sign")
-            << "Bankszámla" << "-" << semmi << QDate() << QDate() << 10000.0 << 60000.0;
-        QTest::newRow("everything at once")
-            << "Tállérkert" << "-" << QStringList{"Élelmiszer", "Szórakozás"} << QDate(2024, 1, 1)
-            << QDate(2024, 6, 30) << 1000.0 << n;
-        QTest::newRow("nothing left") << "Euró számla" << "-" << QStringList{"Élelmiszer"} << QDate() << QDate()
-                                      << n << 0.0;
+            << "Bankszámla"
+            << "-" << semmi << QDate() << QDate() << 10000.0 << 60000.0;
+        QTest::newRow("everything at once") << "Tállérkert"
+                                            << "-" << QStringList{"Élelmiszer", "Szórakozás"}
+                                            << QDate(2024, 1, 1) << QDate(2024, 6, 30) << 1000.0 << n;
+        QTest::newRow("nothing left") << "Euró számla"
+                                      << "-" << QStringList{"Élelmiszer"} << QDate() << QDate() << n << 0.0;
     }
 
     void kombinaciok() {
@@ -125,9 +131,10 @@ private slots:
             QVERIFY(!feltetel.contains(t));
         QVERIFY(!feltetel.contains(QStringLiteral("2024")));
         QSqlQuery q(m_db);
-        QVERIFY(q.prepare(QStringLiteral("SELECT COUNT(*), coalesce(SUM(bevetel), 0), coalesce(SUM(kiadas), 0) "
-                                         "FROM tallerkert WHERE (tallerkert.kassza = :k)") +
-                          feltetel));
+        QVERIFY(
+            q.prepare(QStringLiteral("SELECT COUNT(*), coalesce(SUM(bevetel), 0), coalesce(SUM(kiadas), 0) "
+                                     "FROM tallerkert WHERE (tallerkert.kassza = :k)") +
+                      feltetel));
         q.bindValue(QStringLiteral(":k"), k);
         for (auto it = p.cbegin(); it != p.cend(); ++it)
             q.bindValue(it.key(), it.value());
@@ -136,8 +143,9 @@ private slots:
         Eredmeny e;
         for (const Sor &s : std::as_const(m_sorok)) {
             if (s.kassza != k || (sz.ugyfel && s.ugyfel != *sz.ugyfel) ||
-                (!sz.tipusok.isEmpty() && !sz.tipusok.contains(s.tipus)) || (tol.isValid() && s.datum < tol) ||
-                (ig.isValid() && s.datum > ig) || (sz.osszegTol && std::fabs(s.osszeg) < *sz.osszegTol) ||
+                (!sz.tipusok.isEmpty() && !sz.tipusok.contains(s.tipus)) ||
+                (tol.isValid() && s.datum < tol) || (ig.isValid() && s.datum > ig) ||
+                (sz.osszegTol && std::fabs(s.osszeg) < *sz.osszegTol) ||
                 (sz.osszegIg && std::fabs(s.osszeg) > *sz.osszegIg))
                 continue;
             ++e.db;
@@ -162,9 +170,10 @@ private slots:
         QStringList l;
         for (const SzuroFelirat &f : SzuroFeliratok(sz))
             l << f.szoveg;
-        QCOMPARE(l, QStringList({QStringLiteral("Ügyfél: Kovács Ödön"), QStringLiteral("Típus: Élelmiszer, Rezsi"),
-                                 QStringLiteral("Dátum: legalább 2024.01.01"),
-                                 QStringLiteral("Összeg: legfeljebb 5 000")}));
+        QCOMPARE(
+            l, QStringList({QStringLiteral("Ügyfél: Kovács Ödön"), QStringLiteral("Típus: Élelmiszer, Rezsi"),
+                            QStringLiteral("Dátum: legalább 2024.01.01"),
+                            QStringLiteral("Összeg: legfeljebb 5 000")}));
         const FokonyvSzuro tipusNelkul = SzuroNelkule(sz, SzuroResz::Tipus);
         QCOMPARE(SzuroFeliratok(tipusNelkul).size(), 3);
         QVERIFY(tipusNelkul.tipusok.isEmpty());

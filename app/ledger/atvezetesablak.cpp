@@ -21,9 +21,10 @@
 namespace {
 // Every cash box into the combo box in key order: its name and money shown, its key as the item data.
 void KasszakFeltolt(const QSqlDatabase &db, QComboBox *kombo) {
-    QSqlQuery q = SqlFuttat(
-        db, QStringLiteral("SELECT kassza, kassza_nev, coalesce(nullif(trim(penznem), ''), 'HUF') FROM kassza "
-                           "ORDER BY kassza"));
+    QSqlQuery q =
+        SqlFuttat(db, QStringLiteral(
+                          "SELECT kassza, kassza_nev, coalesce(nullif(trim(penznem), ''), 'HUF') FROM kassza "
+                          "ORDER BY kassza"));
     while (q.next())
         kombo->addItem(QStringLiteral("%1 (%2)").arg(NullStr(q.value(1)), q.value(2).toString().toUpper()),
                        NullInt(q.value(0)));
@@ -110,7 +111,8 @@ Tfrm_Atvezetes::Tfrm_Atvezetes(const QSqlDatabase &db, int kassza, const std::op
 }
 
 void Tfrm_Atvezetes::KapottMutat() {
-    const bool kell = Kulcs(m_honnan) > 0 && Kulcs(m_hova) > 0 && KulonPenznem(m_db, Kulcs(m_honnan), Kulcs(m_hova));
+    const bool kell =
+        Kulcs(m_honnan) > 0 && Kulcs(m_hova) > 0 && KulonPenznem(m_db, Kulcs(m_honnan), Kulcs(m_hova));
     m_kapottCimke->setVisible(kell);
     m_kapott->setVisible(kell);
 }

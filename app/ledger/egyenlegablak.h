@@ -17,7 +17,7 @@ public:
     QTableWidget *Racs() const { return m_racs; }
     QDateEdit *Datum() const { return m_datum; }
     int ValasztottKassza() const { return m_valasztott; } // -1 until a box is double-clicked
-    void Frissit(); // reads every balance again
+    void Frissit();                                       // reads every balance again
 
 private:
     QSqlDatabase m_db;

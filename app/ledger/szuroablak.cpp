@@ -24,7 +24,8 @@ bool TipusokValaszt(const QSqlDatabase &db, QList<int> &kulcsok, QStringList &ne
     auto *lista = new QListWidget(&d);
     lista->setObjectName(QStringLiteral("lstTipusok"));
     QSqlQuery q = SqlFuttat(
-        db, QStringLiteral("SELECT kasszatip, kasszatip_nev FROM kasszatip ORDER BY kasszatip_nev COLLATE HU"));
+        db,
+        QStringLiteral("SELECT kasszatip, kasszatip_nev FROM kasszatip ORDER BY kasszatip_nev COLLATE HU"));
     while (q.next()) {
         auto *e = new QListWidgetItem(NullStr(q.value(1)), lista);
         e->setData(Qt::UserRole, NullInt(q.value(0)));

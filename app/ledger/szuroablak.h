@@ -9,7 +9,8 @@ class QWidget;
 
 // "Típus…": every cash type with a check box, the given ones checked. False when closed without OK
 // (nothing changes then); OK with none checked clears the type filter.
-bool TipusokValaszt(const QSqlDatabase &db, QList<int> &kulcsok, QStringList &nevek, QWidget *szulo = nullptr);
+bool TipusokValaszt(const QSqlDatabase &db, QList<int> &kulcsok, QStringList &nevek,
+                    QWidget *szulo = nullptr);
 
 // "Összeg…": the smallest and largest amount (without sign), each optional. False when closed without
 // OK; a wrong number or a reversed range is reported and the dialog stays.
