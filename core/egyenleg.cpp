@@ -514,8 +514,10 @@ int AtvezetesIr(const QSqlDatabase &db, const Atvezetes &a) {
     be.osszeg = kulon ? a.kapott : a.osszeg;
     const int kiKulcs = SorIr(db, ki);
     const int beKulcs = SorIr(db, be);
-    SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ?"), {beKulcs, kiKulcs});
-    SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ?"), {kiKulcs, beKulcs});
+    SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ?"),
+              {beKulcs, kiKulcs});
+    SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ?"),
+              {kiKulcs, beKulcs});
     return kiKulcs;
 }
 

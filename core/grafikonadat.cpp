@@ -10,9 +10,9 @@
 namespace {
 // Amounts of different currencies never add up: the charts count the boxes of the main currency (the
 // last bound value of each statement below).
-const QString PenznemFeltetel = QStringLiteral(
-    " AND (tallerkert.kassza IN (SELECT kassza FROM kassza "
-    "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(?)))");
+const QString PenznemFeltetel =
+    QStringLiteral(" AND (tallerkert.kassza IN (SELECT kassza FROM kassza "
+                   "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(?)))");
 
 QString FoPenznem() {
     return Beall().foPenznem.isEmpty() ? QStringLiteral("HUF") : Beall().foPenznem;
@@ -21,22 +21,23 @@ QString FoPenznem() {
 
 // Transfers between the cash boxes are neither income nor expense: the sums leave them out.
 QString BevKiadSql() {
-    return QStringLiteral(
-        "SELECT idoszak, SUM(CASE WHEN atvezetes IS NULL THEN osszeg END) AS osszeg, "
-        "SUM(CASE WHEN atvezetes IS NULL THEN bevetel END) AS bevetel, "
-        "SUM(CASE WHEN atvezetes IS NULL THEN kiadas END) AS kiadas, "
-        "MIN(zaro) AS legkevesebb, MAX(zaro) AS legtobb "
-               "FROM tallerkert WHERE idoszak BETWEEN ? AND ?") +
+    return QStringLiteral("SELECT idoszak, SUM(CASE WHEN atvezetes IS NULL THEN osszeg END) AS osszeg, "
+                          "SUM(CASE WHEN atvezetes IS NULL THEN bevetel END) AS bevetel, "
+                          "SUM(CASE WHEN atvezetes IS NULL THEN kiadas END) AS kiadas, "
+                          "MIN(zaro) AS legkevesebb, MAX(zaro) AS legtobb "
+                          "FROM tallerkert WHERE idoszak BETWEEN ? AND ?") +
            PenznemFeltetel + QStringLiteral(" GROUP BY idoszak ORDER BY 1");
 }
 
 QString MegoszlasSql() {
     return QStringLiteral(
-        "SELECT tallerkert.kasszatip, kasszatip.kasszatip_nev, kasszatip.szin, "
-        "SUM(tallerkert.bevetel) AS bevetel, SUM(tallerkert.kiadas) AS kiadas "
-        "FROM tallerkert INNER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
-               "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) AND (tallerkert.atvezetes IS NULL)") +
-           PenznemFeltetel + QStringLiteral(" GROUP BY tallerkert.kasszatip, kasszatip.kasszatip_nev ORDER BY 1");
+               "SELECT tallerkert.kasszatip, kasszatip.kasszatip_nev, kasszatip.szin, "
+               "SUM(tallerkert.bevetel) AS bevetel, SUM(tallerkert.kiadas) AS kiadas "
+               "FROM tallerkert INNER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
+               "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) AND (tallerkert.atvezetes IS "
+               "NULL)") +
+           PenznemFeltetel +
+           QStringLiteral(" GROUP BY tallerkert.kasszatip, kasszatip.kasszatip_nev ORDER BY 1");
 }
 
 QString CsekkMegoszlasSql() {
@@ -71,11 +72,12 @@ QString Ido(const QVariant &v) {
 
 QString PenzforgalomSql(PenzforgalomIrany irany, bool tipussal) {
     // The type name is compared with the stored name as it stands, like the type list shows it.
-    return QStringLiteral("SELECT idoszak, SUM(CASE WHEN tallerkert.atvezetes IS NULL THEN tallerkert.%1 END) "
-                          "AS osszeg, MIN(zaro) AS legkevesebb, "
-                          "MAX(zaro) AS legtobb FROM tallerkert "
-                          "LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
-                          "WHERE (datum BETWEEN ? AND ?)%2%3 GROUP BY idoszak ORDER BY 1")
+    return QStringLiteral(
+               "SELECT idoszak, SUM(CASE WHEN tallerkert.atvezetes IS NULL THEN tallerkert.%1 END) "
+               "AS osszeg, MIN(zaro) AS legkevesebb, "
+               "MAX(zaro) AS legtobb FROM tallerkert "
+               "LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
+               "WHERE (datum BETWEEN ? AND ?)%2%3 GROUP BY idoszak ORDER BY 1")
         .arg(QLatin1String(OsszegzettMezo(irany)),
              tipussal ? QStringLiteral(" AND (kasszatip.kasszatip_nev = ?)") : QString(), PenznemFeltetel);
 }

@@ -292,8 +292,8 @@ private:
         Vegrehajt(fo, {150000.0, 0, 1});
         m_penztarca = 1;
         m_nyito[m_penztarca] = 150000;
-        const QString kasszaSql =
-            QStringLiteral("INSERT INTO kassza (kassza_nev, nyito, tizedesjegy, penznem) VALUES (?, ?, ?, ?)");
+        const QString kasszaSql = QStringLiteral(
+            "INSERT INTO kassza (kassza_nev, nyito, tizedesjegy, penznem) VALUES (?, ?, ?, ?)");
         const QString huf = QStringLiteral("HUF");
         m_bank = Beszur(m_db, kasszaSql, {U("Bankszámla"), 420000.0, 0, huf});
         m_nyito[m_bank] = 420000;
@@ -528,7 +528,8 @@ private:
                           s.ugyfel > 0 ? QVariant(ugyfelNev.value(s.ugyfel)) : QVariant()});
             kulcsok.push_back(q.lastInsertId().toInt());
         }
-        QSqlQuery par = Elokeszit(m_db, QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ?"));
+        QSqlQuery par =
+            Elokeszit(m_db, QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ?"));
         for (size_t i = 0; i < m_sorok.size(); ++i)
             if (m_sorok[i].par >= 0)
                 Vegrehajt(par, {kulcsok[size_t(m_sorok[i].par)], kulcsok[i]});

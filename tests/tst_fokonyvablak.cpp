@@ -292,11 +292,12 @@ private slots:
                                           << QList<qint64>{TejAkcio, Tejfol} << "-15 900";
         QTest::newRow("two types") << "" << -1 << QList<int>{2, 3} << QDate() << QDate() << n << ""
                                    << QList<qint64>{Piac, TejAkcio, Tejfol, Villany, TejSajt} << "-40 700";
-        QTest::newRow("type and search words") << "" << -1 << QList<int>{2} << QDate() << QDate() << n << "tej"
-                                               << QList<qint64>{TejAkcio, Tejfol, TejSajt} << "-21 500";
+        QTest::newRow("type and search words")
+            << "" << -1 << QList<int>{2} << QDate() << QDate() << n << "tej"
+            << QList<qint64>{TejAkcio, Tejfol, TejSajt} << "-21 500";
         QTest::newRow("period, type and amount range")
-            << "2024.05" << -1 << QList<int>{2} << QDate() << QDate() << 5000.0 << ""
-            << QList<qint64>{Tejfol} << "-3 400";
+            << "2024.05" << -1 << QList<int>{2} << QDate() << QDate() << 5000.0 << "" << QList<qint64>{Tejfol}
+            << "-3 400";
         QTest::newRow("date range") << "" << -1 << QList<int>{} << QDate(2024, 5, 3) << QDate(2024, 6, 1) << n
                                     << "" << QList<qint64>{TejAkcio, Tejfol, Villany} << "-33 900";
         QTest::newRow("rows without a partner") << "" << 0 << QList<int>{} << QDate() << QDate() << n << ""

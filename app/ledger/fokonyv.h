@@ -68,9 +68,9 @@ private:
     int m_kassza = 1;
     QString m_kasszaNev;
     QString m_szuro;
-    QString m_alap;    // the cash box and the period
+    QString m_alap; // the cash box and the period
     FokonyvSzuro m_extra;
-    QString m_kereso;  // the search words' condition, applied with the filters
+    QString m_kereso; // the search words' condition, applied with the filters
     QVariantHash m_keresoParam;
     void ParamokBeallit();
     void Alkalmaz(qint64 kulcs, const QString &kereso);

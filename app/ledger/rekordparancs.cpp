@@ -51,10 +51,10 @@ int aSzerkeszt(Fokonyv &fokonyv, QWidget *szulo) {
     const qint64 kulcs = fokonyv.AktualisKulcs();
     // A transfer is changed as one: both rows in its own dialog.
     const bool atvezetes = kulcs > 0 && AtvezetesPar(Adatbazis(fokonyv), int(kulcs));
-    const int k =
-        atvezetes ? AtvezetesFelvesz(Adatbazis(fokonyv), fokonyv.AktualisKassza(), int(kulcs), szulo)
-                  : TetelSzerkeszt(Adatbazis(fokonyv), kulcs > 0 ? int(kulcs) : -1, fokonyv.AktualisKassza(),
-                                   szulo);
+    const int k = atvezetes
+                      ? AtvezetesFelvesz(Adatbazis(fokonyv), fokonyv.AktualisKassza(), int(kulcs), szulo)
+                      : TetelSzerkeszt(Adatbazis(fokonyv), kulcs > 0 ? int(kulcs) : -1,
+                                       fokonyv.AktualisKassza(), szulo);
     if (k < 0)
         return -1;
     Ujranyit(fokonyv, k);
@@ -64,9 +64,10 @@ int aSzerkeszt(Fokonyv &fokonyv, QWidget *szulo) {
 int aTorol(Fokonyv &fokonyv, QWidget *szulo) {
     const qint64 kulcs = fokonyv.AktualisKulcs();
     const bool atvezetes = kulcs > 0 && AtvezetesPar(Adatbazis(fokonyv), int(kulcs));
-    if (!Kerdez(atvezetes ? QStringLiteral("Ez a sor egy átvezetés része: a másik kassza sora is törlődik.\r\n"
-                                           "Valóban töröljem az átvezetést?")
-                          : QStringLiteral("Valóban töröljem a sort?"),
+    if (!Kerdez(atvezetes
+                    ? QStringLiteral("Ez a sor egy átvezetés része: a másik kassza sora is törlődik.\r\n"
+                                     "Valóban töröljem az átvezetést?")
+                    : QStringLiteral("Valóban töröljem a sort?"),
                 QStringLiteral("Megerősítés"), szulo))
         return -1;
     // On an empty ledger there is no row to delete.
