@@ -92,13 +92,13 @@ template <typename F> void Grafikon(benchmark::State &state, F adatok, const std
 void BM_BevKiad(benchmark::State &state) {
     Grafikon(
         state, [](const QSqlDatabase &db) { return BevKiadAdatok(db, kTol, kIg); },
-        Kitolt(BevKiadSql(), {kTol, kIg}));
+        Kitolt(BevKiadSql(), {kTol, kIg, QStringLiteral("HUF")}));
 }
 
 void BM_KiadMegoszlas(benchmark::State &state) {
     Grafikon(
         state, [](const QSqlDatabase &db) { return MegoszlasAdatok(db, kTol, kIg, -1); },
-        Kitolt(MegoszlasSql(), {kTol, kIg, -1}));
+        Kitolt(MegoszlasSql(), {kTol, kIg, -1, QStringLiteral("HUF")}));
 }
 
 void BM_CsekkMegoszlas(benchmark::State &state) {
@@ -119,7 +119,7 @@ void BM_Penzforgalom(benchmark::State &state) {
         state,
         [&](const QSqlDatabase &db) { return PenzforgalomAdatok(db, tol, ig, PenzforgalomIrany::Kiadas); },
         Kitolt(PenzforgalomSql(PenzforgalomIrany::Kiadas, false),
-               {tol.toString(Qt::ISODate), ig.toString(Qt::ISODate)}));
+               {tol.toString(Qt::ISODate), ig.toString(Qt::ISODate), QStringLiteral("HUF")}));
 }
 
 // The browser after a change of type: the query, then the whole refresh with the chart drawn.

@@ -27,6 +27,7 @@ struct TBeall {
     QString archived;
     QString autoMentes = QStringLiteral("naponta"); // automatic backup: naponta, minden bezáráskor, ki
     int autoMegtart = 10;                            // automatic archives kept per book
+    QString foPenznem = QStringLiteral("HUF"); // the main currency: its totals come first
 };
 
 TBeall &Beall(); // the one settings record of the running application

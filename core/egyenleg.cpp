@@ -293,7 +293,9 @@ std::optional<FokonyviTetel> TetelBetolt(const QSqlDatabase &db, int kulcs) {
 TetelValtozottHiba::TetelValtozottHiba()
     : AdatbazisHiba(QStringLiteral("A tételt közben máshol módosították.")) {}
 
-int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
+namespace {
+// Writes one row and recomputes its chains; the transfer rules are applied by the callers.
+int SorIr(const QSqlDatabase &db, const FokonyviTetel &t) {
     if (!t.datum.isValid())
         throw AdatbazisHiba(QStringLiteral("A tétel dátuma hiányzik."));
     // Every writer of ledger rows passes here: no amount may make a balance overflow.
@@ -378,7 +380,7 @@ int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
     return t.tallerkert;
 }
 
-bool TetelTorles(const QSqlDatabase &db, int kulcs) {
+bool SorTorles(const QSqlDatabase &db, int kulcs) {
     QSqlQuery q =
         SqlFuttat(db, QStringLiteral("SELECT kassza, datum FROM tallerkert WHERE tallerkert = ?"), {kulcs});
     if (!q.next())
@@ -397,6 +399,160 @@ bool TetelTorles(const QSqlDatabase &db, int kulcs) {
                 {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito, uj->kulcs});
     LancSzamol(db, kassza, datum);
     return true;
+}
+
+// The key of the other row of a transfer (the row and its pair exist and point at each other).
+std::optional<int> Par(const QSqlDatabase &db, int kulcs) {
+    QSqlQuery q = SqlFuttat(db,
+                            QStringLiteral("SELECT p.tallerkert FROM tallerkert t "
+                                           "JOIN tallerkert p ON (p.tallerkert = t.atvezetes) "
+                                           "WHERE t.tallerkert = ? AND p.atvezetes = t.tallerkert"),
+                            {kulcs});
+    if (!q.next())
+        return std::nullopt;
+    return NullInt(q.value(0));
+}
+
+QString Penznem(const QSqlDatabase &db, int kassza) {
+    QSqlQuery q = SqlFuttat(
+        db, QStringLiteral("SELECT coalesce(nullif(trim(penznem), ''), 'HUF') FROM kassza WHERE kassza = ?"),
+        {kassza});
+    return q.next() ? q.value(0).toString().toUpper() : QString();
+}
+} // namespace
+
+int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
+    const std::optional<int> par = t.tallerkert > 0 ? Par(db, t.tallerkert) : std::nullopt;
+    if (!par)
+        return SorIr(db, t);
+    // A row of a transfer: the other row follows its date and text, and its amount too while both
+    // boxes count in the same money; the row stays in its own cash box.
+    const std::optional<FokonyviTetel> regi = TetelBetolt(db, t.tallerkert);
+    std::optional<FokonyviTetel> masik = TetelBetolt(db, *par);
+    if (!regi || !masik)
+        throw AdatbazisHiba(QStringLiteral("A tétel már nem létezik (kulcs: %1).").arg(t.tallerkert));
+    if (regi->kassza != t.kassza)
+        throw AdatbazisHiba(AtvezetesKasszaValtasHiba);
+    masik->datum = t.datum;
+    masik->szoveg = t.szoveg;
+    if (!KulonPenznem(db, t.kassza, masik->kassza))
+        masik->osszeg = -t.osszeg;
+    SorIr(db, t);
+    SorIr(db, *masik);
+    return t.tallerkert;
+}
+
+bool TetelTorles(const QSqlDatabase &db, int kulcs) {
+    // A transfer is one operation: its other row goes with it.
+    const std::optional<int> par = Par(db, kulcs);
+    const bool volt = SorTorles(db, kulcs);
+    if (par)
+        SorTorles(db, *par);
+    return volt;
+}
+
+const QString AtvezetesKasszaValtasHiba = QStringLiteral(
+    "Az átvezetés tétele nem tehető át másik kasszába. Az átvezetést szerkessze, ott a két kassza is "
+    "megváltoztatható.");
+
+bool KulonPenznem(const QSqlDatabase &db, int kassza1, int kassza2) {
+    return Penznem(db, kassza1) != Penznem(db, kassza2) ||
+           KasszaTizedesjegy(db, kassza1).value_or(0) != KasszaTizedesjegy(db, kassza2).value_or(0);
+}
+
+std::optional<int> AtvezetesPar(const QSqlDatabase &db, int kulcs) {
+    return Par(db, kulcs);
+}
+
+QString AtvezetesHiba(const QSqlDatabase &db, const Atvezetes &a) {
+    if (!a.datum.isValid())
+        return QStringLiteral("Az átvezetés dátuma hiányzik.");
+    if (!KasszaTizedesjegy(db, a.honnan))
+        return QStringLiteral("Válassza ki, melyik kasszából („Honnan”) megy a pénz.");
+    if (!KasszaTizedesjegy(db, a.hova))
+        return QStringLiteral("Válassza ki, melyik kasszába („Hová”) megy a pénz.");
+    if (a.honnan == a.hova)
+        return QStringLiteral("A „Honnan” és a „Hová” ugyanaz a kassza: átvezetni csak két különböző "
+                              "kassza között lehet.");
+    if (!(a.osszeg > 0))
+        return QStringLiteral("Az átvezetett összeg nullánál nagyobb legyen.");
+    if (const QString h = OsszegHatarHiba(a.osszeg); !h.isEmpty())
+        return h;
+    if (KulonPenznem(db, a.honnan, a.hova)) {
+        if (!(a.kapott > 0))
+            return QStringLiteral("A két kassza pénzneme vagy tizedesjegyeinek száma különbözik: adja meg "
+                                  "a „Hová” kasszába érkező összeget is (nullánál nagyobbat).");
+        if (const QString h = OsszegHatarHiba(a.kapott); !h.isEmpty())
+            return h;
+    }
+    return {};
+}
+
+int AtvezetesIr(const QSqlDatabase &db, const Atvezetes &a) {
+    if (const QString h = AtvezetesHiba(db, a); !h.isEmpty())
+        throw AdatbazisHiba(h);
+    if (a.kiKulcs > 0 || a.beKulcs > 0) {
+        // Both rows must still be the two rows of this transfer.
+        if (a.kiKulcs <= 0 || a.beKulcs <= 0 || Par(db, a.kiKulcs) != std::optional<int>(a.beKulcs))
+            throw AdatbazisHiba(QStringLiteral("Az átvezetés már nem létezik, vagy közben megváltozott."));
+    }
+    const bool kulon = KulonPenznem(db, a.honnan, a.hova);
+    FokonyviTetel ki;
+    ki.tallerkert = a.kiKulcs;
+    ki.datum = a.datum;
+    ki.kassza = a.honnan;
+    ki.kasszatip = a.kasszatipKi;
+    ki.kasszatipNev = a.kasszatipKiNev;
+    ki.ugyfelNev = QStringLiteral("");
+    ki.osszeg = -a.osszeg;
+    ki.szoveg = a.szoveg;
+    FokonyviTetel be = ki;
+    be.tallerkert = a.beKulcs;
+    be.kassza = a.hova;
+    be.kasszatip = a.kasszatipBe;
+    be.kasszatipNev = a.kasszatipBeNev;
+    be.osszeg = kulon ? a.kapott : a.osszeg;
+    const int kiKulcs = SorIr(db, ki);
+    const int beKulcs = SorIr(db, be);
+    SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ?"),
+              {beKulcs, kiKulcs});
+    SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ?"),
+              {kiKulcs, beKulcs});
+    return kiKulcs;
+}
+
+int AtvezetesMent(const QSqlDatabase &db, const Atvezetes &a) {
+    Tranzakcio tr(db);
+    const int kulcs = AtvezetesIr(db, a);
+    tr.Commit();
+    return kulcs;
+}
+
+std::optional<Atvezetes> AtvezetesBetolt(const QSqlDatabase &db, int kulcs) {
+    const std::optional<int> par = Par(db, kulcs);
+    if (!par)
+        return std::nullopt;
+    std::optional<FokonyviTetel> ki = TetelBetolt(db, kulcs);
+    std::optional<FokonyviTetel> be = TetelBetolt(db, *par);
+    if (!ki || !be)
+        return std::nullopt;
+    // The row that the money leaves carries the minus.
+    if (ki->osszeg >= 0 && be->osszeg < 0)
+        std::swap(ki, be);
+    Atvezetes a;
+    a.kiKulcs = ki->tallerkert;
+    a.beKulcs = be->tallerkert;
+    a.datum = ki->datum;
+    a.honnan = ki->kassza;
+    a.hova = be->kassza;
+    a.osszeg = std::fabs(ki->osszeg);
+    a.kapott = std::fabs(be->osszeg);
+    a.szoveg = ki->szoveg;
+    a.kasszatipKi = ki->kasszatip;
+    a.kasszatipKiNev = ki->kasszatipNev;
+    a.kasszatipBe = be->kasszatip;
+    a.kasszatipBeNev = be->kasszatipNev;
+    return a;
 }
 
 int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel) {

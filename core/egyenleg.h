@@ -99,9 +99,12 @@ std::optional<FokonyviTetel> TetelBetolt(const QSqlDatabase &db, int kulcs);
 // Inside the caller's transaction; returns the row's key. A row that becomes the first of its cash box
 // takes over the box's starting balance. A cash box that does not exist is refused (AdatbazisHiba).
 int TetelIr(const QSqlDatabase &db, const FokonyviTetel &tetel);
+// A row of a transfer (see below) stays in its cash box (AtvezetesKasszaValtasHiba otherwise), and its
+// other row takes over its date and text, and its amount with the opposite sign while both boxes have
+// the same currency and decimals.
 // Deletes the row and recomputes its cash box's chain inside the caller's transaction (the next row
 // takes over a deleted first row's starting balance); false when there is no such row (nothing is
-// written then).
+// written then). The other row of a transfer is deleted with it.
 bool TetelTorles(const QSqlDatabase &db, int kulcs);
 
 // The same two in a transaction of their own (one commit).
@@ -118,3 +121,47 @@ bool TetelTorol(const QSqlDatabase &db, int kulcs);
 // otherwise one commit. Returns the row's key.
 int TetelMentTovabbiakkal(const QSqlDatabase &db, const FokonyviTetel &tetel,
                           const std::function<void(int kulcs)> &tovabbi);
+
+// ---- Transfers between the household's own cash boxes ----------------------------------------
+//
+// A transfer is two ledger rows, minus in the box the money leaves and plus in the box it arrives in,
+// whose `atvezetes` fields hold each other's key. They are written, changed and deleted together, and
+// they are neither income nor expense in the reports and charts. An unlinked row is an ordinary row.
+
+struct Atvezetes {
+    int kiKulcs = 0; // the row in `honnan`; 0 for a new transfer
+    int beKulcs = 0; // the row in `hova`
+    QDate datum;
+    int honnan = 0;
+    int hova = 0;
+    double osszeg = 0; // leaves `honnan`, positive
+    double kapott = 0; // arrives in `hova`, positive; used only when the two boxes' money differs
+    QString szoveg;
+    int kasszatipKi = 0; // cash types of the two rows; 0: none
+    QString kasszatipKiNev = QStringLiteral("Átvezetés");
+    int kasszatipBe = 0;
+    QString kasszatipBeNev = QStringLiteral("Átvezetés");
+};
+
+// "Az átvezetés tétele nem tehető át másik kasszába. ...": a transfer row given another cash box.
+extern const QString AtvezetesKasszaValtasHiba;
+
+// True when the two cash boxes differ in currency ("Pénznem", HUF when empty) or in decimals: a
+// transfer between them needs the received amount as well.
+bool KulonPenznem(const QSqlDatabase &db, int kassza1, int kassza2);
+
+// Why the transfer cannot be written (same box, missing box, amount not above zero or over the
+// limit, missing received amount); empty when it can.
+QString AtvezetesHiba(const QSqlDatabase &db, const Atvezetes &a);
+
+// Writes both rows (new ones, or the existing pair given by kiKulcs/beKulcs) and both chains inside
+// the caller's transaction, through TetelIr's own writing; returns the key of the row in `honnan`.
+// Refused input is thrown as AdatbazisHiba with AtvezetesHiba's text.
+int AtvezetesIr(const QSqlDatabase &db, const Atvezetes &a);
+// The same in a transaction of its own (one commit).
+int AtvezetesMent(const QSqlDatabase &db, const Atvezetes &a);
+
+// The transfer the row with the key belongs to (either row); nullopt for an ordinary row.
+std::optional<Atvezetes> AtvezetesBetolt(const QSqlDatabase &db, int kulcs);
+// The key of the other row of a transfer; nullopt for an ordinary row.
+std::optional<int> AtvezetesPar(const QSqlDatabase &db, int kulcs);

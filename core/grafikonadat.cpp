@@ -4,23 +4,41 @@
 #include <QSqlRecord>
 #include <cmath>
 
+#include "core/beall.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
+namespace {
+// Amounts of different currencies never add up: the charts count the boxes of the main currency (the
+// last bound value of each statement below).
+const QString PenznemFeltetel =
+    QStringLiteral(" AND (tallerkert.kassza IN (SELECT kassza FROM kassza "
+                   "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(?)))");
+
+QString FoPenznem() {
+    return Beall().foPenznem.isEmpty() ? QStringLiteral("HUF") : Beall().foPenznem;
+}
+} // namespace
+
+// Transfers between the cash boxes are neither income nor expense: the sums leave them out.
 QString BevKiadSql() {
-    return QStringLiteral(
-        "SELECT idoszak, SUM(osszeg) AS osszeg, SUM(bevetel) AS bevetel, SUM(kiadas) AS kiadas, "
-        "MIN(zaro) AS legkevesebb, MAX(zaro) AS legtobb "
-        "FROM tallerkert WHERE idoszak BETWEEN ? AND ? GROUP BY idoszak ORDER BY 1");
+    return QStringLiteral("SELECT idoszak, SUM(CASE WHEN atvezetes IS NULL THEN osszeg END) AS osszeg, "
+                          "SUM(CASE WHEN atvezetes IS NULL THEN bevetel END) AS bevetel, "
+                          "SUM(CASE WHEN atvezetes IS NULL THEN kiadas END) AS kiadas, "
+                          "MIN(zaro) AS legkevesebb, MAX(zaro) AS legtobb "
+                          "FROM tallerkert WHERE idoszak BETWEEN ? AND ?") +
+           PenznemFeltetel + QStringLiteral(" GROUP BY idoszak ORDER BY 1");
 }
 
 QString MegoszlasSql() {
     return QStringLiteral(
-        "SELECT tallerkert.kasszatip, kasszatip.kasszatip_nev, kasszatip.szin, "
-        "SUM(tallerkert.bevetel) AS bevetel, SUM(tallerkert.kiadas) AS kiadas "
-        "FROM tallerkert INNER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
-        "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) "
-        "GROUP BY tallerkert.kasszatip, kasszatip.kasszatip_nev ORDER BY 1");
+               "SELECT tallerkert.kasszatip, kasszatip.kasszatip_nev, kasszatip.szin, "
+               "SUM(tallerkert.bevetel) AS bevetel, SUM(tallerkert.kiadas) AS kiadas "
+               "FROM tallerkert INNER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
+               "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) AND (tallerkert.atvezetes IS "
+               "NULL)") +
+           PenznemFeltetel +
+           QStringLiteral(" GROUP BY tallerkert.kasszatip, kasszatip.kasszatip_nev ORDER BY 1");
 }
 
 QString CsekkMegoszlasSql() {
@@ -55,17 +73,19 @@ QString Ido(const QVariant &v) {
 
 QString PenzforgalomSql(PenzforgalomIrany irany, bool tipussal) {
     // The type name is compared with the stored name as it stands, like the type list shows it.
-    return QStringLiteral("SELECT idoszak, SUM(tallerkert.%1) AS osszeg, MIN(zaro) AS legkevesebb, "
-                          "MAX(zaro) AS legtobb FROM tallerkert "
-                          "LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
-                          "WHERE (datum BETWEEN ? AND ?)%2 GROUP BY idoszak ORDER BY 1")
+    return QStringLiteral(
+               "SELECT idoszak, SUM(CASE WHEN tallerkert.atvezetes IS NULL THEN tallerkert.%1 END) "
+               "AS osszeg, MIN(zaro) AS legkevesebb, "
+               "MAX(zaro) AS legtobb FROM tallerkert "
+               "LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
+               "WHERE (datum BETWEEN ? AND ?)%2%3 GROUP BY idoszak ORDER BY 1")
         .arg(QLatin1String(OsszegzettMezo(irany)),
-             tipussal ? QStringLiteral(" AND (kasszatip.kasszatip_nev = ?)") : QString());
+             tipussal ? QStringLiteral(" AND (kasszatip.kasszatip_nev = ?)") : QString(), PenznemFeltetel);
 }
 
 QList<BevKiadSor> BevKiadAdatok(const QSqlDatabase &db, const QString &pido1, const QString &pido2) {
     QList<BevKiadSor> sorok;
-    QSqlQuery q = SqlFuttat(db, BevKiadSql(), {pido1, pido2});
+    QSqlQuery q = SqlFuttat(db, BevKiadSql(), {pido1, pido2, FoPenznem()});
     while (q.next()) {
         BevKiadSor s;
         s.idoszak = Ido(q.value(0));
@@ -83,7 +103,7 @@ QList<BevKiadSor> BevKiadAdatok(const QSqlDatabase &db, const QString &pido1, co
 QList<MegoszlasSor> MegoszlasAdatok(const QSqlDatabase &db, const QString &pido1, const QString &pido2,
                                     int szorzo) {
     QList<MegoszlasSor> sorok;
-    QSqlQuery q = SqlFuttat(db, MegoszlasSql(), {pido1, pido2, szorzo});
+    QSqlQuery q = SqlFuttat(db, MegoszlasSql(), {pido1, pido2, szorzo, FoPenznem()});
     while (q.next()) {
         MegoszlasSor s;
         s.kulcs = NullInt(q.value(0));
@@ -135,6 +155,7 @@ QList<IdoszakOsszeg> PenzforgalomAdatok(const QSqlDatabase &db, const QDate &tol
     QVariantList ertekek{tol.toString(Qt::ISODate), ig.toString(Qt::ISODate)};
     if (!tipusNev.isEmpty())
         ertekek.append(tipusNev);
+    ertekek.append(FoPenznem());
     QList<IdoszakOsszeg> sorok;
     QSqlQuery q = SqlFuttat(db, PenzforgalomSql(irany, !tipusNev.isEmpty()), ertekek);
     while (q.next())

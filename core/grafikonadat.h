@@ -1,6 +1,7 @@
 #pragma once
 // What the chart windows draw: one query per chart, read into plain rows that a test checks without a
-// window. Periods are "yyyymm" texts, both ends of a range included; every cash box is summed.
+// window. Periods are "yyyymm" texts, both ends of a range included; the cash boxes of the main currency
+// (Beall().foPenznem) are summed, and transfers between the boxes are neither income nor expense.
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>

@@ -31,6 +31,7 @@ const QList<ParancsJog> &JogTabla() {
             // The ledger's record commands.
             {QStringLiteral("aUj"), t},
             {QStringLiteral("aUjFix"), t},
+            {QStringLiteral("aAtvezetes"), {&J::torzsszerkeszt, &J::szerkeszthet}},
             {QStringLiteral("aSzerkeszt"), {&J::torzsszerkeszt, &J::szerkeszthet}},
             {QStringLiteral("aTorol"), {&J::torzsszerkeszt, &J::torolhet}},
             // Master data opened for maintenance.

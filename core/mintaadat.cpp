@@ -119,6 +119,7 @@ struct TallerSor {
     double osszeg; // signed
     QString szoveg;
     int ugyfel; // 0: none
+    int par = -1; // a transfer's other row (index in the list); -1: an ordinary row
 };
 
 struct CsekkAdat {
@@ -238,8 +239,13 @@ private:
 
     void Atvezet(const QDate &d, int honnan, int hova, double osszeg, const QString &kiSzoveg,
                  const QString &beSzoveg, double beOsszeg = -1) {
+        // Two rows of one transfer, linked to each other when written.
         Tetel(d, honnan, "Átvezetés ki", osszeg, kiSzoveg);
+        const int ki = int(m_sorok.size()) - 1;
         Tetel(d, hova, "Átvezetés be", beOsszeg < 0 ? osszeg : beOsszeg, beSzoveg);
+        const int be = int(m_sorok.size()) - 1;
+        m_sorok[ki].par = be;
+        m_sorok[be].par = ki;
     }
 
     // Cheque periods and the loan's repayments are known before the ledger is written.
@@ -286,13 +292,14 @@ private:
         Vegrehajt(fo, {150000.0, 0, 1});
         m_penztarca = 1;
         m_nyito[m_penztarca] = 150000;
-        const QString kasszaSql =
-            QStringLiteral("INSERT INTO kassza (kassza_nev, nyito, tizedesjegy) VALUES (?, ?, ?)");
-        m_bank = Beszur(m_db, kasszaSql, {U("Bankszámla"), 420000.0, 0});
+        const QString kasszaSql = QStringLiteral(
+            "INSERT INTO kassza (kassza_nev, nyito, tizedesjegy, penznem) VALUES (?, ?, ?, ?)");
+        const QString huf = QStringLiteral("HUF");
+        m_bank = Beszur(m_db, kasszaSql, {U("Bankszámla"), 420000.0, 0, huf});
         m_nyito[m_bank] = 420000;
-        m_megtakaritas = Beszur(m_db, kasszaSql, {U("Megtakarítás"), 1200000.0, 0});
+        m_megtakaritas = Beszur(m_db, kasszaSql, {U("Megtakarítás"), 1200000.0, 0, huf});
         m_nyito[m_megtakaritas] = 1200000;
-        m_euro = Beszur(m_db, kasszaSql, {U("Euró számla"), 850.0, 2});
+        m_euro = Beszur(m_db, kasszaSql, {U("Euró számla"), 850.0, 2, QStringLiteral("EUR")});
         m_nyito[m_euro] = 850;
         for (const auto &[k, v] : m_nyito)
             m_egyenleg[k] = v;
@@ -512,12 +519,20 @@ private:
             Elokeszit(m_db, QStringLiteral("INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, "
                                            "szoveg, ugyfel, bevetel, kiadas, kassza, kasszatip_nev, "
                                            "ugyfel_nev) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        std::vector<int> kulcsok;
+        kulcsok.reserve(m_sorok.size());
         for (const TallerSor &s : m_sorok) {
             Vegrehajt(q, {Datum(s.datum), s.datum.toString(QStringLiteral("yyyyMM")), s.tipus, s.osszeg,
                           s.szoveg, Kulcs(s.ugyfel), s.osszeg >= 0 ? s.osszeg : 0.0,
                           s.osszeg < 0 ? s.osszeg : 0.0, s.kassza, tipusNev.value(s.tipus),
                           s.ugyfel > 0 ? QVariant(ugyfelNev.value(s.ugyfel)) : QVariant()});
+            kulcsok.push_back(q.lastInsertId().toInt());
         }
+        QSqlQuery par =
+            Elokeszit(m_db, QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ?"));
+        for (size_t i = 0; i < m_sorok.size(); ++i)
+            if (m_sorok[i].par >= 0)
+                Vegrehajt(par, {kulcsok[size_t(m_sorok[i].par)], kulcsok[i]});
     }
 
     // Running balances by (datum, key) in every cash box, whatever order the rows went in.

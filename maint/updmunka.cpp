@@ -263,6 +263,7 @@ constexpr UjMezo UjMezok[] = {
     {"ugyfel", "tartozik", "UPDATE ugyfel SET tartozik=0", "0"},
     {"felhasznalo", "szerkeszthet", "UPDATE felhasznalo SET szerkeszthet='I'", "'I'"},
     {"felhasznalo", "torolhet", "UPDATE felhasznalo SET torolhet='I'", "'I'"},
+    {"kassza", "penznem", "UPDATE kassza SET penznem='HUF'", "'HUF'"},
 };
 
 // Tables added by later versions, in the order they are created.
@@ -421,8 +422,8 @@ UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
                          QStringLiteral("Új tábla: %1").arg(t.nev), tablaAllapot};
         if (t.nev == QLatin1String("kassza"))
             lepesek << Lepes{QStringLiteral("az első kassza felvétele"),
-                             QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) "
-                                            "VALUES (1, %1, 0, 0)")
+                             QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) "
+                                            "VALUES (1, %1, 0, 0, 'HUF')")
                                  .arg(SqlSzovegErtek(QStringLiteral("Tállérkert"))),
                              QStringLiteral("Új kassza: 1 Tállérkert"), tablaAllapot};
     };

@@ -353,7 +353,8 @@ bool AdatMappaLetrehoz(const QString &mappa, QString *hiba) {
             }
             s << SegedIndexSql() << NezetSql();
             s << QStringLiteral(
-                "INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) VALUES (1, 'Tállérkert', 0, 0)");
+                "INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) "
+                "VALUES (1, 'Tállérkert', 0, 0, 'HUF')");
             s << QStringLiteral(
                 "INSERT INTO beallit (vanbelep, kasszatip_ki, kasszatip_vissza) VALUES ('N', 0, 0)");
             ok = SqlTranzakcio(db, s, hiba);

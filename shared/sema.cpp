@@ -20,7 +20,8 @@ QList<TablaDef> Felepit() {
                {"kiadas", T::Valos},
                {"kassza", T::Egesz},
                {"kasszatip_nev", T::Szoveg, 50},
-               {"ugyfel_nev", T::Szoveg, 50}},
+               {"ugyfel_nev", T::Szoveg, 50},
+               {"atvezetes", T::Egesz}}, // the other row of a transfer; NULL for an ordinary row
               {{"idx_datum", {"datum", "tallerkert"}},
                {"idx_datum_desc", {"datum", "tallerkert"}, true},
                {"idx_kasszatip_nev", {"kasszatip_nev"}},
@@ -34,7 +35,8 @@ QList<TablaDef> Felepit() {
               {{"kassza", T::AutoInc},
                {"kassza_nev", T::Szoveg, 25},
                {"nyito", T::Valos},
-               {"tizedesjegy", T::Egesz}},
+               {"tizedesjegy", T::Egesz},
+               {"penznem", T::Szoveg, 3}},
               {{"idx_kassza_nev", {"kassza_nev"}}}});
     t.append({QStringLiteral("kasszatip"),
               QStringLiteral("kasszatip"),

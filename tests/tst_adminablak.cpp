@@ -143,6 +143,7 @@ private slots:
             const char *kell;
         } parancsok[] = {{"aUj", "T"},
                          {"aUjFix", "T"},
+                     {"aAtvezetes", "TS"},
                          {"aSzerkeszt", "TS"},
                          {"aTorol", "TD"},
                          {"aTorzsKasszaTipus", "T"},
@@ -219,6 +220,7 @@ private slots:
             const char *kell;
         } sorok[] = {{"aUj", "T"},
                      {"aUjFix", "T"},
+                     {"aAtvezetes", "TS"},
                      {"aSzerkeszt", "TS"},
                      {"aTorol", "TD"},
                      {"aTorzsKasszaTipus", "T"},

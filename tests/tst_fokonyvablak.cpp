@@ -273,6 +273,95 @@ private slots:
                     Racs()->fontMetrics().horizontalAdvance(QStringLiteral("2026.12.31.")));
         }
     }
+
+    // The partner, type, date and amount filters: combined with each other, the period and the search
+    // words; the grid, the totals and the record count show what they leave; each named above the grid
+    // with a link that clears it.
+    void szurokKombinalva_data() {
+        QTest::addColumn<QString>("idoszak"); // "" : no period filter
+        QTest::addColumn<int>("ugyfel");      // -1: none
+        QTest::addColumn<QList<int>>("tipusok");
+        QTest::addColumn<QDate>("tol");
+        QTest::addColumn<QDate>("ig");
+        QTest::addColumn<double>("osszegIg"); // NaN: open
+        QTest::addColumn<QString>("kereses");
+        QTest::addColumn<QList<qint64>>("sorok");
+        QTest::addColumn<QString>("kiadas");
+        const double n = qQNaN();
+        QTest::newRow("partner and type") << "" << 1 << QList<int>{2} << QDate() << QDate() << n << ""
+                                          << QList<qint64>{TejAkcio, Tejfol} << "-15 900";
+        QTest::newRow("two types") << "" << -1 << QList<int>{2, 3} << QDate() << QDate() << n << ""
+                                   << QList<qint64>{Piac, TejAkcio, Tejfol, Villany, TejSajt} << "-40 700";
+        QTest::newRow("type and search words")
+            << "" << -1 << QList<int>{2} << QDate() << QDate() << n << "tej"
+            << QList<qint64>{TejAkcio, Tejfol, TejSajt} << "-21 500";
+        QTest::newRow("period, type and amount range")
+            << "2024.05" << -1 << QList<int>{2} << QDate() << QDate() << 5000.0 << "" << QList<qint64>{Tejfol}
+            << "-3 400";
+        QTest::newRow("date range") << "" << -1 << QList<int>{} << QDate(2024, 5, 3) << QDate(2024, 6, 1) << n
+                                    << "" << QList<qint64>{TejAkcio, Tejfol, Villany} << "-33 900";
+        QTest::newRow("rows without a partner") << "" << 0 << QList<int>{} << QDate() << QDate() << n << ""
+                                                << QList<qint64>{Villany} << "-18 000";
+    }
+
+    void szurokKombinalva() {
+        QFETCH(QString, idoszak);
+        QFETCH(int, ugyfel);
+        QFETCH(QList<int>, tipusok);
+        QFETCH(QDate, tol);
+        QFETCH(QDate, ig);
+        QFETCH(double, osszegIg);
+        QFETCH(QString, kereses);
+        QFETCH(QList<qint64>, sorok);
+        QFETCH(QString, kiadas);
+        Fokonyv *f = m_w->Fokonyvek();
+        if (!idoszak.isEmpty())
+            f->SzuresIdoszak(idoszak);
+        FokonyvSzuro sz;
+        if (ugyfel >= 0) {
+            sz.ugyfel = ugyfel;
+            sz.ugyfelNev = QStringLiteral("Tesco");
+        }
+        sz.tipusok = tipusok;
+        for (int t : tipusok)
+            sz.tipusNevek << QString::number(t);
+        sz.tol = tol;
+        sz.ig = ig;
+        if (!qIsNaN(osszegIg))
+            sz.osszegIg = osszegIg;
+        f->SzuroBeallit(sz);
+        if (!kereses.isEmpty()) {
+            Kereso()->setFocus();
+            QTest::keyClicks(Kereso(), kereses);
+        }
+        QCOMPARE(Sorok(), sorok);
+        QCOMPARE(Cimke("Label8"), kiadas);
+        QVERIFY(m_w->StatuszPanel(0)->text().startsWith(QString::number(sorok.size()) + QLatin1Char(':')));
+        QVERIFY(m_w->SzuroSor()->isVisible());
+        // Every bound value reaches the query as a parameter, never in its text.
+        QVERIFY(!f->Qry()->SQL.join(QLatin1Char(' ')).contains(QStringLiteral("2024-05-03")));
+
+        // Clearing each named filter by its link leaves the period and the search words.
+        for (const SzuroFelirat &r : SzuroFeliratok(sz))
+            emit m_w->SzuroSor()->linkActivated(QString::number(int(r.resz)));
+        QVERIFY(f->Szuro().Ures());
+        QVERIFY(!m_w->SzuroSor()->isVisible());
+        QCOMPARE(f->SzurtIdoszak(), idoszak.isEmpty() ? QString() : idoszak.remove(4, 1));
+        QCOMPARE(Kereso()->text(), kereses);
+    }
+
+    void szuresTorlese() {
+        Fokonyv *f = m_w->Fokonyvek();
+        FokonyvSzuro sz;
+        sz.tipusok = {2};
+        sz.tipusNevek = {QStringLiteral("Élelmiszer")};
+        f->SzuroBeallit(sz);
+        QCOMPARE(Modell()->rowCount(), 4);
+        QVERIFY(m_w->SzuroSor()->text().contains(QStringLiteral("Típus: Élelmiszer")));
+        m_w->Akcio(QStringLiteral("aSzurTorol"))->trigger();
+        QCOMPARE(Modell()->rowCount(), 7);
+        QVERIFY(f->Szuro().Ures());
+    }
 };
 
 QTEST_MAIN(TstFokonyvAblak)

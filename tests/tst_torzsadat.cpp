@@ -1114,10 +1114,10 @@ void TstTorzsadat::ablakHely() {
     g.Megnyit(-1);
     Aktival(&g);
     QCOMPARE(g.size(), QSize(450, 330));
-    // Column widths follow the grid: its whole inner width, 0.67 and the rest (no dead strip).
+    // Column widths follow the grid: its whole inner width, 0.55, 0.3 and the rest (no dead strip).
     const int w = g.Racs()->viewport()->width();
-    QCOMPARE(g.Racs()->columnWidth(0), int(w * 0.67));
-    QCOMPARE(g.Racs()->columnWidth(0) + g.Racs()->columnWidth(1), w);
+    QCOMPARE(g.Racs()->columnWidth(0), int(w * 0.55));
+    QCOMPARE(g.Racs()->columnWidth(0) + g.Racs()->columnWidth(1) + g.Racs()->columnWidth(2), w);
     g.reject();
 }
 

@@ -70,10 +70,36 @@ void Fokonyv::KasszaValt(int kulcs, const QString &nev) {
     SzuresTorol();
 }
 
+void Fokonyv::ParamokBeallit() {
+    QVariantHash p = m_keresoParam;
+    ::SzuroFeltetel(m_extra, &p);
+    for (TkLekerdezes *q : {&m_qry, &m_sum}) {
+        q->ParamokTorol();
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            q->ParamBeallit(it.key(), it.value());
+    }
+}
+
+void Fokonyv::Alkalmaz(qint64 kulcs, const QString &kereso) {
+    QVariantHash p;
+    m_szuro = m_alap + ::SzuroFeltetel(m_extra, &p);
+    ParamokBeallit();
+    WhereBeallit(m_szuro + kereso, kulcs);
+}
+
+void Fokonyv::SzuroBeallit(const FokonyvSzuro &szuro) {
+    m_extra = szuro;
+    Alkalmaz(AktualisKulcs(), m_kereso);
+    OsszesitoFrissit();
+    emit SzuresValtozott();
+}
+
 void Fokonyv::SzuresTorol() {
     const qint64 kulcs = AktualisKulcs();
-    m_szuro = QStringLiteral("(tallerkert.kassza = %1)").arg(SqlEgeszErtek(m_kassza));
-    WhereBeallit(m_szuro, kulcs);
+    m_alap = QStringLiteral("(tallerkert.kassza = %1)").arg(SqlEgeszErtek(m_kassza));
+    m_extra = FokonyvSzuro();
+    m_kereso.clear();
+    Alkalmaz(kulcs, QString());
     m_idoszak.clear();
     OsszesitoFrissit();
     emit SzuresValtozott();
@@ -85,23 +111,20 @@ void Fokonyv::SzuresIdoszak(const QString &beirt) {
     m_idoszak.remove(4, 1);
     // The unary plus keeps SQLite on the period's index: a month is a few rows, the cash box's
     // index would walk every row of the box.
-    m_szuro = QStringLiteral("(+tallerkert.kassza = %1) AND (idoszak = %2)")
-                  .arg(SqlEgeszErtek(m_kassza), SqlSzovegErtek(m_idoszak));
-    WhereBeallit(m_szuro, kulcs);
+    m_alap = QStringLiteral("(+tallerkert.kassza = %1) AND (idoszak = %2)")
+                 .arg(SqlEgeszErtek(m_kassza), SqlSzovegErtek(m_idoszak));
+    m_kereso.clear();
+    Alkalmaz(kulcs, QString());
     OsszesitoFrissit();
     emit SzuresValtozott();
 }
 
 void Fokonyv::Kereses(const QString &keresett) {
     // The typed words reach SQL as bound values, in both the ledger and the totals.
-    QVariantHash parameterek;
-    const QString feltetel = KeresoFeltetelParam(KeresettMezok, keresett, true, &parameterek);
-    for (TkLekerdezes *q : {&m_qry, &m_sum}) {
-        q->ParamokTorol();
-        for (auto it = parameterek.cbegin(); it != parameterek.cend(); ++it)
-            q->ParamBeallit(it.key(), it.value());
-    }
-    WhereBeallit(m_szuro + feltetel, 0);
+    m_keresoParam.clear();
+    m_kereso = KeresoFeltetelParam(KeresettMezok, keresett, true, &m_keresoParam);
+    ParamokBeallit();
+    WhereBeallit(m_szuro + m_kereso, 0);
     OsszesitoFrissit();
 }
 
@@ -147,8 +170,12 @@ void Fokonyv::OsszesitoFrissit() {
 
 void Fokonyv::TizedesOlvas() {
     QSqlQuery q = SqlFuttat(m_qry.Adatbazis(),
-                            QStringLiteral("SELECT tizedesjegy FROM kassza WHERE kassza = ?"), {m_kassza});
-    m_tizedes = q.next() ? NullInt(q.value(0), 0) : 0;
+                            QStringLiteral("SELECT tizedesjegy, coalesce(nullif(trim(penznem), ''), 'HUF') "
+                                           "FROM kassza WHERE kassza = ?"),
+                            {m_kassza});
+    const bool van = q.next();
+    m_tizedes = van ? NullInt(q.value(0), 0) : 0;
+    m_penznem = van ? q.value(1).toString().toUpper() : QStringLiteral("HUF");
 }
 
 void Fokonyv::Ujranyit(qint64 kulcs) {

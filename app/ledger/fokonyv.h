@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/fokonyvszuro.h"
 #include "shared/adathalmaz.h"
 
 class Fokonyv : public QObject {
@@ -21,14 +22,20 @@ public:
     int AktualisKassza() const { return m_kassza; }
     QString AktualisKasszaNev() const { return m_kasszaNev; }
     QString SzuroFeltetel() const { return m_szuro; }
+    // The partner, type, date and amount filters; they combine with the period and the search words.
+    const FokonyvSzuro &Szuro() const { return m_extra; }
+    // Applies the filters (refused ranges are the caller's to report: see SzuroHiba) and keeps the
+    // search words applied.
+    void SzuroBeallit(const FokonyvSzuro &szuro);
     QString SzurtIdoszak() const { return m_idoszak; }
     QString Rendezes() const { return m_rendezes; }
     int Tizedesjegy() const { return m_tizedes; }
+    QString Penznem() const { return m_penznem; } // the cash box's currency ("HUF" when not set)
 
     // Makes the cash box current: drops the period filter (the search text stays unapplied),
     // reads the box's decimals and reopens the ledger.
     void KasszaValt(int kulcs, const QString &nev);
-    void SzuresTorol();
+    void SzuresTorol(); // drops the period and the other filters
     // Applies a period typed as "yyyy.mm" (the mask's dot is the fifth character).
     void SzuresIdoszak(const QString &beirt);
     // The search box's text: every word must occur in the type, the partner or the text of a row.
@@ -63,9 +70,16 @@ private:
     int m_kassza = 1;
     QString m_kasszaNev;
     QString m_szuro;
+    QString m_alap; // the cash box and the period
+    FokonyvSzuro m_extra;
+    QString m_kereso; // the search words' condition, applied with the filters
+    QVariantHash m_keresoParam;
+    void ParamokBeallit();
+    void Alkalmaz(qint64 kulcs, const QString &kereso);
     QString m_idoszak;
     QString m_rendezes = QStringLiteral("datum,tallerkert");
     int m_tizedes = 0;
+    QString m_penznem = QStringLiteral("HUF");
     QString m_bevetel, m_kiadas;
 };
 

@@ -1,5 +1,6 @@
 #include "rekordparancs.h"
 
+#include "app/ledger/atvezetesablak.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/szerkeszt.h"
 #include "app/masterdata/valasztok.h"
@@ -48,8 +49,12 @@ int aUj(Fokonyv &fokonyv, QWidget *szulo) {
 
 int aSzerkeszt(Fokonyv &fokonyv, QWidget *szulo) {
     const qint64 kulcs = fokonyv.AktualisKulcs();
-    const int k =
-        TetelSzerkeszt(Adatbazis(fokonyv), kulcs > 0 ? int(kulcs) : -1, fokonyv.AktualisKassza(), szulo);
+    // A transfer is changed as one: both rows in its own dialog.
+    const bool atvezetes = kulcs > 0 && AtvezetesPar(Adatbazis(fokonyv), int(kulcs));
+    const int k = atvezetes
+                      ? AtvezetesFelvesz(Adatbazis(fokonyv), fokonyv.AktualisKassza(), int(kulcs), szulo)
+                      : TetelSzerkeszt(Adatbazis(fokonyv), kulcs > 0 ? int(kulcs) : -1,
+                                       fokonyv.AktualisKassza(), szulo);
     if (k < 0)
         return -1;
     Ujranyit(fokonyv, k);
@@ -58,7 +63,12 @@ int aSzerkeszt(Fokonyv &fokonyv, QWidget *szulo) {
 
 int aTorol(Fokonyv &fokonyv, QWidget *szulo) {
     const qint64 kulcs = fokonyv.AktualisKulcs();
-    if (!Kerdez(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés"), szulo))
+    const bool atvezetes = kulcs > 0 && AtvezetesPar(Adatbazis(fokonyv), int(kulcs));
+    if (!Kerdez(atvezetes
+                    ? QStringLiteral("Ez a sor egy átvezetés része: a másik kassza sora is törlődik.\r\n"
+                                     "Valóban töröljem az átvezetést?")
+                    : QStringLiteral("Valóban töröljem a sort?"),
+                QStringLiteral("Megerősítés"), szulo))
         return -1;
     // On an empty ledger there is no row to delete.
     const bool torolve = kulcs > 0 && TetelTorol(Adatbazis(fokonyv), int(kulcs));
@@ -80,6 +90,15 @@ int aUjFix(Fokonyv &fokonyv, QWidget *szulo) {
     }
     const int k = TetelMent(db, FixTetel(fix, fokonyv.AktualisKassza(), *szorzo, Ma()));
     Ujranyit(fokonyv, k);
+    return k;
+}
+
+int aAtvezetes(Fokonyv &fokonyv, QWidget *szulo) {
+    const qint64 elozo = fokonyv.AktualisKulcs();
+    const int k = AtvezetesFelvesz(Adatbazis(fokonyv), fokonyv.AktualisKassza(), -1, szulo);
+    if (k < 0)
+        return -1;
+    Ujranyit(fokonyv, k, elozo);
     return k;
 }
 

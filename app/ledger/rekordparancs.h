@@ -15,12 +15,16 @@ namespace Rekordparancs {
 
 // "Új": a new row through the editor. The new row's key, or -1 when nothing was saved.
 int aUj(Fokonyv &fokonyv, QWidget *szulo = nullptr);
-// "Szerkeszt": the current row through the editor (a new row on an empty ledger). Key or -1.
+// "Szerkeszt": the current row through the editor (a new row on an empty ledger); a row of a transfer
+// through the "Átvezetés" dialog. Key or -1.
 int aSzerkeszt(Fokonyv &fokonyv, QWidget *szulo = nullptr);
-// "Töröl": deletes the current row after asking. The deleted key, or -1 when nothing was deleted.
+// "Töröl": deletes the current row after asking (a transfer's two rows after one question). The deleted
+// key, or -1 when nothing was deleted.
 int aTorol(Fokonyv &fokonyv, QWidget *szulo = nullptr);
 // "Új fix tétel": a row of today from a fixed item chosen in its picker. Key or -1.
 int aUjFix(Fokonyv &fokonyv, QWidget *szulo = nullptr);
+// "Átvezetés": a new transfer from the shown cash box; the ledger selects its row there. Key or -1.
+int aAtvezetes(Fokonyv &fokonyv, QWidget *szulo = nullptr);
 
 } // namespace Rekordparancs
 

@@ -52,8 +52,10 @@
 #include "app/help/sugo.h"
 #include "core/archiv.h"
 #include "core/egyenleg.h"
+#include "app/ledger/egyenlegablak.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
+#include "app/ledger/szuroablak.h"
 #include "app/masterdata/valasztok.h"
 #include "app/online/hirfolyam.h"
 #include "app/online/programok.h"
@@ -290,14 +292,53 @@ void Tfrm_Main::AkciokEpit() {
         m_szuresCsoport->addAction(a);
     }
     sz0->setChecked(true);
-    // "Ügyfél" and "Típus" belong to the filter group but have no command.
-    Uj(QStringLiteral("aSzurUgyfel"), QStringLiteral("Ügyfél"), {}, {}, {}, false);
-    Uj(QStringLiteral("aSzurTipus"), QStringLiteral("Típus"), {}, {}, {}, false);
+    // The partner, type, date and amount filters combine with each other, the period and the search.
+    const auto szurot = [this](const std::function<bool(FokonyvSzuro &)> &kerdez) {
+        if (!m_fokonyv)
+            return;
+        FokonyvSzuro sz = m_fokonyv->Szuro();
+        if (kerdez(sz))
+            m_fokonyv->SzuroBeallit(sz);
+    };
+    Uj(QStringLiteral("aSzurUgyfel"), QStringLiteral("Ügyfél…"), {}, QStringLiteral("system-users"), [szurot] {
+        szurot([](FokonyvSzuro &sz) {
+            QString nev;
+            const int k = TetelUgyfelKivalaszt(sz.ugyfel.value_or(-1), nev);
+            if (k < 0)
+                return false;
+            sz.ugyfel = k;
+            sz.ugyfelNev = nev;
+            return true;
+        });
+    });
+    Uj(QStringLiteral("aSzurTipus"), QStringLiteral("Típus…"), {}, QStringLiteral("view-list-details"),
+       [this, szurot] {
+           szurot([this](FokonyvSzuro &sz) { return TipusokValaszt(Adatbazis(), sz.tipusok, sz.tipusNevek, this); });
+       });
+    Uj(QStringLiteral("aSzurDatum"), QStringLiteral("Dátum…"), {}, QStringLiteral("x-office-calendar"), [szurot] {
+        szurot([](FokonyvSzuro &sz) {
+            QDate tol = sz.tol.isValid() ? sz.tol : Ma(), ig = sz.ig.isValid() ? sz.ig : Ma();
+            if (!IdoszakBekeres(tol, ig, QStringLiteral("Dátum szűrés")))
+                return false;
+            sz.tol = tol;
+            sz.ig = ig;
+            return true;
+        });
+    });
+    Uj(QStringLiteral("aSzurOsszeg"), QStringLiteral("Összeg…"), {}, {}, [this, szurot] {
+        szurot([this](FokonyvSzuro &sz) { return OsszegTartomanyBekeres(sz.osszegTol, sz.osszegIg, this); });
+    });
+    Uj(QStringLiteral("aSzurTorol"), QStringLiteral("Szűrés törlése"), {}, QStringLiteral("edit-clear"), [this] {
+        if (m_fokonyv)
+            m_fokonyv->SzuresTorol();
+    });
 
     Uj(QStringLiteral("aUj"), QStringLiteral("Új"), Qt::Key_Insert, QStringLiteral("document-new"),
        [this] { Rekordparancs::aUj(*m_fokonyv, this); });
     Uj(QStringLiteral("aUjFix"), QStringLiteral("Új fix tétel"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
        QStringLiteral("edit-copy"), [this] { Rekordparancs::aUjFix(*m_fokonyv, this); });
+    Uj(QStringLiteral("aAtvezetes"), QStringLiteral("Átvezetés"), QKeySequence(Qt::CTRL | Qt::Key_T),
+       QStringLiteral("go-jump"), [this] { Rekordparancs::aAtvezetes(*m_fokonyv, this); });
     Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2,
        QStringLiteral("document-properties"), [this] { Rekordparancs::aSzerkeszt(*m_fokonyv, this); });
     Uj(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
@@ -477,6 +518,14 @@ void Tfrm_Main::AkciokEpit() {
        });
     Uj(QStringLiteral("aUjdonsag"), QStringLiteral("Kéktoll további programjai"), {},
        QStringLiteral("system-software-update"), [] { ProgramokMutat(); });
+    Uj(QStringLiteral("aEgyenlegek"), QStringLiteral("Egyenlegek"), QKeySequence(Qt::CTRL | Qt::Key_B),
+       QStringLiteral("accessories-calculator"), [this] {
+           const int k = EgyenlegekMutat(Adatbazis(), this);
+           if (k <= 0)
+               return;
+           if (const auto kassza = KasszaMegnyitashoz(Adatbazis(), k); kassza && kassza->first == k)
+               KasszaValt(k, kassza->second);
+       });
     Uj(QStringLiteral("aNevjegy"), QStringLiteral("Névjegy"), {}, QStringLiteral("help-about"), [this] {
         auto *n = new Tfrm_Nevjegy(this);
         n->setAttribute(Qt::WA_DeleteOnClose);
@@ -493,8 +542,9 @@ void Tfrm_Main::MenukEpit() {
     QMenu *m = mb->addMenu(QStringLiteral("Rekordok"));
     m->addAction(a("aKasszaValaszt"));
     m->addAction(a("aSzur1"));
+    m->addActions({a("aSzurUgyfel"), a("aSzurTipus"), a("aSzurDatum"), a("aSzurOsszeg"), a("aSzurTorol")});
     m->addSeparator();
-    m->addActions({a("aUj"), a("aUjFix"), a("aSzerkeszt"), a("aTorol")});
+    m->addActions({a("aUj"), a("aUjFix"), a("aAtvezetes"), a("aSzerkeszt"), a("aTorol")});
     m->addSeparator();
     m->addActions({a("aNyomtat"), a("aNyomtatkep"), a("aExcelbe"), a("aHtml")});
     m->addSeparator();
@@ -506,6 +556,8 @@ void Tfrm_Main::MenukEpit() {
     m->addActions({a("aChCsekkMegoszlik"), a("aChCsekkFizet")});
 
     m = mb->addMenu(QStringLiteral("Nézet"));
+    m->addAction(a("aEgyenlegek"));
+    m->addSeparator();
     m->addActions({a("aBetuNovel"), a("aBetuCsokkent")});
 
     m = mb->addMenu(QStringLiteral("Törzsadatok"));
@@ -582,9 +634,11 @@ void Tfrm_Main::FeluletEpit() {
         nagy->addAction(a("aKasszaValaszt"));
         auto *szures = new QAction(MenuIkon(QStringLiteral("edit-find")), QStringLiteral("Szűrés"), this);
         szures->setObjectName(QStringLiteral("aSzures"));
-        legordulo(szures, {a("aSzur0"), a("aSzur1")})->setPopupMode(QToolButton::InstantPopup);
+        legordulo(szures, {a("aSzur0"), a("aSzur1"), a("aSzurUgyfel"), a("aSzurTipus"), a("aSzurDatum"),
+                           a("aSzurOsszeg"), a("aSzurTorol")})
+            ->setPopupMode(QToolButton::InstantPopup);
         legordulo(a("aUj"), {a("aUj"), a("aUjFix")});
-        nagy->addActions({a("aSzerkeszt"), a("aTorol")});
+        nagy->addActions({a("aAtvezetes"), a("aSzerkeszt"), a("aTorol")});
         nagy->addSeparator();
         nagy->addActions({a("aCsekkFizet"), a("aTartozik"), a("aKovetel")});
         nagy->addSeparator();
@@ -620,6 +674,13 @@ void Tfrm_Main::FeluletEpit() {
         fh->addSpacing(12);
         fh->addWidget(m_kasszaCim, 1);
         v->addWidget(fej);
+        // The active filters, each with a link that clears it.
+        m_szuroSor = new QLabel(kozep);
+        m_szuroSor->setObjectName(QStringLiteral("lblSzurok"));
+        m_szuroSor->setTextFormat(Qt::RichText);
+        m_szuroSor->setContentsMargins(6, 2, 6, 2);
+        m_szuroSor->hide();
+        v->addWidget(m_szuroSor);
 
         m_racs = new QTableView(kozep);
         m_racs->setObjectName(QStringLiteral("DBGrid1"));
@@ -742,7 +803,17 @@ void Tfrm_Main::FeluletEpit() {
         m_kiadas->setText(m_fokonyv->Kiadas());
     });
     connect(m_fokonyv, &Fokonyv::KasszaValtozott, this, [this] { StatuszFrissit(); });
+    connect(m_szuroSor, &QLabel::linkActivated, this, [this](const QString &resz) {
+        m_fokonyv->SzuroBeallit(SzuroNelkule(m_fokonyv->Szuro(), SzuroResz(resz.toInt())));
+    });
     connect(m_fokonyv, &Fokonyv::SzuresValtozott, this, [this] {
+        QStringList reszek;
+        for (const SzuroFelirat &f : SzuroFeliratok(m_fokonyv->Szuro()))
+            reszek << QStringLiteral("%1 <a href=\"%2\">[törlés]</a>")
+                          .arg(f.szoveg.toHtmlEscaped())
+                          .arg(int(f.resz));
+        m_szuroSor->setText(QStringLiteral("Szűrés: ") + reszek.join(QStringLiteral(" &nbsp;·&nbsp; ")));
+        m_szuroSor->setVisible(!reszek.isEmpty());
         if (m_fokonyv->SzurtIdoszak().isEmpty()) {
             m_statusz[2]->clear();
             Akcio(QStringLiteral("aSzur0"))->setChecked(true);
@@ -820,7 +891,7 @@ void Tfrm_Main::RekordStatusz() {
 
 void Tfrm_Main::StatuszFrissit() {
     const QString k = QStringLiteral("Kassza: ") + m_fokonyv->AktualisKasszaNev();
-    m_kasszaCim->setText(k);
+    m_kasszaCim->setText(k + QStringLiteral("  (") + m_fokonyv->Penznem() + QLatin1Char(')'));
     m_statusz[3]->setText(k);
 }
 

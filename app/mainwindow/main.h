@@ -40,6 +40,7 @@ public:
     QLineEdit *Keresomezo() const { return m_kereso; }
     QAction *Akcio(const QString &nev) const; // by action name, e.g. "aUj"
     QLabel *StatuszPanel(int i) const { return m_statusz.value(i); }
+    QLabel *SzuroSor() const { return m_szuroSor; }
     QTimer *Timer1() const { return m_timer1; }
     QTimer *Timer2() const { return m_timer2; }
     QTimer *TimerHirek() const { return m_timerHirek; }
@@ -92,6 +93,7 @@ private:
     QTableView *m_racs = nullptr;
     QLineEdit *m_kereso = nullptr;
     QLabel *m_kasszaCim = nullptr;
+    QLabel *m_szuroSor = nullptr; // the active filters above the grid
     QLabel *m_bevetel = nullptr;
     QLabel *m_kiadas = nullptr;
     QPlainTextEdit *m_sorSzoveg = nullptr;

@@ -1,6 +1,7 @@
 #include "torzskassza.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include "core/egyenleg.h"
 #include "app/masterdata/torzsadat.h"
@@ -26,8 +27,9 @@ Tfrm_TorzsKassza::Tfrm_TorzsKassza(QWidget *szulo)
     RacsBeallit(Tabla(),
                 {{QStringLiteral("kassza_nev"), QStringLiteral("Kassza")},
                  {QStringLiteral("nyito"), QStringLiteral("Nyitó összeg"), Qt::AlignRight | Qt::AlignVCenter,
-                  [](const QVariant &v) { return ListaOsszeg(v); }}},
-                {0.67, 0.33});
+                  [](const QVariant &v) { return ListaOsszeg(v); }},
+                 {QStringLiteral("penznem"), QStringLiteral("Pénznem")}},
+                {0.55, 0.3, 0.15});
 }
 
 QVariant Tfrm_TorzsKassza::CellaAdat(int sor, int oszlop, int role) const {
@@ -41,6 +43,7 @@ QVariant Tfrm_TorzsKassza::CellaAdat(int sor, int oszlop, int role) const {
 void Tfrm_TorzsKassza::UjAlapertekek() {
     Tabla()->SetField(QStringLiteral("nyito"), 0.0);
     Tabla()->SetField(QStringLiteral("tizedesjegy"), 0);
+    Tabla()->SetField(QStringLiteral("penznem"), QStringLiteral("HUF"));
 }
 
 QDialog *Tfrm_TorzsKassza::SzerkesztoLetrehoz() {
@@ -63,13 +66,22 @@ Tfrm_TorzsKassza_Szerkeszt::Tfrm_TorzsKassza_Szerkeszt(TkTabla *tabla, QWidget *
     m_nyito->setFont(KiemeltBetu());
     m_tizedes =
         SzamMezo(QStringLiteral("Tizedesjegyek száma"), QStringLiteral("tizedesjegy"), "DBEdit3", true, 0);
-    Befejez(QSize(300, 222), m_nev);
+    m_penznem = SzovegMezo(QStringLiteral("Pénznem"), QStringLiteral("penznem"), "DBEdit4");
+    m_penznem->setMaxLength(3);
+    Befejez(QSize(300, 262), m_nev);
 }
 
 bool Tfrm_TorzsKassza_Szerkeszt::Ellenoriz() {
     if (m_nev->text().trimmed().isEmpty()) {
         HibaUzenet(NevKotelezo, this);
         m_nev->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // A currency code of three letters (HUF, EUR, ...); empty counts as HUF.
+    const QString p = m_penznem->text().trimmed();
+    if (!p.isEmpty() && !QRegularExpression(QStringLiteral("^[A-Za-z]{3}$")).match(p).hasMatch()) {
+        HibaUzenet(QStringLiteral("A pénznem három betűs kód legyen, például HUF vagy EUR."), this);
+        m_penznem->setFocus(Qt::OtherFocusReason);
         return false;
     }
     return true;

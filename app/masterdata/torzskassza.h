@@ -21,6 +21,7 @@ public:
     QLineEdit *NevMezo() const { return m_nev; }
     QLineEdit *NyitoMezo() const { return m_nyito; }
     QLineEdit *TizedesMezo() const { return m_tizedes; }
+    QLineEdit *PenznemMezo() const { return m_penznem; }
 
     static const QString NevKotelezo; // "Név megadása kötelező."
 
@@ -33,4 +34,5 @@ private:
     QLineEdit *m_nev;
     QLineEdit *m_nyito;
     QLineEdit *m_tizedes;
+    QLineEdit *m_penznem;
 };

@@ -71,6 +71,10 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
     // The cash box and sign conditions select the rows right in the statement.
     if (!osszes)
         SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (tallerkert.kassza=%1)").arg(kassza));
+    // Income and expense, and the movements of all boxes together, leave out the transfers between the
+    // boxes; one box's movements show them, as its ledger does.
+    if (valtozat != 0 || osszes)
+        SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (tallerkert.atvezetes IS NULL)"));
     if (valtozat == 1)
         SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (kasszatip.szorzo=1)"));
     else if (valtozat == 2)

@@ -1,0 +1,113 @@
+#include "egyenlegablak.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/foundation/parbeszed.h"
+#include "app/masterdata/torzslista.h"
+#include "core/beall.h"
+#include "shared/kozos.h"
+#include "shared/mai.h"
+
+namespace {
+enum Oszlop { ONev, OPenznem, OMost, ODatumra, OBevetel, OKiadas, OszlopSzam };
+
+QTableWidgetItem *Cella(const QString &s, bool szam, bool kiemelt = false) {
+    auto *c = new QTableWidgetItem(s);
+    c->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (szam)
+        c->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (kiemelt) {
+        QFont f = c->font();
+        f.setBold(true);
+        c->setFont(f);
+    }
+    return c;
+}
+} // namespace
+
+Tfrm_Egyenlegek::Tfrm_Egyenlegek(const QSqlDatabase &db, QWidget *szulo) : QDialog(szulo), m_db(db) {
+    setObjectName(QStringLiteral("frm_Egyenlegek"));
+    setWindowTitle(QStringLiteral("Egyenlegek"));
+    m_datum = new DatumMezo(this);
+    m_datum->setObjectName(QStringLiteral("dtpDatum"));
+    m_datum->setDate(Ma());
+    m_racs = new QTableWidget(0, OszlopSzam, this);
+    m_racs->setObjectName(QStringLiteral("grdEgyenlegek"));
+    m_racs->setHorizontalHeaderLabels({QStringLiteral("Kassza"), QStringLiteral("Pénznem"),
+                                       QStringLiteral("Egyenleg"), QStringLiteral("Egyenleg a napon"),
+                                       QStringLiteral("Havi bevétel"), QStringLiteral("Havi kiadás")});
+    m_racs->verticalHeader()->hide();
+    m_racs->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_racs->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_racs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_racs->horizontalHeader()->setSectionResizeMode(ONev, QHeaderView::Stretch);
+
+    auto *felso = new QFormLayout;
+    felso->addRow(QStringLiteral("Egyenleg napja"), m_datum);
+    auto *bezar = new QPushButton(QStringLiteral("Bezár"), this);
+    bezar->setObjectName(QStringLiteral("btnBezar"));
+    auto *also = new QHBoxLayout;
+    also->addStretch(1);
+    also->addWidget(bezar);
+    auto *fo = new QVBoxLayout(this);
+    fo->addLayout(felso);
+    fo->addWidget(m_racs, 1);
+    fo->addLayout(also);
+
+    connect(bezar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_datum, &QDateEdit::dateChanged, this, &Tfrm_Egyenlegek::Frissit);
+    connect(m_racs, &QTableWidget::cellDoubleClicked, this, [this](int sor, int) {
+        const QVariant k = m_racs->item(sor, ONev)->data(Qt::UserRole);
+        if (!k.isValid())
+            return; // a total line
+        m_valasztott = k.toInt();
+        accept();
+    });
+    Frissit();
+    ParbeszedKonvencio(this, false);
+    resize(QSize(720, 360).expandedTo(sizeHint()));
+}
+
+void Tfrm_Egyenlegek::Frissit() {
+    const QList<KasszaEgyenleg> l = KasszaEgyenlegek(m_db, m_datum->date(), Ma());
+    const QString fo = Beall().foPenznem.isEmpty() ? QStringLiteral("HUF") : Beall().foPenznem;
+    const QList<PenznemOsszeg> ossz = PenznemOsszegek(l, fo);
+    m_racs->setRowCount(int(l.size() + ossz.size()));
+    int sor = 0;
+    for (const KasszaEgyenleg &k : l) {
+        auto *nev = Cella(k.nev, false);
+        nev->setData(Qt::UserRole, k.kassza);
+        m_racs->setItem(sor, ONev, nev);
+        m_racs->setItem(sor, OPenznem, Cella(k.penznem, false));
+        m_racs->setItem(sor, OMost, Cella(OsszegSzoveg(k.most, k.tizedes), true));
+        m_racs->setItem(sor, ODatumra, Cella(OsszegSzoveg(k.datumra, k.tizedes), true));
+        m_racs->setItem(sor, OBevetel, Cella(OsszegSzoveg(k.bevetel, k.tizedes), true));
+        m_racs->setItem(sor, OKiadas, Cella(OsszegSzoveg(k.kiadas, k.tizedes), true));
+        ++sor;
+    }
+    // One total per currency: amounts of different money are never added.
+    for (const PenznemOsszeg &p : ossz) {
+        m_racs->setItem(sor, ONev, Cella(QStringLiteral("Összesen"), false, true));
+        m_racs->setItem(sor, OPenznem, Cella(p.penznem, false, true));
+        m_racs->setItem(sor, OMost, Cella(OsszegSzoveg(p.most, p.tizedes), true, true));
+        m_racs->setItem(sor, ODatumra, Cella(OsszegSzoveg(p.datumra, p.tizedes), true, true));
+        m_racs->setItem(sor, OBevetel, Cella(OsszegSzoveg(p.bevetel, p.tizedes), true, true));
+        m_racs->setItem(sor, OKiadas, Cella(OsszegSzoveg(p.kiadas, p.tizedes), true, true));
+        ++sor;
+    }
+    m_racs->resizeColumnsToContents();
+    m_racs->horizontalHeader()->setSectionResizeMode(ONev, QHeaderView::Stretch);
+}
+
+int EgyenlegekMutat(const QSqlDatabase &db, QWidget *szulo) {
+    Tfrm_Egyenlegek d(db, szulo ? szulo : AktivSzulo());
+    d.exec();
+    return d.ValasztottKassza();
+}
