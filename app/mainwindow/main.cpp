@@ -50,8 +50,10 @@
 #include "app/foundation/parbeszed.h"
 #include "core/archiv.h"
 #include "core/egyenleg.h"
+#include "core/koltsegkeret.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
+#include "app/masterdata/koltsegkeretablak.h"
 #include "app/masterdata/valasztok.h"
 #include "app/online/hirfolyam.h"
 #include "app/online/programok.h"
@@ -71,6 +73,15 @@ const QString Tfrm_Main::KapcsolatNev = QStringLiteral("tallerkert");
 
 namespace {
 const QString HelpHost = QStringLiteral("https://kektoll.hu/");
+
+// After a posting: the status bar says when the row's cash type went over its plan for the month.
+void KeretJelzes(const QList<QLabel *> &statusz, int kulcs) {
+    if (kulcs <= 0 || statusz.size() < 5)
+        return;
+    const QSqlDatabase db = ScratchAdatbazis();
+    const std::optional<FokonyviTetel> t = TetelBetolt(db, kulcs);
+    statusz[4]->setText(t ? KeretTullepesUzenet(db, t->kasszatip, t->datum) : QString());
+}
 const QString Tamogatas = QStringLiteral("info@kektoll.hu");
 
 // Theme icon names of the commands, with the style's icon for desktops without such a theme.
@@ -299,12 +310,13 @@ void Tfrm_Main::AkciokEpit() {
     Uj(QStringLiteral("aSzurTipus"), QStringLiteral("Típus"), {}, {}, {}, {}, false);
 
     Uj(QStringLiteral("aUj"), QStringLiteral("Új"), Qt::Key_Insert, QStringLiteral("document-new"),
-       [this] { Rekordparancs::aUj(*m_fokonyv, this); }, {&J::torzsszerkeszt});
+       [this] { KeretJelzes(m_statusz, Rekordparancs::aUj(*m_fokonyv, this)); }, {&J::torzsszerkeszt});
     Uj(QStringLiteral("aUjFix"), QStringLiteral("Új fix tétel"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-       QStringLiteral("edit-copy"), [this] { Rekordparancs::aUjFix(*m_fokonyv, this); },
+       QStringLiteral("edit-copy"), [this] { KeretJelzes(m_statusz, Rekordparancs::aUjFix(*m_fokonyv, this)); },
        {&J::torzsszerkeszt});
     Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2,
-       QStringLiteral("document-properties"), [this] { Rekordparancs::aSzerkeszt(*m_fokonyv, this); },
+       QStringLiteral("document-properties"),
+       [this] { KeretJelzes(m_statusz, Rekordparancs::aSzerkeszt(*m_fokonyv, this)); },
        {&J::torzsszerkeszt, &J::szerkeszthet});
     Uj(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
        QStringLiteral("edit-delete"), [this] { Rekordparancs::aTorol(*m_fokonyv, this); },
@@ -359,6 +371,16 @@ void Tfrm_Main::AkciokEpit() {
        [this] {
            UgyfelKivalaszt(-1, false);
            TorzsadatUtan();
+       },
+       {&J::torzsszerkeszt});
+    Uj(QStringLiteral("aKoltsegkeret"), QStringLiteral("Költségkeret"), QKeySequence(Qt::CTRL | Qt::Key_B), {},
+       [this] {
+           // A double click in the window brings the ledger to that month.
+           const QString idoszak = KoltsegkeretMutat(this);
+           if (!idoszak.isEmpty() && m_fokonyv) {
+               m_statusz[2]->setText(QStringLiteral("Időszak: ") + idoszak);
+               m_fokonyv->SzuresIdoszak(idoszak);
+           }
        },
        {&J::torzsszerkeszt});
     Uj(QStringLiteral("aTorzsFix"), QStringLiteral("Fix tételek"), Qt::Key_F8, {},
@@ -519,6 +541,8 @@ void Tfrm_Main::MenukEpit() {
 
     m = mb->addMenu(QStringLiteral("Törzsadatok"));
     m->addActions({a("aKassza"), a("aTorzsKasszaTipus"), a("aTorzsUgyfel"), a("aTorzsFix")});
+    m->addSeparator();
+    m->addAction(a("aKoltsegkeret"));
 
     m = mb->addMenu(QStringLiteral("Nyomtatások"));
     QMenu *akt = m->addMenu(QStringLiteral("Aktuális kassza"));
@@ -868,6 +892,7 @@ void Tfrm_Main::PostolasUtan(int kulcs) {
     if (!m_fokonyv)
         return;
     const qint64 elozo = m_fokonyv->AktualisKulcs();
+    KeretJelzes(m_statusz, kulcs);
     m_fokonyv->Ujranyit(kulcs > 0 ? kulcs : elozo);
     if (kulcs > 0 && m_fokonyv->AktualisKulcs() != kulcs && elozo > 0)
         m_fokonyv->Qry()->Locate(QStringLiteral("tallerkert"), elozo);
