@@ -312,8 +312,8 @@ void Tfrm_Main::AkciokEpit() {
     Uj(QStringLiteral("aUj"), QStringLiteral("Új"), Qt::Key_Insert, QStringLiteral("document-new"),
        [this] { KeretJelzes(m_statusz, Rekordparancs::aUj(*m_fokonyv, this)); }, {&J::torzsszerkeszt});
     Uj(QStringLiteral("aUjFix"), QStringLiteral("Új fix tétel"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-       QStringLiteral("edit-copy"), [this] { KeretJelzes(m_statusz, Rekordparancs::aUjFix(*m_fokonyv, this)); },
-       {&J::torzsszerkeszt});
+       QStringLiteral("edit-copy"),
+       [this] { KeretJelzes(m_statusz, Rekordparancs::aUjFix(*m_fokonyv, this)); }, {&J::torzsszerkeszt});
     Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2,
        QStringLiteral("document-properties"),
        [this] { KeretJelzes(m_statusz, Rekordparancs::aSzerkeszt(*m_fokonyv, this)); },
@@ -373,7 +373,8 @@ void Tfrm_Main::AkciokEpit() {
            TorzsadatUtan();
        },
        {&J::torzsszerkeszt});
-    Uj(QStringLiteral("aKoltsegkeret"), QStringLiteral("Költségkeret"), QKeySequence(Qt::CTRL | Qt::Key_B), {},
+    Uj(QStringLiteral("aKoltsegkeret"), QStringLiteral("Költségkeret"), QKeySequence(Qt::CTRL | Qt::Key_B),
+       {},
        [this] {
            // A double click in the window brings the ledger to that month.
            const QString idoszak = KoltsegkeretMutat(this);
