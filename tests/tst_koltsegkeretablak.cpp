@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
 
 #include "app/masterdata/koltsegkeretablak.h"
@@ -198,6 +199,16 @@ private slots:
         const KeretSor o = KeretOsszesit(KeretHonapSorok(m_db, QStringLiteral("202405")));
         QVERIFY(a.Osszesen()->text().contains(QStringLiteral("Terv %1").arg(OsszegSzoveg(*o.terv, 0))));
         QVERIFY(a.Osszesen()->text().contains(QStringLiteral("Tény %1").arg(OsszegSzoveg(o.teny, 0))));
+        // TK_KEP_MAPPA=<folder> keeps pictures of both pages, to look at them.
+        if (const QString m = qEnvironmentVariable("TK_KEP_MAPPA"); !m.isEmpty()) {
+            a.show();
+            a.grab().save(m + QStringLiteral("/koltsegkeret-honap.png"));
+            a.Lapok()->setCurrentIndex(1);
+            a.grab().save(m + QStringLiteral("/koltsegkeret-ev.png"));
+            Tfrm_chKoltsegkeret g(m_db, QStringLiteral("202405"));
+            g.show();
+            g.grab().save(m + QStringLiteral("/koltsegkeret-grafikon.png"));
+        }
         emit a.EvRacs()->doubleClicked(a.EvRacs()->model()->index(0, 3));
         QCOMPARE(a.Valasztott(), QStringLiteral("2024.03"));
         emit a.HonapRacs()->doubleClicked(a.HonapRacs()->model()->index(0, 0));
