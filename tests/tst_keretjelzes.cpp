@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 
 #include "app/ledger/fokonyv.h"
@@ -87,11 +86,10 @@ private slots:
         QAction *a = m_w->Akcio(QStringLiteral("aKoltsegkeret"));
         QVERIFY(a);
         QCOMPARE(a->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
-        QMenu *torzs = nullptr;
-        for (QAction *m : m_w->menuBar()->actions())
-            if (m->text() == QLatin1String("Törzsadatok"))
-                torzs = m->menu();
-        QVERIFY(torzs && torzs->actions().contains(a));
+        bool menuben = false;
+        for (QMenu *m : m_w->findChildren<QMenu *>())
+            menuben = menuben || (m->title() == QStringLiteral("Törzsadatok") && m->actions().contains(a));
+        QVERIFY(menuben);
         // No other command of the main window has the same shortcut.
         for (QAction *b : m_w->findChildren<QAction *>())
             if (b != a && !b->shortcut().isEmpty())
