@@ -38,6 +38,7 @@ const QList<ParancsJog> &JogTabla() {
             {QStringLiteral("aTorzsKasszaTipus"), t},
             {QStringLiteral("aTorzsUgyfel"), t},
             {QStringLiteral("aTorzsFix"), t},
+            {QStringLiteral("aKoltsegkeret"), t},
             // Administration.
             {QStringLiteral("aTulajdonos"), r},
             {QStringLiteral("aFelhasznalo"), r},

@@ -148,7 +148,7 @@ bool ProgramAdatbazisa(const QString &fajl, QString *hiba, bool csakSajat) {
         return hibas(motor + QStringLiteral(": ") + fajl);
     QStringList hianyzik;
     for (const TablaDef &t : Tablak())
-        if (!tablak.contains(t.nev.toLower()))
+        if (!tablak.contains(t.nev.toLower()) && t.nev != QLatin1String(KoltsegkeretTabla))
             hianyzik << t.nev;
     if (!hianyzik.isEmpty())
         return hibas(QStringLiteral("Hiányzó táblák: ") + hianyzik.join(QStringLiteral(", ")));
@@ -251,7 +251,9 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
     // scrub. Passive, so a start never waits for another copy.
     if (!halozati)
         q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-    // Folders made by an older version get the program's own indexes; a read-only folder goes without.
+    // Folders made by an older version get the plans table and the program's own indexes; a read-only
+    // folder goes without (the plans then read as none).
+    q.exec(TablaKeres(QLatin1String(KoltsegkeretTabla))->CreateSql());
     for (const QString &s : SegedIndexSql())
         q.exec(s);
     q.finish();

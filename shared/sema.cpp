@@ -146,6 +146,14 @@ QList<TablaDef> Felepit() {
                {"bankszamlaszam", T::Szoveg, 24}},
               {}});
     t.append({QStringLiteral("irsz"), QString(), {{"irsz", T::Szoveg, 10}, {"varos", T::Szoveg, 50}}, {}});
+    // Monthly plans per cash type: one row per type and period ("yyyymm").
+    t.append({QStringLiteral("koltsegkeret"),
+              QStringLiteral("koltsegkeret"),
+              {{"koltsegkeret", T::AutoInc},
+               {"kasszatip", T::Egesz},
+               {"idoszak", T::Szoveg, 6},
+               {"osszeg", T::Valos}},
+              {}});
     return t;
 }
 
@@ -246,7 +254,9 @@ QStringList SegedIndexSql() {
         QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_osszeg ON tallerkert (kassza, osszeg, "
                        "bevetel, kiadas)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS csekkfizet_idoszak ON csekkfizet (idoszak, csekk)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS torleszt_tartozik ON torleszt (tartozik)")};
+        QStringLiteral("CREATE INDEX IF NOT EXISTS torleszt_tartozik ON torleszt (tartozik)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS koltsegkeret_idoszak ON koltsegkeret (idoszak, kasszatip)")};
 }
 
 QStringList NezetSql() {

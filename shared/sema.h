@@ -35,6 +35,8 @@ struct TablaDef {
 QString MezoSqlTipus(const MezoDef &m);
 
 inline constexpr const char *AdatbazisFajlNev = "tallerkert.sqlite";
+// The monthly plans: a folder without this table is still the program's; opening it adds the table.
+inline constexpr const char *KoltsegkeretTabla = "koltsegkeret";
 
 // Every table of a data folder, in creation order.
 const QList<TablaDef> &Tablak();

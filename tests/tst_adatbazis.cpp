@@ -41,7 +41,9 @@ private slots:
     }
 
     void tablakEsMezok() {
-        QCOMPARE(Tablak().size(), 13);
+        QCOMPARE(Tablak().size(), 14);
+        QCOMPARE(Mezok(QStringLiteral("koltsegkeret")),
+                 QStringList({"koltsegkeret", "kasszatip", "idoszak", "osszeg"}));
         QCOMPARE(
             Mezok(QStringLiteral("tallerkert")),
             QStringList({"tallerkert", "datum", "idoszak", "kasszatip", "nyito", "osszeg", "zaro", "szoveg",

@@ -56,6 +56,8 @@
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
 #include "app/ledger/szuroablak.h"
+#include "core/koltsegkeret.h"
+#include "app/masterdata/koltsegkeretablak.h"
 #include "app/masterdata/valasztok.h"
 #include "app/online/hirfolyam.h"
 #include "app/online/programok.h"
@@ -75,6 +77,15 @@ const QString Tfrm_Main::KapcsolatNev = QStringLiteral("tallerkert");
 
 namespace {
 const QString HelpHost = QStringLiteral("https://kektoll.hu/");
+
+// After a posting: the status bar says when the row's cash type went over its plan for the month.
+void KeretJelzes(const QList<QLabel *> &statusz, int kulcs) {
+    if (kulcs <= 0 || statusz.size() < 5)
+        return;
+    const QSqlDatabase db = ScratchAdatbazis();
+    const std::optional<FokonyviTetel> t = TetelBetolt(db, kulcs);
+    statusz[4]->setText(t ? KeretTullepesUzenet(db, t->kasszatip, t->datum) : QString());
+}
 const QString Tamogatas = QStringLiteral("info@kektoll.hu");
 
 // Theme icon names of the commands, with the style's icon for desktops without such a theme.
@@ -334,13 +345,14 @@ void Tfrm_Main::AkciokEpit() {
     });
 
     Uj(QStringLiteral("aUj"), QStringLiteral("Új"), Qt::Key_Insert, QStringLiteral("document-new"),
-       [this] { Rekordparancs::aUj(*m_fokonyv, this); });
+       [this] { KeretJelzes(m_statusz, Rekordparancs::aUj(*m_fokonyv, this)); });
     Uj(QStringLiteral("aUjFix"), QStringLiteral("Új fix tétel"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-       QStringLiteral("edit-copy"), [this] { Rekordparancs::aUjFix(*m_fokonyv, this); });
+       QStringLiteral("edit-copy"), [this] { KeretJelzes(m_statusz, Rekordparancs::aUjFix(*m_fokonyv, this)); });
     Uj(QStringLiteral("aAtvezetes"), QStringLiteral("Átvezetés"), QKeySequence(Qt::CTRL | Qt::Key_T),
        QStringLiteral("go-jump"), [this] { Rekordparancs::aAtvezetes(*m_fokonyv, this); });
     Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2,
-       QStringLiteral("document-properties"), [this] { Rekordparancs::aSzerkeszt(*m_fokonyv, this); });
+       QStringLiteral("document-properties"),
+       [this] { KeretJelzes(m_statusz, Rekordparancs::aSzerkeszt(*m_fokonyv, this)); });
     Uj(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
        QStringLiteral("edit-delete"), [this] { Rekordparancs::aTorol(*m_fokonyv, this); });
     // The three ledger print commands print the cash history; the output is chosen in its dialog.
@@ -391,6 +403,15 @@ void Tfrm_Main::AkciokEpit() {
        [this] {
            UgyfelKivalaszt(-1, false);
            TorzsadatUtan();
+       });
+    Uj(QStringLiteral("aKoltsegkeret"), QStringLiteral("Költségkeret"), QKeySequence(Qt::CTRL | Qt::Key_L), {},
+       [this] {
+           // A double click in the window brings the ledger to that month.
+           const QString idoszak = KoltsegkeretMutat(this);
+           if (!idoszak.isEmpty() && m_fokonyv) {
+               m_statusz[2]->setText(QStringLiteral("Időszak: ") + idoszak);
+               m_fokonyv->SzuresIdoszak(idoszak);
+           }
        });
     Uj(QStringLiteral("aTorzsFix"), QStringLiteral("Fix tételek"), Qt::Key_F8, {}, [this] {
         FixKivalaszt(-1, false);
@@ -562,6 +583,8 @@ void Tfrm_Main::MenukEpit() {
 
     m = mb->addMenu(QStringLiteral("Törzsadatok"));
     m->addActions({a("aKassza"), a("aTorzsKasszaTipus"), a("aTorzsUgyfel"), a("aTorzsFix")});
+    m->addSeparator();
+    m->addAction(a("aKoltsegkeret"));
 
     m = mb->addMenu(QStringLiteral("Nyomtatások"));
     QMenu *akt = m->addMenu(QStringLiteral("Aktuális kassza"));
@@ -935,6 +958,7 @@ void Tfrm_Main::PostolasUtan(int kulcs) {
     if (!m_fokonyv)
         return;
     const qint64 elozo = m_fokonyv->AktualisKulcs();
+    KeretJelzes(m_statusz, kulcs);
     m_fokonyv->Ujranyit(kulcs > 0 ? kulcs : elozo);
     if (kulcs > 0 && m_fokonyv->AktualisKulcs() != kulcs && elozo > 0)
         m_fokonyv->Qry()->Locate(QStringLiteral("tallerkert"), elozo);

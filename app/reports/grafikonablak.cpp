@@ -38,6 +38,7 @@
 #include "app/foundation/bekeres.h"
 #include "app/foundation/nyomtato.h"
 #include "app/foundation/parbeszed.h"
+#include "core/koltsegkeret.h"
 #include "shared/ablak/ablakhely.h"
 #include "shared/ablak/fajldialogus.h"
 #include "shared/fajliras.h"
@@ -674,6 +675,40 @@ void Tfrm_chElemzes::Frissit() {
     AktualisSor(0);
 }
 
+Tfrm_chKoltsegkeret::Tfrm_chKoltsegkeret(const QSqlDatabase &db, const QString &idoszak, QWidget *szulo)
+    : TGrafikonAblak(QStringLiteral("Tfrm_chKoltsegkeret"), QStringLiteral("Költségkeret"), QSize(782, 550),
+                     Keret::Gombok, szulo) {
+    QChart *g = Grafikon();
+    const bool ev = idoszak.size() == 4;
+    g->setTitle(QStringLiteral("Költségkeret: %1")
+                    .arg(ev ? idoszak + QStringLiteral(". év") : KeretIdoszakNev(idoszak)));
+    QStringList nevek;
+    QBarSet *terv = OszlopSor(QStringLiteral("Terv"), Kek);
+    QBarSet *teny = OszlopSor(QStringLiteral("Tény"), Piros);
+    double max = 0;
+    auto hozzaad = [&](const QString &nev, std::optional<double> t, double f) {
+        if (!t && f == 0)
+            return;
+        nevek << nev;
+        *terv << std::round(t.value_or(0));
+        *teny << std::round(f);
+        max = std::max({max, t.value_or(0), f});
+    };
+    if (ev) {
+        for (const KeretEvSor &s : KeretEvSorok(db, idoszak.toInt()))
+            hozzaad(s.nev, s.TervOssz(), s.TenyOssz());
+    } else {
+        for (const KeretSor &s : KeretHonapSorok(db, idoszak))
+            hozzaad(s.nev, s.terv, s.teny);
+    }
+    Tipp(terv, nevek);
+    Tipp(teny, nevek);
+    auto *oszlopok = new QBarSeries;
+    oszlopok->append({terv, teny});
+    OszlopGrafikon(g, oszlopok, nevek, 0, max * 1.1);
+    g->legend()->setAlignment(Qt::AlignBottom);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Routines
 
@@ -741,4 +776,9 @@ QList<QColor> SzeletSzinek(const QList<QColor> &sajat) {
         szinek[i] = c;
     }
     return szinek;
+}
+
+void KoltsegkeretGrafikon(const QString &idoszak, QWidget *szulo) {
+    Tfrm_chKoltsegkeret ablak(AktualisDb(), idoszak, szulo);
+    ablak.exec();
 }

@@ -122,9 +122,17 @@ private:
     int m_tizedes = 0;
 };
 
+// Plan and actual per cash type of a month ("yyyymm") or a year ("yyyy"): two bars per type that has either.
+class Tfrm_chKoltsegkeret : public TGrafikonAblak {
+    Q_OBJECT
+public:
+    Tfrm_chKoltsegkeret(const QSqlDatabase &db, const QString &idoszak, QWidget *szulo = nullptr);
+};
+
 // The routines the main window calls; each asks nothing and shows its window modally.
 void BevKiadGrafikon(const QString &pido1, const QString &pido2);
 void MegoszlasGrafikon(const QString &pido1, const QString &pido2, int szorzo);
 void CsekkMegoszlasGrafikon(const QString &pido1, const QString &pido2);
 void CsekkIdoszakGrafikon(const QString &pido1, const QString &pido2);
 void PenzforgalomBongeszo(const QDate &tol, const QDate &ig);
+void KoltsegkeretGrafikon(const QString &idoszak, QWidget *szulo = nullptr);

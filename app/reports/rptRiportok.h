@@ -47,3 +47,8 @@ QList<std::pair<int, int>> RacsOszlopok(const QList<int> &szelessegek, int racsS
 // The partner list with contacts and debts.
 RiportFeladat UgyfelListaFeladat();
 void UgyfelListaNyomtat();
+
+// The budget ("Költségkeret"): plan, actual, remainder and share spent per cash type, for a month
+// ("yyyymm") or a year ("yyyy"); totals of the plans and the actuals.
+RiportFeladat KoltsegkeretFeladat(const QString &idoszak, bool bevetelekkel = false);
+void KoltsegkeretNyomtat(const QString &idoszak, bool bevetelekkel = false);
