@@ -18,7 +18,7 @@
 namespace {
 enum Oszlop { ONev, OPenznem, OMost, ODatumra, OBevetel, OKiadas, OszlopSzam };
 
-QTableWidgetItem *Cella(const QString &s, bool szam, bool kiemelt = false) {
+QTableWidgetItem *EgyenlegCella(const QString &s, bool szam, bool kiemelt = false) {
     auto *c = new QTableWidgetItem(s);
     c->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     if (szam)
@@ -82,24 +82,24 @@ void Tfrm_Egyenlegek::Frissit() {
     m_racs->setRowCount(int(l.size() + ossz.size()));
     int sor = 0;
     for (const KasszaEgyenleg &k : l) {
-        auto *nev = Cella(k.nev, false);
+        auto *nev = EgyenlegCella(k.nev, false);
         nev->setData(Qt::UserRole, k.kassza);
         m_racs->setItem(sor, ONev, nev);
-        m_racs->setItem(sor, OPenznem, Cella(k.penznem, false));
-        m_racs->setItem(sor, OMost, Cella(OsszegSzoveg(k.most, k.tizedes), true));
-        m_racs->setItem(sor, ODatumra, Cella(OsszegSzoveg(k.datumra, k.tizedes), true));
-        m_racs->setItem(sor, OBevetel, Cella(OsszegSzoveg(k.bevetel, k.tizedes), true));
-        m_racs->setItem(sor, OKiadas, Cella(OsszegSzoveg(k.kiadas, k.tizedes), true));
+        m_racs->setItem(sor, OPenznem, EgyenlegCella(k.penznem, false));
+        m_racs->setItem(sor, OMost, EgyenlegCella(OsszegSzoveg(k.most, k.tizedes), true));
+        m_racs->setItem(sor, ODatumra, EgyenlegCella(OsszegSzoveg(k.datumra, k.tizedes), true));
+        m_racs->setItem(sor, OBevetel, EgyenlegCella(OsszegSzoveg(k.bevetel, k.tizedes), true));
+        m_racs->setItem(sor, OKiadas, EgyenlegCella(OsszegSzoveg(k.kiadas, k.tizedes), true));
         ++sor;
     }
     // One total per currency: amounts of different money are never added.
     for (const PenznemOsszeg &p : ossz) {
-        m_racs->setItem(sor, ONev, Cella(QStringLiteral("Összesen"), false, true));
-        m_racs->setItem(sor, OPenznem, Cella(p.penznem, false, true));
-        m_racs->setItem(sor, OMost, Cella(OsszegSzoveg(p.most, p.tizedes), true, true));
-        m_racs->setItem(sor, ODatumra, Cella(OsszegSzoveg(p.datumra, p.tizedes), true, true));
-        m_racs->setItem(sor, OBevetel, Cella(OsszegSzoveg(p.bevetel, p.tizedes), true, true));
-        m_racs->setItem(sor, OKiadas, Cella(OsszegSzoveg(p.kiadas, p.tizedes), true, true));
+        m_racs->setItem(sor, ONev, EgyenlegCella(QStringLiteral("Összesen"), false, true));
+        m_racs->setItem(sor, OPenznem, EgyenlegCella(p.penznem, false, true));
+        m_racs->setItem(sor, OMost, EgyenlegCella(OsszegSzoveg(p.most, p.tizedes), true, true));
+        m_racs->setItem(sor, ODatumra, EgyenlegCella(OsszegSzoveg(p.datumra, p.tizedes), true, true));
+        m_racs->setItem(sor, OBevetel, EgyenlegCella(OsszegSzoveg(p.bevetel, p.tizedes), true, true));
+        m_racs->setItem(sor, OKiadas, EgyenlegCella(OsszegSzoveg(p.kiadas, p.tizedes), true, true));
         ++sor;
     }
     m_racs->resizeColumnsToContents();
