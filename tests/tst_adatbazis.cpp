@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(
             Mezok(QStringLiteral("tallerkert")),
             QStringList({"tallerkert", "datum", "idoszak", "kasszatip", "nyito", "osszeg", "zaro", "szoveg",
-                         "ugyfel", "bevetel", "kiadas", "kassza", "kasszatip_nev", "ugyfel_nev"}));
+                         "ugyfel", "bevetel", "kiadas", "kassza", "kasszatip_nev", "ugyfel_nev", "atvezetes"}));
         QCOMPARE(Mezok(QStringLiteral("tartozik")),
                  QStringList({"tartozik", "ugyfel", "ugyfel_nev", "datum", "dat_megad_kell", "dat_megad",
                               "osszeg", "torlesztve", "marad", "szoveg", "megadva", "tartozas"}));

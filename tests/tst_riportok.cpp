@@ -417,6 +417,9 @@ private slots:
             where += QStringLiteral(" AND t.kassza=%1").arg(kassza);
         if (valtozat)
             where += QStringLiteral(" AND k.szorzo=%1").arg(valtozat == 1 ? 1 : -1);
+        // Transfers between the boxes are neither income nor expense, nor movements of all boxes.
+        if (valtozat || kassza == -1)
+            where += QStringLiteral(" AND t.atvezetes IS NULL");
         const QString from =
             QStringLiteral(" FROM tallerkert t LEFT JOIN kasszatip k ON k.kasszatip=t.kasszatip WHERE ") +
             where;
