@@ -701,11 +701,11 @@ Tfrm_chKoltsegkeret::Tfrm_chKoltsegkeret(const QSqlDatabase &db, const QString &
         for (const KeretSor &s : KeretHonapSorok(db, idoszak))
             hozzaad(s.nev, s.terv, s.teny);
     }
-    Tipp(terv, nevek);
-    Tipp(teny, nevek);
+    Tipp(terv, nevek, 0);
+    Tipp(teny, nevek, 0);
     auto *oszlopok = new QBarSeries;
     oszlopok->append({terv, teny});
-    OszlopGrafikon(g, oszlopok, nevek, 0, max * 1.1);
+    OszlopGrafikon(g, oszlopok, nevek, 0, max * 1.1, 0);
     g->legend()->setAlignment(Qt::AlignBottom);
 }
 
