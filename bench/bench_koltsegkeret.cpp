@@ -24,6 +24,7 @@ std::string NyersSql(const QString &tol, const QString &ig) {
     sql.replace(QStringLiteral(":ig"), QLatin1Char('\'') + ig + QLatin1Char('\''));
     sql.replace(QStringLiteral(":atki"), QStringLiteral("'Átvezetés ki'"));
     sql.replace(QStringLiteral(":atbe"), QStringLiteral("'Átvezetés be'"));
+    sql.replace(QStringLiteral(":penznem"), QStringLiteral("'HUF'"));
     return sql.toStdString();
 }
 

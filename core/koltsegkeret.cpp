@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "core/beall.h"
 #include "core/egyenleg.h"
 #include "shared/adathalmaz.h"
 #include "shared/kozos.h"
@@ -66,6 +67,8 @@ void AlapParameterek(TkLekerdezes &q, const QString &tol, const QString &ig) {
     q.ParamBeallit(QStringLiteral("ig"), ig);
     q.ParamBeallit(QStringLiteral("atki"), KeretAtvezetesTipusok().value(0));
     q.ParamBeallit(QStringLiteral("atbe"), KeretAtvezetesTipusok().value(1));
+    q.ParamBeallit(QStringLiteral("penznem"),
+                   Beall().foPenznem.isEmpty() ? QStringLiteral("HUF") : Beall().foPenznem);
 }
 
 // Reads every row of the opened dataset through `sor`.
@@ -87,10 +90,13 @@ QStringList KeretAtvezetesTipusok() {
 }
 
 QString KeretTenySql() {
-    // Later: rows of linked transfers and cash boxes in another currency are left out here as well.
+    // Transfers between the household's own boxes are not spending, and amounts of another currency
+    // never add up with the main one's.
     return QStringLiteral(
         "SELECT kasszatip, idoszak, SUM(osszeg) AS osszeg FROM tallerkert "
         "WHERE idoszak BETWEEN :tol AND :ig AND coalesce(kasszatip_nev, '') NOT IN (:atki, :atbe) "
+        "AND atvezetes IS NULL AND kassza IN (SELECT kassza FROM kassza "
+        "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(:penznem)) "
         "GROUP BY kasszatip, idoszak");
 }
 

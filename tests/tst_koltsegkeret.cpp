@@ -111,6 +111,8 @@ private slots:
         QVERIFY2(m_db.isOpen(), qPrintable(hiba));
         TesztSql(m_db, QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy) "
                                       "VALUES (2, 'Bank', 0, 0)"));
+        TesztSql(m_db, QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) "
+                                      "VALUES (3, 'Euró', 0, 2, 'EUR')"));
         const QList<QPair<QString, int>> tipusok{
             {QStringLiteral("Élelmiszer"), -1},   {QStringLiteral("Rezsi"), -1},
             {QStringLiteral("Autó"), -1},         {QStringLiteral("Fizetés"), 1},
@@ -226,6 +228,10 @@ private slots:
             << "ho Rezsi 202403 5000"
             << "1|2024-03-02|Autó|-7000"
             << "Autó -/7000/-/-/- | Rezsi 5000/0/5000/0/ok | Összesen 5000/7000/-2000/140/piros";
+        QTest::newRow("another currency is not added to forints")
+            << "ho Élelmiszer 202403 10000"
+            << "3|2024-03-05|Élelmiszer|-40; 1|2024-03-06|Élelmiszer|-8100"
+            << "Élelmiszer 10000/8100/1900/81/sarga | Összesen 10000/8100/1900/81/sarga";
         QTest::newRow("exactly the plan is not over it")
             << "ho Rezsi 202403 5000"
             << "1|2024-03-02|Rezsi|-5000"
@@ -238,6 +244,22 @@ private slots:
         Muveletek(tervek);
         Tetelek(tetelek);
         QCOMPARE(Honap(QStringLiteral("202403")), elvart);
+    }
+
+    // A linked transfer between own boxes, whatever its cash types, is no spending.
+    void kapcsoltAtvezetes() {
+        Muveletek(QStringLiteral("ho Élelmiszer 202403 10000"));
+        Atvezetes a;
+        a.datum = QDate(2024, 3, 5);
+        a.honnan = 1;
+        a.hova = 2;
+        a.osszeg = 60000;
+        a.kasszatipKi = Tipus(QStringLiteral("Élelmiszer"));
+        a.kasszatipKiNev = QStringLiteral("Élelmiszer");
+        QVERIFY(AtvezetesIr(m_db, a) > 0);
+        Tetelek(QStringLiteral("1|2024-03-06|Élelmiszer|-8100"));
+        QCOMPARE(Honap(QStringLiteral("202403")),
+                 QStringLiteral("Élelmiszer 10000/8100/1900/81/sarga | Összesen 10000/8100/1900/81/sarga"));
     }
 
     void evNezet() {
