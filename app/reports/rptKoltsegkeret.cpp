@@ -7,7 +7,7 @@
 
 RiportFeladat KoltsegkeretFeladat(const QString &idoszak, bool bevetelekkel) {
     RiportFeladat f;
-    f.leiras = RiportAlap(QStringLiteral("Költségkeret"), QStringLiteral("QrKoltsegkeret"));
+    f.leiras = RiportAlap(QStringLiteral("Költségkeret"));
     RiportLeiras &l = f.leiras;
     const bool ev = idoszak.size() == 4;
     l.alcimek = {ev ? idoszak + QStringLiteral(". év") : KeretIdoszakNev(idoszak)};
