@@ -840,7 +840,8 @@ private slots:
         t.Megnyit(tartozik);
         kezdoTipusok.clear();
         for (int i = 0; i < 2; ++i) {
-            Modalok m({Bevitel<Tfrm_Inp>(QStringLiteral("1000")), tipus(i == 0 ? Fizetes : KolcsonVissza)});
+            Modalok m({Bevitel<Tfrm_Inp>(QStringLiteral("1000")), tipus(i == 0 ? Fizetes : KolcsonVissza),
+                       Bevitel<Tfrm_Datumbe>()});
             t.Torlesztes();
             QVERIFY(m.Elfogyott());
         }

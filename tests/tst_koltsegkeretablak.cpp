@@ -245,7 +245,8 @@ private slots:
         const double teny =
             -Ertek(QStringLiteral("SELECT SUM(t.osszeg) FROM tallerkert t JOIN kasszatip k ON k.kasszatip = "
                                   "t.kasszatip WHERE k.szorzo < 0 AND k.kasszatip_nev NOT LIKE 'Átvezetés%' "
-                                  "AND t.idoszak BETWEEN ? AND ?"),
+                                  "AND t.idoszak BETWEEN ? AND ? AND t.atvezetes IS NULL AND t.kassza IN (SELECT kassza "
+                                  "FROM kassza WHERE coalesce(penznem, 'HUF') = 'HUF')"),
                    {tol, ig})
                  .toDouble();
         QVERIFY(teny > 0);
