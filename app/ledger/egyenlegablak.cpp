@@ -102,7 +102,9 @@ void Tfrm_Egyenlegek::Frissit() {
         m_racs->setItem(sor, OKiadas, EgyenlegCella(OsszegSzoveg(p.kiadas, p.tizedes), true, true));
         ++sor;
     }
-    m_racs->resizeColumnsToContents();
+    // The amounts keep fitting when the window's font size is applied after the rows.
+    for (int o = OPenznem; o < OszlopSzam; ++o)
+        m_racs->horizontalHeader()->setSectionResizeMode(o, QHeaderView::ResizeToContents);
     m_racs->horizontalHeader()->setSectionResizeMode(ONev, QHeaderView::Stretch);
 }
 
