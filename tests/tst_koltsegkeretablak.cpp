@@ -213,6 +213,7 @@ private slots:
         QCOMPARE(a.Valasztott(), QStringLiteral("2024.03"));
         emit a.HonapRacs()->doubleClicked(a.HonapRacs()->model()->index(0, 0));
         QCOMPARE(a.Valasztott(), QStringLiteral("2024.05"));
+        QVERIFY(a.ValasztottTipus() > 0); // the ledger is filtered to the double-clicked type
     }
 
     // The report's rows and totals against the database's own sums.

@@ -406,11 +406,21 @@ void Tfrm_Main::AkciokEpit() {
        });
     Uj(QStringLiteral("aKoltsegkeret"), QStringLiteral("Költségkeret"), QKeySequence(Qt::CTRL | Qt::Key_L), {},
        [this] {
-           // A double click in the window brings the ledger to that month.
-           const QString idoszak = KoltsegkeretMutat(this);
+           // A double click in the window brings the ledger to that month, filtered to that type.
+           int tipus = -1;
+           const QString idoszak = KoltsegkeretMutat(this, &tipus);
            if (!idoszak.isEmpty() && m_fokonyv) {
                m_statusz[2]->setText(QStringLiteral("Időszak: ") + idoszak);
                m_fokonyv->SzuresIdoszak(idoszak);
+               if (tipus > 0) {
+                   QSqlQuery q = SqlFuttat(
+                       Adatbazis(), QStringLiteral("SELECT kasszatip_nev FROM kasszatip WHERE kasszatip = ?"),
+                       {tipus});
+                   FokonyvSzuro sz;
+                   sz.tipusok = {tipus};
+                   sz.tipusNevek = {q.next() ? NullStr(q.value(0)) : QString()};
+                   m_fokonyv->SzuroBeallit(sz);
+               }
            }
        });
     Uj(QStringLiteral("aTorzsFix"), QStringLiteral("Fix tételek"), Qt::Key_F8, {}, [this] {

@@ -201,9 +201,12 @@ Tfrm_Koltsegkeret::Tfrm_Koltsegkeret(const QSqlDatabase &db, const QDate &nap, Q
     connect(m_evMezo, &QSpinBox::valueChanged, this, &Tfrm_Koltsegkeret::Frissit);
     connect(m_hoMezo, &QComboBox::currentIndexChanged, this, &Tfrm_Koltsegkeret::Frissit);
     connect(m_bevetelek, &QCheckBox::toggled, this, &Tfrm_Koltsegkeret::Frissit);
-    connect(m_honapRacs, &QTableView::doubleClicked, this,
-            [this](const QModelIndex &) { Megnyit(m_hoMezo->currentIndex() + 1); });
+    connect(m_honapRacs, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+        m_honapRacs->setCurrentIndex(i);
+        Megnyit(m_hoMezo->currentIndex() + 1);
+    });
     connect(m_evRacs, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+        m_evRacs->setCurrentIndex(i);
         Megnyit(i.column() >= 1 && i.column() <= 12 ? i.column() : m_hoMezo->currentIndex() + 1);
     });
     ParbeszedKonvencio(this, false);
@@ -335,13 +338,16 @@ void Tfrm_Koltsegkeret::Html() {
 }
 
 void Tfrm_Koltsegkeret::Megnyit(int ho) {
+    m_valasztottTipus = AktualisTipus();
     m_valasztott =
         QStringLiteral("%1.%2").arg(Ev(), 4, 10, QLatin1Char('0')).arg(ho, 2, 10, QLatin1Char('0'));
     accept();
 }
 
-QString KoltsegkeretMutat(QWidget *szulo) {
+QString KoltsegkeretMutat(QWidget *szulo, int *tipus) {
     Tfrm_Koltsegkeret ablak(ScratchAdatbazis(), Ma(), szulo);
     ablak.exec();
+    if (tipus)
+        *tipus = ablak.ValasztottTipus();
     return ablak.Valasztott();
 }

@@ -38,6 +38,7 @@ public:
 
     // The ledger period ("yyyy.MM") chosen by a double click; empty when none.
     QString Valasztott() const { return m_valasztott; }
+    int ValasztottTipus() const { return m_valasztottTipus; } // the double-clicked row's cash type
 
     QTableView *HonapRacs() const { return m_honapRacs; }
     QTableView *EvRacs() const { return m_evRacs; }
@@ -65,8 +66,9 @@ private:
     TkAdatModell *m_evModell = nullptr;
     QLabel *m_osszesen = nullptr;
     QString m_valasztott;
+    int m_valasztottTipus = -1;
 };
 
 // Shows the window modally on today's month; the ledger period chosen by a double click ("yyyy.MM"),
 // or empty.
-QString KoltsegkeretMutat(QWidget *szulo = nullptr);
+QString KoltsegkeretMutat(QWidget *szulo = nullptr, int *tipus = nullptr);
