@@ -31,3 +31,9 @@ struct TBeall {
 };
 
 TBeall &Beall(); // the one settings record of the running application
+
+// True for a currency code of three letters (HUF, EUR, ...).
+bool PenznemKodJo(const QString &kod);
+
+// The main currency of the settings in capitals; "HUF" when it is unset or not a currency code.
+QString FoPenznem();

@@ -27,6 +27,11 @@ double KasszaEgyenlegNapra(const QSqlDatabase &db, int kassza, const QDate &nap)
     return e.value(0).isNull() ? NullFloat(e.value(1)) : NullFloat(e.value(0));
 }
 
+QString EgyenlegSzoveg(double osszeg, int tizedes, const QString &penznem) {
+    const QString p = penznem.trimmed().toUpper();
+    return OsszegSzoveg(osszeg, tizedes) + QLatin1Char(' ') + (p.isEmpty() ? QStringLiteral("HUF") : p);
+}
+
 QList<KasszaEgyenleg> KasszaEgyenlegek(const QSqlDatabase &db, const QDate &datumra, const QDate &ma) {
     QList<KasszaEgyenleg> l;
     {

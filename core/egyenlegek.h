@@ -27,6 +27,10 @@ struct PenznemOsszeg {
 // last such row's zaro; before the first row the chain's starting balance.
 double KasszaEgyenlegNapra(const QSqlDatabase &db, int kassza, const QDate &nap);
 
+// An amount of a cash box as the lists show it: with the box's decimals and its currency ("1 234,50 EUR");
+// an empty currency counts as HUF.
+QString EgyenlegSzoveg(double osszeg, int tizedes, const QString &penznem);
+
 // Every cash box in name order; `ma` gives "today" and this month.
 QList<KasszaEgyenleg> KasszaEgyenlegek(const QSqlDatabase &db, const QDate &datumra, const QDate &ma);
 

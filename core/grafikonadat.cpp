@@ -14,10 +14,6 @@ namespace {
 const QString PenznemFeltetel =
     QStringLiteral(" AND (tallerkert.kassza IN (SELECT kassza FROM kassza "
                    "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(?)))");
-
-QString FoPenznem() {
-    return Beall().foPenznem.isEmpty() ? QStringLiteral("HUF") : Beall().foPenznem;
-}
 } // namespace
 
 // Transfers between the cash boxes are neither income nor expense: the sums leave them out.

@@ -67,8 +67,7 @@ void AlapParameterek(TkLekerdezes &q, const QString &tol, const QString &ig) {
     q.ParamBeallit(QStringLiteral("ig"), ig);
     q.ParamBeallit(QStringLiteral("atki"), KeretAtvezetesTipusok().value(0));
     q.ParamBeallit(QStringLiteral("atbe"), KeretAtvezetesTipusok().value(1));
-    q.ParamBeallit(QStringLiteral("penznem"),
-                   Beall().foPenznem.isEmpty() ? QStringLiteral("HUF") : Beall().foPenznem);
+    q.ParamBeallit(QStringLiteral("penznem"), FoPenznem());
 }
 
 // Reads every row of the opened dataset through `sor`.

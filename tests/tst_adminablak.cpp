@@ -697,6 +697,7 @@ private slots:
             b->HtmlMappa()->setText(QStringLiteral("/tmp/mashol"));
             b->KolcsonAd()->setCurrentIndex(2);
             b->KolcsonKap()->setCurrentIndex(3);
+            b->FoPenznem()->setCurrentText(QStringLiteral("EUR"));
             b->MegsemGomb()->click();
         });
         m->Akcio(QStringLiteral("aBeallit"))->trigger();
@@ -707,6 +708,7 @@ private slots:
         QCOMPARE(Beall().htmlPath, elotte.htmlPath);
         QCOMPARE(Beall().vanBelep, elotte.vanBelep);
         QCOMPARE(Beall().kasszatipKi, elotte.kasszatipKi);
+        QCOMPARE(Beall().foPenznem, elotte.foPenznem);
         QCOMPARE(IniTartalom(), ini);
         QCOMPARE(TablaLenyomat(db, QStringLiteral("beallit")), sor);
         QVERIFY(k->uzenetek.isEmpty());
@@ -737,6 +739,10 @@ private slots:
             b->Figyelmeztetes()->setChecked(!elotte.lookFor);
             b->HtmlGomb()->click();
             b->ArchivMappa()->setText(QStringLiteral("/nem/letezo/mappa"));
+            // The sample book's euro box offers its code.
+            QVERIFY(b->FoPenznem()->findText(QStringLiteral("EUR")) >= 0);
+            QCOMPARE(b->FoPenznem()->currentText(), elotte.foPenznem);
+            b->FoPenznem()->setCurrentText(QStringLiteral("eur"));
             if (sortValtoztat) {
                 b->KolcsonAd()->setCurrentIndex(1);
                 b->KolcsonKap()->setCurrentIndex(2);
@@ -751,6 +757,7 @@ private slots:
         QCOMPARE(Beall().lookFor, !elotte.lookFor);
         QCOMPARE(Beall().htmlPath, QStringLiteral("/tmp/html-ide"));
         QCOMPARE(Beall().archived, QStringLiteral("/nem/letezo/mappa"));
+        QCOMPARE(Beall().foPenznem, QStringLiteral("EUR"));
         const int most = Ertek(db, QStringLiteral("SELECT total_changes()")).toInt();
         if (!sortValtoztat) {
             QCOMPARE(most, valtozas); // nothing posted
@@ -765,6 +772,27 @@ private slots:
         m->close();
         QCOMPARE(IniOlvas(QStringLiteral("Defaults"), QStringLiteral("HtmlPath")),
                  QStringLiteral("/tmp/html-ide"));
+        QCOMPARE(IniOlvas(QStringLiteral("Defaults"), QStringLiteral("FoPenznem")), QStringLiteral("EUR"));
+    }
+
+    // A main currency that is not a three-letter code is refused and the dialog stays open.
+    void beallitRosszPenznem() {
+        auto m = Fo();
+        const QString elotte = Beall().foPenznem;
+        bool nyitva = false;
+        Modalban([&](QDialog *d) {
+            auto *b = qobject_cast<Tfrm_Beallit *>(d);
+            QVERIFY(b);
+            b->FoPenznem()->setCurrentText(QStringLiteral("E1"));
+            b->OkGomb()->click();
+            nyitva = b->isVisible();
+            b->MegsemGomb()->click();
+        });
+        m->Akcio(QStringLiteral("aBeallit"))->trigger();
+        QVERIFY(nyitva);
+        QCOMPARE(k->uzenetek.size(), 1);
+        QCOMPARE(k->uzenetek[0].szoveg, Tfrm_Beallit::RosszPenznem);
+        QCOMPARE(Beall().foPenznem, elotte);
     }
 
     // A login nobody could pass is refused.

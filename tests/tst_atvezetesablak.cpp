@@ -7,9 +7,14 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QSqlQuery>
 
 #include "app/ledger/atvezetesablak.h"
+#include "app/ledger/egyenlegablak.h"
+#include "app/ledger/szuroablak.h"
+#include "app/masterdata/koltsegkeretablak.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
 #include "shared/adatbazis.h"
@@ -245,6 +250,47 @@ private slots:
         QCOMPARE(m_env.uzenetek.size(), 2);
         QVERIFY(m_env.uzenetek[1].szoveg.contains(QStringLiteral("átvezetés")));
         QCOMPARE(Ertek(QStringLiteral("SELECT COUNT(*) FROM tallerkert")).toInt(), 0);
+    }
+
+    // A new folder without rows and with its single cash box: a new transfer is refused with a message and
+    // no dialog; the balances, the budget, the filter dialogs and a filtered ledger open on nothing.
+    void uresKonyv() {
+        QVERIFY(TesztSql(m_db, QStringLiteral("DELETE FROM kassza WHERE kassza <> 1")));
+        Fokonyv f(m_db);
+        f.KasszaValt(1, QStringLiteral("Tállérkert"));
+        QCOMPARE(Futtat({}, [&] { return Rekordparancs::aAtvezetes(f); }), -1);
+        QCOMPARE(m_env.uzenetek.size(), 1);
+        QCOMPARE(m_env.uzenetek[0].szoveg, EgyKasszaUzenet);
+        QCOMPARE(Ertek(QStringLiteral("SELECT COUNT(*) FROM tallerkert")).toInt(), 0);
+
+        Tfrm_Egyenlegek e(m_db);
+        e.show();
+        QCOMPARE(e.Racs()->rowCount(), 2); // the box and its currency's total
+        e.Datum()->setDate(Mai.addYears(-1));
+        QCOMPARE(e.Racs()->rowCount(), 2);
+
+        Tfrm_Koltsegkeret k(m_db, Mai);
+        k.show();
+        k.Lapok()->setCurrentIndex(1);
+
+        const auto ok = [](QWidget *w) { qobject_cast<QDialog *>(w)->accept(); };
+        QList<int> tipusok;
+        QStringList nevek;
+        QVERIFY(Futtat({ok}, [&] { return TipusokValaszt(m_db, tipusok, nevek); }));
+        QVERIFY(tipusok.isEmpty());
+        std::optional<double> tol, ig;
+        QVERIFY(Futtat({ok}, [&] { return OsszegTartomanyBekeres(tol, ig); }));
+        QVERIFY(!tol && !ig);
+
+        FokonyvSzuro sz;
+        sz.ugyfel = 0;
+        sz.tipusok = {1};
+        sz.tol = Mai.addMonths(-1);
+        sz.ig = Mai;
+        sz.osszegTol = 1;
+        f.SzuroBeallit(sz);
+        QCOMPARE(f.Qry()->RecordCount(), 0);
+        QCOMPARE(m_env.uzenetek.size(), 1);
     }
 };
 

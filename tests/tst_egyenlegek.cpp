@@ -3,13 +3,16 @@
 // total, and the currencies are totalled apart with the main one first.
 #include <QtTest>
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 
 #include "core/egyenleg.h"
 #include "core/egyenlegek.h"
 #include "core/mintaadat.h"
+#include "core/penznemek.h"
 #include "shared/adatbazis.h"
+#include "shared/kozos.h"
 #include "shared/sqlseged.h"
 #include "testsupport.h"
 
@@ -122,6 +125,139 @@ private slots:
             QCOMPARE(o.most, most);
         }
         QCOMPARE(p[kodok.indexOf(QStringLiteral("EUR"))].tizedes, 2);
+    }
+
+    // A box's amount with its decimals and currency.
+    void egyenlegSzoveg_data() {
+        QTest::addColumn<double>("osszeg");
+        QTest::addColumn<int>("tizedes");
+        QTest::addColumn<QString>("penznem");
+        QTest::addColumn<QString>("vart");
+        QTest::newRow("forint") << 73350.0 << 0 << "HUF"
+                                << "73 350 HUF";
+        QTest::newRow("euro with cents") << 1234.5 << 2 << "EUR"
+                                         << "1 234,50 EUR";
+        QTest::newRow("negative") << -60000.0 << 0 << "huf"
+                                  << "-60 000 HUF";
+        QTest::newRow("no currency counts as HUF") << 0.0 << 0 << ""
+                                                   << "0 HUF";
+    }
+    void egyenlegSzoveg() {
+        QFETCH(double, osszeg);
+        QFETCH(int, tizedes);
+        QFETCH(QString, penznem);
+        QFETCH(QString, vart);
+        TizedesJelBeallit(QLatin1Char(','));
+        const QString s = EgyenlegSzoveg(osszeg, tizedes, penznem);
+        TizedesJelBeallit(QChar());
+        QCOMPARE(s, vart);
+    }
+
+    // Income and expense of every box per currency: each currency's figures are its own boxes' rows
+    // (summed here independently), transfers left out, the main currency first.
+    void penznemMozgasok_data() {
+        QTest::addColumn<QString>("fo");
+        QTest::addColumn<int>("valtozat");
+        QTest::addColumn<QStringList>("sorrend");
+        QTest::newRow("every row, forint first") << "HUF" << 0 << QStringList{"HUF", "EUR"};
+        QTest::newRow("every row, euro first") << "EUR" << 0 << QStringList{"EUR", "HUF"};
+        QTest::newRow("income (the euro box has none)") << "EUR" << 1 << QStringList{"HUF"};
+        QTest::newRow("expense, euro first") << "eur" << 2 << QStringList{"EUR", "HUF"};
+    }
+    void penznemMozgasok() {
+        QFETCH(QString, fo);
+        QFETCH(int, valtozat);
+        QFETCH(QStringList, sorrend);
+        // A transfer in the range: it must not show as income or expense.
+        Atvezetes a;
+        a.honnan = Keres(KasszaEgyenlegek(m_db, Ma, Ma), QStringLiteral("Bankszámla")).kassza;
+        a.hova = Keres(KasszaEgyenlegek(m_db, Ma, Ma), QStringLiteral("Tállérkert")).kassza;
+        a.datum = QDate(2024, 3, 10);
+        a.osszeg = 60000;
+        AtvezetesMent(m_db, a);
+        const QDate tol(2024, 1, 1), ig(2024, 6, 30);
+        const QList<PenznemMozgas> l = PenznemMozgasok(m_db, valtozat, tol, ig, fo);
+        QStringList kodok;
+        for (const PenznemMozgas &m : l)
+            kodok << m.penznem;
+        QCOMPARE(kodok, sorrend);
+        const QString szorzo = valtozat == 1   ? QStringLiteral(" AND tp.szorzo = 1")
+                               : valtozat == 2 ? QStringLiteral(" AND tp.szorzo = -1")
+                                               : QString();
+        for (const PenznemMozgas &m : l) {
+            QSqlQuery q = SqlFuttat(
+                m_db,
+                QStringLiteral(
+                    "SELECT coalesce(SUM(t.bevetel), 0), coalesce(SUM(t.kiadas), 0) FROM tallerkert t "
+                    "JOIN kasszatip tp ON tp.kasszatip = t.kasszatip JOIN kassza k ON k.kassza = "
+                    "t.kassza WHERE t.datum BETWEEN ? AND ? AND t.atvezetes IS NULL AND "
+                    "coalesce(k.penznem, 'HUF') = ?") +
+                    szorzo,
+                {tol, ig, m.penznem});
+            QVERIFY(q.next());
+            QVERIFY2(std::fabs(m.bevetel - q.value(0).toDouble()) < 0.005, qPrintable(m.penznem));
+            QVERIFY2(std::fabs(m.kiadas - q.value(1).toDouble()) < 0.005, qPrintable(m.penznem));
+            QVERIFY2(m.bevetel != 0 || m.kiadas != 0, qPrintable(m.penznem));
+            QCOMPARE(m.tizedes, m.penznem == QLatin1String("EUR") ? 2 : 0);
+        }
+    }
+
+    // The period summary of every box: one row per currency and period, the main currency's periods
+    // first; its amounts are the rows of that currency's boxes without the transfers.
+    void idoszakPenznemenkent_data() {
+        QTest::addColumn<QString>("fo");
+        QTest::newRow("forint first") << "HUF";
+        QTest::newRow("euro first") << "EUR";
+    }
+    void idoszakPenznemenkent() {
+        QFETCH(QString, fo);
+        Atvezetes a;
+        a.honnan = Keres(KasszaEgyenlegek(m_db, Ma, Ma), QStringLiteral("Bankszámla")).kassza;
+        a.hova = Keres(KasszaEgyenlegek(m_db, Ma, Ma), QStringLiteral("Tállérkert")).kassza;
+        a.datum = QDate(2024, 3, 10);
+        a.osszeg = 60000;
+        AtvezetesMent(m_db, a);
+        QSqlQuery q(m_db);
+        QVERIFY(q.prepare(IdoszakPenznemenkentSql().join(QLatin1Char(' '))));
+        q.bindValue(QStringLiteral(":pido1"), QStringLiteral("202401"));
+        q.bindValue(QStringLiteral(":pido2"), QStringLiteral("202406"));
+        q.bindValue(QStringLiteral(":fopenznem"), fo);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QStringList sorok;
+        while (q.next()) {
+            const QString p = q.value(QStringLiteral("penznem")).toString();
+            const QString ido = q.value(QStringLiteral("idoszak")).toString();
+            sorok << p + QLatin1Char(' ') + ido;
+            QCOMPARE(q.value(QStringLiteral("penznem_cim")).toString(), QStringLiteral("Pénznem: ") + p);
+            QSqlQuery e = SqlFuttat(
+                m_db,
+                QStringLiteral("SELECT coalesce(SUM(t.osszeg), 0), coalesce(SUM(t.bevetel), 0), "
+                               "coalesce(SUM(t.kiadas), 0) FROM tallerkert t JOIN kassza k ON k.kassza = "
+                               "t.kassza WHERE t.idoszak = ? AND t.atvezetes IS NULL AND "
+                               "coalesce(k.penznem, 'HUF') = ?"),
+                {ido, p});
+            QVERIFY(e.next());
+            for (int i = 0; i < 3; ++i)
+                QVERIFY2(std::fabs(q.value(QStringList{"osszeg", "bevetel", "kiadas"}[i]).toDouble() -
+                                   e.value(i).toDouble()) < 0.005,
+                         qPrintable(sorok.last()));
+        }
+        // Every currency's periods with rows, the main one's first and each in order.
+        const QString masik = fo == QLatin1String("HUF") ? QStringLiteral("EUR") : QStringLiteral("HUF");
+        QStringList vart;
+        for (const QString &p : {fo, masik}) {
+            QSqlQuery i = SqlFuttat(
+                m_db,
+                QStringLiteral("SELECT DISTINCT t.idoszak FROM tallerkert t JOIN kassza k ON "
+                               "k.kassza = t.kassza WHERE t.idoszak BETWEEN '202401' AND "
+                               "'202406' AND t.atvezetes IS NULL AND coalesce(k.penznem, 'HUF') = ? "
+                               "ORDER BY 1"),
+                {p});
+            while (i.next())
+                vart << p + QLatin1Char(' ') + i.value(0).toString();
+        }
+        QVERIFY(vart.size() > 6); // both currencies have rows
+        QCOMPARE(sorok, vart);
     }
 
     void uresKassza() {

@@ -6,6 +6,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -214,6 +215,18 @@ private slots:
         emit a.HonapRacs()->doubleClicked(a.HonapRacs()->model()->index(0, 0));
         QCOMPARE(a.Valasztott(), QStringLiteral("2024.05"));
         QVERIFY(a.ValasztottTipus() > 0); // the ledger is filtered to the double-clicked type
+    }
+
+    // Every caption of the month grid fits its column ("Felhasználva %" was cut).
+    void fejlecek() {
+        Tfrm_Koltsegkeret a(m_db, QDate(2024, 5, 10));
+        a.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&a));
+        const QHeaderView *h = a.HonapRacs()->horizontalHeader();
+        for (int o = 0; o < h->count(); ++o) {
+            const QString cim = a.HonapRacs()->model()->headerData(o, Qt::Horizontal).toString();
+            QVERIFY2(h->sectionSize(o) > h->fontMetrics().horizontalAdvance(cim), qPrintable(cim));
+        }
     }
 
     // The report's rows and totals against the database's own sums.

@@ -127,6 +127,32 @@ private slots:
         QVERIFY(!KonfigBetolt(Valaszto(-1)));
     }
 
+    // The main currency is read from the file (a bad code counts as HUF) and written back when closing.
+    void foPenznem_data() {
+        QTest::addColumn<QString>("sor");
+        QTest::addColumn<QString>("vart");
+        QTest::newRow("nincs megadva") << ""
+                                       << "HUF";
+        QTest::newRow("euró") << "FoPenznem=EUR\n"
+                              << "EUR";
+        QTest::newRow("kisbetűvel") << "FoPenznem= chf \n"
+                                    << "CHF";
+        QTest::newRow("túl hosszú") << "FoPenznem=EURO\n"
+                                    << "HUF";
+        QTest::newRow("üres") << "FoPenznem=\n"
+                              << "HUF";
+    }
+    void foPenznem() {
+        QFETCH(QString, sor);
+        QFETCH(QString, vart);
+        IniBeir(QStringLiteral("[Adatbazis]\nConStr1=Egy;/a;\n[Defaults]\n") + sor);
+        QVERIFY(KonfigBetolt(Valaszto(0)));
+        QCOMPARE(Beall().foPenznem, vart);
+        Beall().foPenznem = QStringLiteral("usd");
+        KonfigMent(QRect(0, 0, 700, 500));
+        QCOMPARE(IniOlvas(QStringLiteral("Defaults"), QStringLiteral("FoPenznem")), QStringLiteral("USD"));
+    }
+
     void valasztoAblak() {
         const QString van = k->Gyoker();
         const QStringList bejegyzesek{QStringLiteral("Nincs;/nincs/ilyen;"),

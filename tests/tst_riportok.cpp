@@ -432,17 +432,39 @@ private slots:
         QVERIFY(Sorban(s, {Datum(q.value(0))}));
         QVERIFY(q.last());
         QVERIFY(Sorban(s, {Datum(q.value(0))}));
-        QSqlQuery t = Lekerdez(QStringLiteral("SELECT TOTAL(t.bevetel), TOTAL(t.kiadas)") + from, d);
-        QVERIFY(t.next());
-        QStringList ossz{QStringLiteral("Összesen")};
-        if (valtozat != 2)
-            ossz << Osszeg(t.value(0).toDouble(), tizedes);
-        if (valtozat != 1)
-            ossz << Osszeg(t.value(1).toDouble(), tizedes);
-        QVERIFY2(Sorban(s, ossz), qPrintable(ossz.join('|')));
-        if (valtozat == 0)
-            QVERIFY(Sorban(s, {QStringLiteral("Változás"),
-                               Osszeg(t.value(0).toDouble() + t.value(1).toDouble(), tizedes)}));
+        // One box: one total. Every box: a group and a total per currency, the main currency first, the
+        // groups in the order of the rows (never a total that adds forints and euros).
+        const QStringList penznemek =
+            kassza == -1 ? QStringList{QStringLiteral("HUF"), QStringLiteral("EUR")} : QStringList{QString()};
+        qsizetype elozoFej = -1;
+        for (const QString &p : penznemek) {
+            QString felt = from;
+            QVariantList ertekek = d;
+            if (!p.isEmpty()) {
+                felt += QStringLiteral(" AND (SELECT coalesce(penznem, 'HUF') FROM kassza WHERE kassza = "
+                                       "t.kassza) = ?");
+                ertekek << p;
+                if (Ertek(QStringLiteral("SELECT COUNT(*)") + felt, ertekek).toInt() == 0) {
+                    QVERIFY(!s.contains(QStringLiteral("Pénznem: ") + p));
+                    continue;
+                }
+                const qsizetype fej = s.indexOf(QStringLiteral("Pénznem: ") + p);
+                QVERIFY2(fej > elozoFej, qPrintable(p));
+                elozoFej = fej;
+            }
+            QSqlQuery t =
+                Lekerdez(QStringLiteral("SELECT TOTAL(t.bevetel), TOTAL(t.kiadas)") + felt, ertekek);
+            QVERIFY(t.next());
+            QStringList ossz{QStringLiteral("Összesen")};
+            if (valtozat != 2)
+                ossz << Osszeg(t.value(0).toDouble(), tizedes);
+            if (valtozat != 1)
+                ossz << Osszeg(t.value(1).toDouble(), tizedes);
+            QVERIFY2(Sorban(s, ossz), qPrintable(ossz.join('|')));
+            if (valtozat == 0)
+                QVERIFY(Sorban(s, {QStringLiteral("Változás"),
+                                   Osszeg(t.value(0).toDouble() + t.value(1).toDouble(), tizedes)}));
+        }
         // Only rows of the variant's sign: an income-only report has no expense row among them.
         if (valtozat == 1)
             QCOMPARE(e.osszegek.value(QStringLiteral("kiadas")), 0.0);
@@ -503,6 +525,50 @@ private slots:
             kiad += i->kiad;
         }
         QVERIFY(Sorban(s, {QStringLiteral("Összesen"), Osszeg(kiad), Osszeg(bev), Osszeg(bev + kiad)}));
+    }
+
+    // Every cash box's period summary: a group per currency (the main currency first, its periods in
+    // order), each totalled apart without the transfers, and no lowest/highest balance of one box.
+    void idoszakOsszesitoOsszes_data() {
+        QTest::addColumn<QString>("fo");
+        QTest::newRow("forint first") << "HUF";
+        QTest::newRow("euro first") << "EUR";
+    }
+    void idoszakOsszesitoOsszes() {
+        QFETCH(QString, fo);
+        const QString elozo = Beall().foPenznem;
+        Beall().foPenznem = fo;
+        RiportEredmeny e;
+        const QStringList s = Pdf(
+            IdoszakOsszesitoFeladat(QStringLiteral("202402"), QStringLiteral("202405"), -1, QString()), &e);
+        Beall().foPenznem = elozo;
+        Keret(s, QStringLiteral("Időszak összesítés"));
+        QVERIFY(Sorban(s, {QStringLiteral("Összes kassza")}));
+        QVERIFY(!Sorban(s, {QStringLiteral("Legkevesebb")}));
+        const QStringList sorrend =
+            fo == QLatin1String("HUF") ? QStringList{"HUF", "EUR"} : QStringList{"EUR", "HUF"};
+        QVERIFY2(s.indexOf(QStringLiteral("Pénznem: ") + sorrend[0]) >= 0, qPrintable(s.join('\n')));
+        QVERIFY(s.indexOf(QStringLiteral("Pénznem: ") + sorrend[0]) <
+                s.indexOf(QStringLiteral("Pénznem: ") + sorrend[1]));
+        // One line per currency and period with rows.
+        QCOMPARE(e.sorok,
+                 Ertek(QStringLiteral("SELECT COUNT(DISTINCT (SELECT coalesce(penznem, 'HUF') FROM kassza WHERE "
+                                      "kassza = t.kassza) || t.idoszak) FROM tallerkert t WHERE t.idoszak "
+                                      "BETWEEN '202402' AND '202405' AND t.atvezetes IS NULL"))
+                     .toLongLong());
+        const int tizedes = KasszaTizedes(-1);
+        for (const QString &p : sorrend) {
+            QSqlQuery t = Lekerdez(
+                QStringLiteral("SELECT TOTAL(t.kiadas), TOTAL(t.bevetel), TOTAL(t.osszeg) FROM tallerkert t "
+                               "WHERE t.idoszak BETWEEN '202402' AND '202405' AND t.atvezetes IS NULL AND "
+                               "(SELECT coalesce(penznem, 'HUF') FROM kassza WHERE kassza = t.kassza) = ?"),
+                {p});
+            QVERIFY(t.next());
+            const QStringList ossz{QStringLiteral("Összesen"), Osszeg(t.value(0).toDouble(), tizedes),
+                                   Osszeg(t.value(1).toDouble(), tizedes),
+                                   Osszeg(t.value(2).toDouble(), tizedes)};
+            QVERIFY2(Sorban(s, ossz), qPrintable(ossz.join('|') + '\n' + s.join('\n')));
+        }
     }
 
     // Grouped by partner or by type, all or one; only the cash box's rows.

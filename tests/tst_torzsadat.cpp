@@ -200,6 +200,7 @@ private slots:
     void kezdoUgyfel_data();
     void kezdoUgyfel();
     void egyetlenKassza();
+    void kasszaEgyenleg();
     void ugyfelNelkul_data();
     void ugyfelNelkul();
     void listaJogok_data();
@@ -1114,10 +1115,12 @@ void TstTorzsadat::ablakHely() {
     g.Megnyit(-1);
     Aktival(&g);
     QCOMPARE(g.size(), QSize(450, 330));
-    // Column widths follow the grid: its whole inner width, 0.55, 0.3 and the rest (no dead strip).
+    // Column widths follow the grid: its whole inner width, 0.36, 0.23, 0.13 and the rest (no dead strip).
     const int w = g.Racs()->viewport()->width();
-    QCOMPARE(g.Racs()->columnWidth(0), int(w * 0.55));
-    QCOMPARE(g.Racs()->columnWidth(0) + g.Racs()->columnWidth(1) + g.Racs()->columnWidth(2), w);
+    QCOMPARE(g.Racs()->columnWidth(0), int(w * 0.36));
+    QCOMPARE(g.Racs()->columnWidth(0) + g.Racs()->columnWidth(1) + g.Racs()->columnWidth(2) +
+                 g.Racs()->columnWidth(3),
+             w);
     g.reject();
 }
 
@@ -1215,6 +1218,24 @@ void TstTorzsadat::egyetlenKassza() {
     QCOMPARE(k->second, QStringLiteral("Bank"));
     Futtat(QStringLiteral("DELETE FROM kassza"));
     QVERIFY(!EgyetlenKassza(ScratchAdatbazis()));
+}
+
+// The cash box list shows each box's balance today: the chain's last row up to today, the opening
+// amount of a box without rows; with the box's decimals and currency (none counts as HUF).
+void TstTorzsadat::kasszaEgyenleg() {
+    Futtat(QStringLiteral("UPDATE kassza SET penznem = 'EUR' WHERE kassza = 2"));
+    Futtat(QStringLiteral("UPDATE kassza SET nyito = 250, penznem = 'huf' WHERE kassza = 3"));
+    Futtat(QStringLiteral("UPDATE tallerkert SET nyito = 1500.5, zaro = 1400.5 WHERE datum = '2025-01-02'"));
+    Futtat(QStringLiteral("UPDATE tallerkert SET nyito = 1400.5, zaro = 1200.5 WHERE datum = '2025-01-03'"));
+    Futtat(QStringLiteral("INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, kassza, nyito, zaro) "
+                          "VALUES ('2999-01-01', '299901', 1, -1000, 2, 1200.5, 200.5)"));
+    Tfrm_TorzsKassza f;
+    f.Megnyit(-1);
+    QCOMPARE(f.Modell()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Egyenleg"));
+    QCOMPARE(Oszlop(f.Racs()), QStringList({"Bank", "Ékszerdoboz", "Tállérkert"}));
+    QCOMPARE(Oszlop(f.Racs(), 3), QStringList({"1 200,50 EUR", "250 HUF", "0 HUF"}));
+    QCOMPARE(f.Modell()->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+             int(Qt::AlignRight));
 }
 
 // The partner picker of a ledger row from the keyboard: opened on "Ügyfél nélkül" Enter takes no

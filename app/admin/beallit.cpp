@@ -29,6 +29,8 @@
 const QString Tfrm_Beallit::NincsRendszergazda = QStringLiteral(
     "Belépéskor csak akkor kérhet jelszót a program, ha van rendszergazda jogú felhasználó.\r\n"
     "Előbb vegyen fel egyet a Felhasználók ablakban.");
+const QString Tfrm_Beallit::RosszPenznem =
+    QStringLiteral("A fő pénznem három betűs kód legyen, például HUF vagy EUR.");
 
 Tfrm_Beallit::Tfrm_Beallit(const QSqlDatabase &db, QWidget *szulo) : QDialog(szulo), m_db(db) {
     setObjectName(QStringLiteral("frm_Beallit"));
@@ -76,11 +78,31 @@ Tfrm_Beallit::Tfrm_Beallit(const QSqlDatabase &db, QWidget *szulo) : QDialog(szu
     lAuto->setBuddy(m_auto);
     auto *lMegtart = new QLabel(QStringLiteral("Megtartott automatikus mentések"), this);
     lMegtart->setBuddy(m_megtart);
+    // The main currency: its totals come first; the codes of the cash boxes are offered.
+    m_foPenznem = new QComboBox(this);
+    m_foPenznem->setObjectName(QStringLiteral("cbFoPenznem"));
+    m_foPenznem->setEditable(true);
+    m_foPenznem->setInsertPolicy(QComboBox::NoInsert);
+    m_foPenznem->lineEdit()->setMaxLength(3);
+    {
+        QSqlQuery p =
+            SqlFuttat(m_db, QStringLiteral("SELECT DISTINCT upper(coalesce(nullif(trim(penznem), ''), "
+                                           "'HUF')) FROM kassza ORDER BY 1"));
+        m_foPenznem->addItem(QStringLiteral("HUF"));
+        while (p.next())
+            if (m_foPenznem->findText(p.value(0).toString()) < 0)
+                m_foPenznem->addItem(p.value(0).toString());
+    }
+    m_foPenznem->setCurrentText(::FoPenznem());
+    auto *lFoPenznem = new QLabel(QStringLiteral("Fő pénznem"), this);
+    lFoPenznem->setBuddy(m_foPenznem);
     auto *automata = new QGridLayout;
     automata->addWidget(lAuto, 0, 0);
     automata->addWidget(lMegtart, 0, 1);
+    automata->addWidget(lFoPenznem, 0, 2);
     automata->addWidget(m_auto, 1, 0);
     automata->addWidget(m_megtart, 1, 1);
+    automata->addWidget(m_foPenznem, 1, 2);
 
     m_ki = new QComboBox(this);
     m_ki->setObjectName(QStringLiteral("cbKasszatipKi"));
@@ -176,6 +198,11 @@ void Tfrm_Beallit::MappaValaszt(QLineEdit *mezo, const QString &cim) {
 }
 
 void Tfrm_Beallit::OkKattint() {
+    if (!PenznemKodJo(m_foPenznem->currentText().trimmed())) {
+        HibaUzenet(RosszPenznem, this);
+        m_foPenznem->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // A login nobody could pass would lock everyone out of the users window and the settings.
     if (m_belep->isChecked() && !m_eredetiBelep && RendszergazdaSzam(m_db) == 0) {
         HibaUzenet(NincsRendszergazda, this);
@@ -197,6 +224,7 @@ bool Tfrm_Beallit::Ment() {
     Beall().htmlPath = m_html->text();
     Beall().autoMentes = m_auto->currentText();
     Beall().autoMegtart = m_megtart->value();
+    Beall().foPenznem = m_foPenznem->currentText().trimmed().toUpper();
     if (!SorValtozott())
         return false;
     TkTabla t(m_db);

@@ -26,6 +26,7 @@ public:
     QComboBox *KolcsonKap() const { return m_vissza; }
     QComboBox *AutoMentes() const { return m_auto; }
     QSpinBox *AutoMegtart() const { return m_megtart; }
+    QComboBox *FoPenznem() const { return m_foPenznem; }
     QPushButton *OkGomb() const { return m_btnOK; }
     QPushButton *MegsemGomb() const { return m_btnMegsem; }
 
@@ -34,6 +35,7 @@ public:
     bool Ment();
 
     static const QString NincsRendszergazda;
+    static const QString RosszPenznem;
 
     void done(int eredmeny) override;
 
@@ -57,6 +59,7 @@ private:
     QComboBox *m_vissza;
     QComboBox *m_auto;
     QSpinBox *m_megtart;
+    QComboBox *m_foPenznem;
     QPushButton *m_btnOK;
     QPushButton *m_btnMegsem;
     bool m_vanSor = false;

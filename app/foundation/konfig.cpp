@@ -175,6 +175,8 @@ bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam) {
     b.autoMentes = AutoMentesModSzoveg(AutoMentesModSzovegbol(
         IniOlvas(Defaults, QStringLiteral("AutoMentes"), AutoMentesModSzoveg(AutoMentesMod::Naponta))));
     b.autoMegtart = qBound(1, IniOlvasEgesz(Defaults, QStringLiteral("AutoMegtart"), AutoMentesAlapMegtart), 999);
+    b.foPenznem = IniOlvas(Defaults, QStringLiteral("FoPenznem"), QStringLiteral("HUF"));
+    b.foPenznem = FoPenznem();
     return true;
 }
 
@@ -190,6 +192,7 @@ void KonfigMent(const QRect &g) {
     IniIr(Defaults, QStringLiteral("Archived"), b.archived);
     IniIr(Defaults, QStringLiteral("AutoMentes"), b.autoMentes);
     IniIrEgesz(Defaults, QStringLiteral("AutoMegtart"), b.autoMegtart);
+    IniIr(Defaults, QStringLiteral("FoPenznem"), FoPenznem());
     IniIrEgesz(Screen, QStringLiteral("Left"), g.x());
     IniIrEgesz(Screen, QStringLiteral("Top"), g.y());
     IniIrEgesz(Screen, QStringLiteral("Width"), g.width());

@@ -155,7 +155,18 @@ void Tfrm_Atvezetes::accept() {
     QDialog::accept();
 }
 
+const QString EgyKasszaUzenet = QStringLiteral(
+    "Átvezetéshez legalább két kassza kell.\r\nVegyen fel egy másik kasszát a Kasszák ablakban.");
+
 int AtvezetesFelvesz(const QSqlDatabase &db, int kassza, int kulcs, QWidget *szulo) {
+    // With a single cash box there is nowhere to move money to.
+    if (kulcs <= 0) {
+        QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT COUNT(*) FROM kassza"));
+        if (!q.next() || q.value(0).toInt() < 2) {
+            HibaUzenet(EgyKasszaUzenet, szulo);
+            return -1;
+        }
+    }
     std::optional<Atvezetes> meglevo;
     if (kulcs > 0) {
         meglevo = AtvezetesBetolt(db, kulcs);

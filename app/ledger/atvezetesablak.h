@@ -50,6 +50,9 @@ private:
     QPushButton *m_btnOK = nullptr;
 };
 
+// The message when a new transfer is asked for and the book has fewer than two cash boxes.
+extern const QString EgyKasszaUzenet;
+
 // "Átvezetés": a new transfer from cash box `kassza`, or, with `kulcs` a row of a transfer, that transfer
 // changed. Returns the saved transfer's row in `kassza` (or its row leaving money when it has none
 // there), -1 when nothing was saved.

@@ -77,8 +77,7 @@ Tfrm_Egyenlegek::Tfrm_Egyenlegek(const QSqlDatabase &db, QWidget *szulo) : QDial
 
 void Tfrm_Egyenlegek::Frissit() {
     const QList<KasszaEgyenleg> l = KasszaEgyenlegek(m_db, m_datum->date(), Ma());
-    const QString fo = Beall().foPenznem.isEmpty() ? QStringLiteral("HUF") : Beall().foPenznem;
-    const QList<PenznemOsszeg> ossz = PenznemOsszegek(l, fo);
+    const QList<PenznemOsszeg> ossz = PenznemOsszegek(l, FoPenznem());
     m_racs->setRowCount(int(l.size() + ossz.size()));
     int sor = 0;
     for (const KasszaEgyenleg &k : l) {

@@ -482,6 +482,11 @@ void Tfrm_Main::AkciokEpit() {
         if (HonapBekeres(tol, ig))
             IdoszakOsszesitoNyomtat(tol, ig, Beall().kassza);
     });
+    Uj(QStringLiteral("aNyomIdoszak2"), QStringLiteral("Időszak összesítés (összes)"), {}, {}, [] {
+        QString tol, ig;
+        if (HonapBekeres(tol, ig))
+            IdoszakOsszesitoNyomtat(tol, ig, -1);
+    });
     Uj(QStringLiteral("aChPenzforg"), QStringLiteral("Pénzforgalom böngésző"), {}, {}, [] {
         QDate tol(Ma().year(), 1, 1), ig = Ma();
         if (IdoszakBekeres(tol, ig))
@@ -602,7 +607,7 @@ void Tfrm_Main::MenukEpit() {
     akt->addSeparator();
     akt->addActions({a("aNyomBevet"), a("aNyomKiad"), a("aNyomOssz")});
     QMenu *ossz = m->addMenu(QStringLiteral("Összes kassza"));
-    ossz->addActions({a("aNyomBevet2"), a("aNyomKiad2"), a("aNyomOssz2")});
+    ossz->addActions({a("aNyomBevet2"), a("aNyomKiad2"), a("aNyomOssz2"), a("aNyomIdoszak2")});
     m->addSeparator();
     m->addActions({a("aNyomUgyfTetel"), a("aNyomUgyfTetel2")});
     m->addSeparator();

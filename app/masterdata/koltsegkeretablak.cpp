@@ -136,6 +136,9 @@ Tfrm_Koltsegkeret::Tfrm_Koltsegkeret(const QSqlDatabase &db, const QDate &nap, Q
     m_honapRacs->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_honapRacs->verticalHeader()->hide();
     m_honapRacs->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // The amount columns are as wide as their widest text or caption ("Felhasználva %" is never cut).
+    for (int o = 1; o < m_honapModell->columnCount(); ++o)
+        m_honapRacs->horizontalHeader()->setSectionResizeMode(o, QHeaderView::ResizeToContents);
     hv->addWidget(m_honapRacs);
     m_osszesen = new QLabel(honapLap);
     m_osszesen->setObjectName(QStringLiteral("Osszesen"));

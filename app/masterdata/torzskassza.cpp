@@ -3,10 +3,13 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+#include "core/beall.h"
 #include "core/egyenleg.h"
+#include "core/egyenlegek.h"
 #include "app/masterdata/torzsadat.h"
 #include "app/masterdata/valasztok.h"
 #include "shared/kozos.h"
+#include "shared/mai.h"
 #include "shared/uzenet.h"
 
 namespace {
@@ -17,7 +20,7 @@ TorzsListaLeiras Leiras() {
     l.panelCim = QStringLiteral("Kasszák");
     l.torolFelirat = QStringLiteral("Töröl");
     l.torolTipp = QStringLiteral("Sor törlése");
-    l.meret = QSize(480, 360);
+    l.meret = QSize(560, 360);
     return l;
 }
 } // namespace
@@ -28,8 +31,9 @@ Tfrm_TorzsKassza::Tfrm_TorzsKassza(QWidget *szulo)
                 {{QStringLiteral("kassza_nev"), QStringLiteral("Kassza")},
                  {QStringLiteral("nyito"), QStringLiteral("Nyitó összeg"), Qt::AlignRight | Qt::AlignVCenter,
                   [](const QVariant &v) { return ListaOsszeg(v); }},
-                 {QStringLiteral("penznem"), QStringLiteral("Pénznem")}},
-                {0.55, 0.3, 0.15});
+                 {QStringLiteral("penznem"), QStringLiteral("Pénznem")},
+                 {QStringLiteral("kassza"), QStringLiteral("Egyenleg"), Qt::AlignRight | Qt::AlignVCenter}},
+                {0.36, 0.23, 0.13, 0.28});
 }
 
 QVariant Tfrm_TorzsKassza::CellaAdat(int sor, int oszlop, int role) const {
@@ -37,6 +41,13 @@ QVariant Tfrm_TorzsKassza::CellaAdat(int sor, int oszlop, int role) const {
     if (role == Qt::DisplayRole && oszlop == 1)
         return ListaOsszeg(Tabla()->Ertek(sor, QStringLiteral("nyito")),
                            NullInt(Tabla()->Ertek(sor, QStringLiteral("tizedesjegy")), 0));
+    // The box's balance today, with its decimals and currency.
+    if (role == Qt::DisplayRole && oszlop == 3) {
+        const int kassza = NullInt(Tabla()->Ertek(sor, QStringLiteral("kassza")), -1);
+        return EgyenlegSzoveg(KasszaEgyenlegNapra(Tabla()->Adatbazis(), kassza, Ma()),
+                              NullInt(Tabla()->Ertek(sor, QStringLiteral("tizedesjegy")), 0),
+                              NullStr(Tabla()->Ertek(sor, QStringLiteral("penznem"))));
+    }
     return TTablaLista::CellaAdat(sor, oszlop, role);
 }
 
@@ -79,7 +90,7 @@ bool Tfrm_TorzsKassza_Szerkeszt::Ellenoriz() {
     }
     // A currency code of three letters (HUF, EUR, ...); empty counts as HUF.
     const QString p = m_penznem->text().trimmed();
-    if (!p.isEmpty() && !QRegularExpression(QStringLiteral("^[A-Za-z]{3}$")).match(p).hasMatch()) {
+    if (!p.isEmpty() && !PenznemKodJo(p)) {
         HibaUzenet(QStringLiteral("A pénznem három betűs kód legyen, például HUF vagy EUR."), this);
         m_penznem->setFocus(Qt::OtherFocusReason);
         return false;

@@ -1,5 +1,7 @@
-// Period summary: one line per period of a cash box, with the lowest and highest closing balance.
+// Period summary: one line per period of a cash box, with the lowest and highest closing balance; of every
+// cash box: one group per currency, without the transfers between the boxes.
 #include "app/foundation/konfig.h"
+#include "core/penznemek.h"
 #include "rptRiportok.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
@@ -9,7 +11,9 @@ RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int
     RiportFeladat f;
     f.leiras = RiportAlap(QStringLiteral("Időszak összesítés"));
     RiportLeiras &l = f.leiras;
-    l.alcimek = {kasszaNev, IdoszakFelirat(tol) + QStringLiteral(" - ") + IdoszakFelirat(ig)};
+    const bool osszes = kassza == -1;
+    l.alcimek = {osszes ? QStringLiteral("Összes kassza") : kasszaNev,
+                 IdoszakFelirat(tol) + QStringLiteral(" - ") + IdoszakFelirat(ig)};
     l.savSzelesseg = 575;
     l.betuMeret = 10;
     const Qt::Alignment jobb = Qt::AlignRight;
@@ -27,6 +31,25 @@ RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int
                      {QStringLiteral("bevetel"), {QStringLiteral("bevetel")}},
                      {QStringLiteral("osszeg"), {QStringLiteral("osszeg")}}}}};
     f.db = ScratchAdatbazis();
+    f.csvFajl = l.cim + QStringLiteral(".csv");
+    f.htmlFajl = HtmlFajl(QStringLiteral("idoszak.htm"));
+    f.htmlAlcim = l.alcimek[0];
+    if (osszes) {
+        // The lowest and highest balance belong to one box: not shown over every box.
+        l.oszlopok.resize(4);
+        l.csoportMezo = QStringLiteral("penznem");
+        l.csoportCimMezo = QStringLiteral("penznem_cim");
+        l.csoportLab = l.osszesito;
+        l.osszesito.clear();
+        f.sql = IdoszakPenznemenkentSql();
+        f.param = {{QStringLiteral("pido1"), tol},
+                   {QStringLiteral("pido2"), ig},
+                   {QStringLiteral("fopenznem"), FoPenznem()}};
+        f.htmlOszlopok = {QStringLiteral("penznem;pénznem;16"), QStringLiteral("idoszak;időszak;18"),
+                          QStringLiteral("kiadas;kiadás;22"), QStringLiteral("bevetel;bevétel;22"),
+                          QStringLiteral("osszeg;változás;22")};
+        return f;
+    }
     // The cash box is selected before grouping: the same groups as grouping every box and keeping one.
     f.sql = QStringList{QStringLiteral("SELECT"),
                         QStringLiteral("idoszak,"),
@@ -42,12 +65,9 @@ RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int
                         QStringLiteral("ORDER BY 1")};
     SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (kassza=%1)").arg(kassza));
     f.param = {{QStringLiteral("pido1"), tol}, {QStringLiteral("pido2"), ig}};
-    f.csvFajl = l.cim + QStringLiteral(".csv");
     f.htmlOszlopok = {QStringLiteral("idoszak;időszak;16"),         QStringLiteral("kiadas;kiadás;17"),
                       QStringLiteral("bevetel;bevétel;17"),         QStringLiteral("osszeg;változás;17"),
                       QStringLiteral("legkevesebb;legkevesebb;16"), QStringLiteral("legtobb;legtöbb;16")};
-    f.htmlFajl = HtmlFajl(QStringLiteral("idoszak.htm"));
-    f.htmlAlcim = kasszaNev;
     return f;
 }
 
@@ -55,5 +75,6 @@ void IdoszakOsszesitoNyomtat(const QString &tol, const QString &ig, int kassza) 
     const int kod = KimenetValaszt();
     if (kod == KimenetKod::Megsem)
         return;
-    RiportKimenet(kod, IdoszakOsszesitoFeladat(tol, ig, kassza, Beall().kasszaNev));
+    RiportKimenet(kod,
+                  IdoszakOsszesitoFeladat(tol, ig, kassza, kassza == -1 ? QString() : Beall().kasszaNev));
 }

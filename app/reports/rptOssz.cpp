@@ -1,5 +1,6 @@
 // Period movements: the ledger rows of a date range, of one cash box or of all, all or one sign.
 #include "app/foundation/konfig.h"
+#include "core/penznemek.h"
 #include "rptRiportok.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
@@ -47,11 +48,18 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
         ossz.ertekek.append({QStringLiteral("bevetel"), {QStringLiteral("bevetel")}});
     if (valtozat != 1)
         ossz.ertekek.append({QStringLiteral("kiadas"), {QStringLiteral("kiadas")}});
-    l.osszesito = {ossz};
+    QList<RiportOsszegSor> osszegek{ossz};
     if (valtozat == 0)
-        l.osszesito.append(
-            {QStringLiteral("Változás"),
-             {{QStringLiteral("kiadas"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}});
+        osszegek.append({QStringLiteral("Változás"),
+                         {{QStringLiteral("kiadas"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}});
+    // Every cash box: one group per currency, each totalled apart, and no grand total over currencies.
+    if (osszes) {
+        l.csoportMezo = QStringLiteral("penznem");
+        l.csoportCimMezo = QStringLiteral("penznem_cim");
+        l.csoportLab = osszegek;
+    } else {
+        l.osszesito = osszegek;
+    }
 
     f.db = ScratchAdatbazis();
     f.sql = QStringList{
@@ -61,7 +69,9 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
         QStringLiteral("ugyfel.ugyfel_nev,"),
         QStringLiteral("kassza_nev,"),
         QStringLiteral("kasszatip.szorzo,"),
-        QStringLiteral("coalesce(tallerkert.bevetel,0)+coalesce(tallerkert.kiadas,0) AS egyenleg"),
+        QStringLiteral("coalesce(tallerkert.bevetel,0)+coalesce(tallerkert.kiadas,0) AS egyenleg,"),
+        PenznemKif() + QStringLiteral(" AS penznem,"),
+        QStringLiteral("'Pénznem: ' || ") + PenznemKif() + QStringLiteral(" AS penznem_cim"),
         QStringLiteral("FROM tallerkert"),
         QStringLiteral("LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip)"),
         QStringLiteral("LEFT OUTER JOIN ugyfel ON (tallerkert.ugyfel = ugyfel.ugyfel)"),
@@ -80,6 +90,10 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
     else if (valtozat == 2)
         SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (kasszatip.szorzo=-1)"));
     f.param = {{QStringLiteral("d1"), tol}, {QStringLiteral("d2"), ig}};
+    if (osszes) {
+        f.sql.last() = QStringLiteral("ORDER BY ") + PenznemSorrend() + QStringLiteral(", datum, tallerkert");
+        f.param.insert(QStringLiteral("fopenznem"), FoPenznem());
+    }
     f.csvFajl = l.cim + QStringLiteral(".csv");
     f.htmlOszlopok = {QStringLiteral("datum;dátum;15"),       QStringLiteral("kasszatip_nev;típus;15"),
                       QStringLiteral("ugyfel_nev;ügyfél;20"), QStringLiteral("kassza_nev;kassza;18"),

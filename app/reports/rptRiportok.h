@@ -18,13 +18,15 @@ RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, c
 void KasszaTortenetNyomtat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev,
                            const QHash<QString, QVariant> &param = {});
 
-// Period movements: variant 0 all, 1 income, 2 expense; cash box -1: every cash box.
+// Period movements: variant 0 all, 1 income, 2 expense; cash box -1: every cash box, grouped and totalled
+// per currency (the main currency first), without the transfers between the boxes.
 RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaNev, const QDate &tol,
                                 const QDate &ig);
 // The routines take the current cash box's name from the settings record.
 void PenzmozgasNyomtat(int valtozat, int kassza, const QDate &tol, const QDate &ig);
 
-// Period summary of a cash box: one line per period "yyyymm" in the range.
+// Period summary of a cash box: one line per period "yyyymm" in the range; cash box -1: every cash box,
+// one group per currency (the main currency first) without the transfers between the boxes.
 RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int kassza,
                                       const QString &kasszaNev);
 void IdoszakOsszesitoNyomtat(const QString &tol, const QString &ig, int kassza);
