@@ -24,7 +24,10 @@ QString SzuroFeltetel(const FokonyvSzuro &sz, QVariantHash *p) {
             nevek << n;
             p->insert(n, sz.tipusok[i]);
         }
-        s += QStringLiteral(" AND (tallerkert.kasszatip IN (%1))").arg(nevek.join(QStringLiteral(", ")));
+        // A few types are a small part of a cash box: the hint lets SQLite read them from the (cash box,
+        // type) index and sort them, instead of walking the whole box in date order.
+        s += QStringLiteral(" AND (likelihood(tallerkert.kasszatip IN (%1), 0.05))")
+                 .arg(nevek.join(QStringLiteral(", ")));
     }
     if (sz.tol.isValid()) {
         s += QStringLiteral(" AND (tallerkert.datum >= :szuro_tol)");

@@ -253,6 +253,11 @@ QStringList SegedIndexSql() {
         // The totals below the ledger read only this index.
         QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_osszeg ON tallerkert (kassza, osszeg, "
                        "bevetel, kiadas)"),
+        // The ledger filtered by cash type (its totals from the index alone) or by partner.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_tipus ON tallerkert (kassza, kasszatip, "
+                       "datum, tallerkert, osszeg, bevetel, kiadas)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_ugyfel ON tallerkert (kassza, ugyfel, datum, "
+                       "tallerkert)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS csekkfizet_idoszak ON csekkfizet (idoszak, csekk)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS torleszt_tartozik ON torleszt (tartozik)"),
         QStringLiteral(

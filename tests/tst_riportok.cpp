@@ -385,6 +385,27 @@ private slots:
         QVERIFY(Sorban(s, {QStringLiteral("Változás"), Osszeg(bev + kiad, tizedes)}));
     }
 
+    // A filtered ledger prints its rows only and names the filter under the title.
+    void kasszaTortenetSzurve() {
+        Fokonyv fk(ScratchAdatbazis());
+        fk.KasszaValt(1, QStringLiteral("Házipénztár"));
+        FokonyvSzuro sz;
+        sz.tipusok = {Ertek(QStringLiteral("SELECT kasszatip FROM kasszatip WHERE kasszatip_nev='Élelmiszer'")).toInt()};
+        sz.tipusNevek = {QStringLiteral("Élelmiszer")};
+        fk.SzuroBeallit(sz);
+        QVERIFY(fk.Qry()->RecordCount() > 0);
+        QStringList szurok;
+        for (const SzuroFelirat &f : SzuroFeliratok(sz))
+            szurok << f.szoveg;
+        RiportEredmeny e;
+        const QStringList s = Pdf(KasszaTortenetFeladat(fk.Qry()->SQL, 1, QStringLiteral("Házipénztár"),
+                                                        fk.Qry()->Parameterek(), szurok.join(QStringLiteral(" · "))),
+                                  &e);
+        QCOMPARE(e.sorok, qint64(fk.Qry()->RecordCount()));
+        QVERIFY2(Sorban(s, {QStringLiteral("Szűrés: Típus: Élelmiszer")}), qPrintable(s.join('\n')));
+        QVERIFY(!Sorban(s, {QStringLiteral("Rezsi")}));
+    }
+
     // Movements of one or all cash boxes in three variants; the rows of the range both ends included.
     void penzmozgas_data() {
         QTest::addColumn<int>("valtozat");

@@ -50,6 +50,7 @@ Tfrm_Egyenlegek::Tfrm_Egyenlegek(const QSqlDatabase &db, QWidget *szulo) : QDial
     m_racs->horizontalHeader()->setSectionResizeMode(ONev, QHeaderView::Stretch);
 
     auto *felso = new QFormLayout;
+    felso->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint); // a date needs no full width
     felso->addRow(QStringLiteral("Egyenleg napja"), m_datum);
     auto *bezar = new QPushButton(QStringLiteral("Bezár"), this);
     bezar->setObjectName(QStringLiteral("btnBezar"));

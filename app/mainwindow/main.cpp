@@ -357,9 +357,13 @@ void Tfrm_Main::AkciokEpit() {
        QStringLiteral("edit-delete"), [this] { Rekordparancs::aTorol(*m_fokonyv, this); });
     // The three ledger print commands print the cash history; the output is chosen in its dialog.
     const auto kasszaTortenet = [this] {
-        if (m_fokonyv)
-            KasszaTortenetNyomtat(m_fokonyv->Qry()->SQL, m_fokonyv->AktualisKassza(),
-                                  m_fokonyv->AktualisKasszaNev(), m_fokonyv->Qry()->Parameterek());
+        if (!m_fokonyv)
+            return;
+        QStringList szurok;
+        for (const SzuroFelirat &f : SzuroFeliratok(m_fokonyv->Szuro()))
+            szurok << f.szoveg;
+        KasszaTortenetNyomtat(m_fokonyv->Qry()->SQL, m_fokonyv->AktualisKassza(), m_fokonyv->AktualisKasszaNev(),
+                              m_fokonyv->Qry()->Parameterek(), szurok.join(QStringLiteral(" · ")));
     };
     Uj(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P),
        QStringLiteral("document-print"), kasszaTortenet);

@@ -8,12 +8,15 @@ const Qt::Alignment Jobb = Qt::AlignRight;
 }
 
 RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev,
-                                    const QHash<QString, QVariant> &param) {
+                                    const QHash<QString, QVariant> &param, const QString &szures) {
     RiportFeladat f;
     const QString cim = QStringLiteral("Kasszatörténet");
     f.leiras = RiportAlap(cim);
     RiportLeiras &l = f.leiras;
     l.alcimek = {kasszaNev, cim};
+    // A filtered ledger says what it was filtered to.
+    if (!szures.isEmpty())
+        l.alcimek << QStringLiteral("Szűrés: ") + szures;
     l.betuMeret = 9;
     const int tizedes = KasszaTizedes(kassza);
     const RiportFormazo osszeg = OsszegFormazo(tizedes);
@@ -56,9 +59,9 @@ RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, c
 }
 
 void KasszaTortenetNyomtat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev,
-                           const QHash<QString, QVariant> &param) {
+                           const QHash<QString, QVariant> &param, const QString &szures) {
     const int kod = KimenetValaszt();
     if (kod == KimenetKod::Megsem)
         return;
-    RiportKimenet(kod, KasszaTortenetFeladat(fokonyvSql, kassza, kasszaNev, param));
+    RiportKimenet(kod, KasszaTortenetFeladat(fokonyvSql, kassza, kasszaNev, param, szures));
 }

@@ -12,11 +12,12 @@ class TkAdatModell;
 
 // Cash history ("Kasszatörténet"): the ledger as the view shows it: its statement (filter, search and
 // order included) and its cash box.
-// `param`: the ledger query's bound values (its search words), names with or without ':'.
+// `param`: the ledger query's bound values (its search words), names with or without ':'; `szures`: the
+// active filters in words, printed under the title ("Szűrés: ...") when not empty.
 RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev,
-                                    const QHash<QString, QVariant> &param = {});
+                                    const QHash<QString, QVariant> &param = {}, const QString &szures = {});
 void KasszaTortenetNyomtat(const QStringList &fokonyvSql, int kassza, const QString &kasszaNev,
-                           const QHash<QString, QVariant> &param = {});
+                           const QHash<QString, QVariant> &param = {}, const QString &szures = {});
 
 // Period movements: variant 0 all, 1 income, 2 expense; cash box -1: every cash box, grouped and totalled
 // per currency (the main currency first), without the transfers between the boxes.
