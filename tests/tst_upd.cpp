@@ -484,7 +484,7 @@ private slots:
         QVERIFY(std::is_sorted(lepesek.cbegin(), lepesek.cend()));
         QCOMPARE(allapotok.first(), QStringLiteral("Index készítés: beallit"));
         QCOMPARE(allapotok.size(), 13);
-        QVERIFY(e.naplo.contains(QStringLiteral("tallerkert: 10 index törölve, 8 létrehozva")));
+        QVERIFY(e.naplo.contains(QStringLiteral("tallerkert: 12 index törölve, 8 létrehozva")));
         QVERIFY(e.naplo.contains(QStringLiteral("Integritás-ellenőrzés: ok")));
 
         QCOMPARE(Indexek(fajl), ElvartIndexek());
