@@ -139,6 +139,9 @@ Tfrm_Koltsegkeret::Tfrm_Koltsegkeret(const QSqlDatabase &db, const QDate &nap, Q
     // The amount columns are as wide as their widest text or caption ("Felhasználva %" is never cut).
     for (int o = 1; o < m_honapModell->columnCount(); ++o)
         m_honapRacs->horizontalHeader()->setSectionResizeMode(o, QHeaderView::ResizeToContents);
+    // An empty plan column still has room for an amount.
+    m_honapRacs->horizontalHeader()->setMinimumSectionSize(
+        m_honapRacs->fontMetrics().horizontalAdvance(QStringLiteral("999 999 999")) + 16);
     hv->addWidget(m_honapRacs);
     m_osszesen = new QLabel(honapLap);
     m_osszesen->setObjectName(QStringLiteral("Osszesen"));
