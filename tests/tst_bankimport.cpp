@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <QBuffer>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QStringEncoder>
 
@@ -714,6 +715,33 @@ private slots:
         m_db = AdatbazisMegnyit(m_mappa, Kapcsolat, &h);
         QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 3);
     }
+
+#ifdef TK_TALLERKERT_PROGRAM
+    // The real program answers the command line without a display or a window.
+    void program() {
+        const QString f = Fajl(QStringLiteral("prg.csv"), SzamlaCp1250());
+        cleanup();
+        const auto futtat = [](const QStringList &a, QString *ki) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(TK_TALLERKERT_PROGRAM), a);
+            if (!p.waitForFinished(60000))
+                return -1;
+            *ki = QString::fromUtf8(p.readAllStandardOutput());
+            return p.exitCode();
+        };
+        QString ki;
+        QCOMPARE(futtat({"--import", f, "--adat", m_mappa, "--kassza", "Tállérkert"}, &ki), 0);
+        QCOMPARE(ki, QStringLiteral("3 új, 0 már importálva, 0 hibás\n"));
+        QCOMPARE(futtat({"--import", f, "--adat", m_mappa, "--kassza", "Tállérkert"}, &ki), 0);
+        QCOMPARE(ki, QStringLiteral("0 új, 3 már importálva, 0 hibás\n"));
+        QCOMPARE(futtat({"--import", f, "--adat", m_mappa, "--kassza", "Nincs"}, &ki), 1);
+        QCOMPARE(futtat({"--import", f, "--adat"}, &ki), 2);
+    }
+#endif
 
     // A folder that asks for a login is not written from the command line.
     void parancssorBelepes() {
