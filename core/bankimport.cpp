@@ -137,17 +137,20 @@ private:
         if (auto it = m_tanult.find(kulcs); it != m_tanult.end())
             return *it;
         const bool partner = fajta == QLatin1String("p");
-        const QString elojel = kiadas ? QStringLiteral("t.osszeg < 0") : QStringLiteral("t.osszeg >= 0");
+        // Only the name's index may lead: "+" keeps the planner off the amount and type indexes, which
+        // would scan most of the book.
+        const QString elojel = kiadas ? QStringLiteral("+t.osszeg < 0") : QStringLiteral("+t.osszeg >= 0");
         const QString importbol =
-            QStringLiteral("SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
-                           "FROM importtetel i JOIN tallerkert t ON t.tallerkert = i.tallerkert "
-                           "WHERE i.%1 = ? COLLATE NOCASE AND %2 AND t.atvezetes IS NULL AND t.kasszatip > 0 "
-                           "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
+            QStringLiteral(
+                "SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
+                "FROM importtetel i JOIN tallerkert t ON t.tallerkert = i.tallerkert "
+                "WHERE i.%1 = ? COLLATE NOCASE AND %2 AND +t.atvezetes IS NULL AND +t.kasszatip > 0 "
+                "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
                 .arg(partner ? QStringLiteral("bank_partner") : QStringLiteral("bank_szoveg"), elojel);
         const QString kezibol =
             QStringLiteral("SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
-                           "FROM tallerkert t WHERE t.%1 = ? COLLATE NOCASE AND %2 AND t.atvezetes IS NULL "
-                           "AND t.kasszatip > 0 "
+                           "FROM tallerkert t WHERE t.%1 = ? COLLATE NOCASE AND %2 AND +t.atvezetes IS NULL "
+                           "AND +t.kasszatip > 0 "
                            "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
                 .arg(partner ? QStringLiteral("ugyfel_nev") : QStringLiteral("szoveg"), elojel);
         Javaslat j;
@@ -311,6 +314,22 @@ void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok
             s.ok = QStringLiteral("Ugyanez a banki azonosító korábban is szerepel a fájlban.");
         } else if (MarImportalva(db, kassza, s.azonosito)) {
             s.allapot = ImportAllapot::MarImportalt;
+            // What the book holds for it, instead of a proposal.
+            QSqlQuery q = SqlFuttat(
+                db,
+                QStringLiteral("SELECT t.kasszatip, t.kasszatip_nev, t.ugyfel, t.ugyfel_nev "
+                               "FROM importtetel i JOIN tallerkert t ON t.tallerkert = i.tallerkert "
+                               "WHERE i.kassza = ? AND i.azonosito = ?"),
+                {kassza, s.azonosito});
+            const bool van = q.next();
+            s.kasszatip = van ? NullInt(q.value(0)) : 0;
+            s.kasszatipNev = van ? NullStr(q.value(1)) : QString();
+            s.ugyfel = van ? NullInt(q.value(2)) : 0;
+            s.ugyfelNev = van ? NullStr(q.value(3)) : QString();
+            s.javaslat = van ? QStringLiteral("a könyvben") : QStringLiteral("azóta törölve");
+            s.kijelolt = false;
+            latott.insert(s.azonosito);
+            continue;
         } else if (const int par = AtvezetesParKeres(db, kassza, s.bank, foglalt); par > 0) {
             s.allapot = ImportAllapot::AtvezetesPar;
             s.parKulcs = par;

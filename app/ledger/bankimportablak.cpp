@@ -550,6 +550,9 @@ Tfrm_ImportSzabalyok::Tfrm_ImportSzabalyok(const QSqlDatabase &db, int kassza, Q
     m_ugyfel = new QComboBox(this);
     m_ugyfel->setObjectName(QStringLiteral("cbUgyfel"));
     KomboFeltolt(m_ugyfel, Ugyfelek(db));
+    m_szoveg->setPlaceholderText(QStringLiteral("például: TESCO"));
+    m_tipus->setItemText(0, QStringLiteral("– kassza típus –"));
+    m_ugyfel->setItemText(0, QStringLiteral("– ügyfél –"));
     auto *btnUj = new QPushButton(QStringLiteral("Hozzáad"), this);
     auto *btnTorol = new QPushButton(QStringLiteral("Töröl"), this);
     auto *uj = new QHBoxLayout;
@@ -567,6 +570,9 @@ Tfrm_ImportSzabalyok::Tfrm_ImportSzabalyok(const QSqlDatabase &db, int kassza, Q
     m_alapBe = new QComboBox(alap);
     KomboFeltolt(m_alapKi, Tipusok(db));
     KomboFeltolt(m_alapBe, Tipusok(db));
+    // Without a choice the type most used in the box for that direction is proposed.
+    m_alapKi->setItemText(0, QStringLiteral("(a kasszában leggyakoribb)"));
+    m_alapBe->setItemText(0, QStringLiteral("(a kasszában leggyakoribb)"));
     const ImportAlapTipus a = ImportAlapTipusok(db, kassza);
     m_alapKi->setCurrentIndex(qMax(0, m_alapKi->findData(a.kiadas)));
     m_alapBe->setCurrentIndex(qMax(0, m_alapBe->findData(a.bevetel)));
