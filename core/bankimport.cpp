@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <cmath>
+#include <memory>
 
 #include "core/egyenleg.h"
 #include "shared/adatbazis.h"
@@ -22,6 +23,25 @@ namespace {
 QString Hash(const QString &s) {
     return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
+
+// A statement prepared once and run for many rows (a file can have a hundred thousand).
+class Elokeszitett {
+public:
+    Elokeszitett(const QSqlDatabase &db, const QString &sql) : m_q(db) {
+        if (!m_q.prepare(sql))
+            throw AdatbazisHiba(m_q.lastError().text());
+    }
+    QSqlQuery &Futtat(const QVariantList &ertekek) {
+        for (int i = 0; i < ertekek.size(); ++i)
+            m_q.bindValue(i, ertekek[i]);
+        if (!m_q.exec())
+            throw AdatbazisHiba(m_q.lastError().text());
+        return m_q;
+    }
+
+private:
+    QSqlQuery m_q;
+};
 
 QString OsszegKulcs(double o) {
     return QString::number(o, 'f', 2);
@@ -71,6 +91,28 @@ public:
     Javaslo(const QSqlDatabase &db, int kassza) : m_db(db), m_kassza(kassza) {
         m_szabalyok = ImportSzabalyok(db);
         m_alap = ImportAlapTipusok(db, kassza);
+        // Only the name's index may lead: "+" keeps the planner off the amount and type indexes, which
+        // would scan most of the book.
+        const auto importbol = [](const char *mezo) {
+            return QStringLiteral(
+                       "SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
+                       "FROM importtetel i JOIN tallerkert t ON t.tallerkert = i.tallerkert "
+                       "WHERE i.%1 = ? COLLATE NOCASE AND (+t.osszeg < 0) = ? AND +t.atvezetes IS NULL "
+                       "AND +t.kasszatip > 0 "
+                       "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
+                .arg(QLatin1String(mezo));
+        };
+        const auto kezibol = [](const char *mezo) {
+            return QStringLiteral("SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
+                                  "FROM tallerkert t WHERE t.%1 = ? COLLATE NOCASE AND (+t.osszeg < 0) = ? "
+                                  "AND +t.atvezetes IS NULL AND +t.kasszatip > 0 "
+                                  "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
+                .arg(QLatin1String(mezo));
+        };
+        m_partnerImport = std::make_unique<Elokeszitett>(db, importbol("bank_partner"));
+        m_partnerKezi = std::make_unique<Elokeszitett>(db, kezibol("ugyfel_nev"));
+        m_szovegImport = std::make_unique<Elokeszitett>(db, importbol("bank_szoveg"));
+        m_szovegKezi = std::make_unique<Elokeszitett>(db, kezibol("szoveg"));
     }
 
     void Javasol(ImportSor &s) {
@@ -137,31 +179,19 @@ private:
         if (auto it = m_tanult.find(kulcs); it != m_tanult.end())
             return *it;
         const bool partner = fajta == QLatin1String("p");
-        // Only the name's index may lead: "+" keeps the planner off the amount and type indexes, which
-        // would scan most of the book.
-        const QString elojel = kiadas ? QStringLiteral("+t.osszeg < 0") : QStringLiteral("+t.osszeg >= 0");
-        const QString importbol =
-            QStringLiteral(
-                "SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
-                "FROM importtetel i JOIN tallerkert t ON t.tallerkert = i.tallerkert "
-                "WHERE i.%1 = ? COLLATE NOCASE AND %2 AND +t.atvezetes IS NULL AND +t.kasszatip > 0 "
-                "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
-                .arg(partner ? QStringLiteral("bank_partner") : QStringLiteral("bank_szoveg"), elojel);
-        const QString kezibol =
-            QStringLiteral("SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
-                           "FROM tallerkert t WHERE t.%1 = ? COLLATE NOCASE AND %2 AND +t.atvezetes IS NULL "
-                           "AND +t.kasszatip > 0 "
-                           "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
-                .arg(partner ? QStringLiteral("ugyfel_nev") : QStringLiteral("szoveg"), elojel);
         Javaslat j;
-        for (const QString &sql : {importbol, kezibol}) {
-            QSqlQuery q = SqlFuttat(m_db, sql, {ertek});
-            if (q.next()) {
+        for (Elokeszitett *e : {partner ? m_partnerImport.get() : m_szovegImport.get(),
+                                partner ? m_partnerKezi.get() : m_szovegKezi.get()}) {
+            QSqlQuery &q = e->Futtat({ertek, kiadas ? 1 : 0});
+            const bool van = q.next();
+            if (van) {
                 j.van = true;
                 j.kasszatip = NullInt(q.value(0));
                 j.ugyfel = NullInt(q.value(1));
-                break;
             }
+            q.finish();
+            if (van)
+                break;
         }
         m_tanult.insert(kulcs, j);
         return j;
@@ -216,35 +246,33 @@ private:
     QHash<QString, Javaslat> m_tanult;
     QHash<QString, int> m_partnerek;
     QHash<int, QString> m_tipNevek, m_ugyfelNevek;
+    std::unique_ptr<Elokeszitett> m_partnerImport, m_partnerKezi, m_szovegImport, m_szovegKezi;
 };
-
-bool MarImportalva(const QSqlDatabase &db, int kassza, const QString &azonosito) {
-    QSqlQuery q =
-        SqlFuttat(db, QStringLiteral("SELECT 1 FROM importtetel WHERE kassza = ? AND azonosito = ?"),
-                  {kassza, azonosito});
-    return q.next();
-}
 
 // The ordinary row of another own cash box that this bank row is the other side of: the same amount
 // with the opposite sign, within 3 days, in a box of the same money; the nearest date first.
-int AtvezetesParKeres(const QSqlDatabase &db, int kassza, const BankSor &s, const QSet<int> &foglalt) {
-    QSqlQuery q = SqlFuttat(
-        db,
-        QStringLiteral("SELECT t.tallerkert, t.kassza FROM tallerkert t "
-                       "WHERE t.osszeg BETWEEN ? AND ? AND t.kassza <> ? AND t.atvezetes IS NULL "
-                       "AND t.datum BETWEEN ? AND ? "
-                       "AND NOT EXISTS (SELECT 1 FROM importtetel i WHERE i.atvezetes_par = t.tallerkert) "
-                       "ORDER BY abs(julianday(t.datum) - julianday(?)), t.tallerkert"),
-        {-s.osszeg - 0.005, -s.osszeg + 0.005, kassza, s.datum.addDays(-3).toString(Qt::ISODate),
-         s.datum.addDays(3).toString(Qt::ISODate), s.datum.toString(Qt::ISODate)});
+const QString AtvezetesParSql =
+    QStringLiteral("SELECT t.tallerkert, t.kassza FROM tallerkert t "
+                   "WHERE t.osszeg BETWEEN ? AND ? AND t.kassza <> ? AND t.atvezetes IS NULL "
+                   "AND t.datum BETWEEN ? AND ? "
+                   "AND NOT EXISTS (SELECT 1 FROM importtetel i WHERE i.atvezetes_par = t.tallerkert) "
+                   "ORDER BY abs(julianday(t.datum) - julianday(?)), t.tallerkert");
+
+int AtvezetesParKeres(const QSqlDatabase &db, Elokeszitett &keres, int kassza, const BankSor &s,
+                      const QSet<int> &foglalt) {
+    QSqlQuery &q =
+        keres.Futtat({-s.osszeg - 0.005, -s.osszeg + 0.005, kassza, s.datum.addDays(-3).toString(Qt::ISODate),
+                      s.datum.addDays(3).toString(Qt::ISODate), s.datum.toString(Qt::ISODate)});
     while (q.next()) {
         const int k = NullInt(q.value(0));
         if (foglalt.contains(k))
             continue;
         if (KulonPenznem(db, kassza, NullInt(q.value(1))))
             continue;
+        q.finish();
         return k;
     }
+    q.finish();
     return 0;
 }
 
@@ -283,6 +311,11 @@ void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok
     QSet<QString> latott;
     QSet<int> foglalt;
     Javaslo javaslo(db, kassza);
+    Elokeszitett parKeres(db, AtvezetesParSql);
+    Elokeszitett konyvben(
+        db, QStringLiteral("SELECT t.kasszatip, t.kasszatip_nev, t.ugyfel, t.ugyfel_nev, "
+                           "t.tallerkert FROM importtetel i LEFT JOIN tallerkert t ON "
+                           "t.tallerkert = i.tallerkert WHERE i.kassza = ? AND i.azonosito = ?"));
     for (ImportSor &s : sorok) {
         s.parKulcs = 0;
         s.ok.clear();
@@ -312,25 +345,20 @@ void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok
         if (latott.contains(s.azonosito)) {
             s.allapot = ImportAllapot::MarImportalt;
             s.ok = QStringLiteral("Ugyanez a banki azonosító korábban is szerepel a fájlban.");
-        } else if (MarImportalva(db, kassza, s.azonosito)) {
+        } else if (QSqlQuery &q = konyvben.Futtat({kassza, s.azonosito}); q.next()) {
+            // Imported before: what the book holds for it, instead of a proposal.
             s.allapot = ImportAllapot::MarImportalt;
-            // What the book holds for it, instead of a proposal.
-            QSqlQuery q = SqlFuttat(
-                db,
-                QStringLiteral("SELECT t.kasszatip, t.kasszatip_nev, t.ugyfel, t.ugyfel_nev "
-                               "FROM importtetel i JOIN tallerkert t ON t.tallerkert = i.tallerkert "
-                               "WHERE i.kassza = ? AND i.azonosito = ?"),
-                {kassza, s.azonosito});
-            const bool van = q.next();
+            const bool van = !q.value(4).isNull();
             s.kasszatip = van ? NullInt(q.value(0)) : 0;
             s.kasszatipNev = van ? NullStr(q.value(1)) : QString();
             s.ugyfel = van ? NullInt(q.value(2)) : 0;
             s.ugyfelNev = van ? NullStr(q.value(3)) : QString();
             s.javaslat = van ? QStringLiteral("a könyvben") : QStringLiteral("azóta törölve");
+            q.finish();
             s.kijelolt = false;
             latott.insert(s.azonosito);
             continue;
-        } else if (const int par = AtvezetesParKeres(db, kassza, s.bank, foglalt); par > 0) {
+        } else if (const int par = AtvezetesParKeres(db, parKeres, kassza, s.bank, foglalt); par > 0) {
             s.allapot = ImportAllapot::AtvezetesPar;
             s.parKulcs = par;
             foglalt.insert(par);
@@ -474,11 +502,25 @@ ImportEredmeny ImportIr(const QSqlDatabase &db, const ImportElonezet &e, const Q
     QList<FokonyviTetel> tetelek;
     QList<const ImportSor *> irt;
     QSet<QString> azonositok;
+    Elokeszitett volt(db, QStringLiteral("SELECT 1 FROM importtetel WHERE kassza = ? AND azonosito = ?"));
+    QHash<int, QString> tipNevek, ugyfelNevek;
+    const auto nev = [&db](QHash<int, QString> &tar, int kulcs, QString (*olvas)(const QSqlDatabase &, int)) {
+        auto it = tar.find(kulcs);
+        if (it == tar.end())
+            it = tar.insert(kulcs, olvas(db, kulcs));
+        return *it;
+    };
     for (const ImportSor &s : e.sorok) {
         if (!s.kijelolt || (s.allapot != ImportAllapot::Uj && s.allapot != ImportAllapot::AtvezetesPar))
             continue;
         // Another copy of the program may have imported the row since the preview was made.
-        if (azonositok.contains(s.azonosito) || MarImportalva(db, e.kassza, s.azonosito)) {
+        bool marVan = azonositok.contains(s.azonosito);
+        if (!marVan) {
+            QSqlQuery &q = volt.Futtat({e.kassza, s.azonosito});
+            marVan = q.next();
+            q.finish();
+        }
+        if (marVan) {
             ++r.marVolt;
             continue;
         }
@@ -487,10 +529,10 @@ ImportEredmeny ImportIr(const QSqlDatabase &db, const ImportElonezet &e, const Q
         t.datum = s.bank.datum;
         t.kassza = e.kassza;
         t.kasszatip = s.kasszatip;
-        t.kasszatipNev = s.kasszatip > 0 ? KasszatipNev(db, s.kasszatip) : s.kasszatipNev;
+        t.kasszatipNev = s.kasszatip > 0 ? nev(tipNevek, s.kasszatip, &KasszatipNev) : s.kasszatipNev;
         if (s.ugyfel > 0) {
             t.ugyfel = s.ugyfel;
-            t.ugyfelNev = UgyfelNev(db, s.ugyfel);
+            t.ugyfelNev = nev(ugyfelNevek, s.ugyfel, &UgyfelNev);
         } else {
             t.ugyfelNev = QStringLiteral("");
         }

@@ -148,10 +148,9 @@ QString Nyers(const QStringList &mezok, QChar sep) {
 }
 
 // Turns a record into a row with the mapping.
-BankSor RekordSor(const QStringList &mezok, int sor, const CsvBeallitas &b, int vart) {
+BankSor RekordErtekek(const QStringList &mezok, int sor, const CsvBeallitas &b, int vart) {
     BankSor s;
     s.sor = sor;
-    s.nyers = Nyers(mezok, b.elvalaszto);
     qsizetype db = mezok.size();
     // A separator closing every line gives one empty field more than the header has.
     if (vart > 0 && db == vart + 1 && mezok.last().isEmpty())
@@ -217,6 +216,14 @@ BankSor RekordSor(const QStringList &mezok, int sor, const CsvBeallitas &b, int 
         return s;
     }
     s.osszeg = std::fabs(j) - std::fabs(t);
+    return s;
+}
+
+// The line's text is kept only for a faulty row (a big file holds many rows in memory at once).
+BankSor RekordSor(const QStringList &mezok, int sor, const CsvBeallitas &b, int vart) {
+    BankSor s = RekordErtekek(mezok, sor, b, vart);
+    if (!s.hiba.isEmpty())
+        s.nyers = Nyers(mezok, b.elvalaszto);
     return s;
 }
 
