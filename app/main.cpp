@@ -1,5 +1,7 @@
+#include <QCoreApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QTextStream>
 #include <QTranslator>
 
 #include "app/foundation/hibakezelo.h"
@@ -7,12 +9,24 @@
 #include "app/foundation/logo.h"
 #include "app/help/kapcsolok.h"
 #include "app/mainwindow/main.h"
+#include "core/bankimport.h"
 #include "shared/kozos.h"
 #include "shared/mappak.h"
 
 int main(int argc, char *argv[]) {
     if (const int kod = AlkalmazasKapcsolok(argc, argv); kod >= 0)
         return kod; // --help, --version: no display needed
+    {
+        QStringList a;
+        for (int i = 1; i < argc; ++i)
+            a << QString::fromLocal8Bit(argv[i]);
+        if (ParancssoriImportKell(a)) {
+            // A bank statement imported without a window (and without a display).
+            QCoreApplication app(argc, argv);
+            QTextStream ki(stdout), hiba(stderr);
+            return ParancssoriImport(a, ki, hiba);
+        }
+    }
     TkAlkalmazas app(argc, argv);
     CSzamformatumBeallit(); // Qt took the locale from the desktop; C-library writers need the dot
     TkAlkalmazas::setApplicationName(QStringLiteral("TállérKert"));

@@ -1,5 +1,6 @@
 #include "egyenleg.h"
 
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -599,4 +600,135 @@ int TetelMentTovabbiakkal(const QSqlDatabase &db, const FokonyviTetel &tetel,
         tovabbi(kulcs);
     tr.Commit();
     return kulcs;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek) {
+    QHash<int, QDate> tol; // the earliest date written into each box
+    for (const FokonyviTetel &t : tetelek) {
+        if (t.tallerkert > 0)
+            throw AdatbazisHiba(QStringLiteral("Csak új tételek írhatók egyszerre."));
+        if (!t.datum.isValid())
+            throw AdatbazisHiba(QStringLiteral("A tétel dátuma hiányzik."));
+        if (const QString h = OsszegHatarHiba(t.osszeg); !h.isEmpty())
+            throw AdatbazisHiba(h);
+        if (!tol.contains(t.kassza)) {
+            KasszaLetezik(db, t.kassza);
+            tol.insert(t.kassza, t.datum);
+        } else if (t.datum < tol[t.kassza]) {
+            tol[t.kassza] = t.datum;
+        }
+    }
+    QHash<int, std::optional<ElsoSor>> elsok;
+    for (auto it = tol.cbegin(); it != tol.cend(); ++it)
+        elsok.insert(it.key(), LancEleje(db, it.key()));
+
+    QList<int> kulcsok;
+    kulcsok.reserve(tetelek.size());
+    {
+        // Many rows: one prepared statement on the connection's own handle.
+        sqlite3 *h = Kezelo(db);
+        Utasitas ins(h, "INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, szoveg, ugyfel, bevetel, "
+                        "kiadas, kassza, kasszatip_nev, ugyfel_nev) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+                        "?10, ?11)");
+        for (const FokonyviTetel &t : tetelek) {
+            const OsszegReszek r = OsszegMegoszt(t.osszeg);
+            const QByteArray datum = DatumSzoveg(t.datum).toLatin1();
+            const QByteArray idoszak = Idoszak(t.datum).toLatin1();
+            const QByteArray szoveg = t.szoveg.toUtf8();
+            const QByteArray tipNev = t.kasszatipNev.toUtf8();
+            const QByteArray ugyfelNev = t.ugyfelNev.toUtf8();
+            sqlite3_reset(ins.st);
+            sqlite3_bind_text(ins.st, 1, datum.constData(), int(datum.size()), SQLITE_STATIC);
+            sqlite3_bind_text(ins.st, 2, idoszak.constData(), int(idoszak.size()), SQLITE_STATIC);
+            sqlite3_bind_int(ins.st, 3, t.kasszatip);
+            sqlite3_bind_double(ins.st, 4, t.osszeg);
+            sqlite3_bind_text(ins.st, 5, szoveg.constData(), int(szoveg.size()), SQLITE_STATIC);
+            if (t.ugyfel.isNull())
+                sqlite3_bind_null(ins.st, 6);
+            else
+                sqlite3_bind_int(ins.st, 6, NullInt(t.ugyfel));
+            sqlite3_bind_double(ins.st, 7, r.bevetel);
+            sqlite3_bind_double(ins.st, 8, r.kiadas);
+            sqlite3_bind_int(ins.st, 9, t.kassza);
+            sqlite3_bind_text(ins.st, 10, tipNev.constData(), int(tipNev.size()), SQLITE_STATIC);
+            sqlite3_bind_text(ins.st, 11, ugyfelNev.constData(), int(ugyfelNev.size()), SQLITE_STATIC);
+            ins.Lep();
+            kulcsok << int(sqlite3_last_insert_rowid(h));
+        }
+    }
+    for (auto it = tol.cbegin(); it != tol.cend(); ++it) {
+        // A new row placed before every other takes over the box's starting balance.
+        const std::optional<ElsoSor> &elso = elsok[it.key()];
+        if (elso) {
+            const std::optional<ElsoSor> uj = LancEleje(db, it.key());
+            if (uj && uj->kulcs != elso->kulcs)
+                SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
+                          {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito,
+                           uj->kulcs});
+        }
+        LancSzamol(db, it.key(), it.value());
+    }
+    return kulcsok;
+}
+
+int TetelekTorles(const QSqlDatabase &db, const QList<int> &kulcsok) {
+    QHash<int, QDate> tol;
+    QList<int> torlendo;
+    for (int k : kulcsok) {
+        QSqlQuery q =
+            SqlFuttat(db, QStringLiteral("SELECT kassza, datum FROM tallerkert WHERE tallerkert = ?"), {k});
+        if (!q.next())
+            continue;
+        const int kassza = NullInt(q.value(0));
+        const QDate d = DatumErtek(q.value(1));
+        if (!tol.contains(kassza) || d < tol[kassza])
+            tol[kassza] = d;
+        torlendo << k;
+    }
+    QHash<int, std::optional<ElsoSor>> elsok;
+    for (auto it = tol.cbegin(); it != tol.cend(); ++it)
+        elsok.insert(it.key(), LancEleje(db, it.key()));
+    {
+        sqlite3 *h = Kezelo(db);
+        Utasitas del(h, "DELETE FROM tallerkert WHERE tallerkert = ?1");
+        for (int k : torlendo) {
+            sqlite3_reset(del.st);
+            sqlite3_bind_int(del.st, 1, k);
+            del.Lep();
+        }
+    }
+    for (auto it = tol.cbegin(); it != tol.cend(); ++it) {
+        // The row that becomes first takes over the starting balance of a deleted first row.
+        const std::optional<ElsoSor> &elso = elsok[it.key()];
+        if (elso && torlendo.contains(int(elso->kulcs)))
+            if (const std::optional<ElsoSor> uj = LancEleje(db, it.key()))
+                SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
+                          {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito,
+                           uj->kulcs});
+        LancSzamol(db, it.key(), it.value());
+    }
+    return int(torlendo.size());
+}
+
+void AtvezetesOsszekot(const QSqlDatabase &db, int kulcs1, int kulcs2) {
+    QSqlQuery q = SqlFuttat(db,
+                            QStringLiteral("SELECT a.kassza, b.kassza, a.osszeg, b.osszeg, a.atvezetes, b.atvezetes "
+                                           "FROM tallerkert a, tallerkert b WHERE a.tallerkert = ? AND b.tallerkert = ?"),
+                            {kulcs1, kulcs2});
+    if (!q.next())
+        throw AdatbazisHiba(QStringLiteral("Az átvezetés egyik tétele már nem létezik."));
+    if (NullInt(q.value(0)) == NullInt(q.value(1)) || !q.value(4).isNull() || !q.value(5).isNull() ||
+        (NullFloat(q.value(2)) < 0) == (NullFloat(q.value(3)) < 0))
+        throw AdatbazisHiba(QStringLiteral("A két tétel nem köthető össze átvezetésként."));
+    q.finish();
+    SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ?"), {kulcs2, kulcs1});
+    SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ?"), {kulcs1, kulcs2});
+}
+
+void AtvezetesSzetbont(const QSqlDatabase &db, int kulcs) {
+    if (const std::optional<int> par = Par(db, kulcs))
+        SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET atvezetes = NULL WHERE tallerkert IN (?, ?)"),
+                  {kulcs, *par});
 }

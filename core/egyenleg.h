@@ -165,3 +165,20 @@ int AtvezetesMent(const QSqlDatabase &db, const Atvezetes &a);
 std::optional<Atvezetes> AtvezetesBetolt(const QSqlDatabase &db, int kulcs);
 // The key of the other row of a transfer; nullopt for an ordinary row.
 std::optional<int> AtvezetesPar(const QSqlDatabase &db, int kulcs);
+
+// ---- Many rows at once -----------------------------------------------------------------------
+
+// Writes new rows (tallerkert 0) inside the caller's transaction with the same rules as TetelIr, but
+// every chain touched is recomputed once, from the earliest date written into it. Returns the keys in
+// the order of the rows. A row that cannot be written (no date, amount over the limit, no such box)
+// is thrown as AdatbazisHiba before anything is written.
+QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek);
+// Deletes the rows inside the caller's transaction and recomputes each chain once; the other rows of
+// transfers are not touched (the caller unlinks them first). Returns the number of rows deleted.
+int TetelekTorles(const QSqlDatabase &db, const QList<int> &kulcsok);
+
+// Links two existing ordinary rows of two cash boxes, of opposite signs, as the two rows of a
+// transfer, inside the caller's transaction; refused (AdatbazisHiba) otherwise.
+void AtvezetesOsszekot(const QSqlDatabase &db, int kulcs1, int kulcs2);
+// Unlinks the transfer the row belongs to: both rows stay as ordinary rows.
+void AtvezetesSzetbont(const QSqlDatabase &db, int kulcs);

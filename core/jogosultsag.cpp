@@ -39,6 +39,7 @@ const QList<ParancsJog> &JogTabla() {
             {QStringLiteral("aTorzsUgyfel"), t},
             {QStringLiteral("aTorzsFix"), t},
             {QStringLiteral("aKoltsegkeret"), t},
+            {QStringLiteral("aBankImport"), t},
             // Administration.
             {QStringLiteral("aTulajdonos"), r},
             {QStringLiteral("aFelhasznalo"), r},

@@ -148,7 +148,8 @@ bool ProgramAdatbazisa(const QString &fajl, QString *hiba, bool csakSajat) {
         return hibas(motor + QStringLiteral(": ") + fajl);
     QStringList hianyzik;
     for (const TablaDef &t : Tablak())
-        if (!tablak.contains(t.nev.toLower()) && t.nev != QLatin1String(KoltsegkeretTabla))
+        if (!tablak.contains(t.nev.toLower()) && t.nev != QLatin1String(KoltsegkeretTabla) &&
+            !ImportTabla(t.nev))
             hianyzik << t.nev;
     if (!hianyzik.isEmpty())
         return hibas(QStringLiteral("Hiányzó táblák: ") + hianyzik.join(QStringLiteral(", ")));
@@ -254,6 +255,9 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
     // Folders made by an older version get the plans table and the program's own indexes; a read-only
     // folder goes without (the plans then read as none).
     q.exec(TablaKeres(QLatin1String(KoltsegkeretTabla))->CreateSql());
+    for (const TablaDef &t : Tablak())
+        if (ImportTabla(t.nev))
+            q.exec(t.CreateSql());
     for (const QString &s : SegedIndexSql())
         q.exec(s);
     q.finish();

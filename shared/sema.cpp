@@ -154,6 +154,54 @@ QList<TablaDef> Felepit() {
                {"idoszak", T::Szoveg, 6},
                {"osszeg", T::Valos}},
               {}});
+    // Bank statement imports: one row per import, one per imported ledger row with its identity, the
+    // saved column mappings of bank files and the user's rules for proposing type and partner.
+    t.append({QStringLiteral("bankimport"),
+              QStringLiteral("bankimport"),
+              {{"bankimport", T::AutoInc},
+               {"fajl", T::Szoveg, 255},
+               {"idopont", T::Szoveg, 19},
+               {"kassza", T::Egesz},
+               {"uj", T::Egesz},
+               {"mar_volt", T::Egesz},
+               {"hibas", T::Egesz},
+               {"felhasznalo", T::Szoveg, 20}},
+              {}});
+    t.append({QStringLiteral("importtetel"),
+              QStringLiteral("importtetel"),
+              {{"importtetel", T::AutoInc},
+               {"bankimport", T::Egesz},
+               {"kassza", T::Egesz},
+               {"azonosito", T::Szoveg, 100},
+               {"tallerkert", T::Egesz},
+               {"lenyomat", T::Szoveg, 64}, // the ledger row as written, to see whether it was edited
+               {"atvezetes_par", T::Egesz}, // an existing row linked to it as a transfer
+               {"bank_partner", T::Szoveg, 100}, // partner and text as the bank gave them, to learn from
+               {"bank_szoveg", T::Szoveg, 255}},
+              {}});
+    t.append({QStringLiteral("importprofil"),
+              QStringLiteral("importprofil"),
+              {{"importprofil", T::AutoInc},
+               {"nev", T::Szoveg, 50},
+               {"elvalaszto", T::Szoveg, 1},
+               {"kodolas", T::Szoveg, 20},
+               {"fejlec", T::Jelzo, 1},
+               {"oszlopok", T::Szoveg, 255}},
+              {}});
+    t.append({QStringLiteral("importszabaly"),
+              QStringLiteral("importszabaly"),
+              {{"importszabaly", T::AutoInc},
+               {"szoveg", T::Szoveg, 100},
+               {"kasszatip", T::Egesz},
+               {"ugyfel", T::Egesz}},
+              {}});
+    t.append({QStringLiteral("importkassza"),
+              QStringLiteral("importkassza"),
+              {{"importkassza", T::AutoInc},
+               {"kassza", T::Egesz},
+               {"kasszatip_ki", T::Egesz},
+               {"kasszatip_be", T::Egesz}},
+              {}});
     return t;
 }
 
@@ -225,6 +273,13 @@ const QList<TablaDef> &Tablak() {
     return t;
 }
 
+bool ImportTabla(const QString &nev) {
+    static const QStringList t{QStringLiteral("bankimport"), QStringLiteral("importtetel"),
+                               QStringLiteral("importprofil"), QStringLiteral("importszabaly"),
+                               QStringLiteral("importkassza")};
+    return t.contains(TablaNevNormalizal(nev));
+}
+
 QString TablaNevNormalizal(const QString &nev) {
     QString n = nev.trimmed().toLower();
     if (n.endsWith(QLatin1String(".db")))
@@ -261,7 +316,14 @@ QStringList SegedIndexSql() {
         QStringLiteral("CREATE INDEX IF NOT EXISTS csekkfizet_idoszak ON csekkfizet (idoszak, csekk)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS torleszt_tartozik ON torleszt (tartozik)"),
         QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS koltsegkeret_idoszak ON koltsegkeret (idoszak, kasszatip)")};
+            "CREATE INDEX IF NOT EXISTS koltsegkeret_idoszak ON koltsegkeret (idoszak, kasszatip)"),
+        // A bank row is imported into a cash box once: its identity is unique there.
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS importtetel_azonosito ON importtetel (kassza, azonosito)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS importtetel_bankimport ON importtetel (bankimport)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS importtetel_bank_partner ON importtetel (bank_partner COLLATE "
+                       "NOCASE)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS importtetel_bank_szoveg ON importtetel (bank_szoveg COLLATE NOCASE)")};
 }
 
 QStringList NezetSql() {

@@ -37,6 +37,8 @@ QString MezoSqlTipus(const MezoDef &m);
 inline constexpr const char *AdatbazisFajlNev = "tallerkert.sqlite";
 // The monthly plans: a folder without this table is still the program's; opening it adds the table.
 inline constexpr const char *KoltsegkeretTabla = "koltsegkeret";
+// The tables of bank statement imports: like the plans, a folder without them is the program's too.
+bool ImportTabla(const QString &nev);
 
 // Every table of a data folder, in creation order.
 const QList<TablaDef> &Tablak();

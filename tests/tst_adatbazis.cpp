@@ -41,7 +41,7 @@ private slots:
     }
 
     void tablakEsMezok() {
-        QCOMPARE(Tablak().size(), 14);
+        QCOMPARE(Tablak().size(), 19); // with the five tables of bank statement imports
         QCOMPARE(Mezok(QStringLiteral("koltsegkeret")),
                  QStringList({"koltsegkeret", "kasszatip", "idoszak", "osszeg"}));
         QCOMPARE(

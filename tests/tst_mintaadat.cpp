@@ -93,9 +93,10 @@ private slots:
         while (q.next())
             tablak << q.value(0).toString();
         q.finish();
-        const QStringList vart = {"beallit",  "csekk",      "csekkfizet",   "felhasznalo", "fix",
-                                  "irsz",     "kassza",     "kasszatip",    "koltsegkeret", "tallerkert",
-                                  "tartozik", "torleszt",   "tulajdonos",   "ugyfel"};
+        const QStringList vart = {"bankimport", "beallit",       "csekk",        "csekkfizet",    "felhasznalo",
+                                  "fix",        "importkassza",  "importprofil", "importszabaly", "importtetel",
+                                  "irsz",       "kassza",        "kasszatip",    "koltsegkeret",  "tallerkert",
+                                  "tartozik",   "torleszt",      "tulajdonos",   "ugyfel"};
         QCOMPARE(tablak, vart);
 
         // Cash types of both signs, and nothing but +1 and -1.

@@ -221,10 +221,11 @@ QStringList ElvartIndexek() {
     for (const TablaDef &t : Tablak())
         for (const IndexDef &i : t.indexek)
             l << t.IndexSqlNev(i) + QStringLiteral(": ") + t.CreateIndexSql(i);
-    static const QRegularExpression re(QStringLiteral("^CREATE INDEX IF NOT EXISTS (\\w+)"));
+    static const QRegularExpression re(QStringLiteral("^CREATE (UNIQUE )?INDEX IF NOT EXISTS (\\w+)"));
     for (const QString &s : SegedIndexSql()) {
-        const QString nev = re.match(s).captured(1);
-        l << nev + QStringLiteral(": CREATE INDEX ") + nev + s.mid(re.match(s).capturedEnd());
+        const QString nev = re.match(s).captured(2);
+        l << nev + QStringLiteral(": CREATE ") + re.match(s).captured(1) + QStringLiteral("INDEX ") + nev +
+                 s.mid(re.match(s).capturedEnd());
     }
     l.sort();
     return l;

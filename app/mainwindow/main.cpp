@@ -58,6 +58,7 @@
 #include "app/ledger/szuroablak.h"
 #include "core/koltsegkeret.h"
 #include "app/masterdata/koltsegkeretablak.h"
+#include "app/ledger/bankimportablak.h"
 #include "app/masterdata/valasztok.h"
 #include "app/online/hirfolyam.h"
 #include "app/online/programok.h"
@@ -350,6 +351,11 @@ void Tfrm_Main::AkciokEpit() {
        QStringLiteral("edit-copy"), [this] { KeretJelzes(m_statusz, Rekordparancs::aUjFix(*m_fokonyv, this)); });
     Uj(QStringLiteral("aAtvezetes"), QStringLiteral("Átvezetés"), QKeySequence(Qt::CTRL | Qt::Key_T),
        QStringLiteral("go-jump"), [this] { Rekordparancs::aAtvezetes(*m_fokonyv, this); });
+    Uj(QStringLiteral("aBankImport"), QStringLiteral("Bankszámlakivonat importálása…"), {},
+       QStringLiteral("document-open"), [this] {
+           if (m_fokonyv && BankImportMutat(Adatbazis(), m_fokonyv->AktualisKassza(), this))
+               m_fokonyv->Ujranyit();
+       });
     Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2,
        QStringLiteral("document-properties"),
        [this] { KeretJelzes(m_statusz, Rekordparancs::aSzerkeszt(*m_fokonyv, this)); });
@@ -585,6 +591,7 @@ void Tfrm_Main::MenukEpit() {
     m->addActions({a("aSzurUgyfel"), a("aSzurTipus"), a("aSzurDatum"), a("aSzurOsszeg"), a("aSzurTorol")});
     m->addSeparator();
     m->addActions({a("aUj"), a("aUjFix"), a("aAtvezetes"), a("aSzerkeszt"), a("aTorol")});
+    m->addAction(a("aBankImport"));
     m->addSeparator();
     m->addActions({a("aNyomtat"), a("aNyomtatkep"), a("aExcelbe"), a("aHtml")});
     m->addSeparator();

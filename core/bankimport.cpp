@@ -1,0 +1,755 @@
+#include "bankimport.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+#include <cmath>
+#include <memory>
+
+#include "core/egyenleg.h"
+#include "shared/adatbazis.h"
+#include "shared/kozos.h"
+#include "shared/mai.h"
+#include "shared/sqlseged.h"
+
+const QString ImportParancs = QStringLiteral("aBankImport");
+
+namespace {
+
+QString Hash(const QString &s) {
+    return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+// A statement prepared once and run for many rows (a file can have a hundred thousand).
+class Elokeszitett {
+public:
+    Elokeszitett(const QSqlDatabase &db, const QString &sql) : m_q(db) {
+        if (!m_q.prepare(sql))
+            throw AdatbazisHiba(m_q.lastError().text());
+    }
+    QSqlQuery &Futtat(const QVariantList &ertekek) {
+        for (int i = 0; i < ertekek.size(); ++i)
+            m_q.bindValue(i, ertekek[i]);
+        if (!m_q.exec())
+            throw AdatbazisHiba(m_q.lastError().text());
+        return m_q;
+    }
+
+private:
+    QSqlQuery m_q;
+};
+
+QString OsszegKulcs(double o) {
+    return QString::number(o, 'f', 2);
+}
+
+// The ledger row as written, to see later whether it was edited.
+QString Lenyomat(const QDate &datum, double osszeg, const QString &szoveg, int kasszatip,
+                 const QVariant &ugyfel, int kassza) {
+    return Hash(QStringList{
+        datum.toString(Qt::ISODate), QString::number(osszeg, 'g', 17), szoveg, QString::number(kasszatip),
+        ugyfel.isNull() ? QString() : QString::number(NullInt(ugyfel)), QString::number(kassza)}
+                    .join(QChar(0x1F)));
+}
+
+QString KasszatipNev(const QSqlDatabase &db, int kasszatip) {
+    if (kasszatip <= 0)
+        return QString();
+    QSqlQuery q =
+        SqlFuttat(db, QStringLiteral("SELECT kasszatip_nev FROM kasszatip WHERE kasszatip = ?"), {kasszatip});
+    return q.next() ? NullStr(q.value(0)) : QString();
+}
+
+QString UgyfelNev(const QSqlDatabase &db, int ugyfel) {
+    if (ugyfel <= 0)
+        return QString();
+    QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = ?"), {ugyfel});
+    return q.next() ? NullStr(q.value(0)) : QString();
+}
+
+QString KasszaPenznem(const QSqlDatabase &db, int kassza) {
+    QSqlQuery q = SqlFuttat(
+        db, QStringLiteral("SELECT coalesce(nullif(trim(penznem), ''), 'HUF') FROM kassza WHERE kassza = ?"),
+        {kassza});
+    return q.next() ? q.value(0).toString().toUpper() : QStringLiteral("HUF");
+}
+
+struct Javaslat {
+    int kasszatip = 0;
+    int ugyfel = 0;
+    QString kasszatipNev, ugyfelNev;
+    bool van = false;
+};
+
+// Proposals, with what was looked up once kept for the other rows of the file.
+class Javaslo {
+public:
+    Javaslo(const QSqlDatabase &db, int kassza) : m_db(db), m_kassza(kassza) {
+        m_szabalyok = ImportSzabalyok(db);
+        m_alap = ImportAlapTipusok(db, kassza);
+        // Only the name's index may lead: "+" keeps the planner off the amount and type indexes, which
+        // would scan most of the book.
+        const auto importbol = [](const char *mezo) {
+            return QStringLiteral(
+                       "SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
+                       "FROM importtetel i JOIN tallerkert t ON t.tallerkert = i.tallerkert "
+                       "WHERE i.%1 = ? COLLATE NOCASE AND (+t.osszeg < 0) = ? AND +t.atvezetes IS NULL "
+                       "AND +t.kasszatip > 0 "
+                       "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
+                .arg(QLatin1String(mezo));
+        };
+        const auto kezibol = [](const char *mezo) {
+            return QStringLiteral("SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
+                                  "FROM tallerkert t WHERE t.%1 = ? COLLATE NOCASE AND (+t.osszeg < 0) = ? "
+                                  "AND +t.atvezetes IS NULL AND +t.kasszatip > 0 "
+                                  "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
+                .arg(QLatin1String(mezo));
+        };
+        m_partnerImport = std::make_unique<Elokeszitett>(db, importbol("bank_partner"));
+        m_partnerKezi = std::make_unique<Elokeszitett>(db, kezibol("ugyfel_nev"));
+        m_szovegImport = std::make_unique<Elokeszitett>(db, importbol("bank_szoveg"));
+        m_szovegKezi = std::make_unique<Elokeszitett>(db, kezibol("szoveg"));
+    }
+
+    void Javasol(ImportSor &s) {
+        s.kasszatip = 0;
+        s.kasszatipNev.clear();
+        s.ugyfel = 0;
+        s.ugyfelNev.clear();
+        s.javaslat.clear();
+        if (s.allapot == ImportAllapot::AtvezetesPar) {
+            s.kasszatipNev = QStringLiteral("Átvezetés");
+            s.javaslat = QStringLiteral("átvezetés");
+            return;
+        }
+        const bool kiadas = s.bank.osszeg < 0;
+        // The user's rules come first, in the order they were made.
+        for (const ImportSzabaly &sz : m_szabalyok) {
+            if (sz.szoveg.isEmpty())
+                continue;
+            if (s.bank.szoveg.contains(sz.szoveg, Qt::CaseInsensitive) ||
+                s.bank.partner.contains(sz.szoveg, Qt::CaseInsensitive)) {
+                s.kasszatip = sz.kasszatip;
+                s.ugyfel = sz.ugyfel;
+                s.javaslat = QStringLiteral("szabály");
+                break;
+            }
+        }
+        if (s.javaslat.isEmpty()) {
+            Javaslat j;
+            if (!s.bank.partner.isEmpty())
+                j = Tanult(QStringLiteral("p"), s.bank.partner, kiadas);
+            if (!j.van && !s.bank.szoveg.isEmpty())
+                j = Tanult(QStringLiteral("s"), s.bank.szoveg, kiadas);
+            if (j.van) {
+                s.kasszatip = j.kasszatip;
+                s.ugyfel = j.ugyfel;
+                s.javaslat = QStringLiteral("korábbi tételek");
+            }
+        }
+        if (s.ugyfel <= 0 && !s.bank.partner.isEmpty())
+            s.ugyfel = PartnerNevbol(s.bank.partner);
+        if (s.kasszatip <= 0) {
+            s.kasszatip = AlapTipus(kiadas);
+            if (s.javaslat.isEmpty())
+                s.javaslat = QStringLiteral("alapértelmezett");
+        }
+        s.kasszatipNev = Nev(m_tipNevek, s.kasszatip, &KasszatipNev);
+        s.ugyfelNev = Nev(m_ugyfelNevek, s.ugyfel, &UgyfelNev);
+    }
+
+private:
+    QString Nev(QHash<int, QString> &tar, int kulcs, QString (*olvas)(const QSqlDatabase &, int)) {
+        if (kulcs <= 0)
+            return QString();
+        auto it = tar.find(kulcs);
+        if (it == tar.end())
+            it = tar.insert(kulcs, olvas(m_db, kulcs));
+        return *it;
+    }
+
+    // The most frequent type and partner of earlier rows with the same bank partner (or text): first
+    // of imported rows as the user left them, then of rows typed by hand with that partner (text).
+    Javaslat Tanult(const QString &fajta, const QString &ertek, bool kiadas) {
+        const QString kulcs = fajta + (kiadas ? QLatin1Char('-') : QLatin1Char('+')) + ertek.toLower();
+        if (auto it = m_tanult.find(kulcs); it != m_tanult.end())
+            return *it;
+        const bool partner = fajta == QLatin1String("p");
+        Javaslat j;
+        for (Elokeszitett *e : {partner ? m_partnerImport.get() : m_szovegImport.get(),
+                                partner ? m_partnerKezi.get() : m_szovegKezi.get()}) {
+            QSqlQuery &q = e->Futtat({ertek, kiadas ? 1 : 0});
+            const bool van = q.next();
+            if (van) {
+                j.van = true;
+                j.kasszatip = NullInt(q.value(0));
+                j.ugyfel = NullInt(q.value(1));
+            }
+            q.finish();
+            if (van)
+                break;
+        }
+        m_tanult.insert(kulcs, j);
+        return j;
+    }
+
+    int PartnerNevbol(const QString &nev) {
+        const QString k = nev.toLower();
+        if (auto it = m_partnerek.find(k); it != m_partnerek.end())
+            return *it;
+        QSqlQuery q =
+            SqlFuttat(m_db,
+                      QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel > 0 AND ugyfel_nev = ? "
+                                     "COLLATE NOCASE ORDER BY ugyfel LIMIT 1"),
+                      {nev});
+        const int u = q.next() ? NullInt(q.value(0)) : 0;
+        m_partnerek.insert(k, u);
+        return u;
+    }
+
+    // The box's default expense or income type; without one set, the type most used in the box for
+    // that direction, else the first type of that direction.
+    int AlapTipus(bool kiadas) {
+        int &tar = kiadas ? m_alapKi : m_alapBe;
+        if (tar >= 0)
+            return tar;
+        tar = kiadas ? m_alap.kiadas : m_alap.bevetel;
+        if (tar <= 0) {
+            QSqlQuery q = SqlFuttat(
+                m_db,
+                QStringLiteral(
+                    "SELECT t.kasszatip FROM tallerkert t JOIN kasszatip k ON k.kasszatip = t.kasszatip "
+                    "WHERE t.kassza = ? AND k.szorzo %1 0 AND t.atvezetes IS NULL "
+                    "GROUP BY t.kasszatip ORDER BY count(*) DESC, t.kasszatip LIMIT 1")
+                    .arg(kiadas ? QStringLiteral("<") : QStringLiteral(">")),
+                {m_kassza});
+            tar = q.next() ? NullInt(q.value(0)) : 0;
+        }
+        if (tar <= 0) {
+            QSqlQuery q = SqlFuttat(m_db, QStringLiteral("SELECT kasszatip FROM kasszatip WHERE szorzo %1 0 "
+                                                         "ORDER BY kasszatip LIMIT 1")
+                                              .arg(kiadas ? QStringLiteral("<") : QStringLiteral(">")));
+            tar = q.next() ? NullInt(q.value(0)) : 0;
+        }
+        return tar;
+    }
+
+    QSqlDatabase m_db;
+    int m_kassza;
+    QList<ImportSzabaly> m_szabalyok;
+    ImportAlapTipus m_alap;
+    int m_alapKi = -1, m_alapBe = -1;
+    QHash<QString, Javaslat> m_tanult;
+    QHash<QString, int> m_partnerek;
+    QHash<int, QString> m_tipNevek, m_ugyfelNevek;
+    std::unique_ptr<Elokeszitett> m_partnerImport, m_partnerKezi, m_szovegImport, m_szovegKezi;
+};
+
+// The ordinary row of another own cash box that this bank row is the other side of: the same amount
+// with the opposite sign, within 3 days, in a box of the same money; the nearest date first.
+const QString AtvezetesParSql =
+    QStringLiteral("SELECT t.tallerkert, t.kassza FROM tallerkert t "
+                   "WHERE t.osszeg BETWEEN ? AND ? AND t.kassza <> ? AND t.atvezetes IS NULL "
+                   "AND t.datum BETWEEN ? AND ? "
+                   "AND NOT EXISTS (SELECT 1 FROM importtetel i WHERE i.atvezetes_par = t.tallerkert) "
+                   "ORDER BY abs(julianday(t.datum) - julianday(?)), t.tallerkert");
+
+int AtvezetesParKeres(const QSqlDatabase &db, Elokeszitett &keres, int kassza, const BankSor &s,
+                      const QSet<int> &foglalt) {
+    QSqlQuery &q =
+        keres.Futtat({-s.osszeg - 0.005, -s.osszeg + 0.005, kassza, s.datum.addDays(-3).toString(Qt::ISODate),
+                      s.datum.addDays(3).toString(Qt::ISODate), s.datum.toString(Qt::ISODate)});
+    while (q.next()) {
+        const int k = NullInt(q.value(0));
+        if (foglalt.contains(k))
+            continue;
+        if (KulonPenznem(db, kassza, NullInt(q.value(1))))
+            continue;
+        q.finish();
+        return k;
+    }
+    q.finish();
+    return 0;
+}
+
+} // namespace
+
+QString AllapotFelirat(ImportAllapot a) {
+    switch (a) {
+    case ImportAllapot::Uj:
+        return QStringLiteral("új");
+    case ImportAllapot::MarImportalt:
+        return QStringLiteral("már importálva");
+    case ImportAllapot::AtvezetesPar:
+        return QStringLiteral("átvezetés párja");
+    case ImportAllapot::Hibas:
+        return QStringLiteral("hibás");
+    }
+    return QString();
+}
+
+QString BankUjjlenyomat(int kassza, const BankSor &s) {
+    return Hash(QStringList{QString::number(kassza), s.datum.toString(Qt::ISODate), OsszegKulcs(s.osszeg),
+                            s.szoveg.simplified().toLower(), s.partner.simplified().toLower()}
+                    .join(QChar(0x1F)));
+}
+
+int ImportElonezet::Szam(ImportAllapot a) const {
+    int n = 0;
+    for (const ImportSor &s : sorok)
+        n += s.allapot == a ? 1 : 0;
+    return n;
+}
+
+void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok) {
+    const QString penznem = KasszaPenznem(db, kassza);
+    QHash<QString, int> elofordulas;
+    QSet<QString> latott;
+    QSet<int> foglalt;
+    Javaslo javaslo(db, kassza);
+    Elokeszitett parKeres(db, AtvezetesParSql);
+    Elokeszitett konyvben(
+        db, QStringLiteral("SELECT t.kasszatip, t.kasszatip_nev, t.ugyfel, t.ugyfel_nev, "
+                           "t.tallerkert FROM importtetel i LEFT JOIN tallerkert t ON "
+                           "t.tallerkert = i.tallerkert WHERE i.kassza = ? AND i.azonosito = ?"));
+    for (ImportSor &s : sorok) {
+        s.parKulcs = 0;
+        s.ok.clear();
+        s.allapot = ImportAllapot::Uj;
+        if (!s.bank.hiba.isEmpty()) {
+            s.allapot = ImportAllapot::Hibas;
+            s.ok = s.bank.hiba;
+        } else if (!s.bank.penznem.isEmpty() && s.bank.penznem != penznem) {
+            s.allapot = ImportAllapot::Hibas;
+            s.ok = QStringLiteral("A sor pénzneme (%1) eltér a kassza pénznemétől (%2).")
+                       .arg(s.bank.penznem, penznem);
+        } else if (const QString h = OsszegHatarHiba(s.bank.osszeg); !h.isEmpty()) {
+            s.allapot = ImportAllapot::Hibas;
+            s.ok = h;
+        }
+        if (s.allapot == ImportAllapot::Hibas) {
+            s.azonosito.clear();
+            s.kijelolt = false;
+            continue;
+        }
+        if (!s.bank.bankAzonosito.isEmpty()) {
+            s.azonosito = QStringLiteral("B:") + s.bank.bankAzonosito;
+        } else {
+            const QString u = BankUjjlenyomat(kassza, s.bank);
+            s.azonosito = QStringLiteral("F:%1#%2").arg(u).arg(++elofordulas[u]);
+        }
+        if (latott.contains(s.azonosito)) {
+            s.allapot = ImportAllapot::MarImportalt;
+            s.ok = QStringLiteral("Ugyanez a banki azonosító korábban is szerepel a fájlban.");
+        } else if (QSqlQuery &q = konyvben.Futtat({kassza, s.azonosito}); q.next()) {
+            // Imported before: what the book holds for it, instead of a proposal.
+            s.allapot = ImportAllapot::MarImportalt;
+            const bool van = !q.value(4).isNull();
+            s.kasszatip = van ? NullInt(q.value(0)) : 0;
+            s.kasszatipNev = van ? NullStr(q.value(1)) : QString();
+            s.ugyfel = van ? NullInt(q.value(2)) : 0;
+            s.ugyfelNev = van ? NullStr(q.value(3)) : QString();
+            s.javaslat = van ? QStringLiteral("a könyvben") : QStringLiteral("azóta törölve");
+            q.finish();
+            s.kijelolt = false;
+            latott.insert(s.azonosito);
+            continue;
+        } else if (const int par = AtvezetesParKeres(db, parKeres, kassza, s.bank, foglalt); par > 0) {
+            s.allapot = ImportAllapot::AtvezetesPar;
+            s.parKulcs = par;
+            foglalt.insert(par);
+        }
+        latott.insert(s.azonosito);
+        s.kijelolt = s.allapot == ImportAllapot::Uj;
+        javaslo.Javasol(s);
+    }
+}
+
+void ImportJavasol(const QSqlDatabase &db, int kassza, ImportSor &sor) {
+    Javaslo(db, kassza).Javasol(sor);
+}
+
+ImportElonezet ImportElokeszit(const QSqlDatabase &db, int kassza, const QString &fajl,
+                               const std::optional<CsvBeallitas> &csv) {
+    ImportElonezet e;
+    e.kassza = kassza;
+    e.fajl = fajl;
+    e.hiba = BankFajlOlvas(fajl, csv, [&e](const BankSor &s) {
+        ImportSor i;
+        i.bank = s;
+        e.sorok << i;
+    });
+    if (!e.hiba.isEmpty()) {
+        e.sorok.clear();
+        return e;
+    }
+    ImportOsztalyoz(db, kassza, e.sorok);
+    return e;
+}
+
+// ---- Rules, profiles, default types ------------------------------------------------------------
+
+QList<ImportSzabaly> ImportSzabalyok(const QSqlDatabase &db) {
+    QList<ImportSzabaly> l;
+    QSqlQuery q = SqlFuttat(
+        db, QStringLiteral(
+                "SELECT importszabaly, szoveg, kasszatip, ugyfel FROM importszabaly ORDER BY importszabaly"));
+    while (q.next())
+        l.append({NullInt(q.value(0)), NullStr(q.value(1)), NullInt(q.value(2)), NullInt(q.value(3))});
+    return l;
+}
+
+int ImportSzabalyMent(const QSqlDatabase &db, const ImportSzabaly &sz) {
+    const QString szoveg = sz.szoveg.trimmed();
+    if (szoveg.isEmpty())
+        throw AdatbazisHiba(QStringLiteral("A szabályhoz meg kell adni a keresett szöveget."));
+    if (sz.kasszatip <= 0 && sz.ugyfel <= 0)
+        throw AdatbazisHiba(QStringLiteral("A szabályhoz meg kell adni a kassza típust vagy az ügyfelet."));
+    const QVariant ugyfel = sz.ugyfel > 0 ? QVariant(sz.ugyfel) : QVariant(QMetaType::fromType<int>());
+    const QVariant tip = sz.kasszatip > 0 ? QVariant(sz.kasszatip) : QVariant(QMetaType::fromType<int>());
+    if (sz.kulcs > 0) {
+        SqlFuttat(
+            db,
+            QStringLiteral(
+                "UPDATE importszabaly SET szoveg = ?, kasszatip = ?, ugyfel = ? WHERE importszabaly = ?"),
+            {szoveg, tip, ugyfel, sz.kulcs});
+        return sz.kulcs;
+    }
+    QSqlQuery q = SqlFuttat(
+        db, QStringLiteral("INSERT INTO importszabaly (szoveg, kasszatip, ugyfel) VALUES (?, ?, ?)"),
+        {szoveg, tip, ugyfel});
+    return q.lastInsertId().toInt();
+}
+
+void ImportSzabalyTorol(const QSqlDatabase &db, int kulcs) {
+    SqlFuttat(db, QStringLiteral("DELETE FROM importszabaly WHERE importszabaly = ?"), {kulcs});
+}
+
+QStringList ImportProfilNevek(const QSqlDatabase &db) {
+    QStringList l;
+    QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT nev FROM importprofil ORDER BY nev COLLATE NOCASE"));
+    while (q.next())
+        l << NullStr(q.value(0));
+    return l;
+}
+
+std::optional<CsvBeallitas> ImportProfilBetolt(const QSqlDatabase &db, const QString &nev) {
+    QSqlQuery q = SqlFuttat(db,
+                            QStringLiteral("SELECT elvalaszto, kodolas, fejlec, oszlopok FROM importprofil "
+                                           "WHERE nev = ? COLLATE NOCASE"),
+                            {nev.trimmed()});
+    if (!q.next())
+        return std::nullopt;
+    CsvBeallitas b;
+    const QString sep = NullStr(q.value(0));
+    b.elvalaszto = sep.isEmpty() ? QLatin1Char(';') : sep.at(0);
+    b.kodolas = NullStr(q.value(1), QStringLiteral("UTF-8"));
+    b.fejlec = NullStr(q.value(2)) != QLatin1String("N");
+    b.OszlopokBeallit(NullStr(q.value(3)));
+    return b;
+}
+
+void ImportProfilMent(const QSqlDatabase &db, const QString &nev, const CsvBeallitas &b) {
+    const QString n = nev.trimmed();
+    if (n.isEmpty())
+        throw AdatbazisHiba(QStringLiteral("Az import profilnak nevet kell adni."));
+    if (const QString h = b.Hiany(); !h.isEmpty())
+        throw AdatbazisHiba(h);
+    Tranzakcio tr(db);
+    SqlFuttat(db, QStringLiteral("DELETE FROM importprofil WHERE nev = ? COLLATE NOCASE"), {n});
+    SqlFuttat(
+        db,
+        QStringLiteral(
+            "INSERT INTO importprofil (nev, elvalaszto, kodolas, fejlec, oszlopok) VALUES (?, ?, ?, ?, ?)"),
+        {n, QString(b.elvalaszto), b.kodolas, b.fejlec ? QStringLiteral("I") : QStringLiteral("N"),
+         b.OszlopokSzoveg()});
+    tr.Commit();
+}
+
+ImportAlapTipus ImportAlapTipusok(const QSqlDatabase &db, int kassza) {
+    QSqlQuery q = SqlFuttat(
+        db,
+        QStringLiteral(
+            "SELECT kasszatip_ki, kasszatip_be FROM importkassza WHERE kassza = ? ORDER BY importkassza"),
+        {kassza});
+    if (!q.next())
+        return {};
+    return {NullInt(q.value(0)), NullInt(q.value(1))};
+}
+
+void ImportAlapTipusMent(const QSqlDatabase &db, int kassza, const ImportAlapTipus &t) {
+    Tranzakcio tr(db);
+    SqlFuttat(db, QStringLiteral("DELETE FROM importkassza WHERE kassza = ?"), {kassza});
+    SqlFuttat(
+        db, QStringLiteral("INSERT INTO importkassza (kassza, kasszatip_ki, kasszatip_be) VALUES (?, ?, ?)"),
+        {kassza, t.kiadas, t.bevetel});
+    tr.Commit();
+}
+
+// ---- Import and undo --------------------------------------------------------------------------
+
+ImportEredmeny ImportIr(const QSqlDatabase &db, const ImportElonezet &e, const QString &felhasznalo) {
+    if (!e.hiba.isEmpty())
+        throw AdatbazisHiba(e.hiba);
+    ImportEredmeny r;
+    r.hibas = e.Szam(ImportAllapot::Hibas);
+    r.marVolt = e.Szam(ImportAllapot::MarImportalt);
+    Tranzakcio tr(db);
+    QList<FokonyviTetel> tetelek;
+    QList<const ImportSor *> irt;
+    QSet<QString> azonositok;
+    Elokeszitett volt(db, QStringLiteral("SELECT 1 FROM importtetel WHERE kassza = ? AND azonosito = ?"));
+    QHash<int, QString> tipNevek, ugyfelNevek;
+    const auto nev = [&db](QHash<int, QString> &tar, int kulcs, QString (*olvas)(const QSqlDatabase &, int)) {
+        auto it = tar.find(kulcs);
+        if (it == tar.end())
+            it = tar.insert(kulcs, olvas(db, kulcs));
+        return *it;
+    };
+    for (const ImportSor &s : e.sorok) {
+        if (!s.kijelolt || (s.allapot != ImportAllapot::Uj && s.allapot != ImportAllapot::AtvezetesPar))
+            continue;
+        // Another copy of the program may have imported the row since the preview was made.
+        bool marVan = azonositok.contains(s.azonosito);
+        if (!marVan) {
+            QSqlQuery &q = volt.Futtat({e.kassza, s.azonosito});
+            marVan = q.next();
+            q.finish();
+        }
+        if (marVan) {
+            ++r.marVolt;
+            continue;
+        }
+        azonositok.insert(s.azonosito);
+        FokonyviTetel t;
+        t.datum = s.bank.datum;
+        t.kassza = e.kassza;
+        t.kasszatip = s.kasszatip;
+        t.kasszatipNev = s.kasszatip > 0 ? nev(tipNevek, s.kasszatip, &KasszatipNev) : s.kasszatipNev;
+        if (s.ugyfel > 0) {
+            t.ugyfel = s.ugyfel;
+            t.ugyfelNev = nev(ugyfelNevek, s.ugyfel, &UgyfelNev);
+        } else {
+            t.ugyfelNev = QStringLiteral("");
+        }
+        t.osszeg = s.bank.osszeg;
+        t.szoveg = s.bank.szoveg.isEmpty() ? s.bank.partner.left(255) : s.bank.szoveg.left(255);
+        tetelek << t;
+        irt << &s;
+    }
+    if (tetelek.isEmpty()) {
+        tr.Commit();
+        return r;
+    }
+    QSqlQuery q =
+        SqlFuttat(db,
+                  QStringLiteral("INSERT INTO bankimport (fajl, idopont, kassza, uj, mar_volt, hibas, "
+                                 "felhasznalo) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {QFileInfo(e.fajl).fileName().left(255),
+                   QDateTime(Ma(), QTime::currentTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                   e.kassza, int(tetelek.size()), r.marVolt, r.hibas, felhasznalo});
+    r.bankimport = q.lastInsertId().toInt();
+    q.finish();
+    const QList<int> kulcsok = TetelekIr(db, tetelek);
+    QSqlQuery ins(db);
+    ins.prepare(
+        QStringLiteral("INSERT INTO importtetel (bankimport, kassza, azonosito, tallerkert, lenyomat, "
+                       "atvezetes_par, bank_partner, bank_szoveg) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (qsizetype i = 0; i < kulcsok.size(); ++i) {
+        const ImportSor &s = *irt[i];
+        const FokonyviTetel &t = tetelek[i];
+        if (s.allapot == ImportAllapot::AtvezetesPar) {
+            const std::optional<FokonyviTetel> par = TetelBetolt(db, s.parKulcs);
+            if (!par || std::fabs(par->osszeg + t.osszeg) > 0.005 || AtvezetesPar(db, s.parKulcs))
+                throw AdatbazisHiba(QStringLiteral("A(z) %1. sor átvezetés párja közben megváltozott; "
+                                                   "készítse el újra az előnézetet.")
+                                        .arg(s.bank.sor));
+            AtvezetesOsszekot(db, kulcsok[i], s.parKulcs);
+        }
+        ins.addBindValue(r.bankimport);
+        ins.addBindValue(e.kassza);
+        ins.addBindValue(s.azonosito);
+        ins.addBindValue(kulcsok[i]);
+        ins.addBindValue(Lenyomat(t.datum, t.osszeg, t.szoveg, t.kasszatip, t.ugyfel, t.kassza));
+        ins.addBindValue(s.allapot == ImportAllapot::AtvezetesPar ? QVariant(s.parKulcs)
+                                                                  : QVariant(QMetaType::fromType<int>()));
+        ins.addBindValue(s.bank.partner.left(100));
+        ins.addBindValue(s.bank.szoveg.left(255));
+        if (!ins.exec())
+            throw AdatbazisHiba(ins.lastError().text());
+    }
+    ins.finish();
+    r.uj = int(kulcsok.size());
+    SqlFuttat(db, QStringLiteral("UPDATE bankimport SET uj = ?, mar_volt = ? WHERE bankimport = ?"),
+              {r.uj, r.marVolt, r.bankimport});
+    tr.Commit();
+    return r;
+}
+
+QList<ImportNaplo> Importok(const QSqlDatabase &db) {
+    QList<ImportNaplo> l;
+    QSqlQuery q =
+        SqlFuttat(db, QStringLiteral("SELECT b.bankimport, b.fajl, b.idopont, b.kassza, k.kassza_nev, b.uj, "
+                                     "b.mar_volt, b.hibas FROM bankimport b LEFT JOIN kassza k ON "
+                                     "k.kassza = b.kassza ORDER BY b.bankimport DESC"));
+    while (q.next()) {
+        ImportNaplo n;
+        n.kulcs = NullInt(q.value(0));
+        n.fajl = NullStr(q.value(1));
+        n.idopont = QDateTime::fromString(NullStr(q.value(2)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        n.kassza = NullInt(q.value(3));
+        n.kasszaNev = NullStr(q.value(4));
+        n.uj = NullInt(q.value(5));
+        n.marVolt = NullInt(q.value(6));
+        n.hibas = NullInt(q.value(7));
+        l << n;
+    }
+    return l;
+}
+
+QString ImportVisszavon(const QSqlDatabase &db, int bankimport) {
+    Tranzakcio tr(db);
+    QSqlQuery fej =
+        SqlFuttat(db, QStringLiteral("SELECT 1 FROM bankimport WHERE bankimport = ?"), {bankimport});
+    if (!fej.next())
+        return QStringLiteral("Az import már nem létezik (talán közben visszavonták).");
+    fej.finish();
+    struct Sor {
+        int kulcs;
+        QString lenyomat;
+        QVariant par;
+    };
+    QList<Sor> sorok;
+    QSqlQuery q = SqlFuttat(db,
+                            QStringLiteral("SELECT tallerkert, lenyomat, atvezetes_par FROM importtetel "
+                                           "WHERE bankimport = ? ORDER BY importtetel"),
+                            {bankimport});
+    while (q.next())
+        sorok.append({NullInt(q.value(0)), NullStr(q.value(1)), q.value(2)});
+    q.finish();
+    QStringList modositott;
+    int modositottDb = 0;
+    QList<int> torlendo;
+    for (const Sor &s : sorok) {
+        const std::optional<FokonyviTetel> t = TetelBetolt(db, s.kulcs);
+        if (!t)
+            continue; // deleted since: nothing of it to take back
+        const std::optional<int> par = AtvezetesPar(db, s.kulcs);
+        const bool parRendben = s.par.isNull() ? !par : par == std::optional<int>(NullInt(s.par));
+        if (!parRendben ||
+            Lenyomat(t->datum, t->osszeg, t->szoveg, t->kasszatip, t->ugyfel, t->kassza) != s.lenyomat) {
+            if (++modositottDb <= 5)
+                modositott << QStringLiteral("%1 %2 %3")
+                                  .arg(t->datum.toString(QStringLiteral("yyyy.MM.dd.")),
+                                       OsszegSzoveg(t->osszeg, 2), t->szoveg.left(40));
+            continue;
+        }
+        torlendo << s.kulcs;
+    }
+    if (modositottDb > 0)
+        return QStringLiteral("Az import nem vonható vissza, mert %1 tételét azóta módosították:\n%2%3")
+            .arg(modositottDb)
+            .arg(modositott.join(QLatin1Char('\n')), modositottDb > 5 ? QStringLiteral("\n...") : QString());
+    for (const Sor &s : sorok)
+        if (!s.par.isNull())
+            AtvezetesSzetbont(db, s.kulcs);
+    TetelekTorles(db, torlendo);
+    SqlFuttat(db, QStringLiteral("DELETE FROM importtetel WHERE bankimport = ?"), {bankimport});
+    SqlFuttat(db, QStringLiteral("DELETE FROM bankimport WHERE bankimport = ?"), {bankimport});
+    tr.Commit();
+    return QString();
+}
+
+// ---- Command line -----------------------------------------------------------------------------
+
+bool ParancssoriImportKell(const QStringList &argumentumok) {
+    return argumentumok.contains(QLatin1String("--import"));
+}
+
+int ParancssoriImport(const QStringList &a, QTextStream &ki, QTextStream &hiba) {
+    const QString hasznalat =
+        QStringLiteral("Használat: TallerKert --import FÁJL --adat MAPPA --kassza NÉV [--profil NÉV]\n");
+    QString fajl, adat, kassza, profil;
+    bool vanProfil = false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QString &k = a[i];
+        QString *cel = k == QLatin1String("--import")   ? &fajl
+                       : k == QLatin1String("--adat")   ? &adat
+                       : k == QLatin1String("--kassza") ? &kassza
+                       : k == QLatin1String("--profil") ? &profil
+                                                        : nullptr;
+        if (!cel || i + 1 >= a.size() || a[i + 1].startsWith(QLatin1String("--"))) {
+            hiba << (cel ? QStringLiteral("Hiányzik a(z) %1 értéke.\n").arg(k)
+                         : QStringLiteral("Ismeretlen kapcsoló: %1\n").arg(k))
+                 << hasznalat;
+            hiba.flush();
+            return 2;
+        }
+        vanProfil = vanProfil || k == QLatin1String("--profil");
+        *cel = a[++i];
+    }
+    if (fajl.isEmpty() || adat.isEmpty() || kassza.isEmpty()) {
+        hiba << QStringLiteral("Az --import, az --adat és a --kassza kötelező.\n") << hasznalat;
+        hiba.flush();
+        return 2;
+    }
+    auto hibas = [&](const QString &uzenet) {
+        hiba << uzenet << '\n';
+        hiba.flush();
+        return 1;
+    };
+    const QString kapcsolat = QStringLiteral("tk_parancssori_import");
+    int eredmeny = 1;
+    {
+        QString h;
+        QSqlDatabase db = AdatbazisMegnyit(adat, kapcsolat, &h);
+        if (!db.isOpen())
+            return hibas(h);
+        try {
+            QSqlQuery b =
+                SqlFuttat(db, QStringLiteral("SELECT vanbelep FROM beallit ORDER BY beallit LIMIT 1"));
+            const bool belep = b.next() && NullStr(b.value(0)) == QLatin1String("I");
+            b.finish();
+            QSqlQuery k =
+                SqlFuttat(db,
+                          QStringLiteral("SELECT kassza FROM kassza WHERE kassza_nev = ? COLLATE NOCASE "
+                                         "ORDER BY kassza LIMIT 1"),
+                          {kassza.trimmed()});
+            const int kasszaKulcs = k.next() ? NullInt(k.value(0)) : 0;
+            k.finish();
+            std::optional<CsvBeallitas> csv;
+            if (vanProfil)
+                csv = ImportProfilBetolt(db, profil);
+            if (belep) {
+                eredmeny = hibas(
+                    QStringLiteral("Az adatmappához bejelentkezés kell: parancssorból nem importálható, "
+                                   "csak a programban."));
+            } else if (kasszaKulcs <= 0) {
+                eredmeny = hibas(QStringLiteral("Nincs ilyen kassza: %1").arg(kassza));
+            } else if (vanProfil && !csv) {
+                eredmeny = hibas(QStringLiteral("Nincs ilyen import profil: %1").arg(profil));
+            } else {
+                const ImportElonezet e = ImportElokeszit(db, kasszaKulcs, fajl, csv);
+                if (!e.hiba.isEmpty()) {
+                    eredmeny = hibas(e.hiba);
+                } else {
+                    const ImportEredmeny r = ImportIr(db, e, QStringLiteral("parancssor"));
+                    ki << QStringLiteral("%1 új, %2 már importálva, %3 hibás\n")
+                              .arg(r.uj)
+                              .arg(r.marVolt)
+                              .arg(r.hibas);
+                    ki.flush();
+                    eredmeny = 0;
+                }
+            }
+        } catch (const AdatbazisHiba &e) {
+            eredmeny = hibas(e.Uzenet());
+        }
+    }
+    AdatbazisBezar(kapcsolat);
+    return eredmeny;
+}

@@ -1,0 +1,118 @@
+#pragma once
+// Bank statement import: the rows of a bank file checked against the book (already imported, the
+// other side of a transfer, faulty), the type and partner proposed for each, the ticked rows written
+// as one operation, and an import taken back as one operation.
+//
+// Every imported row keeps its identity in `importtetel`: the bank's own ID where the file has one,
+// else a fingerprint of (cash box, date, amount, text, partner) with its occurrence number among the
+// identical rows of the file. An identity is imported into a cash box once (a unique index), so the
+// same or an overlapping statement imports nothing twice, while two identical rows of one file are
+// two rows.
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+#include "core/bankolvaso.h"
+
+class QTextStream;
+
+enum class ImportAllapot { Uj, MarImportalt, AtvezetesPar, Hibas };
+// "új", "már importálva", "átvezetés párja", "hibás"
+QString AllapotFelirat(ImportAllapot a);
+
+struct ImportSor {
+    BankSor bank;
+    QString azonosito;
+    ImportAllapot allapot = ImportAllapot::Uj;
+    QString ok;            // why the row is faulty or already imported
+    bool kijelolt = false; // to be imported; only "új" rows are ticked at first
+    int kasszatip = 0;
+    QString kasszatipNev;
+    int ugyfel = 0; // 0: no partner
+    QString ugyfelNev;
+    int parKulcs = 0; // "átvezetés párja": the row of the other cash box
+    QString javaslat; // where the proposal came from ("szabály", "korábbi tételek", "alapértelmezett")
+};
+
+// The row's fingerprint (hex), without the occurrence number.
+QString BankUjjlenyomat(int kassza, const BankSor &s);
+
+struct ImportElonezet {
+    int kassza = 0;
+    QString fajl;
+    QString hiba; // the whole file could not be read: nothing can be imported
+    QList<ImportSor> sorok;
+    int Szam(ImportAllapot a) const;
+};
+
+// Reads the file (a CSV with the mapping given, or detected) and classifies its rows for the box.
+ImportElonezet ImportElokeszit(const QSqlDatabase &db, int kassza, const QString &fajl,
+                               const std::optional<CsvBeallitas> &csv = std::nullopt);
+// Identities, statuses and proposals of rows already read, for the box.
+void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok);
+// Only the proposal of type and partner for one row (after the user changed nothing else).
+void ImportJavasol(const QSqlDatabase &db, int kassza, ImportSor &sor);
+
+// ---- The user's rules, profiles and the boxes' default types ----------------------------------
+
+struct ImportSzabaly {
+    int kulcs = 0;
+    QString szoveg; // the bank text or partner contains it (letter case aside)
+    int kasszatip = 0;
+    int ugyfel = 0;
+};
+QList<ImportSzabaly> ImportSzabalyok(const QSqlDatabase &db);
+// Writes the rule (a new one when kulcs is 0); refused with a message for an empty text or no type.
+int ImportSzabalyMent(const QSqlDatabase &db, const ImportSzabaly &sz);
+void ImportSzabalyTorol(const QSqlDatabase &db, int kulcs);
+
+QStringList ImportProfilNevek(const QSqlDatabase &db);
+std::optional<CsvBeallitas> ImportProfilBetolt(const QSqlDatabase &db, const QString &nev);
+// Saves the mapping under the name (replacing one of the same name); refused for an empty name or an
+// incomplete mapping.
+void ImportProfilMent(const QSqlDatabase &db, const QString &nev, const CsvBeallitas &b);
+
+struct ImportAlapTipus {
+    int kiadas = 0;  // for rows that leave the account
+    int bevetel = 0; // for rows that arrive
+};
+ImportAlapTipus ImportAlapTipusok(const QSqlDatabase &db, int kassza);
+void ImportAlapTipusMent(const QSqlDatabase &db, int kassza, const ImportAlapTipus &t);
+
+// ---- Import and its undo ----------------------------------------------------------------------
+
+struct ImportEredmeny {
+    int bankimport = 0; // key of the import's record; 0 when nothing was written
+    int uj = 0;
+    int marVolt = 0;
+    int hibas = 0;
+};
+// Writes the ticked rows in one transaction through the posting routine, each chain recomputed once,
+// and records the import. Throws AdatbazisHiba (nothing written) on refusal.
+ImportEredmeny ImportIr(const QSqlDatabase &db, const ImportElonezet &e,
+                        const QString &felhasznalo = QString());
+
+struct ImportNaplo {
+    int kulcs = 0;
+    QString fajl;
+    QDateTime idopont;
+    int kassza = 0;
+    QString kasszaNev;
+    int uj = 0, marVolt = 0, hibas = 0;
+};
+QList<ImportNaplo> Importok(const QSqlDatabase &db);
+
+// Removes exactly the import's rows in one transaction. Refused, with the reason, when one of them was
+// edited since; returns the reason (empty on success). Database errors are thrown.
+QString ImportVisszavon(const QSqlDatabase &db, int bankimport);
+
+// The right needed to import ("aBankImport" in the rights table).
+extern const QString ImportParancs;
+
+// The command line "--import FILE --adat DIR --kassza NAME [--profil NAME]": imports without a window,
+// prints "N új, M már importálva, K hibás". Exit code 0 done, 1 nothing imported because of an error,
+// 2 bad command line.
+bool ParancssoriImportKell(const QStringList &argumentumok);
+int ParancssoriImport(const QStringList &argumentumok, QTextStream &ki, QTextStream &hiba);
