@@ -253,7 +253,7 @@ private:
 // with the opposite sign, within 3 days, in a box of the same money; the nearest date first.
 const QString AtvezetesParSql =
     QStringLiteral("SELECT t.tallerkert, t.kassza FROM tallerkert t "
-                   "WHERE t.osszeg BETWEEN ? AND ? AND t.kassza <> ? AND t.atvezetes IS NULL "
+                   "WHERE +t.osszeg BETWEEN ? AND ? AND t.kassza <> ? AND t.atvezetes IS NULL "
                    "AND t.datum BETWEEN ? AND ? "
                    "AND NOT EXISTS (SELECT 1 FROM importtetel i WHERE i.atvezetes_par = t.tallerkert) "
                    "ORDER BY abs(julianday(t.datum) - julianday(?)), t.tallerkert");
