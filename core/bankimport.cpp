@@ -14,6 +14,7 @@
 #include "shared/adatbazis.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
+#include "shared/sema.h"
 #include "shared/sqlseged.h"
 
 const QString ImportParancs = QStringLiteral("aBankImport");
@@ -102,12 +103,19 @@ public:
                        "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
                 .arg(QLatin1String(mezo));
         };
-        const auto kezibol = [](const char *mezo) {
+        // The name's index is named outright where the folder has it: a book whose rows mostly have no
+        // partner makes the index look useless to the planner, which would then read the whole book.
+        const auto kezibol = [&db](const char *mezo) {
+            const QString index =
+                IndexSqlNev(QStringLiteral("tallerkert"), QStringLiteral("idx_") + QLatin1String(mezo));
+            QSqlQuery van = SqlFuttat(
+                db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
+            const QString indexelve = van.next() ? QStringLiteral(" INDEXED BY ") + index : QString();
             return QStringLiteral("SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
-                                  "FROM tallerkert t WHERE t.%1 = ? COLLATE NOCASE AND (+t.osszeg < 0) = ? "
+                                  "FROM tallerkert t%2 WHERE t.%1 = ? COLLATE NOCASE AND (+t.osszeg < 0) = ? "
                                   "AND +t.atvezetes IS NULL AND +t.kasszatip > 0 "
                                   "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
-                .arg(QLatin1String(mezo));
+                .arg(QLatin1String(mezo), indexelve);
         };
         m_partnerImport = std::make_unique<Elokeszitett>(db, importbol("bank_partner"));
         m_partnerKezi = std::make_unique<Elokeszitett>(db, kezibol("ugyfel_nev"));
@@ -253,7 +261,7 @@ private:
 // with the opposite sign, within 3 days, in a box of the same money; the nearest date first.
 const QString AtvezetesParSql =
     QStringLiteral("SELECT t.tallerkert, t.kassza FROM tallerkert t "
-                   "WHERE t.osszeg BETWEEN ? AND ? AND t.kassza <> ? AND t.atvezetes IS NULL "
+                   "WHERE +t.osszeg BETWEEN ? AND ? AND t.kassza <> ? AND t.atvezetes IS NULL "
                    "AND t.datum BETWEEN ? AND ? "
                    "AND NOT EXISTS (SELECT 1 FROM importtetel i WHERE i.atvezetes_par = t.tallerkert) "
                    "ORDER BY abs(julianday(t.datum) - julianday(?)), t.tallerkert");
