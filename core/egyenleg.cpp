@@ -634,6 +634,16 @@ bool TetelTorol(const QSqlDatabase &db, int kulcs) {
     return volt;
 }
 
+int TetelekTorol(const QSqlDatabase &db, const QList<qint64> &kulcsok) {
+    Tranzakcio tr(db);
+    int torolt = 0;
+    for (qint64 k : kulcsok)
+        if (TetelTorles(db, int(k)))
+            ++torolt;
+    tr.Commit();
+    return torolt;
+}
+
 int TetelMentTovabbiakkal(const QSqlDatabase &db, const FokonyviTetel &tetel,
                           const std::function<void(int kulcs)> &tovabbi) {
     Tranzakcio tr(db);

@@ -129,6 +129,9 @@ int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel);
 // thrown and nothing is written. A row deleted meanwhile gives the usual "A tétel már nem létezik".
 int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel, const FokonyviTetel &betoltott);
 bool TetelTorol(const QSqlDatabase &db, int kulcs);
+// Several rows (with the other rows of their transfers) in one transaction; the number of rows given
+// that were deleted (a row already gone counts none).
+int TetelekTorol(const QSqlDatabase &db, const QList<qint64> &kulcsok);
 
 // A ledger row together with the writes that belong to it (a loan, a repayment, a paid slip), in one
 // transaction: the row is written and the chain of its cash box recomputed as TetelIr does, then

@@ -112,10 +112,9 @@ QString Leiras(const QSqlDatabase &db, const QList<SorKep> &kepek) {
             tetelek.append(&k);
     if (tetelek.isEmpty())
         return QString();
-    const bool par = tetelek.size() == 2 &&
-                     (Mezo(tetelek[0]->utana ? tetelek[0]->utana : tetelek[0]->elotte,
-                           QStringLiteral("atvezetes"))
-                          .toLongLong() == tetelek[1]->kulcs);
+    const bool par = tetelek.size() == 2 && (Mezo(tetelek[0]->utana ? tetelek[0]->utana : tetelek[0]->elotte,
+                                                  QStringLiteral("atvezetes"))
+                                                 .toLongLong() == tetelek[1]->kulcs);
     if (tetelek.size() > 1 && !par)
         return QStringLiteral("%1 tétel").arg(tetelek.size());
     const SorKep &k = *tetelek.first();

@@ -46,8 +46,8 @@ private:
     void Sql(const QString &sql, const QVariantList &ertekek = {}) { QVERIFY(TesztSql(m_db, sql, ertekek)); }
 
     int Kulcs(const QString &szoveg) {
-        QSqlQuery q = SqlFuttat(m_db, QStringLiteral("SELECT tallerkert FROM tallerkert WHERE szoveg = ?"),
-                                {szoveg});
+        QSqlQuery q =
+            SqlFuttat(m_db, QStringLiteral("SELECT tallerkert FROM tallerkert WHERE szoveg = ?"), {szoveg});
         return q.next() ? q.value(0).toInt() : -1;
     }
 
@@ -113,19 +113,16 @@ private:
                      {t.tallerkert}, [&] { return TetelMent(db, t); });
         } else if (nev == QLatin1String("delete")) {
             const int k = Kulcs(QStringLiteral("B"));
-            Rogzitve(db, QStringLiteral("törlés"), QStringLiteral("aTorol"), {k}, [&] { return TetelTorol(db, k); });
+            Rogzitve(db, QStringLiteral("törlés"), QStringLiteral("aTorol"), {k},
+                     [&] { return TetelTorol(db, k); });
         } else if (nev == QLatin1String("delete first row")) {
             const int k = Kulcs(QStringLiteral("A"));
-            Rogzitve(db, QStringLiteral("törlés"), QStringLiteral("aTorol"), {k}, [&] { return TetelTorol(db, k); });
+            Rogzitve(db, QStringLiteral("törlés"), QStringLiteral("aTorol"), {k},
+                     [&] { return TetelTorol(db, k); });
         } else if (nev == QLatin1String("delete several rows")) {
             const QList<qint64> k{Kulcs(QStringLiteral("A")), Kulcs(QStringLiteral("C"))};
-            Rogzitve(db, QStringLiteral("törlés"), QStringLiteral("aTorol"), k, [&] {
-                Tranzakcio tr(db);
-                for (qint64 x : k)
-                    TetelTorles(db, int(x));
-                tr.Commit();
-                return true;
-            });
+            Rogzitve(db, QStringLiteral("törlés"), QStringLiteral("aTorol"), k,
+                     [&] { return TetelekTorol(db, k); });
         } else if (nev == QLatin1String("fixed item")) {
             Rogzitve(db, QStringLiteral("fix tétel"), QStringLiteral("aUjFix"), {},
                      [&] { return TetelMent(db, Tetel(2, D("2024-01-03"), -300, QStringLiteral("F"))); });
@@ -140,7 +137,8 @@ private:
                      [&] { return AtvezetesMent(db, a); });
         } else if (nev == QLatin1String("transfer deleted")) {
             const int k = Kulcs(QStringLiteral("X"));
-            Rogzitve(db, QStringLiteral("törlés"), QStringLiteral("aTorol"), {k}, [&] { return TetelTorol(db, k); });
+            Rogzitve(db, QStringLiteral("törlés"), QStringLiteral("aTorol"), {k},
+                     [&] { return TetelTorol(db, k); });
         } else if (nev == QLatin1String("transfer changed")) {
             Atvezetes a = *AtvezetesBetolt(db, Kulcs(QStringLiteral("X")));
             a.osszeg = 90;
@@ -210,21 +208,21 @@ private slots:
     void undoRedo_data() {
         QTest::addColumn<QString>("muvelet");
         QTest::addColumn<int>("sorok"); // rows the action changed
-        for (const auto &[n, s] : std::initializer_list<std::pair<const char *, int>>{
-                 {"new row", 1},
-                 {"new first row", 1},
-                 {"edit", 1},
-                 {"move to another box", 1},
-                 {"delete", 1},
-                 {"delete first row", 1},
-                 {"delete several rows", 2},
-                 {"fixed item", 1},
-                 {"transfer", 2},
-                 {"transfer deleted", 2},
-                 {"transfer changed", 2},
-                 {"loan", 2},
-                 {"repayment", 3},
-                 {"settled", 3}})
+        for (const auto &[n, s] :
+             std::initializer_list<std::pair<const char *, int>>{{"new row", 1},
+                                                                 {"new first row", 1},
+                                                                 {"edit", 1},
+                                                                 {"move to another box", 1},
+                                                                 {"delete", 1},
+                                                                 {"delete first row", 1},
+                                                                 {"delete several rows", 2},
+                                                                 {"fixed item", 1},
+                                                                 {"transfer", 2},
+                                                                 {"transfer deleted", 2},
+                                                                 {"transfer changed", 2},
+                                                                 {"loan", 2},
+                                                                 {"repayment", 3},
+                                                                 {"settled", 3}})
             QTest::newRow(n) << QString::fromLatin1(n) << s;
     }
 
@@ -281,18 +279,26 @@ private slots:
         QTest::addColumn<QString>("valtozas");
         QTest::addColumn<bool>("elutasit");
         QTest::newRow("edited row changed again")
-            << "edit" << "UPDATE tallerkert SET osszeg = -1, bevetel = 0, kiadas = -1 WHERE szoveg = 'B'" << true;
-        QTest::newRow("edited row deleted") << "edit" << "DELETE FROM tallerkert WHERE szoveg = 'B'" << true;
+            << "edit"
+            << "UPDATE tallerkert SET osszeg = -1, bevetel = 0, kiadas = -1 WHERE szoveg = 'B'" << true;
+        QTest::newRow("edited row deleted") << "edit"
+                                            << "DELETE FROM tallerkert WHERE szoveg = 'B'" << true;
         QTest::newRow("a new row after the deleted one")
-            << "delete" << "INSERT INTO tallerkert (datum, kassza, osszeg) VALUES ('2024-01-06', 1, 1)" << false;
+            << "delete"
+            << "INSERT INTO tallerkert (datum, kassza, osszeg) VALUES ('2024-01-06', 1, 1)" << false;
         QTest::newRow("new row's text changed")
-            << "new row" << "UPDATE tallerkert SET szoveg = 'másik' WHERE szoveg = 'U'" << true;
+            << "new row"
+            << "UPDATE tallerkert SET szoveg = 'másik' WHERE szoveg = 'U'" << true;
         QTest::newRow("transfer's other row changed")
-            << "transfer changed" << "UPDATE tallerkert SET szoveg = 'x' WHERE kassza = 2 AND szoveg = 'X'" << true;
-        QTest::newRow("loan changed") << "repayment" << "UPDATE tartozik SET szoveg = 'x'" << true;
+            << "transfer changed"
+            << "UPDATE tallerkert SET szoveg = 'x' WHERE kassza = 2 AND szoveg = 'X'" << true;
+        QTest::newRow("loan changed") << "repayment"
+                                      << "UPDATE tartozik SET szoveg = 'x'" << true;
         QTest::newRow("another row of the box, moving the balances")
-            << "edit" << "UPDATE tallerkert SET osszeg = 7, nyito = 1, zaro = 8 WHERE szoveg = 'A'" << false;
-        QTest::newRow("a row of another box") << "delete" << "DELETE FROM tallerkert WHERE szoveg = 'P'" << false;
+            << "edit"
+            << "UPDATE tallerkert SET osszeg = 7, nyito = 1, zaro = 8 WHERE szoveg = 'A'" << false;
+        QTest::newRow("a row of another box") << "delete"
+                                              << "DELETE FROM tallerkert WHERE szoveg = 'P'" << false;
     }
 
     void masikKapcsolat() {
@@ -342,19 +348,21 @@ private slots:
             MuveletRogzito r(m_db, QStringLiteral("csekk befizetés"),
                              konyvel ? QStringLiteral("frm_CsekkFizet.Konyveles") : QString());
             r.Figyel(QStringLiteral("csekkfizet"), 1);
-            const int k = CsekkKifizet(m_db, 1, D("2024-01-04"), 4200,
-                                       konyvel ? std::optional<CsekkKonyveles>(CsekkKonyveles{
-                                                     1, 1, QStringLiteral("Csekk")})
-                                               : std::nullopt);
+            const int k = CsekkKifizet(
+                m_db, 1, D("2024-01-04"), 4200,
+                konyvel ? std::optional<CsekkKonyveles>(CsekkKonyveles{1, 1, QStringLiteral("Csekk")})
+                        : std::nullopt);
             r.Lezar();
             QCOMPARE(k > 0, konyvel);
         }
         const QString utana = Lenyomat();
         QCOMPARE(E().KovetkezoVisszavonas()->kepek.size(), sorok);
         E().Visszavon(m_db);
-        QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT fizetve FROM csekkfizet")).toString(), QStringLiteral("N"));
+        QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT fizetve FROM csekkfizet")).toString(),
+                 QStringLiteral("N"));
         QVERIFY(TesztErtek(m_db, QStringLiteral("SELECT dat_fizetve FROM csekkfizet")).isNull());
-        QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT COUNT(*) FROM tallerkert WHERE szoveg = 'Csekk befizetés'"))
+        QCOMPARE(TesztErtek(
+                     m_db, QStringLiteral("SELECT COUNT(*) FROM tallerkert WHERE szoveg = 'Csekk befizetés'"))
                      .toInt(),
                  0);
         QCOMPARE(Lenyomat(), elotte);
@@ -415,9 +423,11 @@ private slots:
         QTest::addColumn<QString>("muvelet");
         QTest::addColumn<QString>("elvart");
         QTest::newRow("delete") << "delete"
-                                << QStringLiteral("törlés – Élelmiszer, 2024.01.05., ") + OsszegSzoveg(-200, 0);
+                                << QStringLiteral("törlés – Élelmiszer, 2024.01.05., ") +
+                                       OsszegSzoveg(-200, 0);
         QTest::newRow("transfer") << "transfer"
-                                  << QStringLiteral("átvezetés – Átvezetés, 2024.01.04., ") + OsszegSzoveg(-400, 0);
+                                  << QStringLiteral("átvezetés – Átvezetés, 2024.01.04., ") +
+                                         OsszegSzoveg(-400, 0);
         QTest::newRow("several rows") << "delete several rows" << QStringLiteral("törlés – 2 tétel");
         QTest::newRow("slip only") << "" << QStringLiteral("csekk befizetés");
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The list of data folders kept in the configuration file, its window, the backup of a listed folder
 // and bringing a backup back as a new data folder.
+#include <QDateTime>
 #include <QDialog>
 #include <QList>
 #include <QSqlDatabase>
@@ -34,6 +35,32 @@ bool AdatbazisMentes(const QString &mappa, QWidget *szulo = nullptr);
 // Unpacks the database of a backup archive into the folder (created when missing; refused when it
 // already holds a database) and checks it; nothing is left behind on failure. False and *hiba.
 bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString *hiba);
+
+// An automatic archive of a listed database, as the restore lists them.
+struct AutoArchivSor {
+    QString adatbazis; // the database's display name
+    QString fajl;
+    QDateTime ido;
+    qint64 meret = 0;
+};
+// The automatic archives of the listed databases in the backup folder, newest first.
+QList<AutoArchivSor> AutoArchivLista(const QList<AdatbazisBejegyzes> &lista, const QString &mentesiMappa);
+
+// The restore's first step: the automatic archives with their time and size, and a button to choose any
+// other file instead. The archive chosen; `masikFajl` when the user asked for the file dialog; empty
+// and false when cancelled.
+class Tfrm_AutoArchivok : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_AutoArchivok(const QList<AutoArchivSor> &sorok, QWidget *szulo = nullptr);
+    QString Valasztott() const;
+    bool MasikFajl() const { return m_masik; }
+
+private:
+    QList<AutoArchivSor> m_sorok;
+    class QTreeWidget *m_lista;
+    bool m_masik = false;
+};
 
 // The entry dialog: display name and folder.
 class Tfrm_AdatbazisokBDE_Szerkeszt : public QDialog {
