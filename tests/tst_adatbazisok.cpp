@@ -379,7 +379,11 @@ void TstAdatbazisok::automatikusArchivok() {
         kerdezett << a.cim;
         return a.fajta == FajlDialogusAdat::Mappa ? cel : QString();
     });
-    Tfrm_AdatbazisokBDE::SzerkesztoKezeloBeallit([](AdatbazisBejegyzes &) { return true; });
+    QString javasolt;
+    Tfrm_AdatbazisokBDE::SzerkesztoKezeloBeallit([&](AdatbazisBejegyzes &b) {
+        javasolt = b.nev;
+        return true;
+    });
     Tfrm_AdatbazisokBDE ablak(lista);
     QStringList lathato;
     Modalok m({[&](QWidget *w) {
@@ -395,6 +399,7 @@ void TstAdatbazisok::automatikusArchivok() {
     QCOMPARE(lathato.size(), 3);
     QCOMPARE(lathato.first(), QStringLiteral("Otthon 2026.12.03. 09:00:00"));
     QCOMPARE(kerdezett, QStringList{QStringLiteral("Az új adatbázis mappája")});
+    QCOMPARE(javasolt, QStringLiteral("Otthon (2026.12.03. 09:00)"));
     QVERIFY(QFileInfo::exists(AdatbazisFajl(cel)));
     QCOMPARE(ablak.Lista().size(), 3);
 

@@ -100,6 +100,28 @@ private slots:
         QVERIFY(!A("aUjra")->isEnabled());
         QVERIFY(Menu().contains(QStringLiteral("Újra")));
     }
+
+    // Rows selected together are deleted after one question and come back with one undo.
+    void tobbSorTorlese() {
+        auto *sm = m_w->Racs()->selectionModel();
+        const auto sor = [this](qint64 kulcs) {
+            for (int i = 0; i < Sorok(); ++i)
+                if (m_w->Fokonyvek()->Qry()->Ertek(i, QStringLiteral("tallerkert")).toLongLong() == kulcs)
+                    return m_w->Racs()->model()->index(i, 0);
+            return QModelIndex();
+        };
+        sm->select(sor(Tejfol), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        sm->select(sor(Villany), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_kornyezet->valasz = true;
+        m_kornyezet->uzenetek.clear();
+        A("aTorol")->trigger();
+        QCOMPARE(m_kornyezet->uzenetek.size(), 1);
+        QCOMPARE(Sorok(), 5);
+        QVERIFY(Menu().contains(QStringLiteral("Visszavonás: törlés – 2 tétel")));
+        A("aVisszavon")->trigger();
+        QCOMPARE(Sorok(), 7);
+        QVERIFY(!A("aVisszavon")->isEnabled());
+    }
 };
 
 QTEST_MAIN(TstVisszavonasAblak)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -594,8 +595,11 @@ Tfrm_AutoArchivok::Tfrm_AutoArchivok(const QList<AutoArchivSor> &sorok, QWidget 
         e->setToolTip(0, QDir::toNativeSeparators(s.fajl));
     }
     m_lista->setCurrentItem(m_lista->topLevelItem(0));
-    m_lista->resizeColumnToContents(1);
-    m_lista->setColumnWidth(0, 200);
+    // The name takes the room left; the time and the size are always whole.
+    m_lista->header()->setStretchLastSection(false);
+    m_lista->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_lista->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_lista->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     v->addWidget(m_lista, 1);
     auto *gombok = new QDialogButtonBox(this);
     QPushButton *vissza = gombok->addButton(QStringLiteral("Visszaállítás"), QDialogButtonBox::AcceptRole);
@@ -619,11 +623,13 @@ Tfrm_AutoArchivok::Tfrm_AutoArchivok(const QList<AutoArchivSor> &sorok, QWidget 
     resize(520, 320);
 }
 
-QString Tfrm_AutoArchivok::Valasztott() const {
+std::optional<AutoArchivSor> Tfrm_AutoArchivok::Valasztott() const {
     if (m_masik || !m_lista->currentItem())
-        return {};
+        return std::nullopt;
     const int i = m_lista->indexOfTopLevelItem(m_lista->currentItem());
-    return i >= 0 && i < m_sorok.size() ? m_sorok[i].fajl : QString();
+    if (i < 0 || i >= m_sorok.size())
+        return std::nullopt;
+    return m_sorok[i];
 }
 
 void Tfrm_AdatbazisokBDE::Visszaallitas() {
@@ -634,12 +640,18 @@ void Tfrm_AdatbazisokBDE::Visszaallitas() {
     }
     // The automatic archives first, newest first; any other archive through the file dialog.
     QString zip;
+    QString javasoltNev;
     const QList<AutoArchivSor> automatikus = AutoArchivLista(Lista(), Beall().archived);
     if (!automatikus.isEmpty()) {
         Tfrm_AutoArchivok d(automatikus, this);
         if (d.exec() != QDialog::Accepted)
             return;
-        zip = d.Valasztott();
+        if (const std::optional<AutoArchivSor> a = d.Valasztott()) {
+            zip = a->fajl;
+            // The book's own name with the archive's time, not the file's technical name.
+            javasoltNev = QStringLiteral("%1 (%2)").arg(
+                a->adatbazis, a->ido.toString(QStringLiteral("yyyy.MM.dd. HH:mm")));
+        }
     }
     if (zip.isEmpty())
         zip = FajlDialogus({FajlDialogusAdat::Megnyitas,
@@ -661,7 +673,8 @@ void Tfrm_AdatbazisokBDE::Visszaallitas() {
                    this);
         return;
     }
-    AdatbazisBejegyzes b{QFileInfo(zip).completeBaseName(), QDir::toNativeSeparators(mappa)};
+    AdatbazisBejegyzes b{javasoltNev.isEmpty() ? QFileInfo(zip).completeBaseName() : javasoltNev,
+                         QDir::toNativeSeparators(mappa)};
     if (!Szerkeszt(b))
         return;
     // The folder may have been typed over in the entry dialog: the same rules hold for it, and a folder

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "app/masterdata/torzslista.h"
 
@@ -47,13 +48,12 @@ struct AutoArchivSor {
 QList<AutoArchivSor> AutoArchivLista(const QList<AdatbazisBejegyzes> &lista, const QString &mentesiMappa);
 
 // The restore's first step: the automatic archives with their time and size, and a button to choose any
-// other file instead. The archive chosen; `masikFajl` when the user asked for the file dialog; empty
-// and false when cancelled.
+// other file instead. The archive chosen; none when the user asked for the file dialog (MasikFajl).
 class Tfrm_AutoArchivok : public QDialog {
     Q_OBJECT
 public:
     Tfrm_AutoArchivok(const QList<AutoArchivSor> &sorok, QWidget *szulo = nullptr);
-    QString Valasztott() const;
+    std::optional<AutoArchivSor> Valasztott() const;
     bool MasikFajl() const { return m_masik; }
 
 private:

@@ -838,13 +838,13 @@ void Tfrm_Main::FeluletEpit() {
             });
     connect(m_fokonyv->Qry(), &TkLekerdezes::AktualisValtozott, this, [this](int sor) {
         if (sor >= 0 && m_racs->currentIndex().row() != sor)
-            m_racs->setCurrentIndex(m_modell->index(sor, qMax(0, m_racs->currentIndex().column())));
+            RacsSorra(sor, qMax(0, m_racs->currentIndex().column()));
         RekordStatusz();
     });
     connect(m_fokonyv->Qry(), &TkLekerdezes::Megnyitva, this, [this] {
         const int sor = m_fokonyv->Qry()->RecNo();
         if (sor >= 0)
-            m_racs->setCurrentIndex(m_modell->index(sor, 0));
+            RacsSorra(sor, 0);
         RekordStatusz();
     });
     connect(m_fokonyv, &Fokonyv::OsszesitoValtozott, this, [this] {
@@ -990,6 +990,12 @@ void Tfrm_Main::PostolasUtan(int kulcs) {
         m_fokonyv->Qry()->Locate(QStringLiteral("tallerkert"), elozo);
 }
 
+void Tfrm_Main::RacsSorra(int sor, int oszlop) {
+    // Moved by the program, the selection is that one row again, whatever was selected before.
+    m_racs->selectionModel()->setCurrentIndex(m_modell->index(sor, oszlop),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 QList<qint64> Tfrm_Main::KijeloltKulcsok() const {
     QList<qint64> l;
     if (!m_racs || !m_fokonyv || !m_racs->selectionModel())
@@ -1048,7 +1054,7 @@ void Tfrm_Main::VisszavonasFuttat(bool ujra) {
     if (elozo > 0 && m_fokonyv->Qry()->Locate(QStringLiteral("tallerkert"), elozo))
         return;
     if (m_racs && m_racs->model() && m_racs->model()->rowCount() > 0)
-        m_racs->selectRow(qMin(sor, m_racs->model()->rowCount() - 1));
+        RacsSorra(qMin(sor, m_racs->model()->rowCount() - 1), 0);
 }
 
 void Tfrm_Main::EgyenlegSzamol(int kassza, qint64 kulcs) {

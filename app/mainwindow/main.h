@@ -53,6 +53,8 @@ public:
     void VisszavonasFrissit();
     // The keys of the rows selected in the grid, in grid order.
     QList<qint64> KijeloltKulcsok() const;
+    // Makes the grid's row current and the only one selected.
+    void RacsSorra(int sor, int oszlop);
     // After a window that posts ledger rows closed: reopens the ledger on the row it posted last
     // (its key, or -1 to stay on the current row).
     void PostolasUtan(int kulcs);
