@@ -80,8 +80,17 @@ struct LancElem {
 // ---------------------------------------------------------------------------------------------
 
 Tranzakcio::Tranzakcio(const QSqlDatabase &db) : m_db(db) {
-    // IMMEDIATE takes the write lock now, so a busy database fails here and not half-way through.
     QSqlQuery q(m_db);
+    if (!sqlite3_get_autocommit(Kezelo(m_db))) {
+        // Inside an outer transaction (a recorded action): a savepoint of it.
+        static int sorszam = 0;
+        m_mentesipont = QStringLiteral("tk_mp%1").arg(++sorszam);
+        if (!q.exec(QStringLiteral("SAVEPOINT ") + m_mentesipont))
+            throw AdatbazisHiba(q.lastError().text());
+        m_nyitott = true;
+        return;
+    }
+    // IMMEDIATE takes the write lock now, so a busy database fails here and not half-way through.
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         throw AdatbazisHiba(q.lastError().text());
     m_nyitott = true;
@@ -90,12 +99,28 @@ Tranzakcio::Tranzakcio(const QSqlDatabase &db) : m_db(db) {
 Tranzakcio::~Tranzakcio() {
     if (m_nyitott) {
         QSqlQuery q(m_db);
-        q.exec(QStringLiteral("ROLLBACK"));
+        if (m_mentesipont.isEmpty()) {
+            q.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            q.exec(QStringLiteral("ROLLBACK TO ") + m_mentesipont);
+            q.exec(QStringLiteral("RELEASE ") + m_mentesipont);
+        }
     }
 }
 
 void Tranzakcio::Commit() {
     QSqlQuery q(m_db);
+    if (!m_mentesipont.isEmpty()) {
+        if (!q.exec(QStringLiteral("RELEASE ") + m_mentesipont)) {
+            const QString hiba = q.lastError().text();
+            q.exec(QStringLiteral("ROLLBACK TO ") + m_mentesipont);
+            q.exec(QStringLiteral("RELEASE ") + m_mentesipont);
+            m_nyitott = false;
+            throw AdatbazisHiba(hiba);
+        }
+        m_nyitott = false;
+        return;
+    }
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const QString hiba = q.lastError().text();
         q.exec(QStringLiteral("ROLLBACK"));
@@ -183,6 +208,24 @@ int LancSzamol(const QSqlDatabase &db, int kassza, const QDate &tol) {
         folyo = zaro;
     }
     return irt;
+}
+
+std::optional<LancKezdet> LancKezdete(const QSqlDatabase &db, int kassza) {
+    const std::optional<ElsoSor> e = LancEleje(db, kassza);
+    if (!e)
+        return std::nullopt;
+    return LancKezdet{e->kulcs, e->nyito};
+}
+
+int LancHelyreAllit(const QSqlDatabase &db, int kassza, const std::optional<LancKezdet> &korabbi,
+                    const QDate &tol) {
+    // A box that was empty keeps the start its rows brought back with them.
+    if (korabbi)
+        if (const std::optional<ElsoSor> most = LancEleje(db, kassza))
+            SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
+                      {korabbi->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : korabbi->nyito,
+                       most->kulcs});
+    return LancSzamol(db, kassza, tol);
 }
 
 int EgyenlegUjraszamol(const QSqlDatabase &db, int kassza, const QDate &tol) {
@@ -590,6 +633,16 @@ bool TetelTorol(const QSqlDatabase &db, int kulcs) {
     const bool volt = TetelTorles(db, kulcs);
     tr.Commit();
     return volt;
+}
+
+int TetelekTorol(const QSqlDatabase &db, const QList<qint64> &kulcsok) {
+    Tranzakcio tr(db);
+    int torolt = 0;
+    for (qint64 k : kulcsok)
+        if (TetelTorles(db, int(k)))
+            ++torolt;
+    tr.Commit();
+    return torolt;
 }
 
 int TetelMentTovabbiakkal(const QSqlDatabase &db, const FokonyviTetel &tetel,

@@ -20,6 +20,8 @@
 #include "shared/sqlseged.h"
 
 // One transaction on a connection: begun when constructed, rolled back when destroyed uncommitted.
+// Inside a transaction already open on the connection it is a savepoint of that one: its commit keeps
+// its writes for the outer transaction to commit, its rollback undoes only its own writes.
 class Tranzakcio {
 public:
     explicit Tranzakcio(const QSqlDatabase &db); // throws AdatbazisHiba when it cannot begin
@@ -31,6 +33,7 @@ public:
 private:
     QSqlDatabase m_db;
     bool m_nyitott = false;
+    QString m_mentesipont; // the savepoint's name inside an outer transaction; empty otherwise
 };
 
 // ---- The balance chain ------------------------------------------------------------------------
@@ -41,6 +44,18 @@ private:
 // them, keeping its nyito, or, when there is none, at the first row from `tol` on, keeping its stored
 // nyito. Returns the number of rows written.
 int LancSzamol(const QSqlDatabase &db, int kassza, const QDate &tol = QDate());
+
+// Where the chain of a cash box starts: its first row's key and stored nyito; nullopt for an empty box.
+struct LancKezdet {
+    qint64 kulcs = 0;
+    QVariant nyito;
+};
+std::optional<LancKezdet> LancKezdete(const QSqlDatabase &db, int kassza);
+// After rows were put into or taken out of the box directly (inside the caller's transaction), with
+// `korabbi` the chain's start before: the row now first takes over that starting balance, and the
+// chain is recomputed from `tol`. Returns the number of rows written.
+int LancHelyreAllit(const QSqlDatabase &db, int kassza, const std::optional<LancKezdet> &korabbi,
+                    const QDate &tol);
 
 // The same in a transaction of its own: the chain is recomputed fully or left untouched, one commit.
 int EgyenlegUjraszamol(const QSqlDatabase &db, int kassza, const QDate &tol = QDate());
@@ -114,6 +129,9 @@ int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel);
 // thrown and nothing is written. A row deleted meanwhile gives the usual "A tétel már nem létezik".
 int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel, const FokonyviTetel &betoltott);
 bool TetelTorol(const QSqlDatabase &db, int kulcs);
+// Several rows (with the other rows of their transfers) in one transaction; the number of rows given
+// that were deleted (a row already gone counts none).
+int TetelekTorol(const QSqlDatabase &db, const QList<qint64> &kulcsok);
 
 // A ledger row together with the writes that belong to it (a loan, a repayment, a paid slip), in one
 // transaction: the row is written and the chain of its cash box recomputed as TetelIr does, then

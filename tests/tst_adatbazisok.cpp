@@ -3,7 +3,9 @@
 #include <QHeaderView>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QPushButton>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QtTest>
 #include <sys/stat.h>
 #include <zip.h>
@@ -18,6 +20,7 @@
 #include "shared/mappak.h"
 #include "shared/sema.h"
 #include "testsupport.h"
+#include "testablak.h"
 
 namespace {
 int FajlJogok(const QString &ut) {
@@ -55,6 +58,7 @@ private slots:
     void maradekTorles();
     void visszaallitasElutasitva_data();
     void visszaallitasElutasitva();
+    void automatikusArchivok();
 };
 
 void TstAdatbazisok::listaIras_data() {
@@ -343,6 +347,68 @@ void TstAdatbazisok::visszaallitasElutasitva() {
         QVERIFY(!QFileInfo::exists(cel));
     QVERIFY(!QFileInfo::exists(m_korny->Gyoker() + QStringLiteral("/kivul.txt")));
     QCOMPARE(IniOlvas(VisszaallitasSzekcio, QStringLiteral("Munka")), QString());
+}
+
+
+// The restore lists the automatic archives of every listed book, newest first, with time and size;
+// one chosen is restored without the file dialog, and "Másik fájl…" leads to it.
+void TstAdatbazisok::automatikusArchivok() {
+    const QString archiv = m_korny->Gyoker() + QStringLiteral("/archiv");
+    QVERIFY(QDir().mkpath(archiv));
+    Beall().archived = archiv;
+    const QString forras = m_korny->Gyoker() + QStringLiteral("/forras");
+    QString hiba;
+    QVERIFY2(fokonyvminta::Letrehoz(forras, &hiba), qPrintable(hiba));
+    const QString legujabb = archiv + QStringLiteral("/Otthon-auto-20261203-090000.zip");
+    QVERIFY2(AdatbazisArchival(forras, legujabb, &hiba), qPrintable(hiba));
+    for (const char *f : {"Otthon-auto-20261201-100000.zip", "Bolt-auto-20261202-120000.zip", "Otthon.zip",
+                          "Masik-auto-20261204-000000.zip"})
+        QVERIFY(QFile::copy(legujabb, archiv + QLatin1Char('/') + QLatin1String(f)));
+    const QList<AdatbazisBejegyzes> lista{{QStringLiteral("Otthon"), forras},
+                                          {QStringLiteral("Bolt"), m_korny->Gyoker() + QStringLiteral("/bolt")}};
+    QStringList sorok;
+    for (const AutoArchivSor &a : AutoArchivLista(lista, archiv))
+        sorok << a.adatbazis + QLatin1Char(' ') + a.ido.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QCOMPARE(sorok, (QStringList{QStringLiteral("Otthon 20261203-090000"), QStringLiteral("Bolt 20261202-120000"),
+                                 QStringLiteral("Otthon 20261201-100000")}));
+
+    // Through the window: the newest is chosen as offered.
+    const QString cel = m_korny->Gyoker() + QStringLiteral("/visszaallitott");
+    QStringList kerdezett;
+    FajlDialogusKezeloBeallit([&](const FajlDialogusAdat &a) {
+        kerdezett << a.cim;
+        return a.fajta == FajlDialogusAdat::Mappa ? cel : QString();
+    });
+    QString javasolt;
+    Tfrm_AdatbazisokBDE::SzerkesztoKezeloBeallit([&](AdatbazisBejegyzes &b) {
+        javasolt = b.nev;
+        return true;
+    });
+    Tfrm_AdatbazisokBDE ablak(lista);
+    QStringList lathato;
+    Modalok m({[&](QWidget *w) {
+        auto *l = w->findChild<QTreeWidget *>(QStringLiteral("lstArchivok"));
+        QVERIFY(l);
+        for (int i = 0; i < l->topLevelItemCount(); ++i)
+            lathato << l->topLevelItem(i)->text(0) + QLatin1Char(' ') + l->topLevelItem(i)->text(1);
+        QVERIFY(l->topLevelItem(0)->text(2).endsWith(QStringLiteral(" kB")));
+        w->findChild<QPushButton *>(QStringLiteral("btnVisszaallit"))->click();
+    }});
+    m_korny->valaszok = {true, false}; // "Létrehozzam ...?", "Megnyissam most?"
+    ablak.Visszaallitas();
+    QCOMPARE(lathato.size(), 3);
+    QCOMPARE(lathato.first(), QStringLiteral("Otthon 2026.12.03. 09:00:00"));
+    QCOMPARE(kerdezett, QStringList{QStringLiteral("Az új adatbázis mappája")});
+    QCOMPARE(javasolt, QStringLiteral("Otthon (2026.12.03. 09:00)"));
+    QVERIFY(QFileInfo::exists(AdatbazisFajl(cel)));
+    QCOMPARE(ablak.Lista().size(), 3);
+
+    // "Másik fájl…": the file dialog is asked for the archive.
+    kerdezett.clear();
+    Modalok m2({[](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("btnFajl"))->click(); }});
+    ablak.Visszaallitas();
+    QCOMPARE(kerdezett, QStringList{QStringLiteral("Biztonsági mentés visszaállítása")});
+    FajlDialogusKezeloBeallit({});
 }
 
 QTEST_MAIN(TstAdatbazisok)

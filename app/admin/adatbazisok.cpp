@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUuid>
 #include <QVBoxLayout>
 #include <sqlite3.h>
@@ -27,6 +29,7 @@
 #include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
 #include "core/archiv.h"
+#include "core/automentes.h"
 #include "app/masterdata/torzsadat.h"
 #include "shared/ablak/ablakhely.h"
 #include "shared/adatbazis.h"
@@ -558,19 +561,106 @@ void Tfrm_AdatbazisokBDE::Archival() {
     AdatbazisMentes(NullStr(Mezo(QStringLiteral("utvonal"))), this);
 }
 
+QList<AutoArchivSor> AutoArchivLista(const QList<AdatbazisBejegyzes> &lista, const QString &mentesiMappa) {
+    QList<AutoArchivSor> l;
+    QStringList nevek;
+    for (const AdatbazisBejegyzes &b : lista) {
+        if (nevek.contains(b.nev))
+            continue;
+        nevek << b.nev;
+        for (const AutoArchiv &a : AutoArchivok(mentesiMappa, b.nev))
+            l.append({b.nev, a.fajl, a.ido, a.meret});
+    }
+    std::stable_sort(l.begin(), l.end(),
+                     [](const AutoArchivSor &a, const AutoArchivSor &b) { return a.ido > b.ido; });
+    return l;
+}
+
+Tfrm_AutoArchivok::Tfrm_AutoArchivok(const QList<AutoArchivSor> &sorok, QWidget *szulo)
+    : QDialog(szulo), m_sorok(sorok) {
+    setObjectName(QStringLiteral("frm_AutoArchivok"));
+    setWindowTitle(QStringLiteral("Biztonsági mentés visszaállítása"));
+    auto *v = new QVBoxLayout(this);
+    v->addWidget(new QLabel(QStringLiteral("Automatikus mentések (a legújabb elöl):"), this));
+    m_lista = new QTreeWidget(this);
+    m_lista->setObjectName(QStringLiteral("lstArchivok"));
+    m_lista->setRootIsDecorated(false);
+    m_lista->setHeaderLabels(
+        {QStringLiteral("Adatbázis"), QStringLiteral("Időpont"), QStringLiteral("Méret")});
+    for (const AutoArchivSor &s : sorok) {
+        auto *e = new QTreeWidgetItem(
+            m_lista, {s.adatbazis, s.ido.toString(QStringLiteral("yyyy.MM.dd. HH:mm:ss")),
+                      OsszegSzoveg(std::max<qint64>(1, (s.meret + 1023) / 1024), 0) + QStringLiteral(" kB")});
+        e->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        e->setToolTip(0, QDir::toNativeSeparators(s.fajl));
+    }
+    m_lista->setCurrentItem(m_lista->topLevelItem(0));
+    // The name takes the room left; the time and the size are always whole.
+    m_lista->header()->setStretchLastSection(false);
+    m_lista->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_lista->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_lista->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    v->addWidget(m_lista, 1);
+    auto *gombok = new QDialogButtonBox(this);
+    QPushButton *vissza = gombok->addButton(QStringLiteral("Visszaállítás"), QDialogButtonBox::AcceptRole);
+    vissza->setObjectName(QStringLiteral("btnVisszaallit"));
+    vissza->setDefault(true);
+    QPushButton *fajl = gombok->addButton(QStringLiteral("Másik fájl…"), QDialogButtonBox::ActionRole);
+    fajl->setObjectName(QStringLiteral("btnFajl"));
+    gombok->addButton(QStringLiteral("Mégse"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("btnMegse"));
+    connect(gombok, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(gombok, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(fajl, &QPushButton::clicked, this, [this] {
+        m_masik = true;
+        accept();
+    });
+    connect(m_lista, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(m_lista, &QTreeWidget::currentItemChanged, this,
+            [vissza](QTreeWidgetItem *e) { vissza->setEnabled(e != nullptr); });
+    v->addWidget(gombok);
+    BetuMeretAlkalmaz(this);
+    resize(520, 320);
+}
+
+std::optional<AutoArchivSor> Tfrm_AutoArchivok::Valasztott() const {
+    if (m_masik || !m_lista->currentItem())
+        return std::nullopt;
+    const int i = m_lista->indexOfTopLevelItem(m_lista->currentItem());
+    if (i < 0 || i >= m_sorok.size())
+        return std::nullopt;
+    return m_sorok[i];
+}
+
 void Tfrm_AdatbazisokBDE::Visszaallitas() {
     if (m_adat->RecordCount() >= AdatbazisMaxDarab) {
         Figyelmeztet(QStringLiteral("Legfeljebb %1 adatbázis lehet a listában.").arg(AdatbazisMaxDarab),
                      this);
         return;
     }
-    const QString zip = FajlDialogus({FajlDialogusAdat::Megnyitas,
-                                      QStringLiteral("Biztonsági mentés visszaállítása"),
-                                      Beall().archived,
-                                      {},
-                                      QStringLiteral("ZIP archívumok (*.zip)"),
-                                      QStringLiteral("zip")},
-                                     this);
+    // The automatic archives first, newest first; any other archive through the file dialog.
+    QString zip;
+    QString javasoltNev;
+    const QList<AutoArchivSor> automatikus = AutoArchivLista(Lista(), Beall().archived);
+    if (!automatikus.isEmpty()) {
+        Tfrm_AutoArchivok d(automatikus, this);
+        if (d.exec() != QDialog::Accepted)
+            return;
+        if (const std::optional<AutoArchivSor> a = d.Valasztott()) {
+            zip = a->fajl;
+            // The book's own name with the archive's time, not the file's technical name.
+            javasoltNev = QStringLiteral("%1 (%2)").arg(
+                a->adatbazis, a->ido.toString(QStringLiteral("yyyy.MM.dd. HH:mm")));
+        }
+    }
+    if (zip.isEmpty())
+        zip = FajlDialogus({FajlDialogusAdat::Megnyitas,
+                            QStringLiteral("Biztonsági mentés visszaállítása"),
+                            Beall().archived,
+                            {},
+                            QStringLiteral("ZIP archívumok (*.zip)"),
+                            QStringLiteral("zip")},
+                           this);
     if (zip.isEmpty())
         return;
     const QString mappa = FajlDialogus(
@@ -583,7 +673,8 @@ void Tfrm_AdatbazisokBDE::Visszaallitas() {
                    this);
         return;
     }
-    AdatbazisBejegyzes b{QFileInfo(zip).completeBaseName(), QDir::toNativeSeparators(mappa)};
+    AdatbazisBejegyzes b{javasoltNev.isEmpty() ? QFileInfo(zip).completeBaseName() : javasoltNev,
+                         QDir::toNativeSeparators(mappa)};
     if (!Szerkeszt(b))
         return;
     // The folder may have been typed over in the entry dialog: the same rules hold for it, and a folder

@@ -1,11 +1,13 @@
 #pragma once
 // The list of data folders kept in the configuration file, its window, the backup of a listed folder
 // and bringing a backup back as a new data folder.
+#include <QDateTime>
 #include <QDialog>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "app/masterdata/torzslista.h"
 
@@ -34,6 +36,31 @@ bool AdatbazisMentes(const QString &mappa, QWidget *szulo = nullptr);
 // Unpacks the database of a backup archive into the folder (created when missing; refused when it
 // already holds a database) and checks it; nothing is left behind on failure. False and *hiba.
 bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString *hiba);
+
+// An automatic archive of a listed database, as the restore lists them.
+struct AutoArchivSor {
+    QString adatbazis; // the database's display name
+    QString fajl;
+    QDateTime ido;
+    qint64 meret = 0;
+};
+// The automatic archives of the listed databases in the backup folder, newest first.
+QList<AutoArchivSor> AutoArchivLista(const QList<AdatbazisBejegyzes> &lista, const QString &mentesiMappa);
+
+// The restore's first step: the automatic archives with their time and size, and a button to choose any
+// other file instead. The archive chosen; none when the user asked for the file dialog (MasikFajl).
+class Tfrm_AutoArchivok : public QDialog {
+    Q_OBJECT
+public:
+    Tfrm_AutoArchivok(const QList<AutoArchivSor> &sorok, QWidget *szulo = nullptr);
+    std::optional<AutoArchivSor> Valasztott() const;
+    bool MasikFajl() const { return m_masik; }
+
+private:
+    QList<AutoArchivSor> m_sorok;
+    class QTreeWidget *m_lista;
+    bool m_masik = false;
+};
 
 // The entry dialog: display name and folder.
 class Tfrm_AdatbazisokBDE_Szerkeszt : public QDialog {

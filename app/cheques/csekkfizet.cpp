@@ -13,6 +13,7 @@
 #include "core/jogosultsag.h"
 #include "app/cheques/ablakseged.h"
 #include "core/csekklogika.h"
+#include "core/visszavonas.h"
 #include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
@@ -275,7 +276,11 @@ void Tfrm_CsekkFizet::Kifizetes() {
         }
     }
     try {
+        // One action of the undo history: undone, the slip is unpaid again and its ledger row gone.
+        MuveletRogzito r(db, QStringLiteral("csekk befizetés"), konyveles ? KonyvelesParancs : QString());
+        r.Figyel(QStringLiteral("csekkfizet"), kulcs);
         const int tetel = CsekkKifizet(db, kulcs, datum, osszeg, konyveles);
+        r.Lezar();
         if (tetel > 0)
             m_eredmeny = tetel;
     } catch (const AdatbazisHiba &h) {

@@ -14,6 +14,7 @@
 
 #include "app/cheques/ablakseged.h"
 #include "core/csekklogika.h"
+#include "core/visszavonas.h"
 #include "app/export/grid2html.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
@@ -179,7 +180,9 @@ void Tfrm_Tartozas::UjSor() {
             return;
     }
     int tartozik = 0;
-    m_eredmeny = KolcsonRogzit(Tabla()->Adatbazis(), k, tipus, Kassza(), Ma(), &tartozik);
+    const QSqlDatabase db = Tabla()->Adatbazis();
+    m_eredmeny = Rogzitve(db, QStringLiteral("kölcsön"), objectName() + QStringLiteral(".aUj"), {},
+                          [&] { return KolcsonRogzit(db, k, tipus, Kassza(), Ma(), &tartozik); });
     Frissit(tartozik);
 }
 
@@ -222,7 +225,9 @@ void Tfrm_Tartozas::Torlesztes() {
     QDate datum = Ma();
     if (!DatumBekeres(datum, QStringLiteral("Törlesztés dátuma")))
         return;
-    Rogzit([&] { return TorlesztesRogzit(db, kulcs, osszeg, tipus, Kassza(), datum, t->marad); }, kulcs);
+    Rogzit(
+        QStringLiteral("törlesztés"), QStringLiteral("aTorleszt"),
+        [&] { return TorlesztesRogzit(db, kulcs, osszeg, tipus, Kassza(), datum, t->marad); }, kulcs);
 }
 
 void Tfrm_Tartozas::Megadas() {
@@ -241,13 +246,20 @@ void Tfrm_Tartozas::Megadas() {
     QDate datum = Ma();
     if (!DatumBekeres(datum, QStringLiteral("Törlesztés dátuma")))
         return;
-    Rogzit([&] { return MegadasRogzit(db, kulcs, tipus, Kassza(), datum, t->marad); }, kulcs);
+    Rogzit(
+        QStringLiteral("megadás"), QStringLiteral("aMegad"),
+        [&] { return MegadasRogzit(db, kulcs, tipus, Kassza(), datum, t->marad); }, kulcs);
 }
 
-void Tfrm_Tartozas::Rogzit(const std::function<int()> &parancs, int kulcs) {
+void Tfrm_Tartozas::Rogzit(const QString &nev, const QString &akcio, const std::function<int()> &parancs,
+                           int kulcs) {
     // A loan changed by another window or copy meanwhile is refused with a message; nothing is posted.
     try {
+        // One action of the undo history, with the loan's change.
+        MuveletRogzito r(Tabla()->Adatbazis(), nev, objectName() + QLatin1Char('.') + akcio);
+        r.Figyel(QStringLiteral("tartozik"), kulcs);
         m_eredmeny = parancs();
+        r.Lezar();
     } catch (const AdatbazisHiba &h) {
         HibaUzenet(h.Uzenet(), this);
     }

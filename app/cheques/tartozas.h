@@ -46,7 +46,9 @@ private:
     static int JavasoltTipus(int irany);
     // The cash type of a repayment ("Törleszt", "Megad"), starting where the last repayment's was.
     int TorlesztesTipus();
-    void Rogzit(const std::function<int()> &parancs, int kulcs); // runs a posting command, refusals shown
+    // Runs a posting command as one action of the undo history (`nev`, the window's `akcio` for the
+    // rights); refusals shown.
+    void Rogzit(const QString &nev, const QString &akcio, const std::function<int()> &parancs, int kulcs);
 
     bool m_nekemTartoznak;
     int m_eredmeny = -1;

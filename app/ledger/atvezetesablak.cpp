@@ -1,5 +1,7 @@
 #include "atvezetesablak.h"
 
+#include "core/visszavonas.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -144,7 +146,11 @@ void Tfrm_Atvezetes::accept() {
     if (const QString h = AtvezetesHiba(m_db, a); !h.isEmpty())
         return hibas(h);
     try {
-        const int ki = AtvezetesMent(m_db, a);
+        const bool uj = a.kiKulcs <= 0;
+        const int ki =
+            Rogzitve(m_db, uj ? QStringLiteral("átvezetés") : QStringLiteral("átvezetés módosítása"),
+                     uj ? QStringLiteral("aAtvezetes") : QStringLiteral("aSzerkeszt"), {a.kiKulcs, a.beKulcs},
+                     [&] { return AtvezetesMent(m_db, a); });
         m_kulcs = ki;
         if (a.hova == m_kassza && a.honnan != m_kassza)
             m_kulcs = AtvezetesPar(m_db, ki).value_or(ki);

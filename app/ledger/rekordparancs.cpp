@@ -4,6 +4,7 @@
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/szerkeszt.h"
 #include "app/masterdata/valasztok.h"
+#include "core/visszavonas.h"
 #include "shared/mai.h"
 #include "shared/uzenet.h"
 
@@ -61,8 +62,20 @@ int aSzerkeszt(Fokonyv &fokonyv, QWidget *szulo) {
     return k;
 }
 
-int aTorol(Fokonyv &fokonyv, QWidget *szulo) {
+int aTorol(Fokonyv &fokonyv, QWidget *szulo, const QList<qint64> &kijeloltek) {
     const qint64 kulcs = fokonyv.AktualisKulcs();
+    if (kijeloltek.size() > 1) {
+        if (!Kerdez(QStringLiteral("Valóban töröljem a kijelölt %1 sort? Az átvezetések másik kasszában levő "
+                                   "sora is törlődik.")
+                        .arg(kijeloltek.size()),
+                    QStringLiteral("Megerősítés"), szulo))
+            return -1;
+        const QSqlDatabase db = Adatbazis(fokonyv);
+        const int torolt = Rogzitve(db, QStringLiteral("törlés"), QStringLiteral("aTorol"), kijeloltek,
+                                    [&] { return TetelekTorol(db, kijeloltek); });
+        Ujranyit(fokonyv, kulcs);
+        return torolt > 0 ? int(kulcs) : -1;
+    }
     const bool atvezetes = kulcs > 0 && AtvezetesPar(Adatbazis(fokonyv), int(kulcs));
     if (!Kerdez(atvezetes
                     ? QStringLiteral("Ez a sor egy átvezetés része: a másik kassza sora is törlődik.\r\n"
@@ -71,7 +84,9 @@ int aTorol(Fokonyv &fokonyv, QWidget *szulo) {
                 QStringLiteral("Megerősítés"), szulo))
         return -1;
     // On an empty ledger there is no row to delete.
-    const bool torolve = kulcs > 0 && TetelTorol(Adatbazis(fokonyv), int(kulcs));
+    const QSqlDatabase db = Adatbazis(fokonyv);
+    const bool torolve = kulcs > 0 && Rogzitve(db, QStringLiteral("törlés"), QStringLiteral("aTorol"),
+                                               {kulcs}, [&] { return TetelTorol(db, int(kulcs)); });
     // The deleted row is gone, so the first row becomes current.
     Ujranyit(fokonyv, kulcs);
     return torolve ? int(kulcs) : -1;
@@ -88,7 +103,9 @@ int aUjFix(Fokonyv &fokonyv, QWidget *szulo) {
         HibaUzenet(QStringLiteral("A fix tételnek nincs létező kasszatípusa, ezért nem könyvelhető."), szulo);
         return -1;
     }
-    const int k = TetelMent(db, FixTetel(fix, fokonyv.AktualisKassza(), *szorzo, Ma()));
+    const int k = Rogzitve(db, QStringLiteral("fix tétel"), QStringLiteral("aUjFix"), {}, [&] {
+        return TetelMent(db, FixTetel(fix, fokonyv.AktualisKassza(), *szorzo, Ma()));
+    });
     Ujranyit(fokonyv, k);
     return k;
 }

@@ -3,6 +3,7 @@
 // together with the balances of the cash boxes it touches (one commit); the ledger is then reopened on
 // the changed row. The rights are checked by the caller.
 #include <QDate>
+#include <QList>
 #include <optional>
 
 #include "core/egyenleg.h"
@@ -19,8 +20,9 @@ int aUj(Fokonyv &fokonyv, QWidget *szulo = nullptr);
 // through the "Átvezetés" dialog. Key or -1.
 int aSzerkeszt(Fokonyv &fokonyv, QWidget *szulo = nullptr);
 // "Töröl": deletes the current row after asking (a transfer's two rows after one question). The deleted
-// key, or -1 when nothing was deleted.
-int aTorol(Fokonyv &fokonyv, QWidget *szulo = nullptr);
+// key, or -1 when nothing was deleted. With more than one row selected (`kijeloltek`) it deletes them all
+// after one question, as one action (one undo brings them all back).
+int aTorol(Fokonyv &fokonyv, QWidget *szulo = nullptr, const QList<qint64> &kijeloltek = {});
 // "Új fix tétel": a row of today from a fixed item chosen in its picker. Key or -1.
 int aUjFix(Fokonyv &fokonyv, QWidget *szulo = nullptr);
 // "Átvezetés": a new transfer from the shown cash box; the ledger selects its row there. Key or -1.

@@ -1,5 +1,7 @@
 #include "szerkeszt.h"
 
+#include "core/visszavonas.h"
+
 #include <QDateEdit>
 #include <QFont>
 #include <QGridLayout>
@@ -227,7 +229,13 @@ void Tfrm_Szerkeszt::accept() {
         return;
     }
     try {
-        m_kulcs = m_uj ? TetelMent(m_db, *t) : TetelMent(m_db, *t, m_betoltott);
+        // One action of the undo history: a new row, a change, or a row moved to another cash box.
+        const QString nev = m_uj                              ? QStringLiteral("új tétel")
+                            : t->kassza != m_betoltott.kassza ? QStringLiteral("áthelyezés másik kasszába")
+                                                              : QStringLiteral("módosítás");
+        m_kulcs = Rogzitve(m_db, nev, m_uj ? QStringLiteral("aUj") : QStringLiteral("aSzerkeszt"),
+                           {m_uj ? 0 : qint64(t->tallerkert)},
+                           [&] { return m_uj ? TetelMent(m_db, *t) : TetelMent(m_db, *t, m_betoltott); });
     } catch (const TetelValtozottHiba &e) {
         // Someone else's change is not overwritten: the editor shows the row as it is now.
         HibaUzenet(e.Uzenet(), this);

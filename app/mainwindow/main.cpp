@@ -35,6 +35,7 @@
 #include "app/admin/belepes.h"
 #include "app/admin/felhasznalo.h"
 #include "core/jogosultsag.h"
+#include "core/visszavonas.h"
 #include "app/admin/sqlablak.h"
 #include "app/admin/tulajdonos.h"
 #include "app/cheques/csekkfizet.h"
@@ -183,8 +184,10 @@ Tfrm_Main::Tfrm_Main(const Inditas &inditas, QWidget *szulo) : QMainWindow(szulo
 }
 
 Tfrm_Main::~Tfrm_Main() {
+    ElozmenyValtozasElenged(this);
     delete m_fokonyv;
     m_fokonyv = nullptr;
+    ElozmenyTorol(Adatbazis());
     AdatbazisBezar(KapcsolatNev);
 }
 
@@ -360,7 +363,15 @@ void Tfrm_Main::AkciokEpit() {
        QStringLiteral("document-properties"),
        [this] { KeretJelzes(m_statusz, Rekordparancs::aSzerkeszt(*m_fokonyv, this)); });
     Uj(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-       QStringLiteral("edit-delete"), [this] { Rekordparancs::aTorol(*m_fokonyv, this); });
+       QStringLiteral("edit-delete"), [this] { Rekordparancs::aTorol(*m_fokonyv, this, KijeloltKulcsok()); });
+    // Undo and redo of the ledger actions; the action's own rights are checked when it is undone.
+    Uj(QStringLiteral("aVisszavon"), QStringLiteral("Visszavonás"), QKeySequence::Undo,
+       QStringLiteral("edit-undo"), [this] { VisszavonasFuttat(false); });
+    Uj(QStringLiteral("aUjra"), QStringLiteral("Újra"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+       QStringLiteral("edit-redo"), [this] { VisszavonasFuttat(true); })
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    ElozmenyValtozasFigyel(this, [this] { VisszavonasFrissit(); });
+    VisszavonasFrissit();
     // The three ledger print commands print the cash history; the output is chosen in its dialog.
     const auto kasszaTortenet = [this] {
         if (!m_fokonyv)
@@ -593,6 +604,8 @@ void Tfrm_Main::MenukEpit() {
     m->addActions({a("aUj"), a("aUjFix"), a("aAtvezetes"), a("aSzerkeszt"), a("aTorol")});
     m->addAction(a("aBankImport"));
     m->addSeparator();
+    m->addActions({a("aVisszavon"), a("aUjra")});
+    m->addSeparator();
     m->addActions({a("aNyomtat"), a("aNyomtatkep"), a("aExcelbe"), a("aHtml")});
     m->addSeparator();
     m->addAction(a("aBezar"));
@@ -689,6 +702,8 @@ void Tfrm_Main::FeluletEpit() {
         legordulo(a("aUj"), {a("aUj"), a("aUjFix")});
         nagy->addActions({a("aAtvezetes"), a("aSzerkeszt"), a("aTorol")});
         nagy->addSeparator();
+        nagy->addActions({a("aVisszavon"), a("aUjra")});
+        nagy->addSeparator();
         nagy->addActions({a("aCsekkFizet"), a("aTartozik"), a("aKovetel")});
         nagy->addSeparator();
         nagy->addAction(a("aNyomtat"));
@@ -734,7 +749,8 @@ void Tfrm_Main::FeluletEpit() {
         m_racs = new QTableView(kozep);
         m_racs->setObjectName(QStringLiteral("DBGrid1"));
         m_racs->setSelectionBehavior(QAbstractItemView::SelectRows);
-        m_racs->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Several rows (Shift, Ctrl) can be selected to delete them at once.
+        m_racs->setSelectionMode(QAbstractItemView::ExtendedSelection);
         m_racs->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_racs->verticalHeader()->setDefaultSectionSize(m_racs->fontMetrics().height() + 6);
         m_racs->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -838,13 +854,13 @@ void Tfrm_Main::FeluletEpit() {
             });
     connect(m_fokonyv->Qry(), &TkLekerdezes::AktualisValtozott, this, [this](int sor) {
         if (sor >= 0 && m_racs->currentIndex().row() != sor)
-            m_racs->setCurrentIndex(m_modell->index(sor, qMax(0, m_racs->currentIndex().column())));
+            RacsSorra(sor, qMax(0, m_racs->currentIndex().column()));
         RekordStatusz();
     });
     connect(m_fokonyv->Qry(), &TkLekerdezes::Megnyitva, this, [this] {
         const int sor = m_fokonyv->Qry()->RecNo();
         if (sor >= 0)
-            m_racs->setCurrentIndex(m_modell->index(sor, 0));
+            RacsSorra(sor, 0);
         RekordStatusz();
     });
     connect(m_fokonyv, &Fokonyv::OsszesitoValtozott, this, [this] {
@@ -990,6 +1006,73 @@ void Tfrm_Main::PostolasUtan(int kulcs) {
         m_fokonyv->Qry()->Locate(QStringLiteral("tallerkert"), elozo);
 }
 
+void Tfrm_Main::RacsSorra(int sor, int oszlop) {
+    // Moved by the program, the selection is that one row again, whatever was selected before.
+    m_racs->selectionModel()->setCurrentIndex(m_modell->index(sor, oszlop),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QList<qint64> Tfrm_Main::KijeloltKulcsok() const {
+    QList<qint64> l;
+    if (!m_racs || !m_fokonyv || !m_racs->selectionModel())
+        return l;
+    QModelIndexList sorok = m_racs->selectionModel()->selectedRows();
+    std::sort(sorok.begin(), sorok.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    for (const QModelIndex &i : std::as_const(sorok))
+        if (const qint64 k = m_fokonyv->Qry()->Ertek(i.row(), QStringLiteral("tallerkert")).toLongLong();
+            k > 0)
+            l.append(k);
+    return l;
+}
+
+void Tfrm_Main::VisszavonasFrissit() {
+    QAction *v = Akcio(QStringLiteral("aVisszavon"));
+    QAction *u = Akcio(QStringLiteral("aUjra"));
+    if (!v || !u)
+        return;
+    const QSqlDatabase db = Adatbazis();
+    const Elozmeny *e = db.isOpen() ? &ElozmenyAdatbazis(db) : nullptr;
+    const Muvelet *vm = e ? e->KovetkezoVisszavonas() : nullptr;
+    const Muvelet *um = e ? e->KovetkezoUjra() : nullptr;
+    // The menu names the action; the tool bar keeps its short caption, the tip names it.
+    const auto felirat = [](QAction *a, const QString &alap, const Muvelet *m) {
+        a->setEnabled(m != nullptr);
+        a->setText(m ? alap + QStringLiteral(": ") + m->Felirat() : alap);
+        a->setIconText(alap);
+        a->setToolTip(a->text());
+    };
+    felirat(v, QStringLiteral("Visszavonás"), vm);
+    felirat(u, QStringLiteral("Újra"), um);
+}
+
+void Tfrm_Main::VisszavonasFuttat(bool ujra) {
+    const QSqlDatabase db = Adatbazis();
+    if (!m_fokonyv || !db.isOpen())
+        return;
+    Elozmeny &e = ElozmenyAdatbazis(db);
+    qint64 kulcs = 0;
+    try {
+        kulcs = ujra ? e.Ujra(db) : e.Visszavon(db);
+    } catch (const AdatbazisHiba &h) {
+        // Nothing was changed; the action stays in the history.
+        HibaUzenet(h.Uzenet(), this);
+        return;
+    }
+    VisszavonasFrissit();
+    // On the row that came back; when none did, on the row that was current, or the nearest one.
+    const qint64 elozo = m_fokonyv->AktualisKulcs();
+    const int sor = m_racs && m_racs->currentIndex().isValid() ? m_racs->currentIndex().row() : 0;
+    m_fokonyv->Ujranyit(kulcs > 0 ? kulcs : elozo);
+    const qint64 most = m_fokonyv->AktualisKulcs();
+    if (kulcs > 0 && most == kulcs)
+        return;
+    if (elozo > 0 && m_fokonyv->Qry()->Locate(QStringLiteral("tallerkert"), elozo))
+        return;
+    if (m_racs && m_racs->model() && m_racs->model()->rowCount() > 0)
+        RacsSorra(qMin(sor, m_racs->model()->rowCount() - 1), 0);
+}
+
 void Tfrm_Main::EgyenlegSzamol(int kassza, qint64 kulcs) {
     EgyenlegUjraszamol(Adatbazis(), kassza);
     if (m_fokonyv)
@@ -1087,7 +1170,12 @@ bool Tfrm_Main::AdatbazisValt(const QString &mappa, const QString &nev) {
     delete m_fokonyv;
     m_fokonyv = nullptr;
     ScratchAdatbazisBeallit(QSqlDatabase());
+    // The actions of the book closed cannot be undone in the next one.
+    ElozmenyTorol(Adatbazis());
     AdatbazisBezar(KapcsolatNev);
+    // The book closed is backed up as on closing the program.
+    AutoMentesBefejez();
+    AutoMentesInditas();
 
     Beall().adatMappa = mappa;
     Beall().adatbazisNev = nev;
@@ -1117,6 +1205,7 @@ bool Tfrm_Main::AdatbazisValt(const QString &mappa, const QString &nev) {
     else
         KasszaValt(Beall().kassza, QString());
     BetuAkciokFrissit();
+    VisszavonasFrissit();
     return true;
 }
 

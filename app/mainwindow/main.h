@@ -47,6 +47,14 @@ public:
 
     // Recomputes the balance chain of the cash box, reopens the ledger and selects the row.
     void EgyenlegSzamol(int kassza, qint64 kulcs);
+    // Undoes (redoes) the last ledger action and reopens the ledger on a sensible row.
+    void VisszavonasFuttat(bool ujra);
+    // The undo and redo commands: enabled when there is an action, named in their captions.
+    void VisszavonasFrissit();
+    // The keys of the rows selected in the grid, in grid order.
+    QList<qint64> KijeloltKulcsok() const;
+    // Makes the grid's row current and the only one selected.
+    void RacsSorra(int sor, int oszlop);
     // After a window that posts ledger rows closed: reopens the ledger on the row it posted last
     // (its key, or -1 to stay on the current row).
     void PostolasUtan(int kulcs);
