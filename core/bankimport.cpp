@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/egyenleg.h"
+#include "core/visszavonas.h"
 #include "shared/adatbazis.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
@@ -500,9 +501,25 @@ void ImportAlapTipusMent(const QSqlDatabase &db, int kassza, const ImportAlapTip
 
 // ---- Import and undo --------------------------------------------------------------------------
 
+namespace {
+ImportEredmeny ImportIras(const QSqlDatabase &db, const ImportElonezet &e, const QString &felhasznalo);
+}
+
 ImportEredmeny ImportIr(const QSqlDatabase &db, const ImportElonezet &e, const QString &felhasznalo) {
     if (!e.hiba.isEmpty())
         throw AdatbazisHiba(e.hiba);
+    // One action in the session's history: the rows it adds with their identities and the import's
+    // record, and the other boxes' rows it links as transfers.
+    QList<qint64> parok;
+    for (const ImportSor &s : e.sorok)
+        if (s.kijelolt && s.parKulcs > 0)
+            parok << s.parKulcs;
+    return Rogzitve(db, QStringLiteral("import"), ImportParancs, parok,
+                    [&] { return ImportIras(db, e, felhasznalo); });
+}
+
+namespace {
+ImportEredmeny ImportIras(const QSqlDatabase &db, const ImportElonezet &e, const QString &felhasznalo) {
     ImportEredmeny r;
     r.hibas = e.Szam(ImportAllapot::Hibas);
     r.marVolt = e.Szam(ImportAllapot::MarImportalt);
@@ -597,6 +614,7 @@ ImportEredmeny ImportIr(const QSqlDatabase &db, const ImportElonezet &e, const Q
     tr.Commit();
     return r;
 }
+} // namespace
 
 QList<ImportNaplo> Importok(const QSqlDatabase &db) {
     QList<ImportNaplo> l;

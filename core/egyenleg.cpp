@@ -637,12 +637,22 @@ bool TetelTorol(const QSqlDatabase &db, int kulcs) {
 
 int TetelekTorol(const QSqlDatabase &db, const QList<qint64> &kulcsok) {
     Tranzakcio tr(db);
-    int torolt = 0;
-    for (qint64 k : kulcsok)
-        if (TetelTorles(db, int(k)))
-            ++torolt;
+    QList<int> torlendo;
+    int adott = 0;
+    for (qint64 k : kulcsok) {
+        if (torlendo.contains(int(k)))
+            continue;
+        if (!SqlFuttat(db, QStringLiteral("SELECT 1 FROM tallerkert WHERE tallerkert = ?"), {int(k)}).next())
+            continue;
+        ++adott;
+        torlendo << int(k);
+        // The other row of a transfer goes with it.
+        if (const std::optional<int> par = AtvezetesPar(db, int(k)); par && !torlendo.contains(*par))
+            torlendo << *par;
+    }
+    TetelekTorles(db, torlendo);
     tr.Commit();
-    return torolt;
+    return adott;
 }
 
 int TetelMentTovabbiakkal(const QSqlDatabase &db, const FokonyviTetel &tetel,

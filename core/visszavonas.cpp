@@ -16,10 +16,16 @@ namespace {
 
 const QString Fokonyvtabla = QStringLiteral("tallerkert");
 
-// The tables whose new rows an action may add: the ledger, the slips, the loans and their repayments.
+// The tables whose new rows an action may add: the ledger, the slips, the loans and their repayments,
+// and a bank import's record with the identities of its rows (undone with the rows, so that the same
+// statement can be imported again).
 const QStringList &KovetettTablak() {
-    static const QStringList t{Fokonyvtabla, QStringLiteral("csekkfizet"), QStringLiteral("tartozik"),
-                               QStringLiteral("torleszt")};
+    static const QStringList t{Fokonyvtabla,
+                               QStringLiteral("csekkfizet"),
+                               QStringLiteral("tartozik"),
+                               QStringLiteral("torleszt"),
+                               QStringLiteral("bankimport"),
+                               QStringLiteral("importtetel")};
     return t;
 }
 
@@ -259,7 +265,10 @@ MuveletRogzito::MuveletRogzito(const QSqlDatabase &db, const QString &nev, const
     : m_db(db), m_tr(std::make_unique<Tranzakcio>(db)) {
     m_muvelet.nev = nev;
     m_muvelet.parancs = parancs;
+    const QStringList vannak = db.tables();
     for (const QString &t : KovetettTablak()) {
+        if (!vannak.contains(t, Qt::CaseInsensitive))
+            continue; // a folder not yet upgraded has no such table: the action cannot add to it
         QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %1").arg(t));
         m_hatar.append({t, q.next() ? q.value(0).toLongLong() : 0});
     }

@@ -11,6 +11,7 @@
 #include "core/bankimport.h"
 #include "core/bankolvaso.h"
 #include "core/egyenleg.h"
+#include "core/visszavonas.h"
 #include "shared/adatbazis.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
@@ -647,6 +648,45 @@ private slots:
         QVERIFY(!ImportVisszavon(m_db, r.bankimport).isEmpty());
         // Undone, the same file imports again.
         QCOMPARE(ImportElokeszit(m_db, 1, ut).Szam(ImportAllapot::Uj), 3);
+    }
+
+    // An import is one action of the session's history: undone, its rows, identities, record and transfer
+    // link are gone and the statement imports again; redone, all of it is back.
+    void elozmeny() {
+        FokonyviTetel t;
+        t.datum = QDate(2026, 11, 4);
+        t.kassza = 2;
+        t.kasszatip = 4;
+        t.osszeg = 20000;
+        t.szoveg = QStringLiteral("Készpénzfelvétel");
+        const int kp = TetelMent(m_db, t);
+        ElozmenyTorol(m_db);
+        const QString elotte = TablaLenyomat(m_db, QStringLiteral("tallerkert"));
+        ImportElonezet e = Elonezet({Sor(QStringLiteral("2026-11-05"), -20000, QStringLiteral("ATM")),
+                                     Sor(QStringLiteral("2026-11-06"), -700, QStringLiteral("Pék"))});
+        QCOMPARE(Allapotok(e), QStringLiteral("átvezetés párja,új+"));
+        e.sorok[0].kijelolt = true;
+        QCOMPARE(ImportIr(m_db, e).uj, 2);
+        const QString utana = TablaLenyomat(m_db, QStringLiteral("tallerkert"));
+        Elozmeny &h = ElozmenyAdatbazis(m_db);
+        QVERIFY(h.KovetkezoVisszavonas());
+        QCOMPARE(h.KovetkezoVisszavonas()->nev, QStringLiteral("import"));
+
+        h.Visszavon(m_db);
+        QCOMPARE(TablaLenyomat(m_db, QStringLiteral("tallerkert")), elotte);
+        QVERIFY(!AtvezetesPar(m_db, kp));
+        QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT count(*) FROM importtetel")).toInt(), 0);
+        QVERIFY(Importok(m_db).isEmpty());
+        LancHelyes(1);
+        LancHelyes(2);
+        QCOMPARE(Allapotok(Elonezet({Sor(QStringLiteral("2026-11-06"), -700, QStringLiteral("Pék"))})),
+                 QStringLiteral("új+"));
+
+        h.Ujra(m_db);
+        QCOMPARE(TablaLenyomat(m_db, QStringLiteral("tallerkert")), utana);
+        QVERIFY(AtvezetesPar(m_db, kp));
+        QCOMPARE(Importok(m_db).size(), 1);
+        QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT count(*) FROM importtetel")).toInt(), 2);
     }
 
     // Imported rows placed before the box's first row: the starting balance stays, every balance right.
