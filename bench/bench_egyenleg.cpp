@@ -439,9 +439,9 @@ int main(int argc, char **argv) {
     for (const int n : {10000, 100000, 1000000}) {
         // The cases that rewrite most of a big chain take seconds: a few rounds of those.
         const int nagy = n >= 1000000 ? 3 : n >= 100000 ? 5 : 20;
-        for (auto [nev, fv, kor] : {std::tuple{"uj", &BM_Uj, 200}, std::tuple{"elso", &BM_Elso, nagy},
-                                    std::tuple{"torol", &BM_Torol, nagy},
-                                    std::tuple{"uj_keresoindex", &BM_UjKeresoIndex, 200}})
+        for (auto [nev, fv, kor] :
+             {std::tuple{"uj", &BM_Uj, 200}, std::tuple{"elso", &BM_Elso, nagy},
+              std::tuple{"torol", &BM_Torol, nagy}, std::tuple{"uj_keresoindex", &BM_UjKeresoIndex, 200}})
             benchmark::RegisterBenchmark(nev, fv)->Arg(n)->Iterations(kor)->UseManualTime()->Unit(
                 benchmark::kMillisecond);
     }

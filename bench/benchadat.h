@@ -6,9 +6,9 @@
 // and reuses them on the next run.
 #include <QDate>
 #include <QHash>
-#include <QVariant>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <sqlite3.h>
 #include <sys/stat.h>

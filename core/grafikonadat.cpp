@@ -80,10 +80,11 @@ QString PenzforgalomSql(PenzforgalomIrany irany, int tipusok) {
             jelek << QStringLiteral("?");
         tipus = QStringLiteral(" AND (tallerkert.kasszatip IN (%1))").arg(jelek.join(QStringLiteral(", ")));
     }
-    return QStringLiteral("SELECT idoszak, SUM(CASE WHEN tallerkert.atvezetes IS NULL THEN tallerkert.%1 END) "
-                          "AS osszeg, MIN(zaro) AS legkevesebb, "
-                          "MAX(zaro) AS legtobb FROM tallerkert "
-                          "WHERE (datum BETWEEN ? AND ?)%2%3 GROUP BY idoszak ORDER BY 1")
+    return QStringLiteral(
+               "SELECT idoszak, SUM(CASE WHEN tallerkert.atvezetes IS NULL THEN tallerkert.%1 END) "
+               "AS osszeg, MIN(zaro) AS legkevesebb, "
+               "MAX(zaro) AS legtobb FROM tallerkert "
+               "WHERE (datum BETWEEN ? AND ?)%2%3 GROUP BY idoszak ORDER BY 1")
         .arg(QLatin1String(OsszegzettMezo(irany)), tipus, PenznemFeltetel);
 }
 
@@ -181,4 +182,3 @@ int GrafikonTizedes(const QSqlDatabase &db) {
     QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT max(tizedesjegy) FROM kassza"));
     return q.next() ? qBound(0, NullInt(q.value(0), 0), 15) : 0;
 }
-

@@ -32,7 +32,7 @@ QString KeresoIndexKerdes(const QString &keresett) {
         if (!jo || hossz < 3)
             continue;
         hajtott.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        kifejezesek << QLatin1Char('"') + hajtott + QLatin1Char('"');
+        kifejezesek << QStringLiteral("{kasszatip_nev ugyfel_nev szoveg} : \"") + hajtott + QLatin1Char('"');
     }
     return kifejezesek.join(QStringLiteral(" AND "));
 }
@@ -40,23 +40,29 @@ QString KeresoIndexKerdes(const QString &keresett) {
 bool KeresoIndexVan(const QSqlDatabase &db) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name LIKE 'tallerkert\\_kereso%' "
-                               "ESCAPE '\\'")))
+    if (!q.exec(
+            QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name LIKE 'tallerkert\\_kereso%' "
+                           "ESCAPE '\\'")))
         return false;
     int sajat = 0;
     while (q.next())
         if (q.value(1).toString() == QLatin1String(KeresoIndexTabla) ||
             q.value(0).toString() == QLatin1String("trigger"))
-            sajat += KeresoIndexEleme(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()) ? 1 : 0;
+            sajat +=
+                KeresoIndexEleme(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()) ? 1 : 0;
     return sajat == 4;
 }
 
-QString KeresoIndexFeltetel(const QSqlDatabase &db, const QString &keresett, QVariantHash *parameterek) {
-    const QString kerdes = KeresoIndexKerdes(keresett);
+QString KeresoIndexFeltetel(const QSqlDatabase &db, const QString &keresett, QVariantHash *parameterek,
+                            int kassza) {
+    QString kerdes = KeresoIndexKerdes(keresett);
     if (kerdes.isEmpty() || !KeresoIndexVan(db))
         return QString();
+    if (kassza > 0)
+        kerdes = QStringLiteral("kassza : \"#%1#\" AND ").arg(kassza) + kerdes;
     if (parameterek)
         parameterek->insert(QStringLiteral(":keresoindex"), kerdes);
-    return QStringLiteral(" AND (tallerkert.tallerkert IN (SELECT rowid FROM %1 WHERE %1 MATCH :keresoindex))")
+    return QStringLiteral(
+               " AND (tallerkert.tallerkert IN (SELECT rowid FROM %1 WHERE %1 MATCH :keresoindex))")
         .arg(QLatin1String(KeresoIndexTabla));
 }

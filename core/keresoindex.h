@@ -16,4 +16,6 @@ bool KeresoIndexVan(const QSqlDatabase &db);
 
 // The condition that narrows the ledger to the rows the index names, " AND (...)" with the parameter
 // ":keresoindex" put into *parameterek; empty when the index is missing or cannot answer the text.
-QString KeresoIndexFeltetel(const QSqlDatabase &db, const QString &keresett, QVariantHash *parameterek);
+// With `kassza` the index names only that cash box's rows (the caller's condition must keep to it).
+QString KeresoIndexFeltetel(const QSqlDatabase &db, const QString &keresett, QVariantHash *parameterek,
+                            int kassza = 0);

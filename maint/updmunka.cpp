@@ -311,8 +311,8 @@ bool VanKeresoIndex(Kapcsolat &k, bool *ok) {
         const QStringList nevek = k.Oszlop(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? ORDER BY name"), {tipus}, 0, ok);
         const QStringList sqlek = k.Oszlop(
-            QStringLiteral("SELECT coalesce(sql, '') FROM sqlite_master WHERE type = ? ORDER BY name"), {tipus}, 0,
-            ok);
+            QStringLiteral("SELECT coalesce(sql, '') FROM sqlite_master WHERE type = ? ORDER BY name"),
+            {tipus}, 0, ok);
         if (!*ok || nevek.size() != sqlek.size())
             return false;
         for (int i = 0; i < nevek.size(); ++i)
@@ -454,11 +454,12 @@ UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
         lepesek << Lepes{QStringLiteral("a(z) %1 tábla létrehozása").arg(t.nev), t.CreateSql(),
                          QStringLiteral("Új tábla: %1").arg(t.nev), tablaAllapot};
         if (t.nev == QLatin1String("kassza"))
-            lepesek << Lepes{QStringLiteral("az első kassza felvétele"),
-                             QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) "
-                                            "VALUES (1, %1, 0, 0, 'HUF')")
-                                 .arg(SqlSzovegErtek(QStringLiteral("Tállérkert"))),
-                             QStringLiteral("Új kassza: 1 Tállérkert"), tablaAllapot};
+            lepesek << Lepes{
+                QStringLiteral("az első kassza felvétele"),
+                QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) "
+                               "VALUES (1, %1, 0, 0, 'HUF')")
+                    .arg(SqlSzovegErtek(QStringLiteral("Tállérkert"))),
+                QStringLiteral("Új kassza: 1 Tállérkert"), tablaAllapot};
     };
     for (const QString &n : UjTablak())
         if (!tablak.contains(n))
@@ -522,7 +523,8 @@ UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
     }
     if (!VanKeresoIndex(k, &ok)) {
         if (!ok)
-            return Hibas(QStringLiteral("Az adatbázis szerkezete nem olvasható:\n%1").arg(Uzenet(k.Kezelo())));
+            return Hibas(
+                QStringLiteral("Az adatbázis szerkezete nem olvasható:\n%1").arg(Uzenet(k.Kezelo())));
         lepesek << KeresoIndexLepesek(QStringLiteral("A főkönyv keresőindexe"));
     }
     // Fresh statistics for the query planner over the changed layout.

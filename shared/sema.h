@@ -59,7 +59,7 @@ QStringList NezetSql();
 // name, text), kept in step with the ledger by triggers, so every writer (the program, the
 // maintenance tool, the SQL window, the sqlite3 shell) keeps it right within its own transaction. It
 // holds the fields with only built-in SQL applied: the dotless ı becomes i (the search box finds an
-// "I" in it), the index folds letter case itself. The search uses it to narrow the rows down and
+// "I" in it), the index folds letter case itself. A fourth column holds the row's cash box as "#<key>#". The search uses it to narrow the rows down and
 // still checks the words on the rows it names, so the index only has to name every row that matches.
 inline constexpr const char *KeresoIndexTabla = "tallerkert_kereso";
 // The index table and its triggers, for a database that has neither.

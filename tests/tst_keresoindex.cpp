@@ -2,10 +2,10 @@
 // stays in step with the ledger whoever writes it; the maintenance tool makes it.
 #include <QtTest>
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSet>
 
 #include "app/admin/adatbazisok.h"
 #include "core/archiv.h"
@@ -22,14 +22,16 @@
 namespace {
 const QString Mezok = QStringLiteral("tallerkert.kasszatip_nev;tallerkert.ugyfel_nev;tallerkert.szoveg");
 
-// The keys the search finds, by the word test alone or narrowed by the index first.
-QList<qint64> Talalatok(const QSqlDatabase &db, const QString &keresett, bool indexszel) {
+// The keys the search finds (in one cash box, or in all of them with 0), by the word test alone or
+// narrowed by the index first.
+QList<qint64> Talalatok(const QSqlDatabase &db, const QString &keresett, bool indexszel, int kassza = 0) {
     QVariantHash p;
     QString feltetel = KeresoFeltetelParam(Mezok, keresett, true, &p);
     if (indexszel)
-        feltetel.prepend(KeresoIndexFeltetel(db, keresett, &p));
+        feltetel.prepend(KeresoIndexFeltetel(db, keresett, &p, kassza));
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT tallerkert FROM tallerkert WHERE (1=1)") + feltetel +
+    q.prepare(QStringLiteral("SELECT tallerkert FROM tallerkert WHERE ") +
+              (kassza > 0 ? QStringLiteral("(kassza = %1)").arg(kassza) : QStringLiteral("(1=1)")) + feltetel +
               QStringLiteral(" ORDER BY tallerkert"));
     for (auto it = p.cbegin(); it != p.cend(); ++it)
         q.bindValue(it.key(), it.value());
@@ -45,13 +47,15 @@ QList<qint64> Talalatok(const QSqlDatabase &db, const QString &keresett, bool in
 // the index's own check of its entries against what it holds.
 QString Elteres(const QSqlDatabase &db) {
     const QVariant hibas = TesztErtek(
-        db, QStringLiteral("SELECT count(*) FROM tallerkert t LEFT JOIN tallerkert_kereso k ON k.rowid = t.tallerkert "
-                           "WHERE k.rowid IS NULL OR k.kasszatip_nev IS NOT replace(t.kasszatip_nev, 'ı', 'i') "
-                           "OR k.ugyfel_nev IS NOT replace(t.ugyfel_nev, 'ı', 'i') "
-                           "OR k.szoveg IS NOT replace(t.szoveg, 'ı', 'i')"));
+        db, QStringLiteral(
+                "SELECT count(*) FROM tallerkert t LEFT JOIN tallerkert_kereso k ON k.rowid = t.tallerkert "
+                "WHERE k.rowid IS NULL OR k.kasszatip_nev IS NOT replace(t.kasszatip_nev, 'ı', 'i') "
+                "OR k.ugyfel_nev IS NOT replace(t.ugyfel_nev, 'ı', 'i') "
+                "OR k.szoveg IS NOT replace(t.szoveg, 'ı', 'i') OR k.kassza IS NOT '#' || t.kassza || '#'"));
     const QVariant arva = TesztErtek(
-        db, QStringLiteral("SELECT count(*) FROM tallerkert_kereso WHERE rowid NOT IN (SELECT tallerkert FROM "
-                           "tallerkert)"));
+        db,
+        QStringLiteral("SELECT count(*) FROM tallerkert_kereso WHERE rowid NOT IN (SELECT tallerkert FROM "
+                       "tallerkert)"));
     QSqlQuery q(db);
     const bool ep = q.exec(QStringLiteral("INSERT INTO tallerkert_kereso (tallerkert_kereso) VALUES "
                                           "('integrity-check')"));
@@ -64,8 +68,9 @@ QString Elteres(const QSqlDatabase &db) {
 void SorBeszur(const QSqlDatabase &db, int kulcs, const QString &tipus, const QVariant &ugyfel,
                const QString &szoveg) {
     TesztSql(db,
-             QStringLiteral("INSERT INTO tallerkert (tallerkert, datum, idoszak, kasszatip, osszeg, kassza, "
-                            "kasszatip_nev, ugyfel_nev, szoveg) VALUES (?, '2024-01-01', '202401', 1, -1, 1, ?, ?, ?)"),
+             QStringLiteral(
+                 "INSERT INTO tallerkert (tallerkert, datum, idoszak, kasszatip, osszeg, kassza, "
+                 "kasszatip_nev, ugyfel_nev, szoveg) VALUES (?, '2024-01-01', '202401', 1, -1, 1, ?, ?, ?)"),
              {kulcs, tipus, ugyfel, szoveg});
 }
 } // namespace
@@ -87,11 +92,16 @@ private slots:
         QVERIFY2(m_db.isOpen(), qPrintable(hiba));
         QVERIFY(KeresoIndexVan(m_db));
         // Beside the sample book: rows with the characters the two ways of folding could disagree on.
-        const QStringList szovegek{QStringLiteral("Árvíztűrő TÜKÖRFÚRÓGÉP"), QStringLiteral("arvizturo tukorfurogep"),
-                                   QStringLiteral("ıstanbul ISTANBUL"), QStringLiteral("Straße STRASSE"),
-                                   QStringLiteral("ſok \u212Aelvin"), QStringLiteral("50% kedvezmény, a_b"),
-                                   QStringLiteral("50 százalék, aXb"), QStringLiteral("\"idézet\" és \\perjel\\"),
-                                   QStringLiteral("ΣΟΦΊΑ σοφία"), QStringLiteral("😀 mosoly 😀"),
+        const QStringList szovegek{QStringLiteral("Árvíztűrő TÜKÖRFÚRÓGÉP"),
+                                   QStringLiteral("arvizturo tukorfurogep"),
+                                   QStringLiteral("ıstanbul ISTANBUL"),
+                                   QStringLiteral("Straße STRASSE"),
+                                   QStringLiteral("ſok \u212Aelvin"),
+                                   QStringLiteral("50% kedvezmény, a_b"),
+                                   QStringLiteral("50 százalék, aXb"),
+                                   QStringLiteral("\"idézet\" és \\perjel\\"),
+                                   QStringLiteral("ΣΟΦΊΑ σοφία"),
+                                   QStringLiteral("😀 mosoly 😀"),
                                    QStringLiteral("ŐSZIBARACK őszibarack Öszi")};
         int kulcs = 100000;
         for (const QString &s : szovegek)
@@ -146,6 +156,8 @@ private slots:
         QVariantHash p;
         QCOMPARE(!KeresoIndexFeltetel(m_db, szavak, &p).isEmpty(), indexel);
         QCOMPARE(Talalatok(m_db, szavak, true), Talalatok(m_db, szavak, false));
+        for (int kassza : {1, 2})
+            QCOMPARE(Talalatok(m_db, szavak, true, kassza), Talalatok(m_db, szavak, false, kassza));
     }
 
     // Every code point the word test folds onto a letter the index answers for is found through the
@@ -203,7 +215,11 @@ private slots:
         t.kassza = masik.toInt();
         TetelMent(m_db, t);
         QCOMPARE(Elteres(m_db), QString());
-        TesztSql(m_db, QStringLiteral("UPDATE tallerkert SET tallerkert = 300001 WHERE tallerkert = ?"), {kulcs});
+        QCOMPARE(Talalatok(m_db, QStringLiteral("datolya"), true, t.kassza), QList<qint64>{kulcs});
+        if (t.kassza != 1)
+            QVERIFY(Talalatok(m_db, QStringLiteral("datolya"), true, 1).isEmpty());
+        TesztSql(m_db, QStringLiteral("UPDATE tallerkert SET tallerkert = 300001 WHERE tallerkert = ?"),
+                 {kulcs});
         QCOMPARE(Elteres(m_db), QString());
         QCOMPARE(Talalatok(m_db, QStringLiteral("datolya"), true), QList<qint64>{300001});
 
@@ -213,22 +229,25 @@ private slots:
 
         // A series of the SQL window: a failing one leaves ledger and index as they were.
         SqlSorozatEredmeny e = SqlSorozatFuttat(
-            m_db, QStringLiteral("UPDATE tallerkert SET szoveg = 'birsalma' WHERE tallerkert = 1;\n"
-                                 "INSERT OR REPLACE INTO tallerkert (tallerkert, datum, kassza, osszeg, szoveg) "
-                                 "VALUES (2, '2024-02-02', 1, -5, 'naspolya');\n"
-                                 "DELETE FROM tallerkert WHERE tallerkert = 3;"));
+            m_db,
+            QStringLiteral("UPDATE tallerkert SET szoveg = 'birsalma' WHERE tallerkert = 1;\n"
+                           "INSERT OR REPLACE INTO tallerkert (tallerkert, datum, kassza, osszeg, szoveg) "
+                           "VALUES (2, '2024-02-02', 1, -5, 'naspolya');\n"
+                           "DELETE FROM tallerkert WHERE tallerkert = 3;"));
         QVERIFY2(e.ok, qPrintable(e.hiba));
         QCOMPARE(Elteres(m_db), QString());
         QCOMPARE(Talalatok(m_db, QStringLiteral("birsalm"), true), QList<qint64>{1});
         QCOMPARE(Talalatok(m_db, QStringLiteral("naspoly"), true), QList<qint64>{2});
-        e = SqlSorozatFuttat(m_db, QStringLiteral("UPDATE tallerkert SET szoveg = 'berkenye';\nSELECT * FROM nincs;"));
+        e = SqlSorozatFuttat(
+            m_db, QStringLiteral("UPDATE tallerkert SET szoveg = 'berkenye';\nSELECT * FROM nincs;"));
         QVERIFY(!e.ok);
         QCOMPARE(Elteres(m_db), QString());
         QVERIFY(Talalatok(m_db, QStringLiteral("berkenye"), true).isEmpty());
         // A series neither writes the index past its triggers nor drops it.
-        for (const char *tiltott : {"DELETE FROM tallerkert_kereso;", "DROP TRIGGER tallerkert_kereso_torol;",
-                                    "DROP TABLE tallerkert_kereso;",
-                                    "INSERT INTO tallerkert_kereso (tallerkert_kereso) VALUES ('delete-all');"}) {
+        for (const char *tiltott :
+             {"DELETE FROM tallerkert_kereso;", "DROP TRIGGER tallerkert_kereso_torol;",
+              "DROP TABLE tallerkert_kereso;",
+              "INSERT INTO tallerkert_kereso (tallerkert_kereso) VALUES ('delete-all');"}) {
             e = SqlSorozatFuttat(m_db, QString::fromUtf8(tiltott));
             QVERIFY2(!e.ok, tiltott);
         }
@@ -294,8 +313,9 @@ private slots:
         {
             // A stale index (written past its triggers) is put right by the rebuild.
             QSqlDatabase db = AdatbazisMegnyit(mappa, kapcsolat, &hiba);
-            TesztSql(db, QStringLiteral("DELETE FROM tallerkert_kereso WHERE rowid IN (SELECT min(tallerkert) FROM "
-                                        "tallerkert)"));
+            TesztSql(db, QStringLiteral(
+                             "DELETE FROM tallerkert_kereso WHERE rowid IN (SELECT min(tallerkert) FROM "
+                             "tallerkert)"));
             QVERIFY(!Elteres(db).isEmpty());
         }
         AdatbazisBezar(kapcsolat);

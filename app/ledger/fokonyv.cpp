@@ -91,9 +91,10 @@ void Fokonyv::Alkalmaz(qint64 kulcs, const QString &kereso) {
 QString Fokonyv::KeresettFeltetel(const QString &kereso) const {
     // The rows the search index names are far fewer than the box's: the unary plus keeps SQLite from
     // walking the box's index and has it look those rows up by key instead.
-    if (m_keresoIndexszel && m_szuro.startsWith(m_alap) && m_alap.startsWith(QLatin1String("(tallerkert.kassza")))
-        return QStringLiteral("(+tallerkert.kassza = %1)").arg(SqlEgeszErtek(m_kassza)) + m_szuro.mid(m_alap.size()) +
-               kereso;
+    if (m_keresoIndexszel && m_szuro.startsWith(m_alap) &&
+        m_alap.startsWith(QLatin1String("(tallerkert.kassza")))
+        return QStringLiteral("(+tallerkert.kassza = %1)").arg(SqlEgeszErtek(m_kassza)) +
+               m_szuro.mid(m_alap.size()) + kereso;
     return m_szuro + kereso;
 }
 
@@ -136,7 +137,7 @@ void Fokonyv::Kereses(const QString &keresett) {
     m_keresoParam.clear();
     m_kereso = KeresoFeltetelParam(KeresettMezok, keresett, true, &m_keresoParam);
     // The search index narrows the rows down first; the words are still tested on the rows it names.
-    const QString index = KeresoIndexFeltetel(m_qry.Adatbazis(), keresett, &m_keresoParam);
+    const QString index = KeresoIndexFeltetel(m_qry.Adatbazis(), keresett, &m_keresoParam, m_kassza);
     m_keresoIndexszel = !index.isEmpty();
     m_kereso.prepend(index);
     ParamokBeallit();
