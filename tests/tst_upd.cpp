@@ -14,12 +14,12 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "core/mintaadat.h"
 #include "app/ledger/fokonyv.h"
+#include "core/mintaadat.h"
 #include "maint/upd_main.h"
 #include "maint/updmunka.h"
-#include "shared/adatbazis.h"
 #include "shared/ablak/fajldialogus.h"
+#include "shared/adatbazis.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
 #include "shared/sema.h"
@@ -222,7 +222,7 @@ QStringList ElvartIndexek() {
         for (const IndexDef &i : t.indexek)
             l << t.IndexSqlNev(i) + QStringLiteral(": ") + t.CreateIndexSql(i);
     static const QRegularExpression re(QStringLiteral("^CREATE INDEX IF NOT EXISTS (\\w+)"));
-    for (const QString &s : SegedIndexSql()) {
+    for (const QString &s : SegedIndexSql() + LefedoIndexSql()) {
         const QString nev = re.match(s).captured(1);
         l << nev + QStringLiteral(": CREATE INDEX ") + nev + s.mid(re.match(s).capturedEnd());
     }
@@ -484,7 +484,7 @@ private slots:
         QVERIFY(std::is_sorted(lepesek.cbegin(), lepesek.cend()));
         QCOMPARE(allapotok.first(), QStringLiteral("Index készítés: beallit"));
         QCOMPARE(allapotok.size(), 13);
-        QVERIFY(e.naplo.contains(QStringLiteral("tallerkert: 10 index törölve, 8 létrehozva")));
+        QVERIFY(e.naplo.contains(QStringLiteral("tallerkert: 12 index törölve, 8 létrehozva")));
         QVERIFY(e.naplo.contains(QStringLiteral("Integritás-ellenőrzés: ok")));
 
         QCOMPARE(Indexek(fajl), ElvartIndexek());
@@ -642,7 +642,8 @@ private slots:
         QTest::newRow("--help") << "aktualis" << QStringList{"--help"} << 0 << "Tallerkert_Upd --version"
                                 << "";
         QTest::newRow("--version") << "aktualis" << QStringList{"--version"} << 0
-                                   << "Tallerkert_Upd " + ProgramVerzio() + "\n" << "";
+                                   << "Tallerkert_Upd " + ProgramVerzio() + "\n"
+                                   << "";
         QTest::newRow("--version után más is") << "aktualis" << QStringList{"--version", "DIR"} << 2 << ""
                                                << "Használat:";
     }
