@@ -96,9 +96,9 @@ private slots:
         while (q.next())
             tablak << q.value(0).toString();
         q.finish();
-        const QStringList vart = {"beallit",  "csekk",    "csekkfizet", "felhasznalo",  "fix",
-                                  "irsz",     "kassza",   "kasszatip",  "koltsegkeret", "tallerkert",
-                                  "tartozik", "torleszt", "tulajdonos", "ugyfel"};
+        const QStringList vart = {"beallit",  "csekk",      "csekkfizet",   "felhasznalo", "fix",
+                                  "irsz",     "kassza",     "kasszatip",    "koltsegkeret", "tallerkert",
+                                  "tartozik", "torleszt",   "tulajdonos",   "ugyfel"};
         QCOMPARE(tablak, vart);
         QVERIFY(KeresoIndexVan(db));
 

@@ -14,12 +14,12 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/ledger/fokonyv.h"
 #include "core/mintaadat.h"
+#include "app/ledger/fokonyv.h"
 #include "maint/upd_main.h"
 #include "maint/updmunka.h"
-#include "shared/ablak/fajldialogus.h"
 #include "shared/adatbazis.h"
+#include "shared/ablak/fajldialogus.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
 #include "shared/sema.h"
@@ -642,8 +642,7 @@ private slots:
         QTest::newRow("--help") << "aktualis" << QStringList{"--help"} << 0 << "Tallerkert_Upd --version"
                                 << "";
         QTest::newRow("--version") << "aktualis" << QStringList{"--version"} << 0
-                                   << "Tallerkert_Upd " + ProgramVerzio() + "\n"
-                                   << "";
+                                   << "Tallerkert_Upd " + ProgramVerzio() + "\n" << "";
         QTest::newRow("--version után más is") << "aktualis" << QStringList{"--version", "DIR"} << 2 << ""
                                                << "Használat:";
     }
