@@ -5,8 +5,8 @@
 //   c  switching the period filter to another month (ledger + totals)
 //   d  jumping to the last row
 //   KasszaValt  the whole cash box switch as the main window does it (a + decimals + totals)
-// Every other figure is also run, in the same iteration, as the same statements straight through the sqlite3
-// C library with no Qt in between: COUNT(*) over the ledger statement, its first (or last) 256 rows
+// Every other figure is also run, in the same iteration, as the same statements straight through the
+// sqlite3 C library with no Qt in between: COUNT(*) over the ledger statement, its first (or last) 256 rows
 // with LIMIT/OFFSET, and the totals statement. Counters: ms (ours), raw_ms, ratio = ms / raw_ms.
 // Memoria: process RSS (/proc/self/statm) after the 10 000-row figures and after the 1 000 000-row ones.
 //
