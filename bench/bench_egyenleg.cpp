@@ -4,6 +4,8 @@
 //   uj      a row added today, at the end of the chain;
 //   elso    the amount of the earliest row changed, so every row changes;
 //   torol   a row deleted in the middle.
+// uj_keresoindex: the same posting as uj into a copy of the data that has the ledger's search index
+// and its triggers, against uj without them (ref_ms), alternately; arany = with / without.
 // The data is generated at run time with a fixed seed into a temporary folder.
 #include <benchmark/benchmark.h>
 
@@ -64,7 +66,10 @@ struct Adat {
     QSqlDatabase db;
     sqlite3 *h = nullptr;
 
-    explicit Adat(int sorok) : n(sorok) {
+    QString kapcsolat;
+
+    explicit Adat(int sorok, bool keresoIndex = false)
+        : n(sorok), kapcsolat(kKapcsolat + (keresoIndex ? QStringLiteral("_k") : QString())) {
         const QString fajl = AdatbazisFajl(mappa.path());
         {
             sqlite3 *g = nullptr;
@@ -121,11 +126,14 @@ struct Adat {
                     Vegrehajt(g, t.CreateIndexSql(i).toStdString());
             for (const QString &s : SegedIndexSql())
                 Vegrehajt(g, s.toStdString());
+            if (keresoIndex)
+                for (const QString &s : KeresoIndexSql() + KeresoIndexToltSql())
+                    Vegrehajt(g, s.toStdString());
             Vegrehajt(g, "ANALYZE");
             sqlite3_close(g);
         }
         QString hiba;
-        db = AdatbazisMegnyit(mappa.path(), kKapcsolat, &hiba);
+        db = AdatbazisMegnyit(mappa.path(), kapcsolat, &hiba);
         if (!db.isOpen()) {
             std::fprintf(stderr, "%s\n", qPrintable(hiba));
             std::exit(1);
@@ -135,7 +143,7 @@ struct Adat {
 
     ~Adat() {
         db = QSqlDatabase();
-        AdatbazisBezar(kKapcsolat);
+        AdatbazisBezar(kapcsolat);
     }
 
     // Key, date and amount of the row at position `hely` of the chain.
@@ -272,22 +280,23 @@ void Eset(benchmark::State &state, const Muvelet &sajat, const Muvelet &referenc
 
 // ---- (a) a row added today ----------------------------------------------------------------------
 
+sqlite3_int64 UjTetel(Adat &a) {
+    FokonyviTetel t;
+    t.datum = kMa;
+    t.kassza = 1;
+    t.kasszatip = 2;
+    t.kasszatipNev = QStringLiteral("típus 2");
+    t.ugyfel = 7;
+    t.ugyfelNev = QStringLiteral("ügyfél 7");
+    t.osszeg = 1234;
+    t.szoveg = QStringLiteral("mai tétel");
+    return TetelMent(a.db, t);
+}
+
 void BM_Uj(benchmark::State &state) {
     const std::string ma = kMa.toString(Qt::ISODate).toStdString();
     Eset(
-        state,
-        [](Adat &a) -> sqlite3_int64 {
-            FokonyviTetel t;
-            t.datum = kMa;
-            t.kassza = 1;
-            t.kasszatip = 2;
-            t.kasszatipNev = QStringLiteral("típus 2");
-            t.ugyfel = 7;
-            t.ugyfelNev = QStringLiteral("ügyfél 7");
-            t.osszeg = 1234;
-            t.szoveg = QStringLiteral("mai tétel");
-            return TetelMent(a.db, t);
-        },
+        state, &UjTetel,
         [&ma](Adat &a) -> sqlite3_int64 {
             Vegrehajt(a.h, "BEGIN IMMEDIATE");
             sqlite3_stmt *st = Elokeszit(a.h, "INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, "
@@ -305,6 +314,42 @@ void BM_Uj(benchmark::State &state) {
         },
         // The last row of the chain goes without changing any other.
         [](Adat &a, sqlite3_int64 k) { Torol(a.h, k); });
+}
+
+// ---- the same posting with the search index's triggers ------------------------------------------
+
+std::unique_ptr<Adat> g_keresoIndexszel;
+
+void BM_UjKeresoIndex(benchmark::State &state) {
+    const int n = int(state.range(0));
+    Adat &alap = Kell(n);
+    if (!g_keresoIndexszel || g_keresoIndexszel->n != n) {
+        g_keresoIndexszel.reset();
+        g_keresoIndexszel = std::make_unique<Adat>(n, true);
+    }
+    Adat &indexes = *g_keresoIndexszel;
+    const Visszaallitas vissza = [](Adat &a, sqlite3_int64 k) { Torol(a.h, k); };
+    Meres s, r;
+    long i = 0;
+    for (auto _ : state) {
+        Meres ms, mr;
+        if (i % 2 == 0) {
+            ms = Mer(indexes, &UjTetel, vissza);
+            mr = Mer(alap, &UjTetel, vissza);
+        } else {
+            mr = Mer(alap, &UjTetel, vissza);
+            ms = Mer(indexes, &UjTetel, vissza);
+        }
+        state.SetIterationTime(ms.fal);
+        s.fal += ms.fal;
+        s.cpu += ms.cpu;
+        r.fal += mr.fal;
+        r.cpu += mr.cpu;
+        ++i;
+    }
+    state.counters["ref_ms"] = r.fal / double(i) * 1000;
+    state.counters["arany"] = s.fal / r.fal;
+    state.counters["arany_cpu"] = s.cpu / r.cpu;
 }
 
 // ---- (b) the amount of the earliest row changed ---------------------------------------------------
@@ -394,8 +439,9 @@ int main(int argc, char **argv) {
     for (const int n : {10000, 100000, 1000000}) {
         // The cases that rewrite most of a big chain take seconds: a few rounds of those.
         const int nagy = n >= 1000000 ? 3 : n >= 100000 ? 5 : 20;
-        for (auto [nev, fv, kor] : {std::tuple{"uj", &BM_Uj, 200}, std::tuple{"elso", &BM_Elso, nagy},
-                                    std::tuple{"torol", &BM_Torol, nagy}})
+        for (auto [nev, fv, kor] :
+             {std::tuple{"uj", &BM_Uj, 200}, std::tuple{"elso", &BM_Elso, nagy},
+              std::tuple{"torol", &BM_Torol, nagy}, std::tuple{"uj_keresoindex", &BM_UjKeresoIndex, 200}})
             benchmark::RegisterBenchmark(nev, fv)->Arg(n)->Iterations(kor)->UseManualTime()->Unit(
                 benchmark::kMillisecond);
     }
@@ -405,5 +451,6 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_adat.reset(); // before the application object goes
+    g_keresoIndexszel.reset();
     return 0;
 }

@@ -1,11 +1,12 @@
 // The ledger view on generated ledgers of 10 000, 100 000 and 1 000 000 rows over four cash boxes:
 //   a  opening a cash box's ledger and showing its first screen (count + first page)
-//   b  one search keystroke with two words (ledger + totals)
+//   b  one search keystroke with two words (ledger + totals); its reference is one pass of the same
+//      statement (the search index narrows it down in both)
 //   c  switching the period filter to another month (ledger + totals)
 //   d  jumping to the last row
 //   KasszaValt  the whole cash box switch as the main window does it (a + decimals + totals)
-// Every figure is also run, in the same iteration, as the same statements straight through the sqlite3
-// C library with no Qt in between: COUNT(*) over the ledger statement, its first (or last) 256 rows
+// Every other figure is also run, in the same iteration, as the same statements straight through the
+// sqlite3 C library with no Qt in between: COUNT(*) over the ledger statement, its first (or last) 256 rows
 // with LIMIT/OFFSET, and the totals statement. Counters: ms (ours), raw_ms, ratio = ms / raw_ms.
 // Memoria: process RSS (/proc/self/statm) after the 10 000-row figures and after the 1 000 000-row ones.
 //
@@ -141,8 +142,8 @@ void BM_b_Kereses(benchmark::State &state) {
         KepernyoOlvas(k.f->Qry(), 0);
         sorok = k.f->Qry()->RecordCount();
         state.SetIterationTime(m.Sajat());
-        k.nyers.Kepernyo(k.Sql(), false);
-        k.nyers.Olvas(k.SumSql());
+        // One pass of the same statement: every row it finds, every field of them.
+        k.nyers.Olvas(k.Sql(), k.f->Qry()->Parameterek());
         m.Nyers();
     }
     Eredmeny(state, m, sorok);

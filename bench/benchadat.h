@@ -5,8 +5,10 @@
 // generating leaves nothing in the benchmark's memory; TK_BENCH_ADAT=<folder> keeps the folders there
 // and reuses them on the next run.
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -190,8 +192,24 @@ inline void Generalas(const std::string &mappa, int sorok) {
     for (const TablaDef &t : Tablak())
         for (const IndexDef &i : t.indexek)
             Vegrehajt(db, t.CreateIndexSql(i).toStdString());
-    for (const QString &s : SegedIndexSql())
+    for (const QString &s : SegedIndexSql() + LefedoIndexSql())
         Vegrehajt(db, s.toStdString());
+    // The search index last, as the maintenance tool builds it for an existing book: its cost is
+    // reported (build time and the pages it adds).
+    const auto lapok = [db] {
+        sqlite3_stmt *q = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &q, nullptr);
+        const double n = sqlite3_step(q) == SQLITE_ROW ? double(sqlite3_column_int64(q, 0)) : 0;
+        sqlite3_finalize(q);
+        return n;
+    };
+    const double elotte = lapok();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const QString &s : KeresoIndexSql() + KeresoIndexToltSql())
+        Vegrehajt(db, s.toStdString());
+    std::fprintf(stderr, "search index of %d rows: %.1f s, %.1f MB\n", sorok,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                 (lapok() - elotte) * 4096.0 / (1024.0 * 1024.0));
     Vegrehajt(db, "COMMIT");
     Vegrehajt(db, "PRAGMA journal_mode=WAL");
     sqlite3_close(db);
@@ -208,12 +226,19 @@ struct Nyers {
     }
     ~Nyers() { sqlite3_close(db); }
 
-    // Steps the statement, touching every column of every row; returns the rows read.
-    long Olvas(const std::string &sql) {
+    // Steps the statement with its named values bound, touching every column of every row; returns the
+    // rows read.
+    long Olvas(const std::string &sql, const QHash<QString, QVariant> &ertekek = {}) {
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(db), sql.c_str());
             std::_Exit(1);
+        }
+        for (auto it = ertekek.cbegin(); it != ertekek.cend(); ++it) {
+            const int i = sqlite3_bind_parameter_index(st, it.key().toUtf8().constData());
+            const QByteArray v = it.value().toString().toUtf8();
+            if (i > 0)
+                sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
         }
         long n = 0;
         volatile long hossz = 0;

@@ -67,16 +67,21 @@ QString Ido(const QVariant &v) {
 }
 } // namespace
 
-QString PenzforgalomSql(PenzforgalomIrany irany, bool tipussal) {
-    // The type name is compared with the stored name as it stands, like the type list shows it.
+QString PenzforgalomSql(PenzforgalomIrany irany, int tipusok) {
+    // A type is given by its keys (looked up by name beforehand), so an index led by the type serves it.
+    QString tipus;
+    if (tipusok > 0) {
+        QStringList jelek;
+        for (int i = 0; i < tipusok; ++i)
+            jelek << QStringLiteral("?");
+        tipus = QStringLiteral(" AND (tallerkert.kasszatip IN (%1))").arg(jelek.join(QStringLiteral(", ")));
+    }
     return QStringLiteral(
                "SELECT idoszak, SUM(CASE WHEN tallerkert.atvezetes IS NULL THEN tallerkert.%1 END) "
                "AS osszeg, MIN(zaro) AS legkevesebb, "
                "MAX(zaro) AS legtobb FROM tallerkert "
-               "LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
                "WHERE (datum BETWEEN ? AND ?)%2%3 GROUP BY idoszak ORDER BY 1")
-        .arg(QLatin1String(OsszegzettMezo(irany)),
-             tipussal ? QStringLiteral(" AND (kasszatip.kasszatip_nev = ?)") : QString(), PenznemFeltetel);
+        .arg(QLatin1String(OsszegzettMezo(irany)), tipus, PenznemFeltetel);
 }
 
 QList<BevKiadSor> BevKiadAdatok(const QSqlDatabase &db, const QString &pido1, const QString &pido2) {
@@ -149,11 +154,21 @@ QStringList PenzforgalomTipusok(const QSqlDatabase &db, PenzforgalomIrany irany)
 QList<IdoszakOsszeg> PenzforgalomAdatok(const QSqlDatabase &db, const QDate &tol, const QDate &ig,
                                         PenzforgalomIrany irany, const QString &tipusNev) {
     QVariantList ertekek{tol.toString(Qt::ISODate), ig.toString(Qt::ISODate)};
-    if (!tipusNev.isEmpty())
-        ertekek.append(tipusNev);
-    ertekek.append(FoPenznem());
     QList<IdoszakOsszeg> sorok;
-    QSqlQuery q = SqlFuttat(db, PenzforgalomSql(irany, !tipusNev.isEmpty()), ertekek);
+    int tipusok = 0;
+    if (!tipusNev.isEmpty()) {
+        // The type name is compared with the type table's name as it stands, like the type list shows it.
+        QSqlQuery t = SqlFuttat(db, QStringLiteral("SELECT kasszatip FROM kasszatip WHERE kasszatip_nev = ?"),
+                                {tipusNev});
+        while (t.next()) {
+            ertekek.append(t.value(0));
+            ++tipusok;
+        }
+        if (tipusok == 0)
+            return sorok;
+    }
+    ertekek.append(FoPenznem());
+    QSqlQuery q = SqlFuttat(db, PenzforgalomSql(irany, tipusok), ertekek);
     while (q.next())
         sorok.append({Ido(q.value(0)), NullFloat(q.value(1)), NullFloat(q.value(2)), NullFloat(q.value(3))});
     return sorok;
@@ -163,4 +178,3 @@ int GrafikonTizedes(const QSqlDatabase &db) {
     QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT max(tizedesjegy) FROM kassza"));
     return q.next() ? qBound(0, NullInt(q.value(0), 0), 15) : 0;
 }
-

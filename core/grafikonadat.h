@@ -61,4 +61,5 @@ QString BevKiadSql();
 QString MegoszlasSql();
 QString CsekkMegoszlasSql();
 QString CsekkIdoszakSql();
-QString PenzforgalomSql(PenzforgalomIrany irany, bool tipussal);
+// `tipusok`: the number of cash type keys bound after the dates (0: every type).
+QString PenzforgalomSql(PenzforgalomIrany irany, int tipusok = 0);

@@ -7,6 +7,7 @@
 
 #include "core/egyenleg.h"
 #include "shared/kozos.h"
+#include "shared/sema.h"
 #include "shared/sqlseged.h"
 
 SqlSzovegFajta SqlSzovegFajtaja(const QString &szoveg) {
@@ -68,7 +69,14 @@ bool OlvasoPragma(const char *nev, const char *ertek) {
     return false;
 }
 
-int Engedely(void *adat, int muvelet, const char *a1, const char *a2, const char *, const char *) {
+// The ledger's search index and its triggers (named after it): the index is written only by the
+// triggers, and a series drops neither.
+bool KeresoIndexNev(const char *nev, bool elotag) {
+    return nev && (elotag ? sqlite3_strnicmp(nev, KeresoIndexTabla, int(std::strlen(KeresoIndexTabla))) == 0
+                          : sqlite3_stricmp(nev, KeresoIndexTabla) == 0);
+}
+
+int Engedely(void *adat, int muvelet, const char *a1, const char *a2, const char *, const char *trigger) {
     auto *f = static_cast<Figyelo *>(adat);
     const auto tilt = [f](const QString &mit) {
         if (f->tiltott.isEmpty())
@@ -79,6 +87,8 @@ int Engedely(void *adat, int muvelet, const char *a1, const char *a2, const char
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
+        if (!trigger && KeresoIndexNev(a1, false))
+            return tilt(QStringLiteral("a keresőindex közvetlen írása"));
         if (a1 && sqlite3_stricmp(a1, "tallerkert") == 0)
             f->fokonyv = true;
         if (a1 && sqlite3_stricmp(a1, "kassza") == 0)
@@ -102,6 +112,12 @@ int Engedely(void *adat, int muvelet, const char *a1, const char *a2, const char
         return tilt(QStringLiteral("ideiglenes tábla, index, nézet vagy trigger"));
     case SQLITE_CREATE_TRIGGER:
         return tilt(QStringLiteral("trigger"));
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_VTABLE:
+        if (KeresoIndexNev(a1, true))
+            return tilt(QStringLiteral("a keresőindex törlése"));
+        break;
     case SQLITE_FUNCTION:
         if (a2 && (sqlite3_stricmp(a2, "load_extension") == 0 || sqlite3_stricmp(a2, "fts3_tokenizer") == 0))
             return tilt(QString::fromUtf8(a2));

@@ -290,6 +290,39 @@ QString NezetNev(const QString &sql) {
     return re.match(sql).captured(1).toLower();
 }
 
+// The ledger's search index made anew (the index and its triggers dropped, made and filled from the
+// ledger), as steps under the given status line.
+QList<Lepes> KeresoIndexLepesek(const QString &allapot) {
+    QList<Lepes> l;
+    for (const QString &s : KeresoIndexEldobSql())
+        l << Lepes{QStringLiteral("a keresőindex törlése: %1").arg(s), s, QString(), allapot};
+    for (const QString &s : KeresoIndexSql())
+        l << Lepes{QStringLiteral("a keresőindex létrehozása: %1").arg(s.left(60)), s, QString(), allapot};
+    for (const QString &s : KeresoIndexToltSql())
+        l << Lepes{QStringLiteral("a keresőindex feltöltése"), s, QString(), allapot};
+    l.last().naplo = QStringLiteral("A főkönyv keresőindexe elkészült");
+    return l;
+}
+
+// Whether the search index and its three triggers are there exactly as the program makes them.
+bool VanKeresoIndex(Kapcsolat &k, bool *ok) {
+    int sajat = 0;
+    for (const QString &tipus : {QStringLiteral("table"), QStringLiteral("trigger")}) {
+        const QStringList nevek = k.Oszlop(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? ORDER BY name"), {tipus}, 0, ok);
+        const QStringList sqlek = k.Oszlop(
+            QStringLiteral("SELECT coalesce(sql, '') FROM sqlite_master WHERE type = ? ORDER BY name"),
+            {tipus}, 0, ok);
+        if (!*ok || nevek.size() != sqlek.size())
+            return false;
+        for (int i = 0; i < nevek.size(); ++i)
+            if ((tipus == QLatin1String("trigger") || nevek[i] == QLatin1String(KeresoIndexTabla)) &&
+                KeresoIndexEleme(tipus, nevek[i], sqlek[i]))
+                ++sajat;
+    }
+    return sajat == 4;
+}
+
 // Runs the steps in one transaction. On failure everything is rolled back and *hiba names the step.
 bool LepesekVegrehajt(Kapcsolat &k, const QList<Lepes> &lepesek, const UpdHaladas &haladas,
                       QStringList *naplo, QString *hiba) {
@@ -421,11 +454,12 @@ UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
         lepesek << Lepes{QStringLiteral("a(z) %1 tábla létrehozása").arg(t.nev), t.CreateSql(),
                          QStringLiteral("Új tábla: %1").arg(t.nev), tablaAllapot};
         if (t.nev == QLatin1String("kassza"))
-            lepesek << Lepes{QStringLiteral("az első kassza felvétele"),
-                             QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) "
-                                            "VALUES (1, %1, 0, 0, 'HUF')")
-                                 .arg(SqlSzovegErtek(QStringLiteral("Tállérkert"))),
-                             QStringLiteral("Új kassza: 1 Tállérkert"), tablaAllapot};
+            lepesek << Lepes{
+                QStringLiteral("az első kassza felvétele"),
+                QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) "
+                               "VALUES (1, %1, 0, 0, 'HUF')")
+                    .arg(SqlSzovegErtek(QStringLiteral("Tállérkert"))),
+                QStringLiteral("Új kassza: 1 Tállérkert"), tablaAllapot};
     };
     for (const QString &n : UjTablak())
         if (!tablak.contains(n))
@@ -477,6 +511,26 @@ UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
             lepesek << Lepes{QStringLiteral("a(z) %1 nézet létrehozása").arg(n), sql,
                              QStringLiteral("Új nézet: %1").arg(n), QStringLiteral("Nézetek létrehozása")};
     }
+
+    const QStringList indexek =
+        k.Oszlop(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index'"), {}, 0, &ok);
+    for (const QString &s : LefedoIndexSql()) {
+        static const QRegularExpression nevRe(QStringLiteral("EXISTS\\s+(\\w+)"));
+        const QString n = nevRe.match(s).captured(1).toLower();
+        if (ok && !indexek.contains(n))
+            lepesek << Lepes{QStringLiteral("a(z) %1 index létrehozása").arg(n), s,
+                             QStringLiteral("Új index: %1").arg(n), QStringLiteral("Indexek létrehozása")};
+    }
+    if (!VanKeresoIndex(k, &ok)) {
+        if (!ok)
+            return Hibas(
+                QStringLiteral("Az adatbázis szerkezete nem olvasható:\n%1").arg(Uzenet(k.Kezelo())));
+        lepesek << KeresoIndexLepesek(QStringLiteral("A főkönyv keresőindexe"));
+    }
+    // Fresh statistics for the query planner over the changed layout.
+    if (!lepesek.isEmpty())
+        lepesek << Lepes{QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE kész"),
+                         QStringLiteral("Statisztika a lekérdezésekhez")};
 
     UpdEredmeny e;
     if (lepesek.isEmpty()) {
@@ -545,10 +599,11 @@ UpdEredmeny IndexUjraepites(const QString &mappa, const UpdHaladas &haladas) {
         lepesek.last().naplo = sor;
     }
     const QString vege = QStringLiteral("Index készítés: a program saját indexei, REINDEX, ANALYZE");
-    const QStringList seged = SegedIndexSql();
+    const QStringList seged = SegedIndexSql() + LefedoIndexSql();
     for (const QString &s : seged)
         lepesek << Lepes{QStringLiteral("a program saját indexe: %1").arg(s), s, QString(), vege};
     lepesek.last().naplo = QStringLiteral("A program saját indexei: %1 létrehozva").arg(seged.size());
+    lepesek << KeresoIndexLepesek(vege);
     lepesek << Lepes{QStringLiteral("REINDEX"), QStringLiteral("REINDEX"), QStringLiteral("REINDEX kész"),
                      vege};
     lepesek << Lepes{QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE kész"),

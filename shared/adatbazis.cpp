@@ -45,6 +45,8 @@ QStringList IdegenElemekKeres(const QList<std::array<QString, 4>> &elemek, bool 
     for (const auto &[tipus, nev, tabla, sql] : elemek) {
         if (nev.startsWith(QLatin1String("sqlite_")))
             continue; // the engine's own (sequence, statistics, automatic indexes)
+        if (KeresoIndexEleme(tipus, nev, sql))
+            continue; // the ledger's search index and the triggers that keep it in step
         if (tipus == QLatin1String("trigger"))
             idegen << QStringLiteral("trigger „%1”").arg(nev);
         else if (!szigoru)
@@ -357,7 +359,7 @@ bool AdatMappaLetrehoz(const QString &mappa, QString *hiba) {
                 for (const IndexDef &i : t.indexek)
                     s << t.CreateIndexSql(i);
             }
-            s << SegedIndexSql() << NezetSql();
+            s << SegedIndexSql() << LefedoIndexSql() << NezetSql() << KeresoIndexSql();
             s << QStringLiteral(
                 "INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) "
                 "VALUES (1, 'Tállérkert', 0, 0, 'HUF')");

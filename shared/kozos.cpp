@@ -344,23 +344,30 @@ QString KeresettSzoveg(const QString &gepelt) {
     return s;
 }
 
-QString KeresoFeltetelParam(const QString &mezok, const QString &keresett, bool esFeltetellel,
-                            QVariantHash *parameterek) {
+QStringList KeresoSzavak(const QString &keresett) {
     constexpr int maxSzo = 7;
-    constexpr int maxMezo = 15;
     QString szavak = KeresettSzoveg(keresett);
     szavak.replace(QLatin1Char(','), QLatin1Char(' '));
     szavak.replace(QLatin1Char(';'), QLatin1Char(' '));
     szavak = szavak.toUpper();
+    QStringList eredmeny;
+    for (int i = 1; i <= maxSzo; ++i) {
+        const QString szo = ReszSzoveg(QStringLiteral(" "), szavak, i);
+        if (!szo.trimmed().isEmpty())
+            eredmeny << szo;
+    }
+    return eredmeny;
+}
+
+QString KeresoFeltetelParam(const QString &mezok, const QString &keresett, bool esFeltetellel,
+                            QVariantHash *parameterek) {
+    constexpr int maxMezo = 15;
     if (parameterek)
         parameterek->clear();
 
     QString eredmeny;
     int n = 0;
-    for (int i = 1; i <= maxSzo; ++i) {
-        QString szo = ReszSzoveg(QStringLiteral(" "), szavak, i);
-        if (szo.trimmed().isEmpty())
-            continue;
+    for (QString szo : KeresoSzavak(keresett)) {
         // LIKE's own characters stand for themselves behind the escape character.
         szo.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
         szo.replace(QLatin1Char('%'), QLatin1String("\\%"));

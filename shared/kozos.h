@@ -92,6 +92,9 @@ QString KeresettSzoveg(const QString &gepelt);
 // The same condition as KeresoFeltetel, but the words reach SQL as bound values: the condition names
 // the parameters ":kereso1", ":kereso2"... and *parameterek receives their values. Every word is a
 // plain substring ("%", "_" and "\" match themselves).
+// The words of a search box's text as KeresoFeltetelParam searches them: upper case, split at blanks,
+// commas and semicolons, at most the first seven places.
+QStringList KeresoSzavak(const QString &keresett);
 QString KeresoFeltetelParam(const QString &mezok, const QString &keresett, bool esFeltetellel,
                             QVariantHash *parameterek);
 

@@ -337,3 +337,101 @@ QStringList NezetSql() {
                            "CASE WHEN coalesce(cim,'') = '' THEN '' ELSE ', ' || cim END) AS irszvaroscim, "
                            "telefon FROM tulajdonos")};
 }
+
+// ---- The ledger's search index -----------------------------------------------------------------
+
+namespace {
+// The searched fields, and the cash box as "#<key>#", so that a search within one box gets only that
+// box's rows from the index.
+const QStringList KeresoMezok{QStringLiteral("kasszatip_nev"), QStringLiteral("ugyfel_nev"),
+                              QStringLiteral("szoveg"), QStringLiteral("kassza")};
+
+// What the index holds of a field of the row (`sor`: "new", "old" or empty for the table itself).
+QStringList KeresoErtekek(const QString &sor) {
+    const QString elo = sor.isEmpty() ? QString() : sor + QLatin1Char('.');
+    QStringList e;
+    for (const QString &m : KeresoMezok)
+        e << (m == QLatin1String("kassza") ? QStringLiteral("'#' || %1%2 || '#'").arg(elo, m)
+                                           : QStringLiteral("replace(%1%2, 'ı', 'i')").arg(elo, m));
+    return e;
+}
+
+QString KeresoBeszur(const QString &sor) {
+    return QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, %2) VALUES (%3.tallerkert, %4);")
+        .arg(QLatin1String(KeresoIndexTabla), KeresoMezok.join(QStringLiteral(", ")), sor,
+             KeresoErtekek(sor).join(QStringLiteral(", ")));
+}
+
+QString KeresoTorol() {
+    return QStringLiteral("DELETE FROM %1 WHERE rowid = old.tallerkert;")
+        .arg(QLatin1String(KeresoIndexTabla));
+}
+
+QStringList KeresoTriggerek() {
+    const QString t = QLatin1String(KeresoIndexTabla);
+    return {QStringLiteral("CREATE TRIGGER %1_beszur AFTER INSERT ON tallerkert BEGIN %2 END")
+                .arg(t, KeresoBeszur(QStringLiteral("new"))),
+            QStringLiteral(
+                "CREATE TRIGGER %1_modosit AFTER UPDATE OF tallerkert, %2 ON tallerkert BEGIN %3 %4 END")
+                .arg(t, KeresoMezok.join(QStringLiteral(", ")), KeresoTorol(),
+                     KeresoBeszur(QStringLiteral("new"))),
+            QStringLiteral("CREATE TRIGGER %1_torol AFTER DELETE ON tallerkert BEGIN %2 END")
+                .arg(t, KeresoTorol())};
+}
+} // namespace
+
+QStringList KeresoIndexSql() {
+    return QStringList{
+               QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize = 'trigram case_sensitive 0')")
+                   .arg(QLatin1String(KeresoIndexTabla), KeresoMezok.join(QStringLiteral(", ")))}
+           << KeresoTriggerek();
+}
+
+QStringList KeresoIndexToltSql() {
+    const QString t = QLatin1String(KeresoIndexTabla);
+    return {QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT tallerkert, %3 FROM tallerkert")
+                .arg(t, KeresoMezok.join(QStringLiteral(", ")), KeresoErtekek(QString()).join(QStringLiteral(", "))),
+            QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(t)};
+}
+
+QStringList KeresoIndexEldobSql() {
+    const QString t = QLatin1String(KeresoIndexTabla);
+    return {QStringLiteral("DROP TRIGGER IF EXISTS %1_beszur").arg(t),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_modosit").arg(t),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_torol").arg(t),
+            QStringLiteral("DROP TABLE IF EXISTS %1").arg(t)};
+}
+
+bool KeresoIndexEleme(const QString &tipus, const QString &nev, const QString &sql) {
+    const QString t = QLatin1String(KeresoIndexTabla);
+    if (tipus.compare(QLatin1String("table"), Qt::CaseInsensitive) == 0) {
+        static const QStringList sajat{QString(),
+                                       QStringLiteral("_data"),
+                                       QStringLiteral("_idx"),
+                                       QStringLiteral("_content"),
+                                       QStringLiteral("_docsize"),
+                                       QStringLiteral("_config")};
+        for (const QString &v : sajat)
+            if (nev.compare(t + v, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    }
+    if (tipus.compare(QLatin1String("trigger"), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString s = sql.simplified();
+    for (const QString &tr : KeresoTriggerek())
+        if (s.compare(tr.simplified(), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QStringList LefedoIndexSql() {
+    return {
+        // The period summary of one cash box: its periods in order, with the sums and balances.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_idoszak ON tallerkert (kassza, idoszak, "
+                       "osszeg, bevetel, kiadas, zaro)"),
+        // The cash-flow browser on one cash type over a date range.
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS tallerkert_kasszatip_datum ON tallerkert (kasszatip, datum, "
+            "kassza, idoszak, atvezetes, osszeg, bevetel, kiadas, zaro)")};
+}

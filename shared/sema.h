@@ -55,3 +55,25 @@ QStringList SegedIndexSql();
 
 // The two views read by the partner list report.
 QStringList NezetSql();
+
+// ---- The ledger's search index -----------------------------------------------------------------
+// A trigram full-text index over the three fields the ledger's search box reads (type name, partner
+// name, text), kept in step with the ledger by triggers, so every writer (the program, the
+// maintenance tool, the SQL window, the sqlite3 shell) keeps it right within its own transaction. It
+// holds the fields with only built-in SQL applied: the dotless ı becomes i (the search box finds an
+// "I" in it), the index folds letter case itself. A fourth column holds the row's cash box as "#<key>#". The search uses it to narrow the rows down and
+// still checks the words on the rows it names, so the index only has to name every row that matches.
+inline constexpr const char *KeresoIndexTabla = "tallerkert_kereso";
+// The index table and its triggers, for a database that has neither.
+QStringList KeresoIndexSql();
+// Fills the (empty, just created) index from the ledger and merges it into one segment.
+QStringList KeresoIndexToltSql();
+// Drops the index and its triggers; the ledger is untouched.
+QStringList KeresoIndexEldobSql();
+// Whether a schema element (sqlite_master's type, name and sql) is the search index's own: the table,
+// the engine's tables beside it, or one of the triggers exactly as KeresoIndexSql makes it.
+bool KeresoIndexEleme(const QString &tipus, const QString &nev, const QString &sql);
+
+// Covering indexes for the charts and the period summary (every field they read, so the table itself is
+// not visited). Made with new folders, by the upgrade and by the index rebuild; IF NOT EXISTS.
+QStringList LefedoIndexSql();

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "core/keresoindex.h"
 #include "core/mintaadat.h"
 #include "shared/adatbazis.h"
 #include "testsupport.h"
@@ -87,8 +88,10 @@ private slots:
         QVERIFY2(db.isOpen(), qPrintable(hiba));
 
         QSqlQuery q(db);
+        // The search index's own tables (the index and the engine's tables beside it) come on top.
         QVERIFY(q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                      "AND name NOT LIKE 'sqlite_%' ORDER BY name")));
+                                      "AND name NOT LIKE 'sqlite_%' AND name NOT LIKE 'tallerkert\\_kereso%' "
+                                      "ESCAPE '\\' ORDER BY name")));
         QStringList tablak;
         while (q.next())
             tablak << q.value(0).toString();
@@ -98,6 +101,7 @@ private slots:
                                   "irsz",       "kassza",        "kasszatip",    "koltsegkeret",  "tallerkert",
                                   "tartozik",   "torleszt",      "tulajdonos",   "ugyfel"};
         QCOMPARE(tablak, vart);
+        QVERIFY(KeresoIndexVan(db));
 
         // Cash types of both signs, and nothing but +1 and -1.
         QVERIFY(Szam(db, "SELECT COUNT(*) FROM kasszatip WHERE szorzo = 1") >= 4);

@@ -222,7 +222,7 @@ QStringList ElvartIndexek() {
         for (const IndexDef &i : t.indexek)
             l << t.IndexSqlNev(i) + QStringLiteral(": ") + t.CreateIndexSql(i);
     static const QRegularExpression re(QStringLiteral("^CREATE (UNIQUE )?INDEX IF NOT EXISTS (\\w+)"));
-    for (const QString &s : SegedIndexSql()) {
+    for (const QString &s : SegedIndexSql() + LefedoIndexSql()) {
         const QString nev = re.match(s).captured(2);
         l << nev + QStringLiteral(": CREATE ") + re.match(s).captured(1) + QStringLiteral("INDEX ") + nev +
                  s.mid(re.match(s).capturedEnd());

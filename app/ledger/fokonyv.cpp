@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "app/foundation/parbeszed.h"
+#include "core/keresoindex.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -84,7 +85,17 @@ void Fokonyv::Alkalmaz(qint64 kulcs, const QString &kereso) {
     QVariantHash p;
     m_szuro = m_alap + ::SzuroFeltetel(m_extra, &p);
     ParamokBeallit();
-    WhereBeallit(m_szuro + kereso, kulcs);
+    WhereBeallit(KeresettFeltetel(kereso), kulcs);
+}
+
+QString Fokonyv::KeresettFeltetel(const QString &kereso) const {
+    // The rows the search index names are far fewer than the box's: the unary plus keeps SQLite from
+    // walking the box's index and has it look those rows up by key instead.
+    if (m_keresoIndexszel && m_szuro.startsWith(m_alap) &&
+        m_alap.startsWith(QLatin1String("(tallerkert.kassza")))
+        return QStringLiteral("(+tallerkert.kassza = %1)").arg(SqlEgeszErtek(m_kassza)) +
+               m_szuro.mid(m_alap.size()) + kereso;
+    return m_szuro + kereso;
 }
 
 void Fokonyv::SzuroBeallit(const FokonyvSzuro &szuro) {
@@ -99,6 +110,7 @@ void Fokonyv::SzuresTorol() {
     m_alap = QStringLiteral("(tallerkert.kassza = %1)").arg(SqlEgeszErtek(m_kassza));
     m_extra = FokonyvSzuro();
     m_kereso.clear();
+    m_keresoIndexszel = false;
     Alkalmaz(kulcs, QString());
     m_idoszak.clear();
     OsszesitoFrissit();
@@ -114,6 +126,7 @@ void Fokonyv::SzuresIdoszak(const QString &beirt) {
     m_alap = QStringLiteral("(+tallerkert.kassza = %1) AND (idoszak = %2)")
                  .arg(SqlEgeszErtek(m_kassza), SqlSzovegErtek(m_idoszak));
     m_kereso.clear();
+    m_keresoIndexszel = false;
     Alkalmaz(kulcs, QString());
     OsszesitoFrissit();
     emit SzuresValtozott();
@@ -123,8 +136,12 @@ void Fokonyv::Kereses(const QString &keresett) {
     // The typed words reach SQL as bound values, in both the ledger and the totals.
     m_keresoParam.clear();
     m_kereso = KeresoFeltetelParam(KeresettMezok, keresett, true, &m_keresoParam);
+    // The search index narrows the rows down first; the words are still tested on the rows it names.
+    const QString index = KeresoIndexFeltetel(m_qry.Adatbazis(), keresett, &m_keresoParam, m_kassza);
+    m_keresoIndexszel = !index.isEmpty();
+    m_kereso.prepend(index);
     ParamokBeallit();
-    WhereBeallit(m_szuro + m_kereso, 0);
+    WhereBeallit(KeresettFeltetel(m_kereso), 0);
     OsszesitoFrissit();
 }
 

@@ -74,6 +74,8 @@ private:
     FokonyvSzuro m_extra;
     QString m_kereso; // the search words' condition, applied with the filters
     QVariantHash m_keresoParam;
+    bool m_keresoIndexszel = false; // m_kereso narrows the rows through the search index
+    QString KeresettFeltetel(const QString &kereso) const; // the filters and the search words
     void ParamokBeallit();
     void Alkalmaz(qint64 kulcs, const QString &kereso);
     QString m_idoszak;

@@ -1239,8 +1239,7 @@ void Tfrm_Main::showEvent(QShowEvent *e) {
                             : FormHelyMeretIgazit(mentett, MunkaTeruletItt(mentett.center())));
     if (Beall().fullScreen)
         setWindowState(windowState() | Qt::WindowMaximized);
-    if (m_fokonyv)
-        m_fokonyv->OsszesitoFrissit();
+    // The totals were taken when the cash box was opened; showing the window does not read them again.
     BetuMeretAlkalmaz(this);
     if (!m_inditas.ablakokNelkul) {
         m_timerHirek->start();

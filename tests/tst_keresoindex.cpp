@@ -1,0 +1,330 @@
+// The ledger's search index: the search finds exactly the rows the word test alone finds, and the index
+// stays in step with the ledger whoever writes it; the maintenance tool makes it.
+#include <QtTest>
+
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "app/admin/adatbazisok.h"
+#include "core/archiv.h"
+#include "core/egyenleg.h"
+#include "core/keresoindex.h"
+#include "core/mintaadat.h"
+#include "core/sqlfuttatas.h"
+#include "maint/updmunka.h"
+#include "shared/adatbazis.h"
+#include "shared/kozos.h"
+#include "shared/sema.h"
+#include "testsupport.h"
+
+namespace {
+const QString Mezok = QStringLiteral("tallerkert.kasszatip_nev;tallerkert.ugyfel_nev;tallerkert.szoveg");
+
+// The keys the search finds (in one cash box, or in all of them with 0), by the word test alone or
+// narrowed by the index first.
+QList<qint64> Talalatok(const QSqlDatabase &db, const QString &keresett, bool indexszel, int kassza = 0) {
+    QVariantHash p;
+    QString feltetel = KeresoFeltetelParam(Mezok, keresett, true, &p);
+    if (indexszel)
+        feltetel.prepend(KeresoIndexFeltetel(db, keresett, &p, kassza));
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT tallerkert FROM tallerkert WHERE ") +
+              (kassza > 0 ? QStringLiteral("(kassza = %1)").arg(kassza) : QStringLiteral("(1=1)")) + feltetel +
+              QStringLiteral(" ORDER BY tallerkert"));
+    for (auto it = p.cbegin(); it != p.cend(); ++it)
+        q.bindValue(it.key(), it.value());
+    if (!q.exec())
+        qWarning() << q.lastError().text() << q.lastQuery();
+    QList<qint64> k;
+    while (q.next())
+        k << q.value(0).toLongLong();
+    return k;
+}
+
+// Rows whose index entry is missing or differs from the ledger, plus index entries without a row; and
+// the index's own check of its entries against what it holds.
+QString Elteres(const QSqlDatabase &db) {
+    const QVariant hibas = TesztErtek(
+        db, QStringLiteral(
+                "SELECT count(*) FROM tallerkert t LEFT JOIN tallerkert_kereso k ON k.rowid = t.tallerkert "
+                "WHERE k.rowid IS NULL OR k.kasszatip_nev IS NOT replace(t.kasszatip_nev, 'ı', 'i') "
+                "OR k.ugyfel_nev IS NOT replace(t.ugyfel_nev, 'ı', 'i') "
+                "OR k.szoveg IS NOT replace(t.szoveg, 'ı', 'i') OR k.kassza IS NOT '#' || t.kassza || '#'"));
+    const QVariant arva = TesztErtek(
+        db,
+        QStringLiteral("SELECT count(*) FROM tallerkert_kereso WHERE rowid NOT IN (SELECT tallerkert FROM "
+                       "tallerkert)"));
+    QSqlQuery q(db);
+    const bool ep = q.exec(QStringLiteral("INSERT INTO tallerkert_kereso (tallerkert_kereso) VALUES "
+                                          "('integrity-check')"));
+    if (hibas.toInt() == 0 && arva.toInt() == 0 && ep)
+        return QString();
+    return QStringLiteral("eltérő: %1, árva: %2, ellenőrzés: %3")
+        .arg(hibas.toString(), arva.toString(), ep ? QStringLiteral("ok") : q.lastError().text());
+}
+
+void SorBeszur(const QSqlDatabase &db, int kulcs, const QString &tipus, const QVariant &ugyfel,
+               const QString &szoveg) {
+    TesztSql(db,
+             QStringLiteral(
+                 "INSERT INTO tallerkert (tallerkert, datum, idoszak, kasszatip, osszeg, kassza, "
+                 "kasszatip_nev, ugyfel_nev, szoveg) VALUES (?, '2024-01-01', '202401', 1, -1, 1, ?, ?, ?)"),
+             {kulcs, tipus, ugyfel, szoveg});
+}
+} // namespace
+
+class TstKeresoIndex : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TesztKornyezet> m_env;
+    QString m_mappa;
+    QSqlDatabase m_db;
+
+private slots:
+    void initTestCase() {
+        m_env = std::make_unique<TesztKornyezet>();
+        m_mappa = m_env->Gyoker() + QStringLiteral("/minta");
+        QString hiba;
+        QVERIFY2(MintaAdatMappaLetrehoz(m_mappa, true, QDate(2024, 6, 30), &hiba), qPrintable(hiba));
+        m_db = AdatbazisMegnyit(m_mappa, QStringLiteral("tst_keresoindex"), &hiba);
+        QVERIFY2(m_db.isOpen(), qPrintable(hiba));
+        QVERIFY(KeresoIndexVan(m_db));
+        // Beside the sample book: rows with the characters the two ways of folding could disagree on.
+        const QStringList szovegek{QStringLiteral("Árvíztűrő TÜKÖRFÚRÓGÉP"),
+                                   QStringLiteral("arvizturo tukorfurogep"),
+                                   QStringLiteral("ıstanbul ISTANBUL"),
+                                   QStringLiteral("Straße STRASSE"),
+                                   QStringLiteral("ſok \u212Aelvin"),
+                                   QStringLiteral("50% kedvezmény, a_b"),
+                                   QStringLiteral("50 százalék, aXb"),
+                                   QStringLiteral("\"idézet\" és \\perjel\\"),
+                                   QStringLiteral("ΣΟΦΊΑ σοφία"),
+                                   QStringLiteral("😀 mosoly 😀"),
+                                   QStringLiteral("ŐSZIBARACK őszibarack Öszi")};
+        int kulcs = 100000;
+        for (const QString &s : szovegek)
+            SorBeszur(m_db, ++kulcs, QStringLiteral("Élelmiszer"), QStringLiteral("Kovács Ödön"), s);
+        SorBeszur(m_db, ++kulcs, QStringLiteral("Rezsi"), QVariant(), QStringLiteral("áram"));
+        SorBeszur(m_db, ++kulcs, QString(), QVariant(), QString());
+        QCOMPARE(Elteres(m_db), QString());
+    }
+
+    void cleanupTestCase() {
+        m_db = QSqlDatabase();
+        AdatbazisBezar(QStringLiteral("tst_keresoindex"));
+    }
+
+    // The same rows with and without the index; `indexel`: the index answers at least one word.
+    void Egyezik_data() {
+        QTest::addColumn<QString>("szavak");
+        QTest::addColumn<bool>("indexel");
+        QTest::newRow("kisbetű") << "tej" << true;
+        QTest::newRow("nagybetű") << "TEJ" << true;
+        QTest::newRow("ékezet kicsi-nagy") << "árvíztűrő" << true;
+        QTest::newRow("ékezet nagy") << "ŐSZIBARACK" << true;
+        QTest::newRow("ékezet nélkül") << "arviz" << true;
+        QTest::newRow("ő és ö más") << "ősz" << true;
+        QTest::newRow("pont nélküli ı") << "istanbul" << true;
+        QTest::newRow("ı a keresésben") << "ıstan" << true;
+        QTest::newRow("ß") << "straße" << true;
+        QTest::newRow("ss") << "strass" << true;
+        QTest::newRow("hosszú s") << "sok" << true;
+        QTest::newRow("kelvin") << "kelvin" << true;
+        QTest::newRow("egy betű") << "t" << false;
+        QTest::newRow("két betű") << "ár" << false;
+        QTest::newRow("százalék") << "%" << false;
+        QTest::newRow("százalék szóban") << "50%" << true;
+        QTest::newRow("aláhúzás") << "_" << false;
+        QTest::newRow("aláhúzás szóban") << "a_b" << true;
+        QTest::newRow("idézőjel") << "\"idézet\"" << true;
+        QTest::newRow("perjel") << "\\perjel" << true;
+        QTest::newRow("görög") << "σοφία" << false;
+        QTest::newRow("emoji") << "😀 mosoly" << true;
+        QTest::newRow("több szó") << "tej kenyér" << true;
+        QTest::newRow("rövid és hosszú") << "ab tej" << true;
+        QTest::newRow("vessző pontosvessző") << "tej,kenyér;Tesco" << true;
+        QTest::newRow("partner és típus") << "ödön élelm" << true;
+        QTest::newRow("nyolcadik szó nem számít") << "a b c d e f g xyzq" << false;
+        QTest::newRow("nincs ilyen") << "qqqzzz" << true;
+        QTest::newRow("üres") << "   " << false;
+    }
+    void Egyezik() {
+        QFETCH(QString, szavak);
+        QFETCH(bool, indexel);
+        QVariantHash p;
+        QCOMPARE(!KeresoIndexFeltetel(m_db, szavak, &p).isEmpty(), indexel);
+        QCOMPARE(Talalatok(m_db, szavak, true), Talalatok(m_db, szavak, false));
+        for (int kassza : {1, 2})
+            QCOMPARE(Talalatok(m_db, szavak, true, kassza), Talalatok(m_db, szavak, false, kassza));
+    }
+
+    // Every code point the word test folds onto a letter the index answers for is found through the
+    // index as well: a row of it thrice, searched by the folded letter thrice.
+    void MindenKodpont() {
+        int kulcs = 200000;
+        QSet<char32_t> betuk;
+        QVERIFY(m_db.transaction());
+        for (char32_t x = 1; x < 0x110000; ++x) {
+            if (x >= 0xD800 && x < 0xE000)
+                continue;
+            const char32_t p = QChar::toCaseFolded(QChar::toUpper(x));
+            if (!KeresoIndexKerdes(QString::fromUcs4(&p, 1).repeated(3)).isEmpty()) {
+                SorBeszur(m_db, ++kulcs, QString(), QVariant(), QString::fromUcs4(&x, 1).repeated(3));
+                betuk.insert(p);
+            }
+        }
+        QVERIFY(m_db.commit());
+        QVERIFY(betuk.size() > 150);
+        for (char32_t p : betuk) {
+            const QString szo = QString::fromUcs4(&p, 1).repeated(3);
+            const QList<qint64> nelkule = Talalatok(m_db, szo, false);
+            // (A letter whose upper case is two letters, like ß, is searched as those two.)
+            if (szo.toUpper().size() == szo.size())
+                QVERIFY(!nelkule.isEmpty());
+            QCOMPARE(Talalatok(m_db, szo, true), nelkule);
+        }
+        TesztSql(m_db, QStringLiteral("DELETE FROM tallerkert WHERE tallerkert > 200000"));
+        QCOMPARE(Elteres(m_db), QString());
+    }
+
+    // Every way the ledger is written keeps the index in step in the same transaction.
+    void Lepesben() {
+        FokonyviTetel t;
+        t.datum = QDate(2024, 6, 1);
+        t.kassza = 1;
+        t.kasszatip = 1;
+        t.kasszatipNev = QStringLiteral("Élelmiszer");
+        t.osszeg = -100;
+        t.szoveg = QStringLiteral("gránátalma");
+        const int kulcs = TetelMent(m_db, t);
+        QCOMPARE(Elteres(m_db), QString());
+        QCOMPARE(Talalatok(m_db, QStringLiteral("GRÁNÁT"), true), QList<qint64>{kulcs});
+
+        t.tallerkert = kulcs;
+        t.szoveg = QStringLiteral("datolya");
+        t.ugyfelNev = QStringLiteral("Piaci Pál");
+        TetelMent(m_db, t);
+        QCOMPARE(Elteres(m_db), QString());
+        QVERIFY(Talalatok(m_db, QStringLiteral("gránát"), true).isEmpty());
+        QCOMPARE(Talalatok(m_db, QStringLiteral("datoly piaci"), true), QList<qint64>{kulcs});
+
+        // Moved to another cash box, and given another key by hand.
+        const QVariant masik = TesztErtek(m_db, QStringLiteral("SELECT max(kassza) FROM kassza"));
+        t.kassza = masik.toInt();
+        TetelMent(m_db, t);
+        QCOMPARE(Elteres(m_db), QString());
+        QCOMPARE(Talalatok(m_db, QStringLiteral("datolya"), true, t.kassza), QList<qint64>{kulcs});
+        if (t.kassza != 1)
+            QVERIFY(Talalatok(m_db, QStringLiteral("datolya"), true, 1).isEmpty());
+        TesztSql(m_db, QStringLiteral("UPDATE tallerkert SET tallerkert = 300001 WHERE tallerkert = ?"),
+                 {kulcs});
+        QCOMPARE(Elteres(m_db), QString());
+        QCOMPARE(Talalatok(m_db, QStringLiteral("datolya"), true), QList<qint64>{300001});
+
+        QVERIFY(TetelTorol(m_db, 300001));
+        QCOMPARE(Elteres(m_db), QString());
+        QVERIFY(Talalatok(m_db, QStringLiteral("datolya"), true).isEmpty());
+
+        // A series of the SQL window: a failing one leaves ledger and index as they were.
+        SqlSorozatEredmeny e = SqlSorozatFuttat(
+            m_db,
+            QStringLiteral("UPDATE tallerkert SET szoveg = 'birsalma' WHERE tallerkert = 1;\n"
+                           "INSERT OR REPLACE INTO tallerkert (tallerkert, datum, kassza, osszeg, szoveg) "
+                           "VALUES (2, '2024-02-02', 1, -5, 'naspolya');\n"
+                           "DELETE FROM tallerkert WHERE tallerkert = 3;"));
+        QVERIFY2(e.ok, qPrintable(e.hiba));
+        QCOMPARE(Elteres(m_db), QString());
+        QCOMPARE(Talalatok(m_db, QStringLiteral("birsalm"), true), QList<qint64>{1});
+        QCOMPARE(Talalatok(m_db, QStringLiteral("naspoly"), true), QList<qint64>{2});
+        e = SqlSorozatFuttat(
+            m_db, QStringLiteral("UPDATE tallerkert SET szoveg = 'berkenye';\nSELECT * FROM nincs;"));
+        QVERIFY(!e.ok);
+        QCOMPARE(Elteres(m_db), QString());
+        QVERIFY(Talalatok(m_db, QStringLiteral("berkenye"), true).isEmpty());
+        // A series neither writes the index past its triggers nor drops it.
+        for (const char *tiltott :
+             {"DELETE FROM tallerkert_kereso;", "DROP TRIGGER tallerkert_kereso_torol;",
+              "DROP TABLE tallerkert_kereso;",
+              "INSERT INTO tallerkert_kereso (tallerkert_kereso) VALUES ('delete-all');"}) {
+            e = SqlSorozatFuttat(m_db, QString::fromUtf8(tiltott));
+            QVERIFY2(!e.ok, tiltott);
+        }
+        QVERIFY(KeresoIndexVan(m_db));
+        QCOMPARE(Elteres(m_db), QString());
+    }
+
+    // A backup restored into a new folder brings its index along, in step and searchable.
+    void Visszaallitas() {
+        QString hiba;
+        const QString zip = m_env->Gyoker() + QStringLiteral("/mentes.zip");
+        QVERIFY2(AdatbazisArchival(m_mappa, zip, &hiba), qPrintable(hiba));
+        const QString cel = m_env->Gyoker() + QStringLiteral("/visszaallitott");
+        QVERIFY2(AdatbazisVisszaallit(zip, cel, &hiba), qPrintable(hiba));
+        {
+            QSqlDatabase db = AdatbazisMegnyit(cel, QStringLiteral("tst_keresoindex_v"), &hiba);
+            QVERIFY2(db.isOpen(), qPrintable(hiba));
+            QVERIFY(KeresoIndexVan(db));
+            QCOMPARE(Elteres(db), QString());
+            QCOMPARE(Talalatok(db, QStringLiteral("birsalm"), true), QList<qint64>{1});
+            SorBeszur(db, 400001, QStringLiteral("Rezsi"), QVariant(), QStringLiteral("kéményseprő"));
+            QCOMPARE(Talalatok(db, QStringLiteral("kémény"), true), QList<qint64>{400001});
+        }
+        AdatbazisBezar(QStringLiteral("tst_keresoindex_v"));
+    }
+
+    // A folder without the index (an older one) searches by the word test alone; the upgrade adds the
+    // index and the index rebuild makes it anew, both in step with the ledger.
+    void KarbantartoKeszit() {
+        QString hiba;
+        const QString mappa = m_env->Gyoker() + QStringLiteral("/regi");
+        QVERIFY2(MintaAdatMappaLetrehoz(mappa, true, QDate(2024, 6, 30), &hiba), qPrintable(hiba));
+        const QString kapcsolat = QStringLiteral("tst_keresoindex_r");
+        {
+            QSqlDatabase db = AdatbazisMegnyit(mappa, kapcsolat, &hiba);
+            QVERIFY2(db.isOpen(), qPrintable(hiba));
+            for (const QString &s : KeresoIndexEldobSql())
+                TesztSql(db, s);
+            QVERIFY(!KeresoIndexVan(db));
+            QVariantHash p;
+            QVERIFY(KeresoIndexFeltetel(db, QStringLiteral("tej"), &p).isEmpty());
+            QVERIFY(!Talalatok(db, QStringLiteral("tej"), false).isEmpty());
+        }
+        AdatbazisBezar(kapcsolat);
+
+        UpdEredmeny e = Verziovaltas(mappa);
+        QVERIFY2(e.ok && e.valtozott, qPrintable(UpdJelentes(e)));
+        QVERIFY(e.naplo.contains(QStringLiteral("ANALYZE kész")));
+        auto ellenoriz = [&] {
+            QSqlDatabase db = AdatbazisMegnyit(mappa, kapcsolat, &hiba);
+            QVERIFY2(db.isOpen(), qPrintable(hiba));
+            QVERIFY(KeresoIndexVan(db));
+            QCOMPARE(Elteres(db), QString());
+            QCOMPARE(Talalatok(db, QStringLiteral("tej"), true), Talalatok(db, QStringLiteral("tej"), false));
+            QVERIFY(TesztErtek(db, QStringLiteral("SELECT count(*) FROM sqlite_stat1")).toInt() > 0);
+        };
+        ellenoriz();
+        AdatbazisBezar(kapcsolat);
+        // Nothing left to do the second time.
+        e = Verziovaltas(mappa);
+        QVERIFY(e.ok && !e.valtozott);
+
+        {
+            // A stale index (written past its triggers) is put right by the rebuild.
+            QSqlDatabase db = AdatbazisMegnyit(mappa, kapcsolat, &hiba);
+            TesztSql(db, QStringLiteral(
+                             "DELETE FROM tallerkert_kereso WHERE rowid IN (SELECT min(tallerkert) FROM "
+                             "tallerkert)"));
+            QVERIFY(!Elteres(db).isEmpty());
+        }
+        AdatbazisBezar(kapcsolat);
+        e = IndexUjraepites(mappa);
+        QVERIFY2(e.ok, qPrintable(UpdJelentes(e)));
+        ellenoriz();
+        AdatbazisBezar(kapcsolat);
+    }
+};
+
+QTEST_MAIN(TstKeresoIndex)
+#include "tst_keresoindex.moc"
