@@ -10,7 +10,9 @@
 
 #include "core/bankimport.h"
 #include "core/bankolvaso.h"
+#include "core/beall.h"
 #include "core/egyenleg.h"
+#include "core/jogosultsag.h"
 #include "core/visszavonas.h"
 #include "shared/adatbazis.h"
 #include "shared/kozos.h"
@@ -653,6 +655,7 @@ private slots:
     // An import is one action of the session's history: undone, its rows, identities, record and transfer
     // link are gone and the statement imports again; redone, all of it is back.
     void elozmeny() {
+        Beall().jogok = Jogok{true, true, true, true};
         FokonyviTetel t;
         t.datum = QDate(2026, 11, 4);
         t.kassza = 2;
