@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 
 #include "app/foundation/parbeszed.h"
@@ -117,6 +118,21 @@ private slots:
             QTest::keyClick(Kereso(), Qt::Key_Backspace);
         QCOMPARE(Sorok(), (QList<qint64>{TejAkcio, Tejfol, TejSajt}));
         QCOMPARE(Cimke("Label8"), QStringLiteral("-21 500"));
+    }
+
+    // A ledger of many rows searches after a pause in typing, with the whole text typed by then.
+    void nagyFokonyvKeresesSzunetben() {
+        QSqlQuery q(m_w->Fokonyvek()->Qry()->Adatbazis());
+        QVERIFY(q.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20001) "
+            "INSERT INTO tallerkert (datum, idoszak, kassza, kasszatip, osszeg, szoveg) "
+            "SELECT '2007-01-01', '200701', 1, (SELECT min(kasszatip) FROM kasszatip), -1, 'kitöltés' FROM n")));
+        m_w->Fokonyvek()->Ujranyit();
+        QVERIFY(Modell()->rowCount() > 20000);
+        Kereso()->setFocus();
+        QTest::keyClicks(Kereso(), QStringLiteral("tej 2007"));
+        QVERIFY(Modell()->rowCount() > 20000); // not yet searched
+        QTRY_COMPARE(Sorok(), (QList<qint64>{TejAkcio}));
     }
 
     void gepelesARacsbanKeresestIndit() {

@@ -891,7 +891,19 @@ void Tfrm_Main::FeluletEpit() {
         return;
     m_racsKotve = true;
     // Every change of the search text runs the search, also one made by the grid's key hand-over.
-    connect(m_kereso, &QLineEdit::textChanged, this, [this](const QString &s) { m_fokonyv->Kereses(s); });
+    // In a large ledger the search waits for a pause in typing, so a keystroke is never held up by the
+    // search of the previous one.
+    m_keresoVar.setSingleShot(true);
+    m_keresoVar.setInterval(KeresoVarakozas);
+    connect(&m_keresoVar, &QTimer::timeout, this, [this] { m_fokonyv->Kereses(m_kereso->text()); });
+    connect(m_kereso, &QLineEdit::textChanged, this, [this](const QString &s) {
+        if (m_fokonyv->Qry()->RecordCount() > NagyFokonyv) {
+            m_keresoVar.start();
+        } else {
+            m_keresoVar.stop();
+            m_fokonyv->Kereses(s);
+        }
+    });
     connect(m_racs->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int oszlop) {
         const QString mezo = m_modell->Oszlopok().value(oszlop).mezo;
         if (mezo.isEmpty())

@@ -109,6 +109,9 @@ private:
     QTimer *m_timer1 = nullptr;
     QTimer *m_timer2 = nullptr;
     QTimer *m_timerHirek = nullptr;
+    QTimer m_keresoVar;                         // the search of a large ledger after a pause in typing
+    static constexpr int NagyFokonyv = 20000;   // rows shown from which the search waits
+    static constexpr int KeresoVarakozas = 250; // ms
     QActionGroup *m_szuresCsoport = nullptr;
 };
 
