@@ -1,6 +1,7 @@
 #include "egyenleg.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,20 +24,20 @@ QDate DatumErtek(const QVariant &v) {
     return QDate::fromString(v.toString().left(10), Qt::ISODate);
 }
 
-struct ElsoSor {
-    qint64 kulcs;
-    QVariant nyito;
-};
+} // namespace
 
-std::optional<ElsoSor> LancEleje(const QSqlDatabase &db, int kassza) {
+std::optional<LancKezdet> LancKezdete(const QSqlDatabase &db, int kassza) {
     QSqlQuery q = SqlFuttat(db,
                             QStringLiteral("SELECT tallerkert, nyito FROM tallerkert WHERE kassza = ? "
                                            "ORDER BY datum, tallerkert LIMIT 1"),
                             {kassza});
     if (!q.next())
         return std::nullopt;
-    return ElsoSor{q.value(0).toLongLong(), q.value(1)};
+    return LancKezdet{q.value(0).toLongLong(), q.value(1)};
 }
+
+namespace {
+
 
 sqlite3 *Kezelo(const QSqlDatabase &db) {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
@@ -210,18 +211,12 @@ int LancSzamol(const QSqlDatabase &db, int kassza, const QDate &tol) {
     return irt;
 }
 
-std::optional<LancKezdet> LancKezdete(const QSqlDatabase &db, int kassza) {
-    const std::optional<ElsoSor> e = LancEleje(db, kassza);
-    if (!e)
-        return std::nullopt;
-    return LancKezdet{e->kulcs, e->nyito};
-}
 
 int LancHelyreAllit(const QSqlDatabase &db, int kassza, const std::optional<LancKezdet> &korabbi,
                     const QDate &tol) {
     // A box that was empty keeps the start its rows brought back with them.
     if (korabbi)
-        if (const std::optional<ElsoSor> most = LancEleje(db, kassza))
+        if (const std::optional<LancKezdet> most = LancKezdete(db, kassza))
             SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
                       {korabbi->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : korabbi->nyito,
                        most->kulcs});
@@ -250,7 +245,7 @@ std::optional<double> KasszaNyitoOsszeg(const QSqlDatabase &db, int kassza) {
 }
 
 int KasszaNyitoValtozott(const QSqlDatabase &db, int kassza, double regi) {
-    const std::optional<ElsoSor> elso = LancEleje(db, kassza);
+    const std::optional<LancKezdet> elso = LancKezdete(db, kassza);
     if (!elso)
         return 0;
     if (!elso->nyito.isNull()) {
@@ -272,11 +267,11 @@ void KasszaLetezik(const QSqlDatabase &db, int kassza) {
 
 // After a row entered the cash box (new, or moved in from another box): when it became the first row,
 // it takes over the starting balance the former first row carried.
-void ElsoreKerult(const QSqlDatabase &db, int kassza, const std::optional<ElsoSor> &korabbiElso,
+void ElsoreKerult(const QSqlDatabase &db, int kassza, const std::optional<LancKezdet> &korabbiElso,
                   qint64 kulcs) {
     if (!korabbiElso)
         return; // the box's first row: the chain starts from the box's opening amount
-    const std::optional<ElsoSor> ujElso = LancEleje(db, kassza);
+    const std::optional<LancKezdet> ujElso = LancKezdete(db, kassza);
     if (ujElso && ujElso->kulcs == kulcs && korabbiElso->kulcs != kulcs)
         SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
                   {korabbiElso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : korabbiElso->nyito,
@@ -368,7 +363,7 @@ int SorIr(const QSqlDatabase &db, const FokonyviTetel &t) {
     if (t.tallerkert <= 0) {
         // A new row has no nyito yet: placed before every other row it takes over the box's starting
         // balance; the first row of a box starts from the box's opening amount.
-        const std::optional<ElsoSor> elso = LancEleje(db, t.kassza);
+        const std::optional<LancKezdet> elso = LancKezdete(db, t.kassza);
         QSqlQuery q = SqlFuttat(
             db,
             QStringLiteral("INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, szoveg, ugyfel, "
@@ -393,11 +388,11 @@ int SorIr(const QSqlDatabase &db, const FokonyviTetel &t) {
     if (regiKassza == t.kassza) {
         // Moving a row in front of the first one, or the first one further back, must not change the
         // cash box's starting balance: the row that ends up first takes it over.
-        const std::optional<ElsoSor> elso = LancEleje(db, t.kassza);
+        const std::optional<LancKezdet> elso = LancKezdete(db, t.kassza);
         SqlFuttat(db,
                   QStringLiteral("UPDATE tallerkert SET ") + mezok + QStringLiteral(" WHERE tallerkert = ?"),
                   ertekek + QVariantList{t.tallerkert});
-        const std::optional<ElsoSor> ujElso = LancEleje(db, t.kassza);
+        const std::optional<LancKezdet> ujElso = LancKezdete(db, t.kassza);
         if (elso && ujElso && elso->kulcs != ujElso->kulcs)
             SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
                       {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito,
@@ -405,14 +400,14 @@ int SorIr(const QSqlDatabase &db, const FokonyviTetel &t) {
         LancSzamol(db, t.kassza, regiDatum.isValid() ? qMin(regiDatum, t.datum) : QDate());
     } else {
         // Into another cash box the row comes like a new one; the old box closes the gap like a delete.
-        const std::optional<ElsoSor> regiElso = LancEleje(db, regiKassza);
-        const std::optional<ElsoSor> celElso = LancEleje(db, t.kassza);
+        const std::optional<LancKezdet> regiElso = LancKezdete(db, regiKassza);
+        const std::optional<LancKezdet> celElso = LancKezdete(db, t.kassza);
         SqlFuttat(db,
                   QStringLiteral("UPDATE tallerkert SET ") + mezok +
                       QStringLiteral(", nyito = NULL WHERE tallerkert = ?"),
                   ertekek + QVariantList{t.tallerkert});
         if (regiElso && regiElso->kulcs == t.tallerkert)
-            if (const std::optional<ElsoSor> uj = LancEleje(db, regiKassza))
+            if (const std::optional<LancKezdet> uj = LancKezdete(db, regiKassza))
                 SqlFuttat(
                     db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
                     {regiElso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : regiElso->nyito,
@@ -432,12 +427,12 @@ bool SorTorles(const QSqlDatabase &db, int kulcs) {
     const int kassza = NullInt(q.value(0));
     const QDate datum = DatumErtek(q.value(1));
     q.finish();
-    const std::optional<ElsoSor> elso = LancEleje(db, kassza);
+    const std::optional<LancKezdet> elso = LancKezdete(db, kassza);
     SqlFuttat(db, QStringLiteral("DELETE FROM tallerkert WHERE tallerkert = ?"), {kulcs});
     // The row that becomes first takes over the deleted row's starting balance, so deleting an amount
     // gives it back to the later balances.
     if (elso && elso->kulcs == kulcs)
-        if (const std::optional<ElsoSor> uj = LancEleje(db, kassza))
+        if (const std::optional<LancKezdet> uj = LancKezdete(db, kassza))
             SqlFuttat(
                 db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
                 {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito, uj->kulcs});
@@ -638,17 +633,21 @@ bool TetelTorol(const QSqlDatabase &db, int kulcs) {
 int TetelekTorol(const QSqlDatabase &db, const QList<qint64> &kulcsok) {
     Tranzakcio tr(db);
     QList<int> torlendo;
+    QSet<int> volt;
     int adott = 0;
     for (qint64 k : kulcsok) {
-        if (torlendo.contains(int(k)))
+        if (volt.contains(int(k)))
             continue;
         if (!SqlFuttat(db, QStringLiteral("SELECT 1 FROM tallerkert WHERE tallerkert = ?"), {int(k)}).next())
             continue;
         ++adott;
+        volt.insert(int(k));
         torlendo << int(k);
         // The other row of a transfer goes with it.
-        if (const std::optional<int> par = AtvezetesPar(db, int(k)); par && !torlendo.contains(*par))
+        if (const std::optional<int> par = AtvezetesPar(db, int(k)); par && !volt.contains(*par)) {
+            volt.insert(*par);
             torlendo << *par;
+        }
     }
     TetelekTorles(db, torlendo);
     tr.Commit();
@@ -683,9 +682,9 @@ QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek
             tol[t.kassza] = t.datum;
         }
     }
-    QHash<int, std::optional<ElsoSor>> elsok;
+    QHash<int, std::optional<LancKezdet>> elsok;
     for (auto it = tol.cbegin(); it != tol.cend(); ++it)
-        elsok.insert(it.key(), LancEleje(db, it.key()));
+        elsok.insert(it.key(), LancKezdete(db, it.key()));
 
     QList<int> kulcsok;
     kulcsok.reserve(tetelek.size());
@@ -721,18 +720,9 @@ QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek
             kulcsok << int(sqlite3_last_insert_rowid(h));
         }
     }
-    for (auto it = tol.cbegin(); it != tol.cend(); ++it) {
-        // A new row placed before every other takes over the box's starting balance.
-        const std::optional<ElsoSor> &elso = elsok[it.key()];
-        if (elso) {
-            const std::optional<ElsoSor> uj = LancEleje(db, it.key());
-            if (uj && uj->kulcs != elso->kulcs)
-                SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
-                          {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito,
-                           uj->kulcs});
-        }
-        LancSzamol(db, it.key(), it.value());
-    }
+    // A new row placed before every other takes over the box's starting balance.
+    for (auto it = tol.cbegin(); it != tol.cend(); ++it)
+        LancHelyreAllit(db, it.key(), elsok.value(it.key()), it.value());
     return kulcsok;
 }
 
@@ -750,9 +740,9 @@ int TetelekTorles(const QSqlDatabase &db, const QList<int> &kulcsok) {
             tol[kassza] = d;
         torlendo << k;
     }
-    QHash<int, std::optional<ElsoSor>> elsok;
+    QHash<int, std::optional<LancKezdet>> elsok;
     for (auto it = tol.cbegin(); it != tol.cend(); ++it)
-        elsok.insert(it.key(), LancEleje(db, it.key()));
+        elsok.insert(it.key(), LancKezdete(db, it.key()));
     {
         sqlite3 *h = Kezelo(db);
         Utasitas del(h, "DELETE FROM tallerkert WHERE tallerkert = ?1");
@@ -762,16 +752,9 @@ int TetelekTorles(const QSqlDatabase &db, const QList<int> &kulcsok) {
             del.Lep();
         }
     }
-    for (auto it = tol.cbegin(); it != tol.cend(); ++it) {
-        // The row that becomes first takes over the starting balance of a deleted first row.
-        const std::optional<ElsoSor> &elso = elsok[it.key()];
-        if (elso && torlendo.contains(int(elso->kulcs)))
-            if (const std::optional<ElsoSor> uj = LancEleje(db, it.key()))
-                SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET nyito = ? WHERE tallerkert = ?"),
-                          {elso->nyito.isNull() ? QVariant(QMetaType::fromType<double>()) : elso->nyito,
-                           uj->kulcs});
-        LancSzamol(db, it.key(), it.value());
-    }
+    // The row that becomes first takes over the starting balance of a deleted first row.
+    for (auto it = tol.cbegin(); it != tol.cend(); ++it)
+        LancHelyreAllit(db, it.key(), elsok.value(it.key()), it.value());
     return int(torlendo.size());
 }
 
