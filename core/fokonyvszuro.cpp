@@ -1,6 +1,9 @@
 #include "core/fokonyvszuro.h"
 
+#include <QSqlQuery>
+
 #include "shared/kozos.h"
+#include "shared/sqlseged.h"
 
 bool FokonyvSzuro::Ures() const {
     return !ugyfel && tipusok.isEmpty() && !tol.isValid() && !ig.isValid() && !osszegTol && !osszegIg;
@@ -109,4 +112,21 @@ QString SzuroHiba(const FokonyvSzuro &sz) {
     if ((sz.osszegTol && *sz.osszegTol < 0) || (sz.osszegIg && *sz.osszegIg < 0))
         return QStringLiteral("Az összeghatár előjel nélkül adandó meg (nulla vagy több).");
     return {};
+}
+
+QList<SzurhetoTipus> SzurhetoTipusok(const QSqlDatabase &db) {
+    QList<SzurhetoTipus> l;
+    QSqlQuery q = SqlFuttat(
+        db,
+        QStringLiteral("SELECT kasszatip, kasszatip_nev FROM kasszatip ORDER BY kasszatip_nev COLLATE HU"));
+    while (q.next())
+        l.append({NullInt(q.value(0)), NullStr(q.value(1))});
+    // The type index answers this without reading the ledger.
+    QSqlQuery t =
+        SqlFuttat(db, QStringLiteral("SELECT kasszatip_nev FROM tallerkert WHERE kasszatip = 0 LIMIT 1"));
+    if (t.next()) {
+        const QString nev = NullStr(t.value(0));
+        l.append({0, nev.isEmpty() ? QStringLiteral("(típus nélkül)") : nev});
+    }
+    return l;
 }

@@ -3,6 +3,7 @@
 // types, a date range and an amount range. Each gives one SQL condition whose values are bound.
 #include <QDate>
 #include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
@@ -33,6 +34,15 @@ QString SzuroFeltetel(const FokonyvSzuro &szuro, QVariantHash *parameterek);
 
 // The active parts in the order above, in the words of the grid's header line.
 QList<SzuroFelirat> SzuroFeliratok(const FokonyvSzuro &szuro);
+
+struct SzurhetoTipus {
+    int kulcs;
+    QString nev;
+};
+
+// The cash types a filter can choose, by name; rows without a type (the transfers written as such)
+// come last under their stored name ("Átvezetés") when the ledger has any.
+QList<SzurhetoTipus> SzurhetoTipusok(const QSqlDatabase &db);
 
 // The filter without the part.
 FokonyvSzuro SzuroNelkule(FokonyvSzuro szuro, SzuroResz resz);

@@ -16,17 +16,18 @@
 #include <QTableView>
 #include <sqlite3.h>
 
-#include "app/cheques/csekkfizet.h"
 #include "app/cheques/ablakseged.h"
-#include "core/csekklogika.h"
+#include "app/cheques/csekkfizet.h"
 #include "app/cheques/tartozas.h"
-#include "core/tartozaslogika.h"
 #include "app/cheques/torzscsekk.h"
 #include "app/foundation/bekeres.h"
 #include "app/foundation/konfig.h"
-#include "core/egyenleg.h"
 #include "app/ledger/fokonyv.h"
 #include "app/mainwindow/main.h"
+#include "core/csekklogika.h"
+#include "core/egyenleg.h"
+#include "core/tartozaslogika.h"
+#include "core/visszavonas.h"
 #include "shared/adatbazis.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
@@ -755,6 +756,18 @@ private slots:
         QCOMPARE(Ertek(QStringLiteral("SELECT fizetve || '|' || osszeg FROM csekkfizet")).toString(),
                  QStringLiteral("N|12500.0"));
         QCOMPARE(TablaLenyomat(m_db, QStringLiteral("tallerkert")), fokonyv);
+
+        // Making it unpaid is one action of the undo history: undone, the slip is paid again as it was.
+        Elozmeny &e = ElozmenyAdatbazis(m_db);
+        QVERIFY(e.KovetkezoVisszavonas());
+        QCOMPARE(e.KovetkezoVisszavonas()->nev, QStringLiteral("csekk kifizetés törlése"));
+        e.Visszavon(m_db);
+        QCOMPARE(Ertek(QStringLiteral("SELECT fizetve || '|' || osszeg FROM csekkfizet")).toString(),
+                 QStringLiteral("I|12500.0"));
+        QVERIFY(!Ertek(QStringLiteral("SELECT dat_fizetve FROM csekkfizet")).isNull());
+        QCOMPARE(TablaLenyomat(m_db, QStringLiteral("tallerkert")), fokonyv);
+        e.Ujra(m_db);
+        QCOMPARE(Ertek(QStringLiteral("SELECT fizetve FROM csekkfizet")).toString(), QStringLiteral("N"));
     }
 
     // Without the right to post, the slip is still marked paid: the user is told that the cash box is not

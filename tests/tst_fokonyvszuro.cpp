@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <cmath>
 
+#include "core/egyenleg.h"
 #include "core/fokonyvszuro.h"
 #include "core/mintaadat.h"
 #include "shared/adatbazis.h"
@@ -208,6 +209,49 @@ private slots:
         sz.osszegTol = osszegTol;
         sz.osszegIg = osszegIg;
         QVERIFY(!SzuroHiba(sz).isEmpty());
+    }
+
+    // A transfer written as such has no cash type: the filter offers it under its stored name, last, once
+    // the ledger has one, and choosing it finds exactly the transfer's row in each box. (Writes: runs last.)
+    void tipusNelkuliAtvezetes() {
+        const auto vanNulla = [&] {
+            const QList<SzurhetoTipus> l = SzurhetoTipusok(m_db);
+            return std::any_of(l.cbegin(), l.cend(), [](const SzurhetoTipus &t) { return t.kulcs == 0; });
+        };
+        QVERIFY(!vanNulla());
+        const int bank = Kulcs(QStringLiteral("SELECT kassza FROM kassza WHERE kassza_nev = ?"),
+                               QStringLiteral("Bankszámla"));
+        const int tarca = Kulcs(QStringLiteral("SELECT kassza FROM kassza WHERE kassza_nev = ?"),
+                                QStringLiteral("Tállérkert"));
+        Atvezetes a;
+        a.datum = QDate(2024, 6, 3);
+        a.honnan = bank;
+        a.hova = tarca;
+        a.osszeg = 1234;
+        a.szoveg = QStringLiteral("Zsebpénz");
+        const int ki = AtvezetesIr(m_db, a);
+        QVERIFY(ki > 0);
+
+        const QList<SzurhetoTipus> l = SzurhetoTipusok(m_db);
+        QCOMPARE(l.last().kulcs, 0);
+        QCOMPARE(l.last().nev, QStringLiteral("Átvezetés"));
+        QCOMPARE(l.first().nev, QStringLiteral("Átvezetés be")); // the types themselves in Hungarian order
+
+        FokonyvSzuro sz;
+        sz.tipusok = {0};
+        for (const int k : {bank, tarca}) {
+            QVariantHash p;
+            QSqlQuery q(m_db);
+            QVERIFY(q.prepare(QStringLiteral("SELECT COUNT(*), MIN(abs(osszeg)) FROM tallerkert "
+                                             "WHERE (tallerkert.kassza = :k)") +
+                              SzuroFeltetel(sz, &p)));
+            q.bindValue(QStringLiteral(":k"), k);
+            for (auto it = p.cbegin(); it != p.cend(); ++it)
+                q.bindValue(it.key(), it.value());
+            QVERIFY(q.exec() && q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+            QCOMPARE(q.value(1).toDouble(), 1234.0);
+        }
     }
 };
 

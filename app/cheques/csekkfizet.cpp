@@ -10,19 +10,18 @@
 #include <QTableView>
 #include <QToolBar>
 
-#include "core/jogosultsag.h"
 #include "app/cheques/ablakseged.h"
-#include "core/csekklogika.h"
-#include "core/visszavonas.h"
 #include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
 #include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
-#include "core/jogosultsag.h"
 #include "app/masterdata/torzsadat.h"
 #include "app/masterdata/valasztok.h"
 #include "app/reports/rptRiportok.h"
+#include "core/csekklogika.h"
+#include "core/jogosultsag.h"
+#include "core/visszavonas.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/sqlseged.h"
@@ -244,7 +243,17 @@ void Tfrm_CsekkFizet::Kifizetes() {
     if (NullStr(Mezo(QStringLiteral("fizetve"))) != QLatin1String("N")) {
         if (!Kerdez(QStringLiteral("Valóban törlöd a kifizetést?"), QStringLiteral("Megerősítés"), this))
             return;
-        CsekkVisszavon(db, kulcs);
+        try {
+            // One action of the undo history: undone, the slip is paid again as it was.
+            MuveletRogzito r(db, QStringLiteral("csekk kifizetés törlése"), QString());
+            r.Figyel(QStringLiteral("csekkfizet"), kulcs);
+            CsekkVisszavon(db, kulcs);
+            r.Lezar();
+        } catch (const AdatbazisHiba &h) {
+            HibaUzenet(h.Uzenet(), this);
+            Frissit(kulcs);
+            return;
+        }
         Frissit(kulcs);
         Figyelmeztet(QStringLiteral("A kasszából a csekk kifizetés összege nem került eltávolításra."), this);
         return;

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "app/foundation/parbeszed.h"
@@ -14,7 +13,6 @@
 #include "app/masterdata/torzslista.h"
 #include "core/fokonyvszuro.h"
 #include "shared/kozos.h"
-#include "shared/sqlseged.h"
 #include "shared/uzenet.h"
 
 bool TipusokValaszt(const QSqlDatabase &db, QList<int> &kulcsok, QStringList &nevek, QWidget *szulo) {
@@ -23,14 +21,11 @@ bool TipusokValaszt(const QSqlDatabase &db, QList<int> &kulcsok, QStringList &ne
     d.setWindowTitle(QStringLiteral("Típus szűrés"));
     auto *lista = new QListWidget(&d);
     lista->setObjectName(QStringLiteral("lstTipusok"));
-    QSqlQuery q = SqlFuttat(
-        db,
-        QStringLiteral("SELECT kasszatip, kasszatip_nev FROM kasszatip ORDER BY kasszatip_nev COLLATE HU"));
-    while (q.next()) {
-        auto *e = new QListWidgetItem(NullStr(q.value(1)), lista);
-        e->setData(Qt::UserRole, NullInt(q.value(0)));
+    for (const SzurhetoTipus &t : SzurhetoTipusok(db)) {
+        auto *e = new QListWidgetItem(t.nev, lista);
+        e->setData(Qt::UserRole, t.kulcs);
         e->setFlags(e->flags() | Qt::ItemIsUserCheckable);
-        e->setCheckState(kulcsok.contains(NullInt(q.value(0))) ? Qt::Checked : Qt::Unchecked);
+        e->setCheckState(kulcsok.contains(t.kulcs) ? Qt::Checked : Qt::Unchecked);
     }
     // Space or a click on the name checks the type too.
     QObject::connect(lista, &QListWidget::itemActivated, &d, [](QListWidgetItem *e) {
