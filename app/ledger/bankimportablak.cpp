@@ -266,7 +266,11 @@ void Tfrm_BankImport::Frissit() {
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray eleje = f.read(65536);
             if (FormatumFelismer(eleje) == BankFormatum::Csv) {
-                LekepezesMutat(CsvFelismer(eleje));
+                CsvFelismeres fel = CsvFelismer(eleje);
+                // The encoding the mapping (and a profile saved from it) keeps is the whole file's.
+                f.seek(0);
+                fel.beallitas.kodolas = FajlKodolas(f);
+                LekepezesMutat(fel);
                 m_racs->setRowCount(0);
                 m_osszegzes->setText(m_elonezet.hiba);
                 return;
