@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -103,14 +104,14 @@ public:
         m_szabalyok = ImportSzabalyok(db);
         m_alap = ImportAlapTipusok(db, kassza);
         // Only the name's index may lead: "+" keeps the planner off the amount and type indexes, which
-        // would scan most of the book.
+        // would scan most of the book. The rows are counted here, not grouped by SQL: a GROUP BY builds
+        // a temporary table for every value looked up (a hundred thousand texts).
         const auto importbol = [](const char *mezo) {
             return QStringLiteral(
-                       "SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
+                       "SELECT t.kasszatip, t.ugyfel, t.tallerkert "
                        "FROM importtetel i JOIN tallerkert t ON t.tallerkert = i.tallerkert "
                        "WHERE i.%1 = ?1 COLLATE NOCASE AND (+t.osszeg < 0) = ?2 AND +t.atvezetes IS NULL "
-                       "AND +t.kasszatip > 0 AND +t.tallerkert <= ?3 "
-                       "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
+                       "AND +t.kasszatip > 0 AND +t.tallerkert <= ?3")
                 .arg(QLatin1String(mezo));
         };
         // The name's index is named outright where the folder has it: a book whose rows mostly have no
@@ -122,10 +123,9 @@ public:
                 db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
             const QString indexelve = van.next() ? QStringLiteral(" INDEXED BY ") + index : QString();
             return QStringLiteral(
-                       "SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
+                       "SELECT t.kasszatip, t.ugyfel, t.tallerkert "
                        "FROM tallerkert t%2 WHERE t.%1 = ?1 COLLATE NOCASE AND (+t.osszeg < 0) = ?2 "
-                       "AND +t.atvezetes IS NULL AND +t.kasszatip > 0 AND +t.tallerkert <= ?3 "
-                       "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
+                       "AND +t.atvezetes IS NULL AND +t.kasszatip > 0 AND +t.tallerkert <= ?3")
                 .arg(QLatin1String(mezo), indexelve);
         };
         m_partnerImport = std::make_unique<TkUtasitas>(db, importbol("bank_partner"));
@@ -204,17 +204,44 @@ private:
         Javaslat j;
         for (TkUtasitas *e : {partner ? m_partnerImport.get() : m_szovegImport.get(),
                               partner ? m_partnerKezi.get() : m_szovegKezi.get()}) {
+            // The most rows of one type and partner (no partner apart from partner 0); of equal counts
+            // the one used last.
+            struct Csoport {
+                int kasszatip;
+                qint64 ugyfel; // -1: no partner
+                int db;
+                qint64 utolso;
+            };
+            QList<Csoport> csoportok;
             e->Kot(1, ertek).Kot(2, kiadas ? 1 : 0).Kot(3, m_hatar);
-            const bool van = e->Lep();
-            if (van) {
-                j.van = true;
-                j.kasszatip = int(e->Egesz(0));
-                j.ugyfel = int(e->Egesz(1));
+            while (e->Lep()) {
+                const int tip = int(e->Egesz(0));
+                const qint64 ugyfel = e->Ures(1) ? -1 : e->Egesz(1);
+                const qint64 k = e->Egesz(2);
+                auto it = std::find_if(csoportok.begin(), csoportok.end(), [&](const Csoport &c) {
+                    return c.kasszatip == tip && c.ugyfel == ugyfel;
+                });
+                if (it == csoportok.end()) {
+                    csoportok.append({tip, ugyfel, 1, k});
+                } else {
+                    ++it->db;
+                    it->utolso = qMax(it->utolso, k);
+                }
             }
-            e->Ujra();
-            if (van)
+            const Csoport *legjobb = nullptr;
+            for (const Csoport &c : std::as_const(csoportok))
+                if (!legjobb || c.db > legjobb->db || (c.db == legjobb->db && c.utolso > legjobb->utolso))
+                    legjobb = &c;
+            if (legjobb) {
+                j.van = true;
+                j.kasszatip = legjobb->kasszatip;
+                j.ugyfel = legjobb->ugyfel < 0 ? 0 : int(legjobb->ugyfel);
                 break;
+            }
         }
+        // Every distinct text of a long statement would stay here: the memory is bounded instead.
+        if (m_tanult.size() >= 20000)
+            m_tanult.clear();
         m_tanult.insert(kulcs, j);
         return j;
     }
@@ -270,37 +297,58 @@ private:
 };
 
 // The ordinary row of another own cash box that this bank row is the other side of: the same amount
-// with the opposite sign, within 3 days, in a box of the same money; the nearest date first.
-const QString AtvezetesParSql =
-    QStringLiteral("SELECT t.tallerkert, t.kassza FROM tallerkert t "
-                   "WHERE +t.osszeg BETWEEN ?1 AND ?2 AND t.kassza <> ?3 AND t.atvezetes IS NULL "
-                   "AND t.datum BETWEEN ?4 AND ?5 "
-                   "AND NOT EXISTS (SELECT 1 FROM importtetel i WHERE i.atvezetes_par = t.tallerkert) "
-                   "ORDER BY abs(julianday(t.datum) - julianday(?6)), t.tallerkert");
-
-int AtvezetesParKeres(const QSqlDatabase &db, TkUtasitas &keres, QHash<int, bool> &kulonPenznem, int kassza,
-                      const BankSor &s, const QSet<int> &foglalt) {
-    keres.Kot(1, -s.osszeg - 0.005)
-        .Kot(2, -s.osszeg + 0.005)
-        .Kot(3, kassza)
-        .Kot(4, IsoDatum(s.datum.addDays(-3)))
-        .Kot(5, IsoDatum(s.datum.addDays(3)))
-        .Kot(6, IsoDatum(s.datum));
-    while (keres.Lep()) {
-        const int k = int(keres.Egesz(0));
-        if (foglalt.contains(k))
-            continue;
-        const int masik = int(keres.Egesz(1));
-        auto kp = kulonPenznem.find(masik);
-        if (kp == kulonPenznem.end())
-            kp = kulonPenznem.insert(masik, KulonPenznem(db, kassza, masik));
-        if (*kp)
-            continue;
-        keres.Ujra();
-        return k;
+// with the opposite sign, within 3 days, in a box of the same money; the nearest date first, then the
+// older row. Looked up box by box through the box-and-amount index: by date alone, the rows a long
+// statement has already written into its own box would be read again for every later row.
+class AtvezetesKereso {
+public:
+    AtvezetesKereso(const QSqlDatabase &db, int kassza) {
+        QSqlQuery q = SqlFuttat(
+            db, QStringLiteral("SELECT kassza FROM kassza WHERE kassza <> ? ORDER BY kassza"), {kassza});
+        while (q.next())
+            if (const int k = NullInt(q.value(0)); !KulonPenznem(db, kassza, k))
+                m_kasszak << k;
+        q.finish();
+        const QString index = QStringLiteral("tallerkert_kassza_osszeg");
+        QSqlQuery van = SqlFuttat(
+            db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
+        const QString indexelve = van.next() ? QStringLiteral(" INDEXED BY ") + index : QString();
+        m_keres = std::make_unique<TkUtasitas>(
+            db, QStringLiteral(
+                    "SELECT t.tallerkert, t.datum FROM tallerkert t%1 "
+                    "WHERE t.kassza = ?3 AND t.osszeg BETWEEN ?1 AND ?2 AND t.atvezetes IS NULL "
+                    "AND t.datum BETWEEN ?4 AND ?5 "
+                    "AND NOT EXISTS (SELECT 1 FROM importtetel i WHERE i.atvezetes_par = t.tallerkert)")
+                    .arg(indexelve));
     }
-    return 0;
-}
+
+    int Keres(const BankSor &s, const QSet<int> &foglalt) {
+        if (m_kasszak.isEmpty())
+            return 0;
+        const QString tol = IsoDatum(s.datum.addDays(-3)), ig = IsoDatum(s.datum.addDays(3));
+        int legjobb = 0;
+        qint64 legjobbTav = 0;
+        for (int masik : std::as_const(m_kasszak)) {
+            m_keres->Kot(1, -s.osszeg - 0.005).Kot(2, -s.osszeg + 0.005).Kot(3, masik).Kot(4, tol).Kot(5, ig);
+            while (m_keres->Lep()) {
+                const int k = int(m_keres->Egesz(0));
+                if (foglalt.contains(k))
+                    continue;
+                const qint64 tav =
+                    qAbs(s.datum.daysTo(QDate::fromString(m_keres->Szoveg(1).left(10), Qt::ISODate)));
+                if (legjobb == 0 || tav < legjobbTav || (tav == legjobbTav && k < legjobb)) {
+                    legjobb = k;
+                    legjobbTav = tav;
+                }
+            }
+        }
+        return legjobb;
+    }
+
+private:
+    QList<int> m_kasszak; // the other boxes of the same money
+    std::unique_ptr<TkUtasitas> m_keres;
+};
 
 } // namespace
 
@@ -352,7 +400,7 @@ class Osztalyozo {
 public:
     Osztalyozo(const QSqlDatabase &db, int kassza)
         : m_db(db), m_kassza(kassza), m_penznem(KasszaPenznem(db, kassza)), m_javaslo(db, kassza),
-          m_parKeres(db, AtvezetesParSql),
+          m_parKeres(db, kassza),
           m_konyvben(db,
                      QStringLiteral("SELECT t.kasszatip, t.kasszatip_nev, t.ugyfel, t.ugyfel_nev, "
                                     "t.tallerkert FROM importtetel i LEFT JOIN tallerkert t ON "
@@ -406,9 +454,7 @@ public:
             if (bankAzonosito)
                 m_latott.insert(s.azonosito);
             return;
-        } else if (const int par =
-                       AtvezetesParKeres(m_db, m_parKeres, m_kulonPenznem, m_kassza, s.bank, m_foglalt);
-                   par > 0) {
+        } else if (const int par = m_parKeres.Keres(s.bank, m_foglalt); par > 0) {
             s.allapot = ImportAllapot::AtvezetesPar;
             s.parKulcs = par;
             m_foglalt.insert(par);
@@ -424,11 +470,11 @@ private:
     int m_kassza;
     QString m_penznem;
     Javaslo m_javaslo;
-    TkUtasitas m_parKeres, m_konyvben;
+    AtvezetesKereso m_parKeres;
+    TkUtasitas m_konyvben;
     QHash<Ujjlenyomat, int> m_elofordulas;
     QSet<QString> m_latott;
     QSet<int> m_foglalt;
-    QHash<int, bool> m_kulonPenznem;
 };
 
 } // namespace
