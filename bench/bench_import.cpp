@@ -2,7 +2,9 @@
 // duplicate and transfer checks, the proposals and the writing with the chain recomputed once, against
 // the raw sqlite3 library inserting the same rows and recomputing the same stretch of the chain with
 // one window-function UPDATE, in one transaction as well. The growth of the process's memory during the
-// import is reported as the counter rss_mb. The data is generated at run time with a fixed seed.
+// import is reported as the counter rss_mb. BM_Import goes the window's way (the whole preview, then the
+// write recorded for undo), BM_ImportFolyam the command line's (a portion at a time). The data is generated
+// at run time with a fixed seed.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -30,8 +32,13 @@ namespace {
 
 const QString kKapcsolat = QStringLiteral("bench_import");
 const QDate kMa(2026, 11, 30);
-constexpr int kKonyv = 1000000;
-constexpr int kKivonat = 100000;
+// TK_BENCH_KONYV and TK_BENCH_KIVONAT give other sizes (a smaller run to profile).
+int Meret(const char *valtozo, int alap) {
+    const int n = qEnvironmentVariableIntValue(valtozo);
+    return n > 0 ? n : alap;
+}
+const int kKonyv = Meret("TK_BENCH_KONYV", 1000000);
+const int kKivonat = Meret("TK_BENCH_KIVONAT", 100000);
 
 void Vegre(sqlite3 *db, const char *sql) {
     char *hiba = nullptr;
@@ -181,6 +188,32 @@ void BM_Import(benchmark::State &state) {
     state.counters["rss_mb"] = rss;
 }
 
+// The command line's way: read, classified and written a portion at a time, without a preview.
+void BM_ImportFolyam(benchmark::State &state) {
+    Adat &a = Kell();
+    double rss = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString hiba;
+        QSqlDatabase db = AdatbazisMegnyit(a.Friss(), kKapcsolat, &hiba);
+        if (!db.isOpen()) {
+            state.SkipWithError(qPrintable(hiba));
+            return;
+        }
+        const double elotte = benchadat::RssMb();
+        state.ResumeTiming();
+        const ImportEredmeny r = ImportFolyam(db, 1, a.csv);
+        state.PauseTiming();
+        rss = std::max(rss, benchadat::RssMb() - elotte);
+        if (r.uj != kKivonat)
+            state.SkipWithError("not every row was imported");
+        db = QSqlDatabase();
+        AdatbazisBezar(kKapcsolat);
+        state.ResumeTiming();
+    }
+    state.counters["rss_mb"] = rss;
+}
+
 void BM_NyersSqlite(benchmark::State &state) {
     Adat &a = Kell();
     for (auto _ : state) {
@@ -247,6 +280,7 @@ void BM_NyersSqlite(benchmark::State &state) {
 }
 
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ImportFolyam)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_NyersSqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace

@@ -7,12 +7,15 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
 #include "core/egyenleg.h"
 #include "core/visszavonas.h"
 #include "shared/adatbazis.h"
+#include "shared/adathalmaz.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/sema.h"
@@ -26,24 +29,31 @@ QString Hash(const QString &s) {
     return QString::fromLatin1(QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-// A statement prepared once and run for many rows (a file can have a hundred thousand).
-class Elokeszitett {
-public:
-    Elokeszitett(const QSqlDatabase &db, const QString &sql) : m_q(db) {
-        if (!m_q.prepare(sql))
-            throw AdatbazisHiba(m_q.lastError().text());
-    }
-    QSqlQuery &Futtat(const QVariantList &ertekek) {
-        for (int i = 0; i < ertekek.size(); ++i)
-            m_q.bindValue(i, ertekek[i]);
-        if (!m_q.exec())
-            throw AdatbazisHiba(m_q.lastError().text());
-        return m_q;
-    }
+// "2026-11-03" without the general date formatter (three dates a row, a hundred thousand rows).
+QString IsoDatum(const QDate &d) {
+    int ev = 0, ho = 0, nap = 0;
+    d.getDate(&ev, &ho, &nap);
+    if (!d.isValid() || ev < 1000 || ev > 9999)
+        return d.toString(Qt::ISODate);
+    const char b[10] = {char('0' + ev / 1000),
+                        char('0' + ev / 100 % 10),
+                        char('0' + ev / 10 % 10),
+                        char('0' + ev % 10),
+                        '-',
+                        char('0' + ho / 10),
+                        char('0' + ho % 10),
+                        '-',
+                        char('0' + nap / 10),
+                        char('0' + nap % 10)};
+    return QString::fromLatin1(b, 10);
+}
 
-private:
-    QSqlQuery m_q;
-};
+// The greatest key of the book: proposals learn only from rows that were there before the import
+// began, so a statement written in portions gets the same proposals as one previewed whole.
+qint64 KonyvHatar(const QSqlDatabase &db) {
+    TkUtasitas q(db, QStringLiteral("SELECT coalesce(max(tallerkert), 0) FROM tallerkert"));
+    return q.Lep() ? q.Egesz(0) : 0;
+}
 
 QString OsszegKulcs(double o) {
     return QString::number(o, 'f', 2);
@@ -52,10 +62,10 @@ QString OsszegKulcs(double o) {
 // The ledger row as written, to see later whether it was edited.
 QString Lenyomat(const QDate &datum, double osszeg, const QString &szoveg, int kasszatip,
                  const QVariant &ugyfel, int kassza) {
-    return Hash(QStringList{
-        datum.toString(Qt::ISODate), QString::number(osszeg, 'g', 17), szoveg, QString::number(kasszatip),
-        ugyfel.isNull() ? QString() : QString::number(NullInt(ugyfel)), QString::number(kassza)}
-                    .join(QChar(0x1F)));
+    return Hash(
+        QStringList{IsoDatum(datum), QString::number(osszeg, 'g', 17), szoveg, QString::number(kasszatip),
+                    ugyfel.isNull() ? QString() : QString::number(NullInt(ugyfel)), QString::number(kassza)}
+            .join(QChar(0x1F)));
 }
 
 QString KasszatipNev(const QSqlDatabase &db, int kasszatip) {
@@ -90,18 +100,18 @@ struct Javaslat {
 // Proposals, with what was looked up once kept for the other rows of the file.
 class Javaslo {
 public:
-    Javaslo(const QSqlDatabase &db, int kassza) : m_db(db), m_kassza(kassza) {
+    Javaslo(const QSqlDatabase &db, int kassza) : m_db(db), m_kassza(kassza), m_hatar(KonyvHatar(db)) {
         m_szabalyok = ImportSzabalyok(db);
         m_alap = ImportAlapTipusok(db, kassza);
         // Only the name's index may lead: "+" keeps the planner off the amount and type indexes, which
-        // would scan most of the book.
+        // would scan most of the book. The rows are counted here, not grouped by SQL: a GROUP BY builds
+        // a temporary table for every value looked up (a hundred thousand texts).
         const auto importbol = [](const char *mezo) {
             return QStringLiteral(
-                       "SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
+                       "SELECT t.kasszatip, t.ugyfel, t.tallerkert "
                        "FROM importtetel i JOIN tallerkert t ON t.tallerkert = i.tallerkert "
-                       "WHERE i.%1 = ? COLLATE NOCASE AND (+t.osszeg < 0) = ? AND +t.atvezetes IS NULL "
-                       "AND +t.kasszatip > 0 "
-                       "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
+                       "WHERE i.%1 = ?1 COLLATE NOCASE AND (+t.osszeg < 0) = ?2 AND +t.atvezetes IS NULL "
+                       "AND +t.kasszatip > 0 AND +t.tallerkert <= ?3")
                 .arg(QLatin1String(mezo));
         };
         // The name's index is named outright where the folder has it: a book whose rows mostly have no
@@ -112,16 +122,19 @@ public:
             QSqlQuery van = SqlFuttat(
                 db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
             const QString indexelve = van.next() ? QStringLiteral(" INDEXED BY ") + index : QString();
-            return QStringLiteral("SELECT t.kasszatip, t.ugyfel, count(*) AS db, max(t.tallerkert) AS utolso "
-                                  "FROM tallerkert t%2 WHERE t.%1 = ? COLLATE NOCASE AND (+t.osszeg < 0) = ? "
-                                  "AND +t.atvezetes IS NULL AND +t.kasszatip > 0 "
-                                  "GROUP BY t.kasszatip, t.ugyfel ORDER BY db DESC, utolso DESC LIMIT 1")
+            return QStringLiteral(
+                       "SELECT t.kasszatip, t.ugyfel, t.tallerkert "
+                       "FROM tallerkert t%2 WHERE t.%1 = ?1 COLLATE NOCASE AND (+t.osszeg < 0) = ?2 "
+                       "AND +t.atvezetes IS NULL AND +t.kasszatip > 0 AND +t.tallerkert <= ?3")
                 .arg(QLatin1String(mezo), indexelve);
         };
-        m_partnerImport = std::make_unique<Elokeszitett>(db, importbol("bank_partner"));
-        m_partnerKezi = std::make_unique<Elokeszitett>(db, kezibol("ugyfel_nev"));
-        m_szovegImport = std::make_unique<Elokeszitett>(db, importbol("bank_szoveg"));
-        m_szovegKezi = std::make_unique<Elokeszitett>(db, kezibol("szoveg"));
+        m_partnerImport = std::make_unique<TkUtasitas>(db, importbol("bank_partner"));
+        m_partnerKezi = std::make_unique<TkUtasitas>(db, kezibol("ugyfel_nev"));
+        m_szovegImport = std::make_unique<TkUtasitas>(db, importbol("bank_szoveg"));
+        m_szovegKezi = std::make_unique<TkUtasitas>(db, kezibol("szoveg"));
+        m_partnerNev = std::make_unique<TkUtasitas>(
+            db, QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel > 0 AND ugyfel_nev = ? "
+                               "COLLATE NOCASE ORDER BY ugyfel LIMIT 1"));
     }
 
     void Javasol(ImportSor &s) {
@@ -189,19 +202,46 @@ private:
             return *it;
         const bool partner = fajta == QLatin1String("p");
         Javaslat j;
-        for (Elokeszitett *e : {partner ? m_partnerImport.get() : m_szovegImport.get(),
-                                partner ? m_partnerKezi.get() : m_szovegKezi.get()}) {
-            QSqlQuery &q = e->Futtat({ertek, kiadas ? 1 : 0});
-            const bool van = q.next();
-            if (van) {
-                j.van = true;
-                j.kasszatip = NullInt(q.value(0));
-                j.ugyfel = NullInt(q.value(1));
+        for (TkUtasitas *e : {partner ? m_partnerImport.get() : m_szovegImport.get(),
+                              partner ? m_partnerKezi.get() : m_szovegKezi.get()}) {
+            // The most rows of one type and partner (no partner apart from partner 0); of equal counts
+            // the one used last.
+            struct Csoport {
+                int kasszatip;
+                qint64 ugyfel; // -1: no partner
+                int db;
+                qint64 utolso;
+            };
+            QList<Csoport> csoportok;
+            e->Kot(1, ertek).Kot(2, kiadas ? 1 : 0).Kot(3, m_hatar);
+            while (e->Lep()) {
+                const int tip = int(e->Egesz(0));
+                const qint64 ugyfel = e->Ures(1) ? -1 : e->Egesz(1);
+                const qint64 k = e->Egesz(2);
+                auto it = std::find_if(csoportok.begin(), csoportok.end(), [&](const Csoport &c) {
+                    return c.kasszatip == tip && c.ugyfel == ugyfel;
+                });
+                if (it == csoportok.end()) {
+                    csoportok.append({tip, ugyfel, 1, k});
+                } else {
+                    ++it->db;
+                    it->utolso = qMax(it->utolso, k);
+                }
             }
-            q.finish();
-            if (van)
+            const Csoport *legjobb = nullptr;
+            for (const Csoport &c : std::as_const(csoportok))
+                if (!legjobb || c.db > legjobb->db || (c.db == legjobb->db && c.utolso > legjobb->utolso))
+                    legjobb = &c;
+            if (legjobb) {
+                j.van = true;
+                j.kasszatip = legjobb->kasszatip;
+                j.ugyfel = legjobb->ugyfel < 0 ? 0 : int(legjobb->ugyfel);
                 break;
+            }
         }
+        // Every distinct text of a long statement would stay here: the memory is bounded instead.
+        if (m_tanult.size() >= 20000)
+            m_tanult.clear();
         m_tanult.insert(kulcs, j);
         return j;
     }
@@ -210,12 +250,9 @@ private:
         const QString k = nev.toLower();
         if (auto it = m_partnerek.find(k); it != m_partnerek.end())
             return *it;
-        QSqlQuery q =
-            SqlFuttat(m_db,
-                      QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel > 0 AND ugyfel_nev = ? "
-                                     "COLLATE NOCASE ORDER BY ugyfel LIMIT 1"),
-                      {nev});
-        const int u = q.next() ? NullInt(q.value(0)) : 0;
+        m_partnerNev->Kot(1, nev);
+        const int u = m_partnerNev->Lep() ? int(m_partnerNev->Egesz(0)) : 0;
+        m_partnerNev->Ujra();
         m_partnerek.insert(k, u);
         return u;
     }
@@ -232,10 +269,10 @@ private:
                 m_db,
                 QStringLiteral(
                     "SELECT t.kasszatip FROM tallerkert t JOIN kasszatip k ON k.kasszatip = t.kasszatip "
-                    "WHERE t.kassza = ? AND k.szorzo %1 0 AND t.atvezetes IS NULL "
+                    "WHERE t.kassza = ? AND k.szorzo %1 0 AND t.atvezetes IS NULL AND +t.tallerkert <= ? "
                     "GROUP BY t.kasszatip ORDER BY count(*) DESC, t.kasszatip LIMIT 1")
                     .arg(kiadas ? QStringLiteral("<") : QStringLiteral(">")),
-                {m_kassza});
+                {m_kassza, m_hatar});
             tar = q.next() ? NullInt(q.value(0)) : 0;
         }
         if (tar <= 0) {
@@ -249,41 +286,69 @@ private:
 
     QSqlDatabase m_db;
     int m_kassza;
+    qint64 m_hatar;
     QList<ImportSzabaly> m_szabalyok;
     ImportAlapTipus m_alap;
     int m_alapKi = -1, m_alapBe = -1;
     QHash<QString, Javaslat> m_tanult;
     QHash<QString, int> m_partnerek;
     QHash<int, QString> m_tipNevek, m_ugyfelNevek;
-    std::unique_ptr<Elokeszitett> m_partnerImport, m_partnerKezi, m_szovegImport, m_szovegKezi;
+    std::unique_ptr<TkUtasitas> m_partnerImport, m_partnerKezi, m_szovegImport, m_szovegKezi, m_partnerNev;
 };
 
 // The ordinary row of another own cash box that this bank row is the other side of: the same amount
-// with the opposite sign, within 3 days, in a box of the same money; the nearest date first.
-const QString AtvezetesParSql =
-    QStringLiteral("SELECT t.tallerkert, t.kassza FROM tallerkert t "
-                   "WHERE +t.osszeg BETWEEN ? AND ? AND t.kassza <> ? AND t.atvezetes IS NULL "
-                   "AND t.datum BETWEEN ? AND ? "
-                   "AND NOT EXISTS (SELECT 1 FROM importtetel i WHERE i.atvezetes_par = t.tallerkert) "
-                   "ORDER BY abs(julianday(t.datum) - julianday(?)), t.tallerkert");
-
-int AtvezetesParKeres(const QSqlDatabase &db, Elokeszitett &keres, int kassza, const BankSor &s,
-                      const QSet<int> &foglalt) {
-    QSqlQuery &q =
-        keres.Futtat({-s.osszeg - 0.005, -s.osszeg + 0.005, kassza, s.datum.addDays(-3).toString(Qt::ISODate),
-                      s.datum.addDays(3).toString(Qt::ISODate), s.datum.toString(Qt::ISODate)});
-    while (q.next()) {
-        const int k = NullInt(q.value(0));
-        if (foglalt.contains(k))
-            continue;
-        if (KulonPenznem(db, kassza, NullInt(q.value(1))))
-            continue;
+// with the opposite sign, within 3 days, in a box of the same money; the nearest date first, then the
+// older row. Looked up box by box through the box-and-amount index: by date alone, the rows a long
+// statement has already written into its own box would be read again for every later row.
+class AtvezetesKereso {
+public:
+    AtvezetesKereso(const QSqlDatabase &db, int kassza) {
+        QSqlQuery q = SqlFuttat(
+            db, QStringLiteral("SELECT kassza FROM kassza WHERE kassza <> ? ORDER BY kassza"), {kassza});
+        while (q.next())
+            if (const int k = NullInt(q.value(0)); !KulonPenznem(db, kassza, k))
+                m_kasszak << k;
         q.finish();
-        return k;
+        const QString index = QStringLiteral("tallerkert_kassza_osszeg");
+        QSqlQuery van = SqlFuttat(
+            db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
+        const QString indexelve = van.next() ? QStringLiteral(" INDEXED BY ") + index : QString();
+        m_keres = std::make_unique<TkUtasitas>(
+            db, QStringLiteral(
+                    "SELECT t.tallerkert, t.datum FROM tallerkert t%1 "
+                    "WHERE t.kassza = ?3 AND t.osszeg BETWEEN ?1 AND ?2 AND t.atvezetes IS NULL "
+                    "AND t.datum BETWEEN ?4 AND ?5 "
+                    "AND NOT EXISTS (SELECT 1 FROM importtetel i WHERE i.atvezetes_par = t.tallerkert)")
+                    .arg(indexelve));
     }
-    q.finish();
-    return 0;
-}
+
+    int Keres(const BankSor &s, const QSet<int> &foglalt) {
+        if (m_kasszak.isEmpty())
+            return 0;
+        const QString tol = IsoDatum(s.datum.addDays(-3)), ig = IsoDatum(s.datum.addDays(3));
+        int legjobb = 0;
+        qint64 legjobbTav = 0;
+        for (int masik : std::as_const(m_kasszak)) {
+            m_keres->Kot(1, -s.osszeg - 0.005).Kot(2, -s.osszeg + 0.005).Kot(3, masik).Kot(4, tol).Kot(5, ig);
+            while (m_keres->Lep()) {
+                const int k = int(m_keres->Egesz(0));
+                if (foglalt.contains(k))
+                    continue;
+                const qint64 tav =
+                    qAbs(s.datum.daysTo(QDate::fromString(m_keres->Szoveg(1).left(10), Qt::ISODate)));
+                if (legjobb == 0 || tav < legjobbTav || (tav == legjobbTav && k < legjobb)) {
+                    legjobb = k;
+                    legjobbTav = tav;
+                }
+            }
+        }
+        return legjobb;
+    }
+
+private:
+    QList<int> m_kasszak; // the other boxes of the same money
+    std::unique_ptr<TkUtasitas> m_keres;
+};
 
 } // namespace
 
@@ -301,12 +366,6 @@ QString AllapotFelirat(ImportAllapot a) {
     return QString();
 }
 
-QString BankUjjlenyomat(int kassza, const BankSor &s) {
-    return Hash(QStringList{QString::number(kassza), s.datum.toString(Qt::ISODate), OsszegKulcs(s.osszeg),
-                            s.szoveg.simplified().toLower(), s.partner.simplified().toLower()}
-                    .join(QChar(0x1F)));
-}
-
 int ImportElonezet::Szam(ImportAllapot a) const {
     int n = 0;
     for (const ImportSor &s : sorok)
@@ -314,28 +373,50 @@ int ImportElonezet::Szam(ImportAllapot a) const {
     return n;
 }
 
-void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok) {
-    const QString penznem = KasszaPenznem(db, kassza);
-    QHash<QString, int> elofordulas;
-    QSet<QString> latott;
-    QSet<int> foglalt;
-    Javaslo javaslo(db, kassza);
-    Elokeszitett parKeres(db, AtvezetesParSql);
-    Elokeszitett konyvben(
-        db, QStringLiteral("SELECT t.kasszatip, t.kasszatip_nev, t.ugyfel, t.ugyfel_nev, "
-                           "t.tallerkert FROM importtetel i LEFT JOIN tallerkert t ON "
-                           "t.tallerkert = i.tallerkert WHERE i.kassza = ? AND i.azonosito = ?"));
-    for (ImportSor &s : sorok) {
+namespace {
+
+// The raw fingerprint of a row (SHA-1), the key of its occurrence count.
+struct Ujjlenyomat {
+    std::array<char, 20> b{};
+    bool operator==(const Ujjlenyomat &o) const { return b == o.b; }
+};
+size_t qHash(const Ujjlenyomat &u, size_t seed = 0) {
+    return qHashBits(u.b.data(), u.b.size(), seed);
+}
+
+QByteArray UjjlenyomatNyers(int kassza, const BankSor &s) {
+    return QCryptographicHash::hash(QStringList{QString::number(kassza), IsoDatum(s.datum),
+                                                OsszegKulcs(s.osszeg), s.szoveg.simplified().toLower(),
+                                                s.partner.simplified().toLower()}
+                                        .join(QChar(0x1F))
+                                        .toUtf8(),
+                                    QCryptographicHash::Sha1);
+}
+
+// Classifies the rows of one file in their order: identity and occurrence number, status, proposal.
+// What it keeps between rows is small (an occurrence count per distinct row, the bank IDs seen), so a
+// file can be classified piece by piece.
+class Osztalyozo {
+public:
+    Osztalyozo(const QSqlDatabase &db, int kassza)
+        : m_db(db), m_kassza(kassza), m_penznem(KasszaPenznem(db, kassza)), m_javaslo(db, kassza),
+          m_parKeres(db, kassza),
+          m_konyvben(db,
+                     QStringLiteral("SELECT t.kasszatip, t.kasszatip_nev, t.ugyfel, t.ugyfel_nev, "
+                                    "t.tallerkert FROM importtetel i LEFT JOIN tallerkert t ON "
+                                    "t.tallerkert = i.tallerkert WHERE i.kassza = ? AND i.azonosito = ?")) {}
+
+    void Osztalyoz(ImportSor &s) {
         s.parKulcs = 0;
         s.ok.clear();
         s.allapot = ImportAllapot::Uj;
         if (!s.bank.hiba.isEmpty()) {
             s.allapot = ImportAllapot::Hibas;
             s.ok = s.bank.hiba;
-        } else if (!s.bank.penznem.isEmpty() && s.bank.penznem != penznem) {
+        } else if (!s.bank.penznem.isEmpty() && s.bank.penznem != m_penznem) {
             s.allapot = ImportAllapot::Hibas;
             s.ok = QStringLiteral("A sor pénzneme (%1) eltér a kassza pénznemétől (%2).")
-                       .arg(s.bank.penznem, penznem);
+                       .arg(s.bank.penznem, m_penznem);
         } else if (const QString h = OsszegHatarHiba(s.bank.osszeg); !h.isEmpty()) {
             s.allapot = ImportAllapot::Hibas;
             s.ok = h;
@@ -343,39 +424,69 @@ void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok
         if (s.allapot == ImportAllapot::Hibas) {
             s.azonosito.clear();
             s.kijelolt = false;
-            continue;
+            return;
         }
-        if (!s.bank.bankAzonosito.isEmpty()) {
+        // A fingerprint identity is new within the file by its occurrence number; a bank ID may repeat.
+        const bool bankAzonosito = !s.bank.bankAzonosito.isEmpty();
+        if (bankAzonosito) {
             s.azonosito = QStringLiteral("B:") + s.bank.bankAzonosito;
         } else {
-            const QString u = BankUjjlenyomat(kassza, s.bank);
-            s.azonosito = QStringLiteral("F:%1#%2").arg(u).arg(++elofordulas[u]);
+            Ujjlenyomat u;
+            const QByteArray h = UjjlenyomatNyers(m_kassza, s.bank);
+            std::copy_n(h.constData(), u.b.size(), u.b.begin());
+            s.azonosito =
+                QStringLiteral("F:%1#%2").arg(QString::fromLatin1(h.toHex())).arg(++m_elofordulas[u]);
         }
-        if (latott.contains(s.azonosito)) {
+        if (bankAzonosito && m_latott.contains(s.azonosito)) {
             s.allapot = ImportAllapot::MarImportalt;
             s.ok = QStringLiteral("Ugyanez a banki azonosító korábban is szerepel a fájlban.");
-        } else if (QSqlQuery &q = konyvben.Futtat({kassza, s.azonosito}); q.next()) {
+        } else if (m_konyvben.Kot(1, m_kassza).Kot(2, s.azonosito).Lep()) {
             // Imported before: what the book holds for it, instead of a proposal.
             s.allapot = ImportAllapot::MarImportalt;
-            const bool van = !q.value(4).isNull();
-            s.kasszatip = van ? NullInt(q.value(0)) : 0;
-            s.kasszatipNev = van ? NullStr(q.value(1)) : QString();
-            s.ugyfel = van ? NullInt(q.value(2)) : 0;
-            s.ugyfelNev = van ? NullStr(q.value(3)) : QString();
+            const bool van = !m_konyvben.Ures(4);
+            s.kasszatip = van ? int(m_konyvben.Egesz(0)) : 0;
+            s.kasszatipNev = van ? m_konyvben.Szoveg(1) : QString();
+            s.ugyfel = van ? int(m_konyvben.Egesz(2)) : 0;
+            s.ugyfelNev = van ? m_konyvben.Szoveg(3) : QString();
             s.javaslat = van ? QStringLiteral("a könyvben") : QStringLiteral("azóta törölve");
-            q.finish();
+            m_konyvben.Ujra();
             s.kijelolt = false;
-            latott.insert(s.azonosito);
-            continue;
-        } else if (const int par = AtvezetesParKeres(db, parKeres, kassza, s.bank, foglalt); par > 0) {
+            if (bankAzonosito)
+                m_latott.insert(s.azonosito);
+            return;
+        } else if (const int par = m_parKeres.Keres(s.bank, m_foglalt); par > 0) {
             s.allapot = ImportAllapot::AtvezetesPar;
             s.parKulcs = par;
-            foglalt.insert(par);
+            m_foglalt.insert(par);
         }
-        latott.insert(s.azonosito);
+        if (bankAzonosito)
+            m_latott.insert(s.azonosito);
         s.kijelolt = s.allapot == ImportAllapot::Uj;
-        javaslo.Javasol(s);
+        m_javaslo.Javasol(s);
     }
+
+private:
+    QSqlDatabase m_db;
+    int m_kassza;
+    QString m_penznem;
+    Javaslo m_javaslo;
+    AtvezetesKereso m_parKeres;
+    TkUtasitas m_konyvben;
+    QHash<Ujjlenyomat, int> m_elofordulas;
+    QSet<QString> m_latott;
+    QSet<int> m_foglalt;
+};
+
+} // namespace
+
+QString BankUjjlenyomat(int kassza, const BankSor &s) {
+    return QString::fromLatin1(UjjlenyomatNyers(kassza, s).toHex());
+}
+
+void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok) {
+    Osztalyozo o(db, kassza);
+    for (ImportSor &s : sorok)
+        o.Osztalyoz(s);
 }
 
 void ImportJavasol(const QSqlDatabase &db, int kassza, ImportSor &sor) {
@@ -502,8 +613,136 @@ void ImportAlapTipusMent(const QSqlDatabase &db, int kassza, const ImportAlapTip
 // ---- Import and undo --------------------------------------------------------------------------
 
 namespace {
-ImportEredmeny ImportIras(const QSqlDatabase &db, const ImportElonezet &e, const QString &felhasznalo);
+
+// Writes classified rows into the box, in one or more portions inside the caller's transaction: the
+// ticked new rows and transfer pairs through the posting routine, their identities, the transfer
+// links, and the import's record (made with the first row written, its counts set by Lezar).
+class Iro {
+public:
+    Iro(const QSqlDatabase &db, int kassza, const QString &fajl, const QString &felhasznalo)
+        : m_db(db), m_kassza(kassza), m_fajl(fajl), m_felhasznalo(felhasznalo),
+          m_volt(db, QStringLiteral("SELECT 1 FROM importtetel WHERE kassza = ? AND azonosito = ?")),
+          m_ins(db, QStringLiteral(
+                        "INSERT INTO importtetel (bankimport, kassza, azonosito, tallerkert, lenyomat, "
+                        "atvezetes_par, bank_partner, bank_szoveg) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) {}
+
+    void Ir(const QList<ImportSor> &sorok, LancHalasztas &lanc) {
+        QList<FokonyviTetel> tetelek;
+        QList<const ImportSor *> irt;
+        QSet<QString> azonositok;
+        for (const ImportSor &s : sorok) {
+            if (s.allapot == ImportAllapot::Hibas)
+                ++m_r.hibas;
+            else if (s.allapot == ImportAllapot::MarImportalt)
+                ++m_r.marVolt;
+            if (!s.kijelolt || (s.allapot != ImportAllapot::Uj && s.allapot != ImportAllapot::AtvezetesPar))
+                continue;
+            // Another copy of the program may have imported the row since the preview was made.
+            bool marVan = azonositok.contains(s.azonosito);
+            if (!marVan) {
+                marVan = m_volt.Kot(1, m_kassza).Kot(2, s.azonosito).Lep();
+                m_volt.Ujra();
+            }
+            if (marVan) {
+                ++m_r.marVolt;
+                continue;
+            }
+            azonositok.insert(s.azonosito);
+            FokonyviTetel t;
+            t.datum = s.bank.datum;
+            t.kassza = m_kassza;
+            t.kasszatip = s.kasszatip;
+            t.kasszatipNev = s.kasszatip > 0 ? Nev(m_tipNevek, s.kasszatip, &KasszatipNev) : s.kasszatipNev;
+            if (s.ugyfel > 0) {
+                t.ugyfel = s.ugyfel;
+                t.ugyfelNev = Nev(m_ugyfelNevek, s.ugyfel, &UgyfelNev);
+            } else {
+                t.ugyfelNev = QStringLiteral("");
+            }
+            t.osszeg = s.bank.osszeg;
+            t.szoveg = s.bank.szoveg.isEmpty() ? s.bank.partner.left(255) : s.bank.szoveg.left(255);
+            tetelek << t;
+            irt << &s;
+        }
+        if (tetelek.isEmpty())
+            return;
+        if (m_r.bankimport == 0) {
+            QSqlQuery q = SqlFuttat(
+                m_db,
+                QStringLiteral("INSERT INTO bankimport (fajl, idopont, kassza, uj, mar_volt, hibas, "
+                               "felhasznalo) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {QFileInfo(m_fajl).fileName().left(255),
+                 QDateTime(Ma(), QTime::currentTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                 m_kassza, int(tetelek.size()), m_r.marVolt, m_r.hibas, m_felhasznalo});
+            m_r.bankimport = q.lastInsertId().toInt();
+        }
+        const QList<int> kulcsok = TetelekIr(m_db, tetelek, lanc);
+        for (qsizetype i = 0; i < kulcsok.size(); ++i) {
+            const ImportSor &s = *irt[i];
+            const FokonyviTetel &t = tetelek[i];
+            if (s.allapot == ImportAllapot::AtvezetesPar) {
+                const std::optional<FokonyviTetel> par = TetelBetolt(m_db, s.parKulcs);
+                if (!par || std::fabs(par->osszeg + t.osszeg) > 0.005 || AtvezetesPar(m_db, s.parKulcs))
+                    throw AdatbazisHiba(QStringLiteral("A(z) %1. sor átvezetés párja közben megváltozott; "
+                                                       "készítse el újra az előnézetet.")
+                                            .arg(s.bank.sor));
+                AtvezetesOsszekot(m_db, kulcsok[i], s.parKulcs);
+            }
+            m_ins.Kot(1, m_r.bankimport)
+                .Kot(2, m_kassza)
+                .Kot(3, s.azonosito)
+                .Kot(4, kulcsok[i])
+                .Kot(5, Lenyomat(t.datum, t.osszeg, t.szoveg, t.kasszatip, t.ugyfel, t.kassza));
+            if (s.allapot == ImportAllapot::AtvezetesPar)
+                m_ins.Kot(6, s.parKulcs);
+            else
+                m_ins.KotNull(6);
+            m_ins.Kot(7, s.bank.partner.left(100)).Kot(8, s.bank.szoveg.left(255)).Lep();
+        }
+        m_r.uj += int(kulcsok.size());
+    }
+
+    // The import's record gets its final counts.
+    ImportEredmeny Lezar() {
+        if (m_r.bankimport > 0)
+            SqlFuttat(
+                m_db,
+                QStringLiteral("UPDATE bankimport SET uj = ?, mar_volt = ?, hibas = ? WHERE bankimport = ?"),
+                {m_r.uj, m_r.marVolt, m_r.hibas, m_r.bankimport});
+        return m_r;
+    }
+
+private:
+    QString Nev(QHash<int, QString> &tar, int kulcs, QString (*olvas)(const QSqlDatabase &, int)) {
+        auto it = tar.find(kulcs);
+        if (it == tar.end())
+            it = tar.insert(kulcs, olvas(m_db, kulcs));
+        return *it;
+    }
+
+    QSqlDatabase m_db;
+    int m_kassza;
+    QString m_fajl, m_felhasznalo;
+    TkUtasitas m_volt, m_ins;
+    QHash<int, QString> m_tipNevek, m_ugyfelNevek;
+    ImportEredmeny m_r;
+};
+
+ImportEredmeny ImportIras(const QSqlDatabase &db, const ImportElonezet &e, const QString &felhasznalo) {
+    Tranzakcio tr(db);
+    Iro iro(db, e.kassza, e.fajl, felhasznalo);
+    LancHalasztas lanc;
+    iro.Ir(e.sorok, lanc);
+    LancokBefejez(db, lanc);
+    const ImportEredmeny r = iro.Lezar();
+    tr.Commit();
+    return r;
 }
+
+// Rows read, classified and written a portion at a time.
+constexpr int FolyamDarab = 2048;
+
+} // namespace
 
 ImportEredmeny ImportIr(const QSqlDatabase &db, const ImportElonezet &e, const QString &felhasznalo) {
     if (!e.hiba.isEmpty())
@@ -518,103 +757,35 @@ ImportEredmeny ImportIr(const QSqlDatabase &db, const ImportElonezet &e, const Q
                     [&] { return ImportIras(db, e, felhasznalo); });
 }
 
-namespace {
-ImportEredmeny ImportIras(const QSqlDatabase &db, const ImportElonezet &e, const QString &felhasznalo) {
-    ImportEredmeny r;
-    r.hibas = e.Szam(ImportAllapot::Hibas);
-    r.marVolt = e.Szam(ImportAllapot::MarImportalt);
+ImportEredmeny ImportFolyam(const QSqlDatabase &db, int kassza, const QString &fajl,
+                            const std::optional<CsvBeallitas> &csv, const QString &felhasznalo) {
     Tranzakcio tr(db);
-    QList<FokonyviTetel> tetelek;
-    QList<const ImportSor *> irt;
-    QSet<QString> azonositok;
-    Elokeszitett volt(db, QStringLiteral("SELECT 1 FROM importtetel WHERE kassza = ? AND azonosito = ?"));
-    QHash<int, QString> tipNevek, ugyfelNevek;
-    const auto nev = [&db](QHash<int, QString> &tar, int kulcs, QString (*olvas)(const QSqlDatabase &, int)) {
-        auto it = tar.find(kulcs);
-        if (it == tar.end())
-            it = tar.insert(kulcs, olvas(db, kulcs));
-        return *it;
+    Osztalyozo o(db, kassza);
+    Iro iro(db, kassza, fajl, felhasznalo);
+    LancHalasztas lanc;
+    QList<ImportSor> darab;
+    darab.reserve(FolyamDarab);
+    const auto kiir = [&] {
+        for (ImportSor &s : darab)
+            o.Osztalyoz(s);
+        iro.Ir(darab, lanc);
+        darab.clear();
     };
-    for (const ImportSor &s : e.sorok) {
-        if (!s.kijelolt || (s.allapot != ImportAllapot::Uj && s.allapot != ImportAllapot::AtvezetesPar))
-            continue;
-        // Another copy of the program may have imported the row since the preview was made.
-        bool marVan = azonositok.contains(s.azonosito);
-        if (!marVan) {
-            QSqlQuery &q = volt.Futtat({e.kassza, s.azonosito});
-            marVan = q.next();
-            q.finish();
-        }
-        if (marVan) {
-            ++r.marVolt;
-            continue;
-        }
-        azonositok.insert(s.azonosito);
-        FokonyviTetel t;
-        t.datum = s.bank.datum;
-        t.kassza = e.kassza;
-        t.kasszatip = s.kasszatip;
-        t.kasszatipNev = s.kasszatip > 0 ? nev(tipNevek, s.kasszatip, &KasszatipNev) : s.kasszatipNev;
-        if (s.ugyfel > 0) {
-            t.ugyfel = s.ugyfel;
-            t.ugyfelNev = nev(ugyfelNevek, s.ugyfel, &UgyfelNev);
-        } else {
-            t.ugyfelNev = QStringLiteral("");
-        }
-        t.osszeg = s.bank.osszeg;
-        t.szoveg = s.bank.szoveg.isEmpty() ? s.bank.partner.left(255) : s.bank.szoveg.left(255);
-        tetelek << t;
-        irt << &s;
-    }
-    if (tetelek.isEmpty()) {
-        tr.Commit();
-        return r;
-    }
-    QSqlQuery q =
-        SqlFuttat(db,
-                  QStringLiteral("INSERT INTO bankimport (fajl, idopont, kassza, uj, mar_volt, hibas, "
-                                 "felhasznalo) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {QFileInfo(e.fajl).fileName().left(255),
-                   QDateTime(Ma(), QTime::currentTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                   e.kassza, int(tetelek.size()), r.marVolt, r.hibas, felhasznalo});
-    r.bankimport = q.lastInsertId().toInt();
-    q.finish();
-    const QList<int> kulcsok = TetelekIr(db, tetelek);
-    QSqlQuery ins(db);
-    ins.prepare(
-        QStringLiteral("INSERT INTO importtetel (bankimport, kassza, azonosito, tallerkert, lenyomat, "
-                       "atvezetes_par, bank_partner, bank_szoveg) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (qsizetype i = 0; i < kulcsok.size(); ++i) {
-        const ImportSor &s = *irt[i];
-        const FokonyviTetel &t = tetelek[i];
-        if (s.allapot == ImportAllapot::AtvezetesPar) {
-            const std::optional<FokonyviTetel> par = TetelBetolt(db, s.parKulcs);
-            if (!par || std::fabs(par->osszeg + t.osszeg) > 0.005 || AtvezetesPar(db, s.parKulcs))
-                throw AdatbazisHiba(QStringLiteral("A(z) %1. sor átvezetés párja közben megváltozott; "
-                                                   "készítse el újra az előnézetet.")
-                                        .arg(s.bank.sor));
-            AtvezetesOsszekot(db, kulcsok[i], s.parKulcs);
-        }
-        ins.addBindValue(r.bankimport);
-        ins.addBindValue(e.kassza);
-        ins.addBindValue(s.azonosito);
-        ins.addBindValue(kulcsok[i]);
-        ins.addBindValue(Lenyomat(t.datum, t.osszeg, t.szoveg, t.kasszatip, t.ugyfel, t.kassza));
-        ins.addBindValue(s.allapot == ImportAllapot::AtvezetesPar ? QVariant(s.parKulcs)
-                                                                  : QVariant(QMetaType::fromType<int>()));
-        ins.addBindValue(s.bank.partner.left(100));
-        ins.addBindValue(s.bank.szoveg.left(255));
-        if (!ins.exec())
-            throw AdatbazisHiba(ins.lastError().text());
-    }
-    ins.finish();
-    r.uj = int(kulcsok.size());
-    SqlFuttat(db, QStringLiteral("UPDATE bankimport SET uj = ?, mar_volt = ? WHERE bankimport = ?"),
-              {r.uj, r.marVolt, r.bankimport});
+    const QString hiba = BankFajlOlvas(fajl, csv, [&](const BankSor &b) {
+        ImportSor i;
+        i.bank = b;
+        darab << i;
+        if (darab.size() >= FolyamDarab)
+            kiir();
+    });
+    if (!hiba.isEmpty())
+        throw AdatbazisHiba(hiba);
+    kiir();
+    LancokBefejez(db, lanc);
+    const ImportEredmeny r = iro.Lezar();
     tr.Commit();
     return r;
 }
-} // namespace
 
 QList<ImportNaplo> Importok(const QSqlDatabase &db) {
     QList<ImportNaplo> l;
@@ -759,18 +930,15 @@ int ParancssoriImport(const QStringList &a, QTextStream &ki, QTextStream &hiba) 
             } else if (vanProfil && !csv) {
                 eredmeny = hibas(QStringLiteral("Nincs ilyen import profil: %1").arg(profil));
             } else {
-                const ImportElonezet e = ImportElokeszit(db, kasszaKulcs, fajl, csv);
-                if (!e.hiba.isEmpty()) {
-                    eredmeny = hibas(e.hiba);
-                } else {
-                    const ImportEredmeny r = ImportIr(db, e, QStringLiteral("parancssor"));
-                    ki << QStringLiteral("%1 új, %2 már importálva, %3 hibás\n")
-                              .arg(r.uj)
-                              .arg(r.marVolt)
-                              .arg(r.hibas);
-                    ki.flush();
-                    eredmeny = 0;
-                }
+                // Read, checked and written a portion at a time: a long statement is never held whole.
+                const ImportEredmeny r =
+                    ImportFolyam(db, kasszaKulcs, fajl, csv, QStringLiteral("parancssor"));
+                ki << QStringLiteral("%1 új, %2 már importálva, %3 hibás\n")
+                          .arg(r.uj)
+                          .arg(r.marVolt)
+                          .arg(r.hibas);
+                ki.flush();
+                eredmeny = 0;
             }
         } catch (const AdatbazisHiba &e) {
             eredmeny = hibas(e.Uzenet());

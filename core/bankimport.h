@@ -94,6 +94,13 @@ struct ImportEredmeny {
 ImportEredmeny ImportIr(const QSqlDatabase &db, const ImportElonezet &e,
                         const QString &felhasznalo = QString());
 
+// Reads, classifies and writes the file a portion at a time inside one transaction, without a preview
+// (the command line): what the preview would tick is written, with the same identities, statuses and
+// proposals. Throws AdatbazisHiba (nothing written) when the file cannot be read or the write is refused.
+ImportEredmeny ImportFolyam(const QSqlDatabase &db, int kassza, const QString &fajl,
+                            const std::optional<CsvBeallitas> &csv = std::nullopt,
+                            const QString &felhasznalo = QString());
+
 struct ImportNaplo {
     int kulcs = 0;
     QString fajl;

@@ -297,6 +297,74 @@ QString KodolasFelismer(const QByteArray &eleje) {
     return utf8.hasError() ? QStringLiteral("windows-1250") : QStringLiteral("UTF-8");
 }
 
+namespace {
+// Checks UTF-8 a piece at a time; a letter cut at the end of a piece is completed by the next one.
+class Utf8Ellenor {
+public:
+    void Etet(const char *p, qsizetype n) {
+        for (qsizetype i = 0; i < n && m_jo; ++i) {
+            const auto c = static_cast<unsigned char>(p[i]);
+            if (m_hatra > 0) {
+                if (c < m_min || c > m_max) {
+                    m_jo = false;
+                    return;
+                }
+                m_min = 0x80;
+                m_max = 0xBF;
+                --m_hatra;
+                continue;
+            }
+            if (c < 0x80)
+                continue;
+            m_min = 0x80;
+            m_max = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF) {
+                m_hatra = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                m_hatra = 2;
+                if (c == 0xE0)
+                    m_min = 0xA0; // overlong
+                else if (c == 0xED)
+                    m_max = 0x9F; // surrogates
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                m_hatra = 3;
+                if (c == 0xF0)
+                    m_min = 0x90;
+                else if (c == 0xF4)
+                    m_max = 0x8F;
+            } else {
+                m_jo = false;
+            }
+        }
+    }
+    bool Jo() const { return m_jo; }
+    bool Kesz() const { return m_jo && m_hatra == 0; }
+
+private:
+    bool m_jo = true;
+    int m_hatra = 0;
+    unsigned char m_min = 0x80, m_max = 0xBF;
+};
+} // namespace
+
+QString FajlKodolas(QIODevice &be) {
+    const qint64 kezdet = be.pos();
+    if (be.peek(3).startsWith("\xEF\xBB\xBF"))
+        return QStringLiteral("UTF-8");
+    if (be.isSequential())
+        return KodolasFelismer(be.peek(65536));
+    Utf8Ellenor e;
+    QByteArray darab;
+    while (e.Jo() && !be.atEnd()) {
+        darab = be.read(1 << 20);
+        if (darab.isEmpty())
+            break;
+        e.Etet(darab.constData(), darab.size());
+    }
+    be.seek(kezdet);
+    return e.Kesz() ? QStringLiteral("UTF-8") : QStringLiteral("windows-1250");
+}
+
 QChar ElvalasztoFelismer(const QString &sor) {
     int pv = 0, v = 0, tab = 0;
     bool idezett = false;
@@ -669,5 +737,9 @@ QString BankFajlOlvas(const QString &fajl, const std::optional<CsvBeallitas> &cs
             return QStringLiteral("A fájl oszlopai nem ismerhetők fel: %1 Válasszon import profilt.").arg(h);
         b = fel.beallitas;
     }
+    // UTF-8 is what the beginning (or a profile) found; a later byte that is not UTF-8 makes the whole
+    // file Windows-1250. Decided before the first row is handed over.
+    if (b.kodolas.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
+        b.kodolas = FajlKodolas(f);
     return CsvOlvas(f, b, fogado);
 }

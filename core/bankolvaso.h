@@ -56,6 +56,10 @@ struct CsvBeallitas {
 
 // The encoding of the file's beginning: "UTF-8" with a byte order mark or valid UTF-8, else "windows-1250".
 QString KodolasFelismer(const QByteArray &eleje);
+// The encoding of a whole file, read through from where the device stands and put back there: "UTF-8"
+// with a byte order mark or when every byte of it is valid UTF-8, else "windows-1250". A file whose
+// first part is plain ASCII is told apart only by what comes later, so the beginning is not enough.
+QString FajlKodolas(QIODevice &be);
 // The separator of the header line: the one of ';', ',' and tab that occurs most outside quotes.
 QChar ElvalasztoFelismer(const QString &sor);
 

@@ -667,6 +667,19 @@ int TetelMentTovabbiakkal(const QSqlDatabase &db, const FokonyviTetel &tetel,
 // ---------------------------------------------------------------------------------------------
 
 QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek) {
+    LancHalasztas h;
+    const QList<int> kulcsok = TetelekIr(db, tetelek, h);
+    LancokBefejez(db, h);
+    return kulcsok;
+}
+
+void LancokBefejez(const QSqlDatabase &db, const LancHalasztas &halasztas) {
+    // A new row placed before every other takes over the box's starting balance.
+    for (auto it = halasztas.tol.cbegin(); it != halasztas.tol.cend(); ++it)
+        LancHelyreAllit(db, it.key(), halasztas.elsok.value(it.key()), it.value());
+}
+
+QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek, LancHalasztas &halasztas) {
     QHash<int, QDate> tol; // the earliest date written into each box
     for (const FokonyviTetel &t : tetelek) {
         if (t.tallerkert > 0)
@@ -682,9 +695,16 @@ QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek
             tol[t.kassza] = t.datum;
         }
     }
-    QHash<int, std::optional<LancKezdet>> elsok;
-    for (auto it = tol.cbegin(); it != tol.cend(); ++it)
-        elsok.insert(it.key(), LancKezdete(db, it.key()));
+    // The chain's start as it was before the first portion.
+    for (auto it = tol.cbegin(); it != tol.cend(); ++it) {
+        if (!halasztas.elsok.contains(it.key()))
+            halasztas.elsok.insert(it.key(), LancKezdete(db, it.key()));
+        auto h = halasztas.tol.find(it.key());
+        if (h == halasztas.tol.end())
+            halasztas.tol.insert(it.key(), it.value());
+        else if (it.value() < *h)
+            *h = it.value();
+    }
 
     QList<int> kulcsok;
     kulcsok.reserve(tetelek.size());
@@ -720,9 +740,6 @@ QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek
             kulcsok << int(sqlite3_last_insert_rowid(h));
         }
     }
-    // A new row placed before every other takes over the box's starting balance.
-    for (auto it = tol.cbegin(); it != tol.cend(); ++it)
-        LancHelyreAllit(db, it.key(), elsok.value(it.key()), it.value());
     return kulcsok;
 }
 

@@ -11,6 +11,7 @@
 // so a user action is one commit and a chain is never left half-recomputed. Errors are thrown as
 // AdatbazisHiba after the transaction was rolled back.
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -191,6 +192,15 @@ std::optional<int> AtvezetesPar(const QSqlDatabase &db, int kulcs);
 // the order of the rows. A row that cannot be written (no date, amount over the limit, no such box)
 // is thrown as AdatbazisHiba before anything is written.
 QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek);
+// Rows written in several portions inside one transaction (a long bank statement read piece by piece):
+// TetelekIr with a LancHalasztas leaves the chains alone and notes where each box's chain starts and its
+// earliest date written; LancokBefejez then recomputes every such chain once.
+struct LancHalasztas {
+    QHash<int, QDate> tol;
+    QHash<int, std::optional<LancKezdet>> elsok;
+};
+QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek, LancHalasztas &halasztas);
+void LancokBefejez(const QSqlDatabase &db, const LancHalasztas &halasztas);
 // Deletes the rows inside the caller's transaction and recomputes each chain once; the other rows of
 // transfers are not touched (the caller unlinks them first). Returns the number of rows deleted.
 int TetelekTorles(const QSqlDatabase &db, const QList<int> &kulcsok);

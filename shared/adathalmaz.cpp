@@ -809,3 +809,102 @@ QString TkSoronkent::MezoNev(int i) const {
 QString TkSoronkent::DeklaraltTipus(int i) const {
     return QString::fromUtf8(sqlite3_column_decltype(m_st, i)).toUpper();
 }
+
+// ---- TkUtasitas ------------------------------------------------------------------------------
+
+TkUtasitas::TkUtasitas(const QSqlDatabase &db, const QString &sql) : m_db(Kezelo(db)) {
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) !=
+            SQLITE_OK ||
+        !m_st) {
+        sqlite3_finalize(m_st);
+        Hiba(m_db);
+    }
+}
+
+TkUtasitas::~TkUtasitas() {
+    sqlite3_finalize(m_st);
+}
+
+sqlite3_stmt *TkUtasitas::Kotheto() {
+    if (sqlite3_stmt_busy(m_st))
+        sqlite3_reset(m_st);
+    return m_st;
+}
+
+TkUtasitas &TkUtasitas::Kot(int i, const QVariant &v) {
+    ErtekKot(Kotheto(), i, v);
+    return *this;
+}
+
+TkUtasitas &TkUtasitas::Kot(int i, int v) {
+    sqlite3_bind_int(Kotheto(), i, v);
+    return *this;
+}
+
+TkUtasitas &TkUtasitas::Kot(int i, qint64 v) {
+    sqlite3_bind_int64(Kotheto(), i, v);
+    return *this;
+}
+
+TkUtasitas &TkUtasitas::Kot(int i, double v) {
+    sqlite3_bind_double(Kotheto(), i, v);
+    return *this;
+}
+
+TkUtasitas &TkUtasitas::Kot(int i, const QString &v) {
+    if (v.isNull())
+        return KotNull(i);
+    const QByteArray u = ErvenyesSzoveg(v).toUtf8();
+    sqlite3_bind_text64(Kotheto(), i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    return *this;
+}
+
+TkUtasitas &TkUtasitas::KotNull(int i) {
+    sqlite3_bind_null(Kotheto(), i);
+    return *this;
+}
+
+bool TkUtasitas::Lep() {
+    const int r = sqlite3_step(m_st);
+    if (r == SQLITE_ROW)
+        return true;
+    if (r == SQLITE_DONE) {
+        sqlite3_reset(m_st);
+        return false;
+    }
+    const QString uzenet = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(m_st);
+    throw AdatbazisHiba(uzenet);
+}
+
+void TkUtasitas::Ujra() {
+    sqlite3_reset(m_st);
+}
+
+bool TkUtasitas::Ures(int oszlop) const {
+    return sqlite3_column_type(m_st, oszlop) == SQLITE_NULL;
+}
+
+qint64 TkUtasitas::Egesz(int oszlop) const {
+    return sqlite3_column_int64(m_st, oszlop);
+}
+
+double TkUtasitas::Szam(int oszlop) const {
+    return sqlite3_column_double(m_st, oszlop);
+}
+
+QString TkUtasitas::Szoveg(int oszlop) const {
+    if (Ures(oszlop))
+        return QString();
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_st, oszlop));
+    return QString::fromUtf8(p, sqlite3_column_bytes(m_st, oszlop));
+}
+
+QVariant TkUtasitas::Ertek(int oszlop) const {
+    return OszlopErtek(m_st, oszlop);
+}
+
+qint64 TkUtasitas::UtolsoKulcs() const {
+    return sqlite3_last_insert_rowid(m_db);
+}

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 class TkLekerdezes : public QObject {
@@ -121,6 +122,39 @@ public:
     QString DeklaraltTipus(int i) const;
 
 private:
+    sqlite3_stmt *m_st = nullptr;
+};
+
+// One statement prepared once on the connection's own SQLite handle and run for many rows (a bank
+// statement of a hundred thousand), inside the connection's transaction: values bound by position (from
+// 1) the way the dataset binds them, columns read by position (from 0). Binding again after a run
+// starts the next run. Errors are thrown as AdatbazisHiba.
+class TkUtasitas {
+public:
+    TkUtasitas(const QSqlDatabase &db, const QString &sql);
+    ~TkUtasitas();
+    TkUtasitas(const TkUtasitas &) = delete;
+    TkUtasitas &operator=(const TkUtasitas &) = delete;
+
+    TkUtasitas &Kot(int i, const QVariant &v);
+    TkUtasitas &Kot(int i, int v);
+    TkUtasitas &Kot(int i, qint64 v);
+    TkUtasitas &Kot(int i, double v);
+    TkUtasitas &Kot(int i, const QString &v); // a null text binds NULL
+    TkUtasitas &KotNull(int i);
+
+    bool Lep();  // runs or steps to the next row: true on a row, false at the end
+    void Ujra(); // ends the run (a reading statement releases its rows), bindings kept
+    bool Ures(int oszlop) const;
+    qint64 Egesz(int oszlop) const;
+    double Szam(int oszlop) const;
+    QString Szoveg(int oszlop) const; // NULL gives a null text
+    QVariant Ertek(int oszlop) const; // as the dataset gives it
+    qint64 UtolsoKulcs() const;       // the key of the row the connection inserted last
+
+private:
+    sqlite3_stmt *Kotheto(); // the statement, reset when a run is under way
+    sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_st = nullptr;
 };
 

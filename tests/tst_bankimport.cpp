@@ -600,6 +600,119 @@ private slots:
         QCOMPARE(Konyv(1), QStringLiteral("2026-11-01 -100 jó/Élelmiszer/ =-100"));
     }
 
+    // The encoding is the whole file's: a Windows-1250 letter after 64 KB of plain ASCII still makes
+    // the file Windows-1250; the device is left where it stood.
+    void fajlKodolas_data() {
+        QTest::addColumn<QByteArray>("tartalom");
+        QTest::addColumn<QString>("kodolas");
+        const QByteArray ascii = QByteArray(70000, 'a') + '\n';
+        QTest::newRow("csak ASCII") << ascii << "UTF-8";
+        QTest::newRow("UTF-8 a 64 KB után")
+            << ascii + QStringLiteral("Élelmiszer őszi tűzifa\n").toUtf8() << "UTF-8";
+        QTest::newRow("1250 a 64 KB után")
+            << ascii + Cp1250(QStringLiteral("Élelmiszer\n")) << "windows-1250";
+        QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBF") + ascii + QByteArray("\xC9") << "UTF-8";
+        QTest::newRow("csonka betű a végén") << ascii + QByteArray("\xC3") << "windows-1250";
+        QTest::newRow("túl hosszú alak") << ascii + QByteArray("\xE0\x80\xAF") << "windows-1250";
+        QTest::newRow("helyettesítő pár") << ascii + QByteArray("\xED\xA0\x80") << "windows-1250";
+        QTest::newRow("négy bájtos betű") << ascii + QByteArray("\xF0\x9F\x98\x80") << "UTF-8";
+    }
+    void fajlKodolas() {
+        QFETCH(QByteArray, tartalom);
+        QFETCH(QString, kodolas);
+        QFile f(Fajl(QStringLiteral("k.csv"), tartalom));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        f.seek(3);
+        QCOMPARE(FajlKodolas(f),
+                 tartalom.startsWith("\xEF\xBB\xBF") ? QStringLiteral("windows-1250") : kodolas);
+        QCOMPARE(f.pos(), 3);
+        f.seek(0);
+        QCOMPARE(FajlKodolas(f), kodolas);
+        QCOMPARE(f.pos(), 0);
+    }
+
+    // A statement whose first 64 KB are plain ASCII and whose later rows are Windows-1250 is read with
+    // its letters, by the preview and by the command line's way alike.
+    void keson1250() {
+        QByteArray t("Date;Amount;Description;Payee\n");
+        for (int i = 0; t.size() < 70000; ++i)
+            t += QStringLiteral("2026-11-03;-%1;bolt %1;Tesco\n").arg(i + 1).toLatin1();
+        t += Cp1250(QStringLiteral("2026-11-30;-2500;Élelmiszer;Őszi Tűzifa Kft\n"));
+        const QString ut = Fajl(QStringLiteral("kesoi.csv"), t);
+        const ImportElonezet e = ImportElokeszit(m_db, 1, ut);
+        QVERIFY2(e.hiba.isEmpty(), qPrintable(e.hiba));
+        QCOMPARE(e.sorok.last().bank.szoveg, QStringLiteral("Élelmiszer"));
+        QCOMPARE(e.sorok.last().bank.partner, QStringLiteral("Őszi Tűzifa Kft"));
+        const ImportEredmeny r = ImportFolyam(m_db, 1, ut);
+        QCOMPARE(r.uj, int(e.sorok.size()));
+        QCOMPARE(
+            TesztErtek(m_db, QStringLiteral("SELECT szoveg FROM tallerkert WHERE osszeg = -2500")).toString(),
+            QStringLiteral("Élelmiszer"));
+    }
+
+    // The command line's way (read, classified and written a portion at a time) writes exactly what the
+    // preview ticks, with the same identities, types and partners: identical rows three portions apart,
+    // faulty rows, a rule, and a partner first seen in the file, whose later rows must not learn from
+    // its earlier rows of the same import.
+    void folyam() {
+        ImportSzabalyMent(m_db, {0, QStringLiteral("villany"), 3, 0});
+        QByteArray t("Dátum;Összeg;Közlemény;Partner\n");
+        for (int i = 0; i < 4500; ++i) {
+            const int k = i % 1500;
+            const QString osszeg = i % 700 == 699 ? QStringLiteral("x") : QString::number(-(k + 1));
+            const QString szoveg = i < 1000 && k % 5 == 0 ? QStringLiteral("villany %1").arg(k)
+                                                          : QStringLiteral("tétel %1").arg(k);
+            const QString partner = k % 5 == 0   ? QStringLiteral("Áramszolgáltató")
+                                    : k % 3 == 0 ? QStringLiteral("Tesco")
+                                                 : QString();
+            t += QStringLiteral("%1;%2;%3;%4\n")
+                     .arg(QDate(2026, 9, 1).addDays(k % 60).toString(Qt::ISODate), osszeg, szoveg, partner)
+                     .toUtf8();
+        }
+        const QString ut = Fajl(QStringLiteral("folyam.csv"), t);
+        const ImportElonezet e = ImportElokeszit(m_db, 1, ut);
+        QVERIFY2(e.hiba.isEmpty(), qPrintable(e.hiba));
+        QMap<QString, QString> vart;
+        for (const ImportSor &s : e.sorok)
+            if (s.kijelolt)
+                vart.insert(s.azonosito,
+                            QStringLiteral("%1/%2/%3").arg(s.kasszatip).arg(s.ugyfel).arg(s.bank.osszeg));
+        QCOMPARE(vart.size(), 4500 - 6);
+        const auto irt = [this] {
+            QMap<QString, QString> m;
+            QSqlQuery q =
+                SqlFuttat(m_db, QStringLiteral("SELECT i.azonosito, t.kasszatip, coalesce(t.ugyfel, 0), "
+                                               "t.osszeg FROM importtetel i JOIN tallerkert t ON "
+                                               "t.tallerkert = i.tallerkert"));
+            while (q.next())
+                m.insert(q.value(0).toString(), QStringLiteral("%1/%2/%3")
+                                                    .arg(q.value(1).toInt())
+                                                    .arg(q.value(2).toInt())
+                                                    .arg(q.value(3).toDouble()));
+            return m;
+        };
+        const ImportEredmeny r = ImportFolyam(m_db, 1, ut);
+        QCOMPARE(r.uj, int(vart.size()));
+        QCOMPARE(r.hibas, e.Szam(ImportAllapot::Hibas));
+        QCOMPARE(r.marVolt, 0);
+        QCOMPARE(irt(), vart);
+        QSqlQuery naplo = SqlFuttat(
+            m_db,
+            QStringLiteral(
+                "SELECT uj || '/' || mar_volt || '/' || hibas FROM bankimport WHERE bankimport = ?"),
+            {r.bankimport});
+        QVERIFY(naplo.next());
+        QCOMPARE(naplo.value(0).toString(), QStringLiteral("%1/0/6").arg(r.uj));
+        LancHelyes(1);
+        const ImportEredmeny masodszor = ImportFolyam(m_db, 1, ut);
+        QCOMPARE(masodszor.uj, 0);
+        QCOMPARE(masodszor.marVolt, r.uj);
+        QCOMPARE(masodszor.bankimport, 0);
+        QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), r.uj);
+        // A file that cannot be read writes nothing.
+        QVERIFY_THROWS_EXCEPTION(AdatbazisHiba, ImportFolyam(m_db, 1, ut + QStringLiteral(".nincs")));
+    }
+
     // An import is taken back as a whole; one edited row refuses it, with the reason, changing nothing.
     void visszavonas() {
         FokonyviTetel t;

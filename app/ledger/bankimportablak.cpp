@@ -38,14 +38,19 @@ Valasztek Lista(const QSqlDatabase &db, const QString &sql, const QString &ures)
 }
 
 Valasztek Tipusok(const QSqlDatabase &db) {
-    return Lista(db, QStringLiteral("SELECT kasszatip, kasszatip_nev FROM kasszatip ORDER BY kasszatip_nev"),
-                 QString());
+    return Lista(
+        db,
+        QStringLiteral(
+            "SELECT kasszatip, kasszatip_nev FROM kasszatip ORDER BY kasszatip_nev COLLATE HU, kasszatip"),
+        QString());
 }
 
 Valasztek Ugyfelek(const QSqlDatabase &db) {
-    return Lista(db,
-                 QStringLiteral("SELECT ugyfel, ugyfel_nev FROM ugyfel WHERE ugyfel > 0 ORDER BY ugyfel_nev"),
-                 QString());
+    return Lista(
+        db,
+        QStringLiteral(
+            "SELECT ugyfel, ugyfel_nev FROM ugyfel WHERE ugyfel > 0 ORDER BY ugyfel_nev COLLATE HU, ugyfel"),
+        QString());
 }
 
 void KomboFeltolt(QComboBox *k, const Valasztek &v) {
@@ -266,7 +271,11 @@ void Tfrm_BankImport::Frissit() {
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray eleje = f.read(65536);
             if (FormatumFelismer(eleje) == BankFormatum::Csv) {
-                LekepezesMutat(CsvFelismer(eleje));
+                CsvFelismeres fel = CsvFelismer(eleje);
+                // The encoding the mapping (and a profile saved from it) keeps is the whole file's.
+                f.seek(0);
+                fel.beallitas.kodolas = FajlKodolas(f);
+                LekepezesMutat(fel);
                 m_racs->setRowCount(0);
                 m_osszegzes->setText(m_elonezet.hiba);
                 return;
@@ -399,6 +408,14 @@ void Tfrm_BankImport::SorValtozott(int sor, int oszlop) {
         } else if (oszlop == OUgyfel) {
             s.ugyfel = m_racs->item(sor, OUgyfel)->data(Qt::UserRole).toInt();
             s.ugyfelNev = m_racs->item(sor, OUgyfel)->text();
+        }
+        // The note tells where the type and partner came from: now from the user.
+        if ((oszlop == OTipus || oszlop == OUgyfel) && s.ok.isEmpty() && m_racs->item(sor, OMegjegyzes)) {
+            s.javaslat = QStringLiteral("kézzel módosítva");
+            m_tolt = true;
+            m_racs->item(sor, OMegjegyzes)->setText(s.javaslat);
+            m_racs->item(sor, OMegjegyzes)->setToolTip(s.javaslat);
+            m_tolt = false;
         }
     }
     int jelolt = 0;
