@@ -1,0 +1,270 @@
+#include "konyv.h"
+
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVector>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include "adatbazis.h"
+#include "sema.h"
+
+const QString SzerverNemElerheto = QStringLiteral("Az adatbázis-kiszolgáló nem érhető el.");
+const QString SzerverJelszoKell =
+    QStringLiteral("Az adatbázis-kiszolgáló jelszót kér, de nincs megadva. Add meg a jelszót, vagy írd be "
+                   "a ~/.pgpass fájlba.");
+const QString SzerverHibasJelszo =
+    QStringLiteral("Az adatbázis-kiszolgáló nem fogadta el a jelszót vagy a felhasználó nevét.");
+const QString SzerverNincsAdatbazis = QStringLiteral("Ilyen nevű adatbázis nincs a kiszolgálón.");
+const QString SzerverNemProgramAdatbazisa =
+    QStringLiteral("A kiszolgálón lévő adatbázis nem a program adatbázisa.");
+
+bool SzerverCim(const QString &nev) {
+    const QString n = nev.trimmed();
+    return n.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           n.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString SzerverKonyv::Megnevezes() const {
+    QString s = host.isEmpty() ? QStringLiteral("localhost") : host;
+    if (!port.isEmpty())
+        s += QLatin1Char(':') + port;
+    return s + QLatin1Char('/') + (adatbazis.isEmpty() ? felhasznalo : adatbazis);
+}
+
+std::optional<SzerverKonyv> SzerverCimErtelmez(const QString &uri, QString *hiba) {
+    char *hibaSzoveg = nullptr;
+    PQconninfoOption *opt = PQconninfoParse(uri.trimmed().toUtf8().constData(), &hibaSzoveg);
+    if (!opt) {
+        if (hiba)
+            *hiba = QStringLiteral("Hibás kiszolgáló-cím: %1\r\n%2")
+                        .arg(uri, hibaSzoveg ? QString::fromUtf8(hibaSzoveg).trimmed()
+                                             : QStringLiteral("kevés a memória"));
+        PQfreemem(hibaSzoveg);
+        return std::nullopt;
+    }
+    SzerverKonyv k;
+    for (PQconninfoOption *o = opt; o->keyword; ++o) {
+        if (!o->val || !*o->val)
+            continue;
+        const QString kulcs = QString::fromUtf8(o->keyword);
+        const QString ertek = QString::fromUtf8(o->val);
+        if (kulcs == QLatin1String("host"))
+            k.host = ertek;
+        else if (kulcs == QLatin1String("port"))
+            k.port = ertek;
+        else if (kulcs == QLatin1String("dbname"))
+            k.adatbazis = ertek;
+        else if (kulcs == QLatin1String("user"))
+            k.felhasznalo = ertek;
+        else if (kulcs == QLatin1String("password"))
+            k.jelszo = ertek;
+        else
+            k.opciok.append({kulcs, ertek});
+    }
+    PQconninfoFree(opt);
+    return k;
+}
+
+namespace {
+// libpq's keywords and values for the book, with the given password (if any) and the program's defaults.
+struct Parameterek {
+    QList<QByteArray> kulcsok, ertekek;
+    void Hozzaad(const char *k, const QString &v) {
+        if (!v.isEmpty()) {
+            kulcsok << QByteArray(k);
+            ertekek << v.toUtf8();
+        }
+    }
+};
+
+Parameterek LibpqParameterek(const SzerverKonyv &k, const QString &jelszo) {
+    Parameterek p;
+    p.Hozzaad("host", k.host);
+    p.Hozzaad("port", k.port);
+    p.Hozzaad("dbname", k.adatbazis);
+    p.Hozzaad("user", k.felhasznalo);
+    p.Hozzaad("password", jelszo.isEmpty() ? k.jelszo : jelszo);
+    bool idokorlat = false, alkalmazas = false;
+    for (const auto &[kulcs, ertek] : k.opciok) {
+        p.Hozzaad(kulcs.toUtf8().constData(), ertek);
+        idokorlat = idokorlat || kulcs == QLatin1String("connect_timeout");
+        alkalmazas = alkalmazas || kulcs == QLatin1String("application_name");
+    }
+    // A server that does not answer must not hold the start for minutes.
+    if (!idokorlat)
+        p.Hozzaad("connect_timeout", QStringLiteral("10"));
+    if (!alkalmazas)
+        p.Hozzaad("application_name", QStringLiteral("TallerKert"));
+    return p;
+}
+
+// A value in libpq's keyword=value syntax.
+QString Idezett(const QString &v) {
+    QString s = v;
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    s.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+// Why the server refused the connection, asked of libpq directly (Qt gives only the text).
+QString KapcsolodasiHiba(const SzerverKonyv &k, const QString &jelszo, const QString &qtSzoveg) {
+    const Parameterek p = LibpqParameterek(k, jelszo);
+    QVector<const char *> kulcsok, ertekek;
+    for (int i = 0; i < p.kulcsok.size(); ++i) {
+        kulcsok << p.kulcsok[i].constData();
+        ertekek << p.ertekek[i].constData();
+    }
+    kulcsok << nullptr;
+    ertekek << nullptr;
+    const QString hol = QStringLiteral("\r\n") + k.Megnevezes();
+    if (PQpingParams(kulcsok.constData(), ertekek.constData(), 0) == PQPING_NO_RESPONSE)
+        return SzerverNemElerheto + hol + QStringLiteral("\r\n") + qtSzoveg.trimmed();
+    PGconn *c = PQconnectdbParams(kulcsok.constData(), ertekek.constData(), 0);
+    QString uzenet;
+    if (!c || PQstatus(c) == CONNECTION_OK) {
+        uzenet = qtSzoveg.trimmed() + hol;
+    } else {
+        const QString szoveg = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        if (PQconnectionNeedsPassword(c))
+            uzenet = SzerverJelszoKell + hol;
+        else if (szoveg.contains(QLatin1String("database")) && szoveg.contains(QLatin1String("does not exist")))
+            uzenet = SzerverNincsAdatbazis + hol;
+        else if (PQconnectionUsedPassword(c) || szoveg.contains(QLatin1String("authentication failed")))
+            uzenet = SzerverHibasJelszo + hol;
+        else
+            uzenet = QStringLiteral("Nem sikerült kapcsolódni az adatbázis-kiszolgálóhoz.") + hol +
+                     QStringLiteral("\r\n") + szoveg;
+    }
+    PQfinish(c);
+    return uzenet;
+}
+
+// Opens the server's database without looking at its tables.
+QSqlDatabase SzerverKapcsolat(const QString &uri, const QString &kapcsolat, QString *hiba, const QString &jelszo) {
+    auto hibas = [&](const QString &uzenet) {
+        if (hiba)
+            *hiba = uzenet;
+        AdatbazisBezar(kapcsolat);
+        return QSqlDatabase();
+    };
+    const std::optional<SzerverKonyv> k = SzerverCimErtelmez(uri, hiba);
+    if (!k)
+        return QSqlDatabase();
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        return hibas(QStringLiteral("A PostgreSQL-kapcsolat illesztőprogramja (Qt QPSQL) nincs telepítve."));
+    if (QSqlDatabase::contains(kapcsolat))
+        AdatbazisBezar(kapcsolat);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kapcsolat);
+    // Everything goes through the options, in libpq's own syntax (Qt splits them at ';').
+    const Parameterek p = LibpqParameterek(*k, QString());
+    QStringList opciok;
+    for (int i = 0; i < p.kulcsok.size(); ++i) {
+        const QString ertek = QString::fromUtf8(p.ertekek[i]);
+        if (ertek.contains(QLatin1Char(';')))
+            return hibas(QStringLiteral("Hibás kiszolgáló-cím: %1\r\nPontosvessző nem lehet benne.").arg(uri));
+        opciok << QString::fromUtf8(p.kulcsok[i]) + QLatin1Char('=') + Idezett(ertek);
+    }
+    db.setConnectOptions(opciok.join(QLatin1Char(';')));
+    db.setDatabaseName(k->adatbazis);
+    if (!jelszo.isEmpty())
+        db.setPassword(jelszo);
+    if (!db.open()) {
+        const QString szoveg = db.lastError().text();
+        db = QSqlDatabase();
+        return hibas(KapcsolodasiHiba(*k, jelszo, szoveg));
+    }
+    return db;
+}
+
+// The program's tables the server's database lacks (the plans and the import tables may be missing,
+// as in a folder); *mindHianyzik when it holds none of them.
+QStringList HianyzoTablak(const QSqlDatabase &db, bool *egySincs) {
+    QSet<QString> van;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                              "c.relnamespace WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema()")))
+        while (q.next())
+            van.insert(q.value(0).toString());
+    QStringList hianyzik;
+    bool egy = false;
+    for (const TablaDef &t : Tablak()) {
+        egy = egy || van.contains(t.nev);
+        if (!van.contains(t.nev) && t.nev != QLatin1String(KoltsegkeretTabla) && !ImportTabla(t.nev))
+            hianyzik << t.nev;
+    }
+    if (egySincs)
+        *egySincs = !egy;
+    return hianyzik;
+}
+} // namespace
+
+QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString *hiba, const QString &jelszo) {
+    if (!SzerverCim(nev))
+        return AdatbazisMegnyit(nev, kapcsolat, hiba);
+    QSqlDatabase db = SzerverKapcsolat(nev, kapcsolat, hiba, jelszo);
+    if (!db.isValid())
+        return db;
+    const QStringList hianyzik = HianyzoTablak(db, nullptr);
+    if (!hianyzik.isEmpty()) {
+        if (hiba)
+            *hiba = SzerverNemProgramAdatbazisa + QStringLiteral("\r\nHiányzó táblák: ") +
+                    hianyzik.join(QStringLiteral(", "));
+        db = QSqlDatabase();
+        AdatbazisBezar(kapcsolat);
+        return QSqlDatabase();
+    }
+    return db;
+}
+
+bool KonyvLetrehoz(const QString &nev, QString *hiba, const QString &jelszo) {
+    if (!SzerverCim(nev))
+        return AdatMappaLetrehoz(nev, hiba);
+    const QString kapcsolat = QStringLiteral("tk_letrehoz_szerver_%1").arg(quintptr(&nev));
+    bool ok = false;
+    {
+        QSqlDatabase db = SzerverKapcsolat(nev, kapcsolat, hiba, jelszo);
+        if (!db.isValid())
+            return false;
+        bool ures = false;
+        HianyzoTablak(db, &ures);
+        if (!ures) {
+            if (hiba)
+                *hiba = QStringLiteral("Az adatbázisban már vannak a program táblái: új könyv csak üres "
+                                       "adatbázisba hozható létre.");
+        } else {
+            QStringList s = PgSemaSql();
+            s << QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) "
+                                "VALUES (1, 'Tállérkert', 0, 0, 'HUF')")
+              // The explicit key must not be handed out again by the key's sequence.
+              << QStringLiteral("SELECT setval(pg_get_serial_sequence('kassza', 'kassza'), 1)")
+              << QStringLiteral("INSERT INTO beallit (vanbelep, kasszatip_ki, kasszatip_vissza) VALUES ('N', 0, 0)");
+            ok = SqlTranzakcio(db, s, hiba);
+        }
+        db.close();
+    }
+    AdatbazisBezar(kapcsolat);
+    return ok;
+}
+
+bool SqliteKapcsolat(const QSqlDatabase &db) {
+    return db.driverName() == QLatin1String("QSQLITE");
+}
+
+bool TranzakcioNyitva(const QSqlDatabase &db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid())
+        return false;
+    if (qstrcmp(h.typeName(), "sqlite3*") == 0) {
+        sqlite3 *k = *static_cast<sqlite3 *const *>(h.constData());
+        return k && !sqlite3_get_autocommit(k);
+    }
+    if (qstrcmp(h.typeName(), "PGconn*") == 0) {
+        PGconn *k = *static_cast<PGconn *const *>(h.constData());
+        return k && PQtransactionStatus(k) != PQTRANS_IDLE;
+    }
+    return false;
+}
