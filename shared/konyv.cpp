@@ -1,5 +1,8 @@
 #include "konyv.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -267,4 +270,126 @@ bool TranzakcioNyitva(const QSqlDatabase &db) {
         return k && PQtransactionStatus(k) != PQTRANS_IDLE;
     }
     return false;
+}
+
+namespace {
+// The rows of every table from `f` into `c` (inside the caller's transaction on `c`).
+bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, QString *hiba, qint64 *sorok) {
+    auto hibas = [hiba](const QString &s) {
+        if (hiba)
+            *hiba = s;
+        return false;
+    };
+    QSqlQuery cq(c);
+    for (const TablaDef &t : Tablak()) {
+        QStringList mezok, jelek;
+        for (const MezoDef &m : t.mezok) {
+            mezok << m.nev;
+            jelek << QStringLiteral("?");
+        }
+        QSqlQuery fq(f);
+        fq.setForwardOnly(true);
+        const QString olvas = QStringLiteral("SELECT %1 FROM %2%3")
+                                  .arg(mezok.join(QStringLiteral(", ")), t.nev,
+                                       t.kulcs.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + t.kulcs);
+        if (!fq.exec(olvas)) {
+            // An older folder may lack the plans or the import tables: nothing to copy from them.
+            if (t.nev == QLatin1String(KoltsegkeretTabla) || ImportTabla(t.nev))
+                continue;
+            return hibas(fq.lastError().text() + QStringLiteral("\n") + olvas);
+        }
+        if (!cq.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(t.nev, mezok.join(QStringLiteral(", ")), jelek.join(QStringLiteral(", ")))))
+            return hibas(cq.lastError().text());
+        while (fq.next()) {
+            for (int i = 0; i < mezok.size(); ++i) {
+                const QVariant v = fq.value(i);
+                cq.bindValue(i, v.typeId() == QMetaType::QDate && !v.isNull() ? QVariant(v.toDate().toString(Qt::ISODate)) : v);
+            }
+            if (!cq.exec())
+                return hibas(QStringLiteral("%1: %2").arg(t.nev, cq.lastError().text()));
+            if (sorok)
+                ++*sorok;
+        }
+        // The keys' sequences continue after the copied keys.
+        if (szerverre && !t.kulcs.isEmpty() && t.Mezo(t.kulcs)->tipus == MezoTipus::AutoInc &&
+            !cq.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), coalesce(max(%2), 0) + 1, "
+                                    "false) FROM %1")
+                         .arg(t.nev, t.kulcs)))
+            return hibas(cq.lastError().text());
+    }
+    return true;
+}
+} // namespace
+
+bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok) {
+    const QString fk = QStringLiteral("tk_masol_forras"), ck = QStringLiteral("tk_masol_cel");
+    const bool szerverre = SzerverCim(cel);
+    const bool mappaVolt = !szerverre && QFileInfo::exists(cel);
+    if (sorok)
+        *sorok = 0;
+    if (mappaVolt && (!QFileInfo(cel).isDir() || !QDir(cel).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))) {
+        if (hiba)
+            *hiba = QStringLiteral("A cél mappa nem üres: %1").arg(QDir::toNativeSeparators(cel));
+        return false;
+    }
+    bool ok = false, mappaKeszult = false;
+    {
+        QSqlDatabase f = KonyvMegnyit(forras, fk, hiba);
+        if (f.isValid()) {
+            QSqlDatabase c;
+            if (szerverre) {
+                c = SzerverKapcsolat(cel, ck, hiba, QString());
+                bool ures = false;
+                if (c.isValid())
+                    HianyzoTablak(c, &ures);
+                if (c.isValid() && !ures) {
+                    if (hiba)
+                        *hiba = QStringLiteral("Az adatbázisban már vannak a program táblái: a könyv csak üres "
+                                               "adatbázisba másolható.");
+                    c = QSqlDatabase();
+                }
+            } else if ((mappaKeszult = AdatMappaLetrehoz(cel, hiba))) {
+                c = AdatbazisMegnyit(cel, ck, hiba);
+            }
+            if (c.isValid()) {
+                QSqlQuery q(c);
+                QStringList elo;
+                if (szerverre)
+                    elo = PgSemaSql();
+                else // the new folder's own first rows give way to the copied ones
+                    elo = QStringList{QStringLiteral("DELETE FROM kassza"), QStringLiteral("DELETE FROM beallit")};
+                ok = c.transaction();
+                for (const QString &s : std::as_const(elo))
+                    if (ok && !q.exec(s)) {
+                        ok = false;
+                        if (hiba)
+                            *hiba = q.lastError().text() + QStringLiteral("\n") + s;
+                    }
+                q.finish();
+                ok = ok && TablakMasol(f, c, szerverre, hiba, sorok);
+                if (ok && !c.commit()) {
+                    ok = false;
+                    if (hiba)
+                        *hiba = c.lastError().text();
+                }
+                if (!ok)
+                    c.rollback();
+                c.close();
+            }
+        }
+    }
+    AdatbazisBezar(fk);
+    AdatbazisBezar(ck);
+    if (!ok && mappaKeszult) {
+        // Nothing half-copied stays: the folder goes, or, when it was there empty, its files.
+        if (mappaVolt) {
+            QDir d(cel);
+            for (const QString &n : d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                QFile::remove(d.filePath(n));
+        } else {
+            QDir(cel).removeRecursively();
+        }
+    }
+    return ok;
 }

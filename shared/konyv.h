@@ -50,3 +50,9 @@ bool KonyvLetrehoz(const QString &nev, QString *hiba, const QString &jelszo = QS
 bool SqliteKapcsolat(const QSqlDatabase &db);
 // True while a transaction is open on the connection (SQLite or PostgreSQL).
 bool TranzakcioNyitva(const QSqlDatabase &db);
+
+// Copies a book into a new one, every table's rows with their keys, in one transaction of the target:
+// a folder or a server book into an empty server database (the layout is made in the same transaction),
+// or into a new (missing or empty) folder. Nothing is left behind on failure: the server database stays
+// empty, a folder made here is removed. *sorok (when given) receives the number of rows copied.
+bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok = nullptr);

@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "core/egyenleg.h"
 #include "shared/adatbazis.h"
@@ -122,6 +123,27 @@ class TstPgKonyv : public QObject {
         while (q.next())
             s << QStringLiteral("%1:%2:%3").arg(q.value(0).toString(), q.value(1).isNull() ? QStringLiteral("-") : QString::number(q.value(1).toDouble()), QString::number(q.value(2).toDouble()));
         return s.join(QLatin1Char(' '));
+    }
+
+    // Every field of the tables a copy must carry, in key order, the same text on both engines.
+    static QString Lenyomat(const QSqlDatabase &db) {
+        QStringList s;
+        for (const QString &t : {QStringLiteral("kassza"), QStringLiteral("ugyfel"), QStringLiteral("tallerkert"),
+                                 QStringLiteral("irsz"), QStringLiteral("beallit")}) {
+            QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(t));
+            while (q.next()) {
+                QStringList sor;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    const QVariant v = q.value(i);
+                    sor << (v.isNull()                                ? QStringLiteral("∅")
+                            : v.typeId() == QMetaType::Double         ? QString::number(v.toDouble(), 'g', 17)
+                            : v.typeId() == QMetaType::QDate          ? v.toDate().toString(Qt::ISODate)
+                                                                      : v.toString());
+                }
+                s << t + QLatin1Char(':') + sor.join(QLatin1Char('|'));
+            }
+        }
+        return s.join(QLatin1Char('\n'));
     }
 
 private slots:
@@ -376,6 +398,68 @@ private slots:
         QCOMPARE(tabla.Ertek(300, QStringLiteral("zaro")).toDouble(), 399.0 * 400 / 2);
         QVERIFY(tabla.Locate(QStringLiteral("szoveg"), QStringLiteral("s5")));
         QCOMPARE(tabla.RecNo(), 694);
+    }
+
+    // A book copied between the back ends: every table's rows with their keys; into a non-empty target
+    // or with a row the target refuses, nothing is left behind.
+    void masolas_data() {
+        QTest::addColumn<QString>("honnan");
+        QTest::addColumn<QString>("hova");
+        QTest::addColumn<bool>("hibasSor");
+        QTest::newRow("mappából mappába") << "sqlite" << "sqlite" << false;
+        QTest::newRow("mappából szerverre") << "sqlite" << "postgresql" << false;
+        QTest::newRow("szerverről mappába") << "postgresql" << "sqlite" << false;
+        QTest::newRow("szerverről szerverre") << "postgresql" << "postgresql" << false;
+        QTest::newRow("szerverre, a cél nem fogadja el") << "sqlite" << "postgresql" << true;
+    }
+    void masolas() {
+        QFETCH(QString, honnan);
+        QFETCH(QString, hova);
+        QFETCH(bool, hibasSor);
+        SZERVER_KELL(honnan);
+        SZERVER_KELL(hova);
+        QString forras;
+        QString lenyomat;
+        {
+            QSqlDatabase db = UjKonyv(honnan, &forras);
+            QVERIFY(db.isValid());
+            TesztSql(db, QStringLiteral("INSERT INTO kassza (kassza_nev, nyito, tizedesjegy, penznem) VALUES "
+                                        "('Bank', 12.5, 2, 'EUR')"));
+            TesztSql(db, QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (7, 'Éva')"));
+            TesztSql(db, QStringLiteral("INSERT INTO irsz (irsz, varos) VALUES ('1011', 'Budapest')"));
+            TetelMent(db, Tetel(QStringLiteral("2024-01-02"), 3.25, QStringLiteral("ő")));
+            TetelMent(db, Tetel(QStringLiteral("2024-01-01"), -1, QStringLiteral("ű"), 2));
+            TesztSql(db, QStringLiteral("DELETE FROM tallerkert WHERE szoveg = 'ű'")); // a gap in the keys
+            TetelMent(db, Tetel(QStringLiteral("2024-01-03"), 8, QStringLiteral("x"), 2));
+            if (hibasSor) // SQLite keeps a text in a number field; the server refuses it
+                TesztSql(db, QStringLiteral("UPDATE tallerkert SET ugyfel = 'nem szám' WHERE szoveg = 'x'"));
+            lenyomat = Lenyomat(db);
+        }
+        AdatbazisBezar(Kapcsolat);
+        const QString cel = UjNev(hova);
+        QString hiba;
+        qint64 sorok = 0;
+        QCOMPARE(KonyvMasol(forras, cel, &hiba, &sorok), !hibasSor);
+        if (hibasSor) {
+            QVERIFY(!hiba.isEmpty());
+            QVERIFY(!KonyvMegnyit(cel, Kapcsolat, &hiba).isValid());
+            QVERIFY2(hiba.startsWith(SzerverNemProgramAdatbazisa), qPrintable(hiba));
+            return;
+        }
+        QVERIFY2(sorok >= 7, qPrintable(hiba));
+        {
+            QSqlDatabase db = KonyvMegnyit(cel, Kapcsolat, &hiba);
+            QVERIFY2(db.isValid(), qPrintable(hiba));
+            QCOMPARE(Lenyomat(db), lenyomat);
+            // New keys continue after the copied ones.
+            QCOMPARE(TetelMent(db, Tetel(QStringLiteral("2024-01-04"), 1, QStringLiteral("új"))), 4);
+        }
+        AdatbazisBezar(Kapcsolat);
+        // A second copy into the now filled target is refused and changes nothing.
+        QVERIFY(!KonyvMasol(forras, cel, &hiba));
+        QVERIFY(!hiba.isEmpty());
+        QSqlDatabase db = KonyvMegnyit(cel, Kapcsolat, &hiba);
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 3);
     }
 
     // Two programs post into one cash box at the same time: every row arrives, the chain is right.
