@@ -1,11 +1,11 @@
 #include "egyenleg.h"
 
 #include <QHash>
-#include <algorithm>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 #include <vector>
@@ -479,10 +479,11 @@ QString Penznem(const QSqlDatabase &db, int kassza) {
 // The cash boxes a write of the row touches: the row's current box and its transfer pair's box.
 QList<int> TetelKasszai(const QSqlDatabase &db, int kulcs) {
     QList<int> k;
-    QSqlQuery q = SqlFuttat(db,
-                            QStringLiteral("SELECT t.kassza, p.kassza FROM tallerkert t LEFT JOIN tallerkert p ON "
-                                           "(p.tallerkert = t.atvezetes) WHERE t.tallerkert = ?"),
-                            {kulcs});
+    QSqlQuery q =
+        SqlFuttat(db,
+                  QStringLiteral("SELECT t.kassza, p.kassza FROM tallerkert t LEFT JOIN tallerkert p ON "
+                                 "(p.tallerkert = t.atvezetes) WHERE t.tallerkert = ?"),
+                  {kulcs});
     if (q.next()) {
         k << NullInt(q.value(0));
         if (!q.value(1).isNull())

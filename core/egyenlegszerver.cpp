@@ -30,10 +30,11 @@ int LancSzamolSzerver(const QSqlDatabase &db, int kassza, const QDate &tol) {
     bool elozo = false;
     if (tol.isValid()) {
         kezdoDatum = tol;
-        QSqlQuery e = SqlFuttat(db,
-                                QStringLiteral("SELECT datum, tallerkert FROM tallerkert WHERE kassza = ? AND "
-                                               "datum < CAST(? AS date) ORDER BY datum DESC, tallerkert DESC LIMIT 1"),
-                                {kassza, tol.toString(Qt::ISODate)});
+        QSqlQuery e =
+            SqlFuttat(db,
+                      QStringLiteral("SELECT datum, tallerkert FROM tallerkert WHERE kassza = ? AND "
+                                     "datum < CAST(? AS date) ORDER BY datum DESC, tallerkert DESC LIMIT 1"),
+                      {kassza, tol.toString(Qt::ISODate)});
         if (e.next()) {
             elozo = true;
             kezdoDatum = e.value(0);
@@ -48,13 +49,16 @@ int LancSzamolSzerver(const QSqlDatabase &db, int kassza, const QDate &tol) {
     std::vector<Elem> sorok;
     {
         const QString sql =
-            !tol.isValid() ? QStringLiteral("SELECT tallerkert, nyito, osszeg, zaro FROM tallerkert WHERE kassza = ? "
-                                            "ORDER BY datum, tallerkert")
-            : elozo ? QStringLiteral("SELECT tallerkert, nyito, osszeg, zaro FROM tallerkert WHERE kassza = ? AND "
-                                     "(datum, tallerkert) >= (CAST(? AS date), CAST(? AS integer)) "
-                                     "ORDER BY datum, tallerkert")
-                    : QStringLiteral("SELECT tallerkert, nyito, osszeg, zaro FROM tallerkert WHERE kassza = ? AND "
-                                     "datum >= CAST(? AS date) ORDER BY datum, tallerkert");
+            !tol.isValid()
+                ? QStringLiteral("SELECT tallerkert, nyito, osszeg, zaro FROM tallerkert WHERE kassza = ? "
+                                 "ORDER BY datum, tallerkert")
+            : elozo ? QStringLiteral(
+                          "SELECT tallerkert, nyito, osszeg, zaro FROM tallerkert WHERE kassza = ? AND "
+                          "(datum, tallerkert) >= (CAST(? AS date), CAST(? AS integer)) "
+                          "ORDER BY datum, tallerkert")
+                    : QStringLiteral(
+                          "SELECT tallerkert, nyito, osszeg, zaro FROM tallerkert WHERE kassza = ? AND "
+                          "datum >= CAST(? AS date) ORDER BY datum, tallerkert");
         QVariantList ertekek{kassza};
         if (tol.isValid())
             ertekek << kezdoDatum.toDate().toString(Qt::ISODate);
@@ -71,12 +75,14 @@ int LancSzamolSzerver(const QSqlDatabase &db, int kassza, const QDate &tol) {
     if (sorok.front().nyitoUres) {
         folyo = 0.0;
         if (!elozo) {
-            QSqlQuery k = SqlFuttat(db, QStringLiteral("SELECT nyito FROM kassza WHERE kassza = ?"), {kassza});
+            QSqlQuery k =
+                SqlFuttat(db, QStringLiteral("SELECT nyito FROM kassza WHERE kassza = ?"), {kassza});
             if (k.next())
                 folyo = k.value(0).toDouble();
         }
     }
-    QSqlQuery u = Elokeszit(db, QStringLiteral("UPDATE tallerkert SET nyito = ?, zaro = ? WHERE tallerkert = ?"));
+    QSqlQuery u =
+        Elokeszit(db, QStringLiteral("UPDATE tallerkert SET nyito = ?, zaro = ? WHERE tallerkert = ?"));
     int irt = 0;
     for (const Elem &s : sorok) {
         const double nyito = folyo;
@@ -95,9 +101,10 @@ int LancSzamolSzerver(const QSqlDatabase &db, int kassza, const QDate &tol) {
 
 QList<int> SorokBeszurSzerver(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek) {
     QSqlQuery ins = Elokeszit(
-        db, QStringLiteral("INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, szoveg, ugyfel, bevetel, "
-                           "kiadas, kassza, kasszatip_nev, ugyfel_nev) VALUES (CAST(? AS date), ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?) RETURNING tallerkert"));
+        db, QStringLiteral(
+                "INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, szoveg, ugyfel, bevetel, "
+                "kiadas, kassza, kasszatip_nev, ugyfel_nev) VALUES (CAST(? AS date), ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?) RETURNING tallerkert"));
     // A missing text is written as '' (as on SQLite), never as NULL.
     const auto szoveg = [](const QString &s) { return s.isNull() ? QStringLiteral("") : ErvenyesSzoveg(s); };
     QList<int> kulcsok;
@@ -109,7 +116,8 @@ QList<int> SorokBeszurSzerver(const QSqlDatabase &db, const QList<FokonyviTetel>
                              t.kasszatip,
                              t.osszeg,
                              szoveg(t.szoveg),
-                             t.ugyfel.isNull() ? QVariant(QMetaType::fromType<int>()) : QVariant(NullInt(t.ugyfel)),
+                             t.ugyfel.isNull() ? QVariant(QMetaType::fromType<int>())
+                                               : QVariant(NullInt(t.ugyfel)),
                              r.bevetel,
                              r.kiadas,
                              t.kassza,

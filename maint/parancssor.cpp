@@ -46,7 +46,8 @@ int UpdParancssor(const QStringList &a, QTextStream &ki, QTextStream &hiba) {
     if (a.size() == 3 && a[0] == Masol && !a[1].isEmpty() && !a[2].isEmpty()) {
         // A URI is shown without its password, a folder as it is.
         const auto nev = [](const QString &n) {
-            const std::optional<SzerverKonyv> k = SzerverCim(n) ? SzerverCimErtelmez(n, nullptr) : std::nullopt;
+            const std::optional<SzerverKonyv> k =
+                SzerverCim(n) ? SzerverCimErtelmez(n, nullptr) : std::nullopt;
             return k ? k->Megnevezes() : QDir::toNativeSeparators(n);
         };
         ki << QStringLiteral("Könyv másolása: %1 -> %2\n").arg(nev(a[1]), nev(a[2]));

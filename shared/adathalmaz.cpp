@@ -619,7 +619,8 @@ void TkTabla::Open() {
         throw AdatbazisHiba(QStringLiteral("Ismeretlen tábla: %1").arg(m_tabla));
     // A server sorts text with its own Hungarian collation; a table without a key has no rowid there.
     const bool sqlite = SqliteKapcsolat(m_db);
-    const QString rendezo = sqlite ? QStringLiteral(" COLLATE HU") : QStringLiteral(" COLLATE ") + QLatin1String(PgRendezes);
+    const QString rendezo =
+        sqlite ? QStringLiteral(" COLLATE HU") : QStringLiteral(" COLLATE ") + QLatin1String(PgRendezes);
     QString rendezes = sqlite || !t->kulcs.isEmpty() ? KulcsMezo() : t->mezok.first().nev;
     if (!m_index.isEmpty() && m_index.compare(KulcsMezo(), Qt::CaseInsensitive) != 0) {
         if (const IndexDef *i = t->Index(m_index)) {

@@ -30,7 +30,9 @@ QSqlQuery Futtat(const QSqlDatabase &db, const QString &sql, const QHash<QString
         nevek << nev;
         const auto s = sajat.constFind(nev);
         const QVariant v = s != sajat.cend() ? *s : param.value(nev);
-        q.bindValue(nev, v.typeId() == QMetaType::QString && !v.isNull() ? QVariant(ErvenyesSzoveg(v.toString())) : v);
+        q.bindValue(nev, v.typeId() == QMetaType::QString && !v.isNull()
+                             ? QVariant(ErvenyesSzoveg(v.toString()))
+                             : v);
     }
     if (!q.exec())
         throw AdatbazisHiba(q.lastError().text());
@@ -77,7 +79,8 @@ QString Idezett(const QString &nev) {
 
 void TkQtLapozo::Nyit(const QHash<QString, QVariant> &param, int lapMeret, QStringList *mezok, int *darab,
                       QVector<QVector<QVariant>> *elso) const {
-    QSqlQuery q = Futtat(m_db, QStringLiteral("SELECT * FROM %1 LIMIT %2").arg(Belso(m_sql)).arg(lapMeret), param);
+    QSqlQuery q =
+        Futtat(m_db, QStringLiteral("SELECT * FROM %1 LIMIT %2").arg(Belso(m_sql)).arg(lapMeret), param);
     mezok->clear();
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i)
@@ -91,20 +94,23 @@ void TkQtLapozo::Nyit(const QHash<QString, QVariant> &param, int lapMeret, QStri
 }
 
 QVector<QVector<QVariant>> TkQtLapozo::Lap(qint64 tol, int db, const QHash<QString, QVariant> &param) const {
-    QSqlQuery q = Futtat(
-        m_db, QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET %3").arg(Belso(m_sql)).arg(db).arg(tol), param);
+    QSqlQuery q =
+        Futtat(m_db, QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET %3").arg(Belso(m_sql)).arg(db).arg(tol),
+               param);
     return Sorok(q, db);
 }
 
-int TkQtLapozo::Keres(const QString &mezo, const QVariant &ertek, const QHash<QString, QVariant> &param) const {
+int TkQtLapozo::Keres(const QString &mezo, const QVariant &ertek,
+                      const QHash<QString, QVariant> &param) const {
     // A text is compared as text, so that a text that is no number matches no row of a number field (as
     // in SQLite) instead of failing and aborting the transaction the caller may be in.
     const bool szoveg = ertek.typeId() == QMetaType::QString;
-    QSqlQuery q = Futtat(m_db,
-                         QStringLiteral("SELECT n FROM (SELECT row_number() OVER () - 1 AS n, s.* FROM %1) "
-                                        "AS t WHERE %2 = :__tk_keresett LIMIT 1")
-                             .arg(Belso(m_sql), szoveg ? QStringLiteral("CAST(t.%1 AS text)").arg(Idezett(mezo))
-                                                       : QStringLiteral("t.") + Idezett(mezo)),
-                         param, {{QStringLiteral(":__tk_keresett"), ertek}});
+    QSqlQuery q =
+        Futtat(m_db,
+               QStringLiteral("SELECT n FROM (SELECT row_number() OVER () - 1 AS n, s.* FROM %1) "
+                              "AS t WHERE %2 = :__tk_keresett LIMIT 1")
+                   .arg(Belso(m_sql), szoveg ? QStringLiteral("CAST(t.%1 AS text)").arg(Idezett(mezo))
+                                             : QStringLiteral("t.") + Idezett(mezo)),
+               param, {{QStringLiteral(":__tk_keresett"), ertek}});
     return q.next() ? q.value(0).toInt() : -1;
 }

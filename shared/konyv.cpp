@@ -134,7 +134,8 @@ QString KapcsolodasiHiba(const SzerverKonyv &k, const QString &jelszo, const QSt
         const QString szoveg = QString::fromUtf8(PQerrorMessage(c)).trimmed();
         if (PQconnectionNeedsPassword(c))
             uzenet = SzerverJelszoKell + hol;
-        else if (szoveg.contains(QLatin1String("database")) && szoveg.contains(QLatin1String("does not exist")))
+        else if (szoveg.contains(QLatin1String("database")) &&
+                 szoveg.contains(QLatin1String("does not exist")))
             uzenet = SzerverNincsAdatbazis + hol;
         else if (PQconnectionUsedPassword(c) || szoveg.contains(QLatin1String("authentication failed")))
             uzenet = SzerverHibasJelszo + hol;
@@ -147,7 +148,8 @@ QString KapcsolodasiHiba(const SzerverKonyv &k, const QString &jelszo, const QSt
 }
 
 // Opens the server's database without looking at its tables.
-QSqlDatabase SzerverKapcsolat(const QString &uri, const QString &kapcsolat, QString *hiba, const QString &jelszo) {
+QSqlDatabase SzerverKapcsolat(const QString &uri, const QString &kapcsolat, QString *hiba,
+                              const QString &jelszo) {
     auto hibas = [&](const QString &uzenet) {
         if (hiba)
             *hiba = uzenet;
@@ -168,7 +170,8 @@ QSqlDatabase SzerverKapcsolat(const QString &uri, const QString &kapcsolat, QStr
     for (int i = 0; i < p.kulcsok.size(); ++i) {
         const QString ertek = QString::fromUtf8(p.ertekek[i]);
         if (ertek.contains(QLatin1Char(';')))
-            return hibas(QStringLiteral("Hibás kiszolgáló-cím: %1\r\nPontosvessző nem lehet benne.").arg(uri));
+            return hibas(
+                QStringLiteral("Hibás kiszolgáló-cím: %1\r\nPontosvessző nem lehet benne.").arg(uri));
         opciok << QString::fromUtf8(p.kulcsok[i]) + QLatin1Char('=') + Idezett(ertek);
     }
     db.setConnectOptions(opciok.join(QLatin1Char(';')));
@@ -188,8 +191,9 @@ QSqlDatabase SzerverKapcsolat(const QString &uri, const QString &kapcsolat, QStr
 QStringList HianyzoTablak(const QSqlDatabase &db, bool *egySincs) {
     QSet<QString> van;
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                              "c.relnamespace WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema()")))
+    if (q.exec(
+            QStringLiteral("SELECT lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                           "c.relnamespace WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema()")))
         while (q.next())
             van.insert(q.value(0).toString());
     QStringList hianyzik;
@@ -205,7 +209,8 @@ QStringList HianyzoTablak(const QSqlDatabase &db, bool *egySincs) {
 }
 } // namespace
 
-QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString *hiba, const QString &jelszo) {
+QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString *hiba,
+                          const QString &jelszo) {
     if (!SzerverCim(nev))
         return AdatbazisMegnyit(nev, kapcsolat, hiba);
     QSqlDatabase db = SzerverKapcsolat(nev, kapcsolat, hiba, jelszo);
@@ -244,7 +249,8 @@ bool KonyvLetrehoz(const QString &nev, QString *hiba, const QString &jelszo) {
                                 "VALUES (1, 'Tállérkert', 0, 0, 'HUF')")
               // The explicit key must not be handed out again by the key's sequence.
               << QStringLiteral("SELECT setval(pg_get_serial_sequence('kassza', 'kassza'), 1)")
-              << QStringLiteral("INSERT INTO beallit (vanbelep, kasszatip_ki, kasszatip_vissza) VALUES ('N', 0, 0)");
+              << QStringLiteral(
+                     "INSERT INTO beallit (vanbelep, kasszatip_ki, kasszatip_vissza) VALUES ('N', 0, 0)");
             ok = SqlTranzakcio(db, s, hiba);
         }
         db.close();
@@ -275,9 +281,11 @@ bool TranzakcioNyitva(const QSqlDatabase &db) {
 namespace {
 // The rows of every table from `f` into `c` (inside the caller's transaction on `c`).
 bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, QString *hiba, qint64 *sorok) {
-    auto hibas = [hiba](const QString &s) {
+    auto hibas = [hiba, c](const QString &s) {
         if (hiba)
             *hiba = s;
+        // Rolled back before the prepared statements are freed: a server refuses that in a failed one.
+        QSqlDatabase(c).rollback();
         return false;
     };
     QSqlQuery cq(c);
@@ -289,9 +297,10 @@ bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, Q
         }
         QSqlQuery fq(f);
         fq.setForwardOnly(true);
-        const QString olvas = QStringLiteral("SELECT %1 FROM %2%3")
-                                  .arg(mezok.join(QStringLiteral(", ")), t.nev,
-                                       t.kulcs.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + t.kulcs);
+        const QString olvas =
+            QStringLiteral("SELECT %1 FROM %2%3")
+                .arg(mezok.join(QStringLiteral(", ")), t.nev,
+                     t.kulcs.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + t.kulcs);
         if (!fq.exec(olvas)) {
             // An older folder may lack the plans or the import tables: nothing to copy from them.
             if (t.nev == QLatin1String(KoltsegkeretTabla) || ImportTabla(t.nev))
@@ -304,7 +313,9 @@ bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, Q
         while (fq.next()) {
             for (int i = 0; i < mezok.size(); ++i) {
                 const QVariant v = fq.value(i);
-                cq.bindValue(i, v.typeId() == QMetaType::QDate && !v.isNull() ? QVariant(v.toDate().toString(Qt::ISODate)) : v);
+                cq.bindValue(i, v.typeId() == QMetaType::QDate && !v.isNull()
+                                    ? QVariant(v.toDate().toString(Qt::ISODate))
+                                    : v);
             }
             if (!cq.exec())
                 return hibas(QStringLiteral("%1: %2").arg(t.nev, cq.lastError().text()));
@@ -313,9 +324,10 @@ bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, Q
         }
         // The keys' sequences continue after the copied keys.
         if (szerverre && !t.kulcs.isEmpty() && t.Mezo(t.kulcs)->tipus == MezoTipus::AutoInc &&
-            !cq.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), coalesce(max(%2), 0) + 1, "
-                                    "false) FROM %1")
-                         .arg(t.nev, t.kulcs)))
+            !cq.exec(
+                QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), coalesce(max(%2), 0) + 1, "
+                               "false) FROM %1")
+                    .arg(t.nev, t.kulcs)))
             return hibas(cq.lastError().text());
     }
     return true;
@@ -328,7 +340,8 @@ bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64
     const bool mappaVolt = !szerverre && QFileInfo::exists(cel);
     if (sorok)
         *sorok = 0;
-    if (mappaVolt && (!QFileInfo(cel).isDir() || !QDir(cel).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))) {
+    if (mappaVolt && (!QFileInfo(cel).isDir() ||
+                      !QDir(cel).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))) {
         if (hiba)
             *hiba = QStringLiteral("A cél mappa nem üres: %1").arg(QDir::toNativeSeparators(cel));
         return false;
@@ -345,8 +358,9 @@ bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64
                     HianyzoTablak(c, &ures);
                 if (c.isValid() && !ures) {
                     if (hiba)
-                        *hiba = QStringLiteral("Az adatbázisban már vannak a program táblái: a könyv csak üres "
-                                               "adatbázisba másolható.");
+                        *hiba =
+                            QStringLiteral("Az adatbázisban már vannak a program táblái: a könyv csak üres "
+                                           "adatbázisba másolható.");
                     c = QSqlDatabase();
                 }
             } else if ((mappaKeszult = AdatMappaLetrehoz(cel, hiba))) {
@@ -358,7 +372,8 @@ bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64
                 if (szerverre)
                     elo = PgSemaSql();
                 else // the new folder's own first rows give way to the copied ones
-                    elo = QStringList{QStringLiteral("DELETE FROM kassza"), QStringLiteral("DELETE FROM beallit")};
+                    elo = QStringList{QStringLiteral("DELETE FROM kassza"),
+                                      QStringLiteral("DELETE FROM beallit")};
                 ok = c.transaction();
                 for (const QString &s : std::as_const(elo))
                     if (ok && !q.exec(s)) {

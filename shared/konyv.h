@@ -14,12 +14,12 @@ bool SzerverCim(const QString &nev);
 
 // A parsed connection URI: libpq's keywords with the values the URI gave (the password left out).
 struct SzerverKonyv {
-    QString host;        // host name, address or socket folder; empty: libpq's default
-    QString port;        // empty: 5432
-    QString adatbazis;   // empty: the user's name
-    QString felhasznalo; // empty: the login name
+    QString host;                              // host name, address or socket folder; empty: libpq's default
+    QString port;                              // empty: 5432
+    QString adatbazis;                         // empty: the user's name
+    QString felhasznalo;                       // empty: the login name
     QList<std::pair<QString, QString>> opciok; // sslmode, connect_timeout, application_name...
-    QString jelszo;      // only when the URI itself carries one
+    QString jelszo;                            // only when the URI itself carries one
     // "host:port/database" for messages and lists; never the password.
     QString Megnevezes() const;
 };
@@ -28,10 +28,10 @@ struct SzerverKonyv {
 std::optional<SzerverKonyv> SzerverCimErtelmez(const QString &uri, QString *hiba);
 
 // The messages of a server book that cannot be opened (each followed by details on the next line).
-extern const QString SzerverNemElerheto;  // "Az adatbázis-kiszolgáló nem érhető el."
-extern const QString SzerverJelszoKell;   // the server asks for a password and none was given
-extern const QString SzerverHibasJelszo;  // wrong password or user name
-extern const QString SzerverNincsAdatbazis; // no database of that name on the server
+extern const QString SzerverNemElerheto;          // "Az adatbázis-kiszolgáló nem érhető el."
+extern const QString SzerverJelszoKell;           // the server asks for a password and none was given
+extern const QString SzerverHibasJelszo;          // wrong password or user name
+extern const QString SzerverNincsAdatbazis;       // no database of that name on the server
 extern const QString SzerverNemProgramAdatbazisa; // a database without the program's tables
 
 // Opens the book under the connection name: a folder as AdatbazisMegnyit does, a URI through Qt's
