@@ -5,10 +5,13 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <sqlite3.h>
 #include <vector>
 
+#include "egyenlegszerver.h"
+#include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -81,8 +84,10 @@ struct LancElem {
 // ---------------------------------------------------------------------------------------------
 
 Tranzakcio::Tranzakcio(const QSqlDatabase &db) : m_db(db) {
+    if (!m_db.isValid() || !m_db.isOpen())
+        throw AdatbazisHiba(QStringLiteral("Az adatbázis nincs megnyitva."));
     QSqlQuery q(m_db);
-    if (!sqlite3_get_autocommit(Kezelo(m_db))) {
+    if (TranzakcioNyitva(m_db)) {
         // Inside an outer transaction (a recorded action): a savepoint of it.
         static int sorszam = 0;
         m_mentesipont = QStringLiteral("tk_mp%1").arg(++sorszam);
@@ -91,8 +96,9 @@ Tranzakcio::Tranzakcio(const QSqlDatabase &db) : m_db(db) {
         m_nyitott = true;
         return;
     }
-    // IMMEDIATE takes the write lock now, so a busy database fails here and not half-way through.
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    // IMMEDIATE takes the write lock now, so a busy database fails here and not half-way through. A
+    // server locks row by row (the posting locks its cash boxes, KasszakZarol).
+    if (!q.exec(SqliteKapcsolat(m_db) ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
         throw AdatbazisHiba(q.lastError().text());
     m_nyitott = true;
 }
@@ -133,7 +139,19 @@ void Tranzakcio::Commit() {
 
 // ---------------------------------------------------------------------------------------------
 
+void KasszakZarol(const QSqlDatabase &db, QList<int> kasszak) {
+    if (SqliteKapcsolat(db))
+        return; // the transaction holds the database's one write lock already
+    // In key order, so two postings that touch the same two boxes never wait for each other in a circle.
+    std::sort(kasszak.begin(), kasszak.end());
+    kasszak.erase(std::unique(kasszak.begin(), kasszak.end()), kasszak.end());
+    for (int k : kasszak)
+        SqlFuttat(db, QStringLiteral("SELECT kassza FROM kassza WHERE kassza = ? FOR UPDATE"), {k});
+}
+
 int LancSzamol(const QSqlDatabase &db, int kassza, const QDate &tol) {
+    if (!SqliteKapcsolat(db))
+        return LancSzamolSzerver(db, kassza, tol);
     // The chain can be long (a million rows), so it is read and written through the connection's own
     // sqlite3 handle: the same connection and transaction, without a QVariant per value.
     sqlite3 *h = Kezelo(db);
@@ -458,9 +476,37 @@ QString Penznem(const QSqlDatabase &db, int kassza) {
         {kassza});
     return q.next() ? q.value(0).toString().toUpper() : QString();
 }
+// The cash boxes a write of the row touches: the row's current box and its transfer pair's box.
+QList<int> TetelKasszai(const QSqlDatabase &db, int kulcs) {
+    QList<int> k;
+    QSqlQuery q =
+        SqlFuttat(db,
+                  QStringLiteral("SELECT t.kassza, p.kassza FROM tallerkert t LEFT JOIN tallerkert p ON "
+                                 "(p.tallerkert = t.atvezetes) WHERE t.tallerkert = ?"),
+                  {kulcs});
+    if (q.next()) {
+        k << NullInt(q.value(0));
+        if (!q.value(1).isNull())
+            k << NullInt(q.value(1));
+    }
+    return k;
+}
+
+// On a server: locks every box the row's write touches (the new one, the old one, a transfer's other).
+void TetelKasszaiZarol(const QSqlDatabase &db, const FokonyviTetel &t) {
+    if (SqliteKapcsolat(db))
+        return;
+    QList<int> kasszak;
+    if (t.kassza > 0)
+        kasszak << t.kassza;
+    if (t.tallerkert > 0)
+        kasszak << TetelKasszai(db, t.tallerkert);
+    KasszakZarol(db, kasszak);
+}
 } // namespace
 
 int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
+    TetelKasszaiZarol(db, t);
     const std::optional<int> par = t.tallerkert > 0 ? Par(db, t.tallerkert) : std::nullopt;
     if (!par)
         return SorIr(db, t);
@@ -482,6 +528,9 @@ int TetelIr(const QSqlDatabase &db, const FokonyviTetel &t) {
 }
 
 bool TetelTorles(const QSqlDatabase &db, int kulcs) {
+    FokonyviTetel t;
+    t.tallerkert = kulcs;
+    TetelKasszaiZarol(db, t);
     // A transfer is one operation: its other row goes with it.
     const std::optional<int> par = Par(db, kulcs);
     const bool volt = SorTorles(db, kulcs);
@@ -528,6 +577,13 @@ QString AtvezetesHiba(const QSqlDatabase &db, const Atvezetes &a) {
 }
 
 int AtvezetesIr(const QSqlDatabase &db, const Atvezetes &a) {
+    {
+        QList<int> kasszak{a.honnan, a.hova};
+        for (int k : {a.kiKulcs, a.beKulcs})
+            if (k > 0)
+                kasszak << TetelKasszai(db, k);
+        KasszakZarol(db, kasszak);
+    }
     if (const QString h = AtvezetesHiba(db, a); !h.isEmpty())
         throw AdatbazisHiba(h);
     if (a.kiKulcs > 0 || a.beKulcs > 0) {
@@ -603,6 +659,7 @@ int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel) {
 
 int TetelMent(const QSqlDatabase &db, const FokonyviTetel &tetel, const FokonyviTetel &betoltott) {
     Tranzakcio tr(db); // holds the write lock: nobody changes the row between the check and the write
+    TetelKasszaiZarol(db, tetel); // on a server: the boxes' locks, taken before the row is read
     if (tetel.tallerkert > 0) {
         const std::optional<FokonyviTetel> most = TetelBetolt(db, tetel.tallerkert);
         if (most) {
@@ -695,6 +752,7 @@ QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek
             tol[t.kassza] = t.datum;
         }
     }
+    KasszakZarol(db, tol.keys());
     // The chain's start as it was before the first portion.
     for (auto it = tol.cbegin(); it != tol.cend(); ++it) {
         if (!halasztas.elsok.contains(it.key()))
@@ -708,7 +766,9 @@ QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek
 
     QList<int> kulcsok;
     kulcsok.reserve(tetelek.size());
-    {
+    if (!SqliteKapcsolat(db)) {
+        kulcsok = SorokBeszurSzerver(db, tetelek);
+    } else {
         // Many rows: one prepared statement on the connection's own handle.
         sqlite3 *h = Kezelo(db);
         Utasitas ins(h, "INSERT INTO tallerkert (datum, idoszak, kasszatip, osszeg, szoveg, ugyfel, bevetel, "
@@ -757,10 +817,13 @@ int TetelekTorles(const QSqlDatabase &db, const QList<int> &kulcsok) {
             tol[kassza] = d;
         torlendo << k;
     }
+    KasszakZarol(db, tol.keys());
     QHash<int, std::optional<LancKezdet>> elsok;
     for (auto it = tol.cbegin(); it != tol.cend(); ++it)
         elsok.insert(it.key(), LancKezdete(db, it.key()));
-    {
+    if (!SqliteKapcsolat(db)) {
+        SorokTorolSzerver(db, torlendo);
+    } else {
         sqlite3 *h = Kezelo(db);
         Utasitas del(h, "DELETE FROM tallerkert WHERE tallerkert = ?1");
         for (int k : torlendo) {

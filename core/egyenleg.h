@@ -39,6 +39,12 @@ private:
 
 // ---- The balance chain ------------------------------------------------------------------------
 
+// Serialises the postings of several writers on a server: locks the cash boxes' rows (in key order) until
+// the caller's transaction ends, so two computers posting into one box take turns and each computes its
+// chain from the other's committed rows. Every posting routine below takes the locks itself. On SQLite
+// nothing is done: its transaction already holds the database's one write lock.
+void KasszakZarol(const QSqlDatabase &db, QList<int> kasszak);
+
 // Recomputes the chain of cash box `kassza` inside the caller's transaction and writes only the rows
 // whose nyito or zaro changes. Without `tol` the whole chain is recomputed. With `tol` (the earliest
 // date whose rows changed) the rows dated before it are taken as right: the pass starts at the last of

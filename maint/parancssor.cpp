@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QTextStream>
 
+#include "shared/konyv.h"
 #include "shared/verzio.h"
 #include "updmunka.h"
 
 namespace {
 const QString Frissit = QStringLiteral("--upgrade");
 const QString Indexel = QStringLiteral("--reindex");
+const QString Masol = QStringLiteral("--copy");
 
 QString Hasznalat() {
     return QStringLiteral(
@@ -16,6 +18,8 @@ QString Hasznalat() {
         "  Tallerkert_Upd                   a karbantartó ablak\n"
         "  Tallerkert_Upd --upgrade MAPPA   verzióváltás (hiányzó táblák és mezők pótlása)\n"
         "  Tallerkert_Upd --reindex MAPPA   az indexek újraépítése\n"
+        "  Tallerkert_Upd --copy FORRÁS CÉL a könyv átmásolása (mappa vagy postgresql:// cím) egy üres\n"
+        "                                   kiszolgálói adatbázisba vagy egy új mappába\n"
         "  Tallerkert_Upd --help            ez a leírás\n"
         "  Tallerkert_Upd --version         a program verziója\n"
         "Kilépési kód: 0 siker, 1 hiba, 2 hibás parancssor.\n");
@@ -36,6 +40,26 @@ int UpdParancssor(const QStringList &a, QTextStream &ki, QTextStream &hiba) {
     }
     if (a.size() == 1 && (a[0] == QLatin1String("--version") || a[0] == QLatin1String("-v"))) {
         ki << VerzioSor(QStringLiteral("Tallerkert_Upd"));
+        ki.flush();
+        return 0;
+    }
+    if (a.size() == 3 && a[0] == Masol && !a[1].isEmpty() && !a[2].isEmpty()) {
+        // A URI is shown without its password, a folder as it is.
+        const auto nev = [](const QString &n) {
+            const std::optional<SzerverKonyv> k =
+                SzerverCim(n) ? SzerverCimErtelmez(n, nullptr) : std::nullopt;
+            return k ? k->Megnevezes() : QDir::toNativeSeparators(n);
+        };
+        ki << QStringLiteral("Könyv másolása: %1 -> %2\n").arg(nev(a[1]), nev(a[2]));
+        ki.flush();
+        QString h;
+        qint64 sorok = 0;
+        if (!KonyvMasol(a[1], a[2], &h, &sorok)) {
+            hiba << QStringLiteral("A másolás nem sikerült, a cél változatlan maradt.\n") << h << '\n';
+            hiba.flush();
+            return 1;
+        }
+        ki << QStringLiteral("Kész: %1 sor átmásolva.\n").arg(sorok);
         ki.flush();
         return 0;
     }

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+#include "adathalmazqt.h"
+#include "konyv.h"
 #include "kozos.h"
 #include "sema.h"
 #include "sqlseged.h"
@@ -229,6 +231,7 @@ struct TkLekerdezes::Lapozo {
     std::vector<qint64> kulcsok;
     bool osszegzett = false;
     QHash<QString, QVariant> osszegek; // by lower-case field name
+    std::unique_ptr<TkQtLapozo> qt;    // a server's connection: pages through QSqlQuery instead
 };
 
 namespace {
@@ -290,6 +293,20 @@ QString TkLekerdezes::SqlSzoveg() const {
 void TkLekerdezes::Open() {
     Close();
     auto l = std::make_unique<Lapozo>();
+    if (m_db.isValid() && m_db.isOpen() && !SqliteKapcsolat(m_db)) {
+        l->sql = SqlSzoveg();
+        l->qt = std::make_unique<TkQtLapozo>(m_db, l->sql);
+        QVector<QVector<QVariant>> elso;
+        l->qt->Nyit(m_param, LapMeret, &m_mezok, &m_darab, &elso);
+        m_lapozo = std::move(l);
+        m_aktiv = true;
+        LapTarol(0, std::move(elso));
+        m_aktualis = m_darab > 0 ? 0 : -1;
+        m_eof = m_darab == 0;
+        emit Megnyitva();
+        emit AktualisValtozott(m_aktualis);
+        return;
+    }
     l->db = Kezelo(m_db);
     l->sql = SqlSzoveg();
 
@@ -440,6 +457,11 @@ void TkLekerdezes::LapTarol(int lap, QVector<QVector<QVariant>> sorok) const {
 
 void TkLekerdezes::LapBetolt(int lap) const {
     Lapozo &l = *m_lapozo;
+    if (l.qt) {
+        const qint64 tol = qint64(lap) * LapMeret;
+        LapTarol(lap, l.qt->Lap(tol, int(qMin<qint64>(LapMeret, m_darab - tol)), m_param));
+        return;
+    }
     if (!l.lap) {
         // Released after the first page held everything; a later reopen of the page is rare.
         const QString belso = QStringLiteral("(\n") + l.sql + QStringLiteral("\n) AS s");
@@ -539,6 +561,8 @@ int TkLekerdezes::Keres(const QString &mezo, const QVariant &ertek) const {
             if (!sorok[i].isEmpty() && sorok[i].value(oszlop) == ertek)
                 return lap * LapMeret + i;
     }
+    if (l.qt)
+        return l.qt->Keres(m_mezok[oszlop], ertek, m_param);
     const QString belso = QStringLiteral("(\n") + l.sql + QStringLiteral("\n) AS s");
     const QString mezoSql = Idezett(m_mezok[oszlop]);
     Utasitas q(l.db, l.kulcsos ? QStringLiteral("SELECT s.%1 FROM %2 WHERE s.%3 = :__tk_keresett LIMIT 1")
@@ -593,14 +617,18 @@ void TkTabla::Open() {
     const TablaDef *t = TablaKeres(m_tabla);
     if (!t)
         throw AdatbazisHiba(QStringLiteral("Ismeretlen tábla: %1").arg(m_tabla));
-    QString rendezes = KulcsMezo();
+    // A server sorts text with its own Hungarian collation; a table without a key has no rowid there.
+    const bool sqlite = SqliteKapcsolat(m_db);
+    const QString rendezo =
+        sqlite ? QStringLiteral(" COLLATE HU") : QStringLiteral(" COLLATE ") + QLatin1String(PgRendezes);
+    QString rendezes = sqlite || !t->kulcs.isEmpty() ? KulcsMezo() : t->mezok.first().nev;
     if (!m_index.isEmpty() && m_index.compare(KulcsMezo(), Qt::CaseInsensitive) != 0) {
         if (const IndexDef *i = t->Index(m_index)) {
             QStringList mezok;
             for (const QString &m : i->mezok) {
                 const MezoDef *md = t->Mezo(m);
                 const bool szoveg = md && (md->tipus == MezoTipus::Szoveg || md->tipus == MezoTipus::Jelzo);
-                mezok << m + (szoveg ? QStringLiteral(" COLLATE HU") : QString()) +
+                mezok << m + (szoveg ? rendezo : QString()) +
                              (i->csokkeno ? QStringLiteral(" DESC") : QString());
             }
             rendezes = mezok.join(QStringLiteral(", "));
@@ -610,7 +638,7 @@ void TkTabla::Open() {
             throw AdatbazisHiba(QStringLiteral("Ismeretlen index: %1").arg(m_index));
         }
     }
-    const QString kulcs = t->kulcs.isEmpty() ? QStringLiteral("rowid, ") : QString();
+    const QString kulcs = t->kulcs.isEmpty() && sqlite ? QStringLiteral("rowid, ") : QString();
     SQL = QStringList{QStringLiteral("SELECT %1* FROM %2").arg(kulcs, m_tabla)};
     if (!m_szuro.isEmpty())
         SQL << QStringLiteral("WHERE ") + m_szuro;

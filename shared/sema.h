@@ -77,3 +77,12 @@ bool KeresoIndexEleme(const QString &tipus, const QString &nev, const QString &s
 // Covering indexes for the charts and the period summary (every field they read, so the table itself is
 // not visited). Made with new folders, by the upgrade and by the index rebuild; IF NOT EXISTS.
 QStringList LefedoIndexSql();
+
+// ---- The same layout on a PostgreSQL server --------------------------------------------------
+// Text columns sort and compare with the Hungarian ICU collation of the server.
+inline constexpr const char *PgRendezes = "\"hu-HU-x-icu\"";
+// The column type of a field on the server.
+QString PgMezoTipus(const MezoDef &m);
+// Every table, index and view of a book on the server, in creation order. The search index and the
+// SQLite functions have no counterpart there: the search reads the ledger with upper() and ILIKE.
+QStringList PgSemaSql();

@@ -17,6 +17,7 @@
 #include "shared/adatbazis.h"
 #include "shared/ablak/fajldialogus.h"
 #include "shared/inifajl.h"
+#include "shared/konyv.h"
 #include "shared/mappak.h"
 #include "shared/sema.h"
 #include "testsupport.h"
@@ -139,6 +140,15 @@ void TstAdatbazisok::ablakSzerkesztes() {
     ablak.Akcio(QStringLiteral("aSzerkeszt"))->trigger();
     ablak.Teszt();
     QCOMPARE(m_korny->uzenetek.last().szoveg, QStringLiteral("Nem létező adatbázis mappa"));
+    // A server book named by its URI is tried by connecting: here no server answers.
+    Tfrm_AdatbazisokBDE::SzerkesztoKezeloBeallit([this](AdatbazisBejegyzes &b) {
+        b.utvonal = QStringLiteral("postgresql:///konyv?host=%1/nincs&connect_timeout=2").arg(m_korny->Gyoker());
+        return true;
+    });
+    ablak.Akcio(QStringLiteral("aSzerkeszt"))->trigger();
+    ablak.Teszt();
+    QVERIFY2(m_korny->uzenetek.last().szoveg.startsWith(SzerverNemElerheto),
+             qPrintable(m_korny->uzenetek.last().szoveg));
 }
 
 void TstAdatbazisok::mentes() {

@@ -43,6 +43,7 @@
 #include "shared/sqlitefuggveny.h"
 #include "shared/sqlseged.h"
 #include "shared/uzenet.h"
+#include "shared/konyv.h"
 
 namespace {
 const QString Szekcio = QStringLiteral("Adatbazis");
@@ -549,6 +550,18 @@ void Tfrm_AdatbazisokBDE::CimKattintas(int oszlop) {
 
 void Tfrm_AdatbazisokBDE::Teszt() {
     const QString mappa = NullStr(Mezo(QStringLiteral("utvonal")));
+    if (SzerverCim(mappa)) {
+        // A server book is tried for real: reachable, the login accepted, the program's tables there.
+        const QString proba = QStringLiteral("tk_adatbazisok_teszt");
+        QString hiba;
+        const bool ok = KonyvMegnyit(mappa, proba, &hiba).isValid();
+        AdatbazisBezar(proba);
+        if (ok)
+            Tajekoztat(QStringLiteral("Az adatbázis-kiszolgáló elérhető, a könyv megnyitható."), this);
+        else
+            HibaUzenet(hiba, this);
+        return;
+    }
     if (!mappa.isEmpty() && QDir(mappa).exists())
         Tajekoztat(QStringLiteral("Adatbázis mappa elérhető"), this);
     else

@@ -10,6 +10,7 @@
 #include "core/automentes.h"
 #include "shared/ablak/adatbazisnyit.h"
 #include "shared/inifajl.h"
+#include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
@@ -221,7 +222,8 @@ void MappaKasszaIr(const QString &mappa, int kassza) {
 
 void AutoMentesInditas() {
     const TBeall &b = Beall();
-    if (b.adatMappa.isEmpty())
+    // The automatic backup copies a folder's file; a server book is backed up by its server for now.
+    if (b.adatMappa.isEmpty() || SzerverCim(b.adatMappa))
         return;
     AutoMentesHatterben(b.adatMappa, b.adatbazisNev, b.archived, AutoMentesModSzovegbol(b.autoMentes),
                         b.autoMegtart, Most());

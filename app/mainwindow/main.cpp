@@ -45,6 +45,7 @@
 #include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
+#include "shared/konyv.h"
 #include "app/foundation/hibakezelo.h"
 #include "app/foundation/logo.h"
 #include "app/foundation/nyomtato.h"
@@ -248,9 +249,28 @@ void Tfrm_Main::Letrehoz() {
         m_timer2->start();
 }
 
+namespace {
+// Opens the book (a folder or a server's URI). A server that asks for a password ~/.pgpass does not give
+// gets it typed into a masked box; the password is used for this connection only and kept nowhere.
+QSqlDatabase KonyvNyitJelszoval(const QString &nev, const QString &kapcsolat, QString *hiba) {
+    QSqlDatabase db = KonyvMegnyit(nev, kapcsolat, hiba);
+    while (!db.isValid() && SzerverCim(nev) &&
+           (hiba->startsWith(SzerverJelszoKell) || hiba->startsWith(SzerverHibasJelszo))) {
+        QString jelszo;
+        const QString kerdes = hiba->startsWith(SzerverHibasJelszo)
+                                   ? QStringLiteral("A jelszó nem volt jó. Az adatbázis-kiszolgáló jelszava:")
+                                   : QStringLiteral("Az adatbázis-kiszolgáló jelszava:");
+        if (!BeviteliDoboz(QStringLiteral("Jelszó"), kerdes, QString(), jelszo, 128))
+            break;
+        db = KonyvMegnyit(nev, kapcsolat, hiba, jelszo);
+    }
+    return db;
+}
+} // namespace
+
 bool Tfrm_Main::AdatbazisNyit() {
     QString hiba;
-    const QSqlDatabase db = AdatbazisMegnyit(Beall().adatMappa, KapcsolatNev, &hiba);
+    const QSqlDatabase db = KonyvNyitJelszoval(Beall().adatMappa, KapcsolatNev, &hiba);
     if (!db.isValid() || !db.isOpen()) {
         HibaUzenet(QStringLiteral("Adatbázis megnyitása sikertelen\r\n") + hiba, this);
         return false;
@@ -1149,7 +1169,7 @@ bool Tfrm_Main::AdatbazisValt(const QString &mappa, const QString &nev) {
         bool ok = false;
         bool belepett = true;
         {
-            QSqlDatabase db = AdatbazisMegnyit(mappa, proba, &hiba);
+            QSqlDatabase db = KonyvNyitJelszoval(mappa, proba, &hiba);
             ok = db.isOpen();
             if (ok) {
                 QSqlQuery q(db);

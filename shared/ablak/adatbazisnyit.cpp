@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "shared/inifajl.h"
+#include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/mappak.h"
 #include "shared/uzenet.h"
@@ -57,7 +58,8 @@ void Tfrm_AdatbazisNyitBDE::accept() {
     if (i < 0)
         return;
     const QString mappa = ReszSzoveg(QStringLiteral(";"), m_bejegyzesek.value(i), 2);
-    if (mappa.isEmpty() || !QFileInfo(mappa).isDir()) {
+    // A server book (a postgresql:// address) is checked when it is opened.
+    if (mappa.isEmpty() || (!SzerverCim(mappa) && !QFileInfo(mappa).isDir())) {
         HibaUzenet(QStringLiteral("Nem létező adatbázis mappa"), this);
         return;
     }

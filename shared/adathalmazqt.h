@@ -1,0 +1,27 @@
+#pragma once
+// The dataset layer's engine for a connection that is not SQLite (a book on a PostgreSQL server): the
+// same paging through Qt's own QSqlQuery, a page of rows with LIMIT/OFFSET at a time. The SQLite engine
+// (adathalmaz.cpp) stays on the raw statements.
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class TkQtLapozo {
+public:
+    TkQtLapozo(const QSqlDatabase &db, const QString &sql) : m_db(db), m_sql(sql) {}
+
+    // Runs the statement: its field names, its first page (at most `lapMeret` rows) and its row count.
+    void Nyit(const QHash<QString, QVariant> &param, int lapMeret, QStringList *mezok, int *darab,
+              QVector<QVector<QVariant>> *elso) const;
+    // `db` rows from row `tol` on.
+    QVector<QVector<QVariant>> Lap(qint64 tol, int db, const QHash<QString, QVariant> &param) const;
+    // The number of the first row whose field equals the value; -1 when none.
+    int Keres(const QString &mezo, const QVariant &ertek, const QHash<QString, QVariant> &param) const;
+
+private:
+    QSqlDatabase m_db;
+    QString m_sql;
+};

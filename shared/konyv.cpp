@@ -1,0 +1,410 @@
+#include "konyv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVector>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include "adatbazis.h"
+#include "sema.h"
+
+const QString SzerverNemElerheto = QStringLiteral("Az adatbázis-kiszolgáló nem érhető el.");
+const QString SzerverJelszoKell =
+    QStringLiteral("Az adatbázis-kiszolgáló jelszót kér, de nincs megadva. Add meg a jelszót, vagy írd be "
+                   "a ~/.pgpass fájlba.");
+const QString SzerverHibasJelszo =
+    QStringLiteral("Az adatbázis-kiszolgáló nem fogadta el a jelszót vagy a felhasználó nevét.");
+const QString SzerverNincsAdatbazis = QStringLiteral("Ilyen nevű adatbázis nincs a kiszolgálón.");
+const QString SzerverNemProgramAdatbazisa =
+    QStringLiteral("A kiszolgálón lévő adatbázis nem a program adatbázisa.");
+
+bool SzerverCim(const QString &nev) {
+    const QString n = nev.trimmed();
+    return n.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           n.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString SzerverKonyv::Megnevezes() const {
+    QString s = host.isEmpty() ? QStringLiteral("localhost") : host;
+    if (!port.isEmpty())
+        s += QLatin1Char(':') + port;
+    return s + QLatin1Char('/') + (adatbazis.isEmpty() ? felhasznalo : adatbazis);
+}
+
+std::optional<SzerverKonyv> SzerverCimErtelmez(const QString &uri, QString *hiba) {
+    char *hibaSzoveg = nullptr;
+    PQconninfoOption *opt = PQconninfoParse(uri.trimmed().toUtf8().constData(), &hibaSzoveg);
+    if (!opt) {
+        if (hiba)
+            *hiba = QStringLiteral("Hibás kiszolgáló-cím: %1\r\n%2")
+                        .arg(uri, hibaSzoveg ? QString::fromUtf8(hibaSzoveg).trimmed()
+                                             : QStringLiteral("kevés a memória"));
+        PQfreemem(hibaSzoveg);
+        return std::nullopt;
+    }
+    SzerverKonyv k;
+    for (PQconninfoOption *o = opt; o->keyword; ++o) {
+        if (!o->val || !*o->val)
+            continue;
+        const QString kulcs = QString::fromUtf8(o->keyword);
+        const QString ertek = QString::fromUtf8(o->val);
+        if (kulcs == QLatin1String("host"))
+            k.host = ertek;
+        else if (kulcs == QLatin1String("port"))
+            k.port = ertek;
+        else if (kulcs == QLatin1String("dbname"))
+            k.adatbazis = ertek;
+        else if (kulcs == QLatin1String("user"))
+            k.felhasznalo = ertek;
+        else if (kulcs == QLatin1String("password"))
+            k.jelszo = ertek;
+        else
+            k.opciok.append({kulcs, ertek});
+    }
+    PQconninfoFree(opt);
+    return k;
+}
+
+namespace {
+// libpq's keywords and values for the book, with the given password (if any) and the program's defaults.
+struct Parameterek {
+    QList<QByteArray> kulcsok, ertekek;
+    void Hozzaad(const char *k, const QString &v) {
+        if (!v.isEmpty()) {
+            kulcsok << QByteArray(k);
+            ertekek << v.toUtf8();
+        }
+    }
+};
+
+Parameterek LibpqParameterek(const SzerverKonyv &k, const QString &jelszo) {
+    Parameterek p;
+    p.Hozzaad("host", k.host);
+    p.Hozzaad("port", k.port);
+    p.Hozzaad("dbname", k.adatbazis);
+    p.Hozzaad("user", k.felhasznalo);
+    p.Hozzaad("password", jelszo.isEmpty() ? k.jelszo : jelszo);
+    bool idokorlat = false, alkalmazas = false;
+    for (const auto &[kulcs, ertek] : k.opciok) {
+        p.Hozzaad(kulcs.toUtf8().constData(), ertek);
+        idokorlat = idokorlat || kulcs == QLatin1String("connect_timeout");
+        alkalmazas = alkalmazas || kulcs == QLatin1String("application_name");
+    }
+    // A server that does not answer must not hold the start for minutes.
+    if (!idokorlat)
+        p.Hozzaad("connect_timeout", QStringLiteral("10"));
+    if (!alkalmazas)
+        p.Hozzaad("application_name", QStringLiteral("TallerKert"));
+    return p;
+}
+
+// A value in libpq's keyword=value syntax.
+QString Idezett(const QString &v) {
+    QString s = v;
+    s.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    s.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+// Why the server refused the connection, asked of libpq directly (Qt gives only the text).
+QString KapcsolodasiHiba(const SzerverKonyv &k, const QString &jelszo, const QString &qtSzoveg) {
+    const Parameterek p = LibpqParameterek(k, jelszo);
+    QVector<const char *> kulcsok, ertekek;
+    for (int i = 0; i < p.kulcsok.size(); ++i) {
+        kulcsok << p.kulcsok[i].constData();
+        ertekek << p.ertekek[i].constData();
+    }
+    kulcsok << nullptr;
+    ertekek << nullptr;
+    const QString hol = QStringLiteral("\r\n") + k.Megnevezes();
+    if (PQpingParams(kulcsok.constData(), ertekek.constData(), 0) == PQPING_NO_RESPONSE)
+        return SzerverNemElerheto + hol + QStringLiteral("\r\n") + qtSzoveg.trimmed();
+    PGconn *c = PQconnectdbParams(kulcsok.constData(), ertekek.constData(), 0);
+    QString uzenet;
+    if (!c || PQstatus(c) == CONNECTION_OK) {
+        uzenet = qtSzoveg.trimmed() + hol;
+    } else {
+        const QString szoveg = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+        if (PQconnectionNeedsPassword(c))
+            uzenet = SzerverJelszoKell + hol;
+        else if (szoveg.contains(QLatin1String("database")) &&
+                 szoveg.contains(QLatin1String("does not exist")))
+            uzenet = SzerverNincsAdatbazis + hol;
+        else if (PQconnectionUsedPassword(c) || szoveg.contains(QLatin1String("authentication failed")))
+            uzenet = SzerverHibasJelszo + hol;
+        else
+            uzenet = QStringLiteral("Nem sikerült kapcsolódni az adatbázis-kiszolgálóhoz.") + hol +
+                     QStringLiteral("\r\n") + szoveg;
+    }
+    PQfinish(c);
+    return uzenet;
+}
+
+// Opens the server's database without looking at its tables.
+QSqlDatabase SzerverKapcsolat(const QString &uri, const QString &kapcsolat, QString *hiba,
+                              const QString &jelszo) {
+    auto hibas = [&](const QString &uzenet) {
+        if (hiba)
+            *hiba = uzenet;
+        AdatbazisBezar(kapcsolat);
+        return QSqlDatabase();
+    };
+    const std::optional<SzerverKonyv> k = SzerverCimErtelmez(uri, hiba);
+    if (!k)
+        return QSqlDatabase();
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        return hibas(QStringLiteral("A PostgreSQL-kapcsolat illesztőprogramja (Qt QPSQL) nincs telepítve."));
+    if (QSqlDatabase::contains(kapcsolat))
+        AdatbazisBezar(kapcsolat);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kapcsolat);
+    // Everything goes through the options, in libpq's own syntax (Qt splits them at ';').
+    const Parameterek p = LibpqParameterek(*k, QString());
+    QStringList opciok;
+    for (int i = 0; i < p.kulcsok.size(); ++i) {
+        const QString ertek = QString::fromUtf8(p.ertekek[i]);
+        if (ertek.contains(QLatin1Char(';')))
+            return hibas(
+                QStringLiteral("Hibás kiszolgáló-cím: %1\r\nPontosvessző nem lehet benne.").arg(uri));
+        opciok << QString::fromUtf8(p.kulcsok[i]) + QLatin1Char('=') + Idezett(ertek);
+    }
+    db.setConnectOptions(opciok.join(QLatin1Char(';')));
+    db.setDatabaseName(k->adatbazis);
+    if (!jelszo.isEmpty())
+        db.setPassword(jelszo);
+    if (!db.open()) {
+        const QString szoveg = db.lastError().text();
+        db = QSqlDatabase();
+        return hibas(KapcsolodasiHiba(*k, jelszo, szoveg));
+    }
+    return db;
+}
+
+// The program's tables the server's database lacks (the plans and the import tables may be missing,
+// as in a folder); *mindHianyzik when it holds none of them.
+QStringList HianyzoTablak(const QSqlDatabase &db, bool *egySincs) {
+    QSet<QString> van;
+    QSqlQuery q(db);
+    if (q.exec(
+            QStringLiteral("SELECT lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                           "c.relnamespace WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema()")))
+        while (q.next())
+            van.insert(q.value(0).toString());
+    QStringList hianyzik;
+    bool egy = false;
+    for (const TablaDef &t : Tablak()) {
+        egy = egy || van.contains(t.nev);
+        if (!van.contains(t.nev) && t.nev != QLatin1String(KoltsegkeretTabla) && !ImportTabla(t.nev))
+            hianyzik << t.nev;
+    }
+    if (egySincs)
+        *egySincs = !egy;
+    return hianyzik;
+}
+} // namespace
+
+QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString *hiba,
+                          const QString &jelszo) {
+    if (!SzerverCim(nev))
+        return AdatbazisMegnyit(nev, kapcsolat, hiba);
+    QSqlDatabase db = SzerverKapcsolat(nev, kapcsolat, hiba, jelszo);
+    if (!db.isValid())
+        return db;
+    const QStringList hianyzik = HianyzoTablak(db, nullptr);
+    if (!hianyzik.isEmpty()) {
+        if (hiba)
+            *hiba = SzerverNemProgramAdatbazisa + QStringLiteral("\r\nHiányzó táblák: ") +
+                    hianyzik.join(QStringLiteral(", "));
+        db = QSqlDatabase();
+        AdatbazisBezar(kapcsolat);
+        return QSqlDatabase();
+    }
+    return db;
+}
+
+bool KonyvLetrehoz(const QString &nev, QString *hiba, const QString &jelszo) {
+    if (!SzerverCim(nev))
+        return AdatMappaLetrehoz(nev, hiba);
+    const QString kapcsolat = QStringLiteral("tk_letrehoz_szerver_%1").arg(quintptr(&nev));
+    bool ok = false;
+    {
+        QSqlDatabase db = SzerverKapcsolat(nev, kapcsolat, hiba, jelszo);
+        if (!db.isValid())
+            return false;
+        bool ures = false;
+        HianyzoTablak(db, &ures);
+        if (!ures) {
+            if (hiba)
+                *hiba = QStringLiteral("Az adatbázisban már vannak a program táblái: új könyv csak üres "
+                                       "adatbázisba hozható létre.");
+        } else {
+            QStringList s = PgSemaSql();
+            s << QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) "
+                                "VALUES (1, 'Tállérkert', 0, 0, 'HUF')")
+              // The explicit key must not be handed out again by the key's sequence.
+              << QStringLiteral("SELECT setval(pg_get_serial_sequence('kassza', 'kassza'), 1)")
+              << QStringLiteral(
+                     "INSERT INTO beallit (vanbelep, kasszatip_ki, kasszatip_vissza) VALUES ('N', 0, 0)");
+            ok = SqlTranzakcio(db, s, hiba);
+        }
+        db.close();
+    }
+    AdatbazisBezar(kapcsolat);
+    return ok;
+}
+
+bool SqliteKapcsolat(const QSqlDatabase &db) {
+    return db.driverName() == QLatin1String("QSQLITE");
+}
+
+bool TranzakcioNyitva(const QSqlDatabase &db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid())
+        return false;
+    if (qstrcmp(h.typeName(), "sqlite3*") == 0) {
+        sqlite3 *k = *static_cast<sqlite3 *const *>(h.constData());
+        return k && !sqlite3_get_autocommit(k);
+    }
+    if (qstrcmp(h.typeName(), "PGconn*") == 0) {
+        PGconn *k = *static_cast<PGconn *const *>(h.constData());
+        return k && PQtransactionStatus(k) != PQTRANS_IDLE;
+    }
+    return false;
+}
+
+namespace {
+// The rows of every table from `f` into `c` (inside the caller's transaction on `c`).
+bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, QString *hiba, qint64 *sorok) {
+    auto hibas = [hiba, c](const QString &s) {
+        if (hiba)
+            *hiba = s;
+        // Rolled back before the prepared statements are freed: a server refuses that in a failed one.
+        QSqlDatabase(c).rollback();
+        return false;
+    };
+    QSqlQuery cq(c);
+    for (const TablaDef &t : Tablak()) {
+        QStringList mezok, jelek;
+        for (const MezoDef &m : t.mezok) {
+            mezok << m.nev;
+            jelek << QStringLiteral("?");
+        }
+        QSqlQuery fq(f);
+        fq.setForwardOnly(true);
+        const QString olvas =
+            QStringLiteral("SELECT %1 FROM %2%3")
+                .arg(mezok.join(QStringLiteral(", ")), t.nev,
+                     t.kulcs.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + t.kulcs);
+        if (!fq.exec(olvas)) {
+            // An older folder may lack the plans or the import tables: nothing to copy from them.
+            if (t.nev == QLatin1String(KoltsegkeretTabla) || ImportTabla(t.nev))
+                continue;
+            return hibas(fq.lastError().text() + QStringLiteral("\n") + olvas);
+        }
+        if (!cq.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(t.nev, mezok.join(QStringLiteral(", ")), jelek.join(QStringLiteral(", ")))))
+            return hibas(cq.lastError().text());
+        while (fq.next()) {
+            for (int i = 0; i < mezok.size(); ++i) {
+                const QVariant v = fq.value(i);
+                cq.bindValue(i, v.typeId() == QMetaType::QDate && !v.isNull()
+                                    ? QVariant(v.toDate().toString(Qt::ISODate))
+                                    : v);
+            }
+            if (!cq.exec())
+                return hibas(QStringLiteral("%1: %2").arg(t.nev, cq.lastError().text()));
+            if (sorok)
+                ++*sorok;
+        }
+        // The keys' sequences continue after the copied keys.
+        if (szerverre && !t.kulcs.isEmpty() && t.Mezo(t.kulcs)->tipus == MezoTipus::AutoInc &&
+            !cq.exec(
+                QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), coalesce(max(%2), 0) + 1, "
+                               "false) FROM %1")
+                    .arg(t.nev, t.kulcs)))
+            return hibas(cq.lastError().text());
+    }
+    return true;
+}
+} // namespace
+
+bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok) {
+    const QString fk = QStringLiteral("tk_masol_forras"), ck = QStringLiteral("tk_masol_cel");
+    const bool szerverre = SzerverCim(cel);
+    const bool mappaVolt = !szerverre && QFileInfo::exists(cel);
+    if (sorok)
+        *sorok = 0;
+    if (mappaVolt && (!QFileInfo(cel).isDir() ||
+                      !QDir(cel).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))) {
+        if (hiba)
+            *hiba = QStringLiteral("A cél mappa nem üres: %1").arg(QDir::toNativeSeparators(cel));
+        return false;
+    }
+    bool ok = false, mappaKeszult = false;
+    {
+        QSqlDatabase f = KonyvMegnyit(forras, fk, hiba);
+        if (f.isValid()) {
+            QSqlDatabase c;
+            if (szerverre) {
+                c = SzerverKapcsolat(cel, ck, hiba, QString());
+                bool ures = false;
+                if (c.isValid())
+                    HianyzoTablak(c, &ures);
+                if (c.isValid() && !ures) {
+                    if (hiba)
+                        *hiba =
+                            QStringLiteral("Az adatbázisban már vannak a program táblái: a könyv csak üres "
+                                           "adatbázisba másolható.");
+                    c = QSqlDatabase();
+                }
+            } else if ((mappaKeszult = AdatMappaLetrehoz(cel, hiba))) {
+                c = AdatbazisMegnyit(cel, ck, hiba);
+            }
+            if (c.isValid()) {
+                QSqlQuery q(c);
+                QStringList elo;
+                if (szerverre)
+                    elo = PgSemaSql();
+                else // the new folder's own first rows give way to the copied ones
+                    elo = QStringList{QStringLiteral("DELETE FROM kassza"),
+                                      QStringLiteral("DELETE FROM beallit")};
+                ok = c.transaction();
+                for (const QString &s : std::as_const(elo))
+                    if (ok && !q.exec(s)) {
+                        ok = false;
+                        if (hiba)
+                            *hiba = q.lastError().text() + QStringLiteral("\n") + s;
+                    }
+                q.finish();
+                ok = ok && TablakMasol(f, c, szerverre, hiba, sorok);
+                if (ok && !c.commit()) {
+                    ok = false;
+                    if (hiba)
+                        *hiba = c.lastError().text();
+                }
+                if (!ok)
+                    c.rollback();
+                c.close();
+            }
+        }
+    }
+    AdatbazisBezar(fk);
+    AdatbazisBezar(ck);
+    if (!ok && mappaKeszult) {
+        // Nothing half-copied stays: the folder goes, or, when it was there empty, its files.
+        if (mappaVolt) {
+            QDir d(cel);
+            for (const QString &n : d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+                QFile::remove(d.filePath(n));
+        } else {
+            QDir(cel).removeRecursively();
+        }
+    }
+    return ok;
+}

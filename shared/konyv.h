@@ -1,0 +1,58 @@
+#pragma once
+// Naming a book: a data folder (an SQLite database inside it) or a PostgreSQL database on a server,
+// named by a libpq connection URI ("postgresql://user@host:port/database?sslmode=require",
+// "postgresql:///database?host=/socket/folder"). The URI is parsed by libpq itself. The password is never
+// kept: libpq reads ~/.pgpass (or PGPASSFILE) on its own, and a caller may pass one in (a masked prompt).
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+
+// True when the name is a connection URI (postgresql:// or postgres://), not a folder.
+bool SzerverCim(const QString &nev);
+
+// A parsed connection URI: libpq's keywords with the values the URI gave (the password left out).
+struct SzerverKonyv {
+    QString host;                              // host name, address or socket folder; empty: libpq's default
+    QString port;                              // empty: 5432
+    QString adatbazis;                         // empty: the user's name
+    QString felhasznalo;                       // empty: the login name
+    QList<std::pair<QString, QString>> opciok; // sslmode, connect_timeout, application_name...
+    QString jelszo;                            // only when the URI itself carries one
+    // "host:port/database" for messages and lists; never the password.
+    QString Megnevezes() const;
+};
+
+// Parses the URI with libpq (PQconninfoParse); nullopt and *hiba ("Hibás kiszolgáló-cím: ...") otherwise.
+std::optional<SzerverKonyv> SzerverCimErtelmez(const QString &uri, QString *hiba);
+
+// The messages of a server book that cannot be opened (each followed by details on the next line).
+extern const QString SzerverNemElerheto;          // "Az adatbázis-kiszolgáló nem érhető el."
+extern const QString SzerverJelszoKell;           // the server asks for a password and none was given
+extern const QString SzerverHibasJelszo;          // wrong password or user name
+extern const QString SzerverNincsAdatbazis;       // no database of that name on the server
+extern const QString SzerverNemProgramAdatbazisa; // a database without the program's tables
+
+// Opens the book under the connection name: a folder as AdatbazisMegnyit does, a URI through Qt's
+// QPSQL driver, checking that the database holds the program's tables. `jelszo` (may be empty) is used
+// instead of ~/.pgpass. Returns an invalid database and sets *hiba (a Hungarian message) on failure;
+// nothing is written then.
+QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString *hiba,
+                          const QString &jelszo = QString());
+
+// Creates a new book: a folder as AdatMappaLetrehoz does, or, for a URI, the program's tables, indexes,
+// views and first rows in the (existing, empty) database, in one transaction. Fails without writing
+// anything when the database already holds any of the program's tables.
+bool KonyvLetrehoz(const QString &nev, QString *hiba, const QString &jelszo = QString());
+
+// The connection's engine: SQLite (the data folder) or another one (a server).
+bool SqliteKapcsolat(const QSqlDatabase &db);
+// True while a transaction is open on the connection (SQLite or PostgreSQL).
+bool TranzakcioNyitva(const QSqlDatabase &db);
+
+// Copies a book into a new one, every table's rows with their keys, in one transaction of the target:
+// a folder or a server book into an empty server database (the layout is made in the same transaction),
+// or into a new (missing or empty) folder. Nothing is left behind on failure: the server database stays
+// empty, a folder made here is removed. *sorok (when given) receives the number of rows copied.
+bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok = nullptr);

@@ -1,0 +1,540 @@
+// A book in a folder (SQLite) or on a PostgreSQL server, through the same routines: naming and opening
+// it, the layout, the dataset layer, the posting routine with its chains, and two writers posting into
+// one cash box at the same time. The server rows need TK_PG_URI (set by CTest's fixture, which starts a
+// private server, tests/pgszerver.sh); without a server they are skipped, under TK_PG_KELL=1 they fail.
+#include <QtTest>
+
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrlQuery>
+
+#include "core/egyenleg.h"
+#include "shared/adatbazis.h"
+#include "shared/adathalmaz.h"
+#include "shared/konyv.h"
+#include "shared/sqlseged.h"
+#include "testsupport.h"
+
+namespace {
+const QString Admin = QStringLiteral("tst_pgkonyv_admin");
+const QString Kapcsolat = QStringLiteral("tst_pgkonyv");
+
+// The test server's address parts, from TK_PG_URI; nullopt without one.
+std::optional<SzerverKonyv> TesztSzerver() {
+    const QString uri = qEnvironmentVariable("TK_PG_URI");
+    if (uri.isEmpty())
+        return std::nullopt;
+    return SzerverCimErtelmez(uri, nullptr);
+}
+
+// A URI of the test server naming the database, as user `felhasznalo` (default: the server's).
+QString SzerverUri(const QString &adatbazis, const QString &felhasznalo = QString()) {
+    const SzerverKonyv k = *TesztSzerver();
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("host"), k.host);
+    if (!k.port.isEmpty())
+        q.addQueryItem(QStringLiteral("port"), k.port);
+    q.addQueryItem(QStringLiteral("user"), felhasznalo.isEmpty() ? k.felhasznalo : felhasznalo);
+    return QStringLiteral("postgresql:///%1?%2").arg(adatbazis, q.toString(QUrl::FullyEncoded));
+}
+
+// The server's maintenance connection (database "postgres"), opened once.
+QSqlDatabase AdminKapcsolat() {
+    if (QSqlDatabase::contains(Admin))
+        return QSqlDatabase::database(Admin);
+    if (!TesztSzerver())
+        return {};
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Admin);
+    const SzerverKonyv k = *TesztSzerver();
+    db.setConnectOptions(QStringLiteral("host='%1';user='%2';connect_timeout=5").arg(k.host, k.felhasznalo) +
+                         (k.port.isEmpty() ? QString() : QStringLiteral(";port=") + k.port));
+    db.setDatabaseName(QStringLiteral("postgres"));
+    db.open();
+    return db;
+}
+
+bool VanSzerver() {
+    const QSqlDatabase db = AdminKapcsolat();
+    return db.isValid() && db.isOpen();
+}
+} // namespace
+
+// The server rows of a table: skipped without a server, failed when one is required.
+#define SZERVER_KELL(motor)                                                                                  \
+    if ((motor) == QLatin1String("postgresql") && !VanSzerver()) {                                           \
+        if (qEnvironmentVariable("TK_PG_KELL") == QLatin1String("1"))                                        \
+            QFAIL("A PostgreSQL-kiszolgáló nem érhető el (TK_PG_URI), pedig a TK_PG_KELL=1 kéri.");          \
+        QSKIP("Nincs PostgreSQL-kiszolgáló (TK_PG_URI): a kiszolgálós sor kimarad.");                        \
+    }
+
+class TstPgKonyv : public QObject {
+    Q_OBJECT
+
+    TesztKornyezet m_env;
+    int m_szam = 0;
+    QStringList m_adatbazisok; // made on the server, dropped at the end
+
+    // A name for a new, not yet existing book of the back end (a folder, or an empty server database).
+    QString UjNev(const QString &motor) {
+        const QString nev =
+            QStringLiteral("tk_teszt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_szam);
+        if (motor == QLatin1String("sqlite"))
+            return m_env.Gyoker() + QLatin1Char('/') + nev;
+        QSqlQuery q(AdminKapcsolat());
+        if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nev)))
+            qWarning() << q.lastError().text();
+        m_adatbazisok << nev;
+        return SzerverUri(nev);
+    }
+
+    // A new book of the back end with the program's layout, opened under the test's connection.
+    QSqlDatabase UjKonyv(const QString &motor, QString *nev = nullptr) {
+        const QString n = UjNev(motor);
+        QString hiba;
+        if (!KonyvLetrehoz(n, &hiba))
+            qWarning() << "KonyvLetrehoz:" << hiba;
+        if (nev)
+            *nev = n;
+        QSqlDatabase db = KonyvMegnyit(n, Kapcsolat, &hiba);
+        if (!db.isValid())
+            qWarning() << "KonyvMegnyit:" << hiba;
+        return db;
+    }
+
+    static FokonyviTetel Tetel(const QString &datum, double osszeg, const QString &szoveg, int kassza = 1) {
+        FokonyviTetel t;
+        t.datum = QDate::fromString(datum, Qt::ISODate);
+        t.kassza = kassza;
+        t.kasszatip = 1;
+        t.kasszatipNev = szoveg.left(1);
+        t.osszeg = osszeg;
+        t.szoveg = szoveg;
+        return t;
+    }
+
+    // "szoveg:nyito:zaro" of the box's rows in chain order.
+    static QString Lanc(const QSqlDatabase &db, int kassza) {
+        QStringList s;
+        QSqlQuery q = SqlFuttat(db,
+                                QStringLiteral("SELECT szoveg, nyito, zaro FROM tallerkert WHERE kassza = ? "
+                                               "ORDER BY datum, tallerkert"),
+                                {kassza});
+        while (q.next())
+            s << QStringLiteral("%1:%2:%3")
+                     .arg(q.value(0).toString(),
+                          q.value(1).isNull() ? QStringLiteral("-") : QString::number(q.value(1).toDouble()),
+                          QString::number(q.value(2).toDouble()));
+        return s.join(QLatin1Char(' '));
+    }
+
+    // Every field of the tables a copy must carry, in key order, the same text on both engines.
+    static QString Lenyomat(const QSqlDatabase &db) {
+        QStringList s;
+        for (const QString &t :
+             {QStringLiteral("kassza"), QStringLiteral("ugyfel"), QStringLiteral("tallerkert"),
+              QStringLiteral("irsz"), QStringLiteral("beallit")}) {
+            QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(t));
+            while (q.next()) {
+                QStringList sor;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    const QVariant v = q.value(i);
+                    sor << (v.isNull()                        ? QStringLiteral("∅")
+                            : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                            : v.typeId() == QMetaType::QDate  ? v.toDate().toString(Qt::ISODate)
+                                                              : v.toString());
+                }
+                s << t + QLatin1Char(':') + sor.join(QLatin1Char('|'));
+            }
+        }
+        return s.join(QLatin1Char('\n'));
+    }
+
+private slots:
+    void cleanupTestCase() {
+        AdatbazisBezar(Kapcsolat);
+        if (VanSzerver()) {
+            QSqlQuery q(AdminKapcsolat());
+            for (const QString &a : std::as_const(m_adatbazisok))
+                q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(a));
+        }
+        AdatbazisBezar(Admin);
+    }
+    void cleanup() { AdatbazisBezar(Kapcsolat); }
+
+    void cimFelismeres_data() {
+        QTest::addColumn<QString>("nev");
+        QTest::addColumn<bool>("szerver");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("adatbazis");
+        QTest::addColumn<QString>("felhasznalo");
+        QTest::addColumn<QString>("sslmode");
+        QTest::newRow("mappa") << "/home/anna/TallerKert" << false << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "";
+        QTest::newRow("teljes") << "postgresql://anna@kiszolgalo.local:5433/haztartas?sslmode=require" << true
+                                << "kiszolgalo.local"
+                                << "5433"
+                                << "haztartas"
+                                << "anna"
+                                << "require";
+        QTest::newRow("socket") << "postgresql:///konyv?host=/var/run/postgresql" << true
+                                << "/var/run/postgresql"
+                                << ""
+                                << "konyv"
+                                << ""
+                                << "";
+        QTest::newRow("rovid forma, kodolt") << "postgres://b%C3%A9la@h/k%C3%B6nyv" << true << "h"
+                                             << ""
+                                             << "könyv"
+                                             << "béla"
+                                             << "";
+    }
+    void cimFelismeres() {
+        QFETCH(QString, nev);
+        QFETCH(bool, szerver);
+        QCOMPARE(SzerverCim(nev), szerver);
+        if (!szerver)
+            return;
+        QString hiba;
+        const std::optional<SzerverKonyv> k = SzerverCimErtelmez(nev, &hiba);
+        QVERIFY2(k, qPrintable(hiba));
+        QTEST(k->host, "host");
+        QTEST(k->port, "port");
+        QTEST(k->adatbazis, "adatbazis");
+        QTEST(k->felhasznalo, "felhasznalo");
+        QFETCH(QString, sslmode);
+        QString ssl;
+        for (const auto &[kulcs, ertek] : k->opciok)
+            if (kulcs == QLatin1String("sslmode"))
+                ssl = ertek;
+        QCOMPARE(ssl, sslmode);
+        QVERIFY(!k->Megnevezes().contains(QLatin1String("titok")));
+    }
+
+    // A book that cannot be opened: the reason in Hungarian, and nothing written into the database.
+    void nyitasiHibak_data() {
+        QTest::addColumn<QString>("eset");
+        QTest::addColumn<QString>("uzenet");
+        QTest::newRow("hibás cím") << "cim"
+                                   << "Hibás kiszolgáló-cím";
+        QTest::newRow("elérhetetlen") << "elerhetetlen" << SzerverNemElerheto;
+        QTest::newRow("hibás jelszó") << "rosszjelszo" << SzerverHibasJelszo;
+        QTest::newRow("nincs jelszó") << "nincsjelszo" << SzerverJelszoKell;
+        QTest::newRow("nincs ilyen adatbázis") << "nincsdb" << SzerverNincsAdatbazis;
+        QTest::newRow("tábla nélküli adatbázis") << "ures" << SzerverNemProgramAdatbazisa;
+    }
+    void nyitasiHibak() {
+        QFETCH(QString, eset);
+        QFETCH(QString, uzenet);
+        QString uri, jelszo;
+        QString ures;
+        if (eset == QLatin1String("cim")) {
+            uri = QStringLiteral("postgresql://[::1/konyv");
+        } else if (eset == QLatin1String("elerhetetlen")) {
+            uri = QStringLiteral("postgresql:///konyv?host=%1/nincs-kiszolgalo&connect_timeout=2")
+                      .arg(m_env.Gyoker());
+        } else {
+            SZERVER_KELL(QStringLiteral("postgresql"));
+            ures = UjNev(QStringLiteral("postgresql"));
+            QSqlQuery q(AdminKapcsolat());
+            // The role of the password rows: the test server asks it for a password (pgszerver.sh).
+            q.exec(QStringLiteral(
+                "DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'tk_jelszavas') "
+                "THEN CREATE ROLE tk_jelszavas LOGIN PASSWORD 'titok'; END IF; END$$"));
+            const QString db = m_adatbazisok.last();
+            if (eset == QLatin1String("rosszjelszo")) {
+                uri = SzerverUri(db, QStringLiteral("tk_jelszavas"));
+                jelszo = QStringLiteral("nem ez");
+            } else if (eset == QLatin1String("nincsjelszo")) {
+                uri = SzerverUri(db, QStringLiteral("tk_jelszavas"));
+            } else if (eset == QLatin1String("nincsdb")) {
+                uri = SzerverUri(QStringLiteral("nincs_ilyen_konyv"));
+            } else {
+                uri = ures;
+            }
+        }
+        QString hiba;
+        const QSqlDatabase db = KonyvMegnyit(uri, Kapcsolat, &hiba, jelszo);
+        QVERIFY(!db.isValid());
+        QVERIFY2(hiba.startsWith(uzenet), qPrintable(hiba));
+        QVERIFY2(!hiba.contains(QLatin1String("nem ez")), "a jelszó nem kerülhet az üzenetbe");
+        if (!ures.isEmpty()) {
+            // Opening did not create anything in the empty database.
+            QSqlDatabase u =
+                QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("tst_pg_ures"));
+            {
+                const SzerverKonyv k = *SzerverCimErtelmez(ures, nullptr);
+                u.setConnectOptions(QStringLiteral("host='%1';user='%2'").arg(k.host, k.felhasznalo) +
+                                    (k.port.isEmpty() ? QString() : QStringLiteral(";port=") + k.port));
+                u.setDatabaseName(k.adatbazis);
+                QVERIFY2(u.open(), qPrintable(u.lastError().text()));
+                QCOMPARE(
+                    TesztErtek(u, QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n ON "
+                                                 "n.oid = c.relnamespace WHERE n.nspname = 'public'"))
+                        .toInt(),
+                    0);
+                u.close();
+            }
+            u = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("tst_pg_ures"));
+        }
+    }
+
+    void motorok_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgresql") << "postgresql";
+    }
+
+    // A new book: its layout, a second creation refused, the first rows, the Hungarian sort.
+    void letrehozas_data() { motorok_data(); }
+    void letrehozas() {
+        QFETCH(QString, motor);
+        SZERVER_KELL(motor);
+        QString nev;
+        QSqlDatabase db = UjKonyv(motor, &nev);
+        QVERIFY(db.isValid());
+        QCOMPARE(SqliteKapcsolat(db), motor == QLatin1String("sqlite"));
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza = 1")).toString(),
+                 QStringLiteral("Tállérkert"));
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT vanbelep FROM beallit")).toString(),
+                 QStringLiteral("N"));
+        QString hiba;
+        QVERIFY(!KonyvLetrehoz(nev, &hiba));
+        QVERIFY(!hiba.isEmpty());
+        // The box made with the book keeps its key: a new one gets the next.
+        TesztSql(db,
+                 QStringLiteral("INSERT INTO kassza (kassza_nev, nyito, tizedesjegy) VALUES ('Bank', 0, 0)"));
+        QCOMPARE(
+            TesztErtek(db, QStringLiteral("SELECT kassza FROM kassza WHERE kassza_nev = 'Bank'")).toInt(), 2);
+
+        // Partners written through the dataset layer come back in Hungarian order by the name index.
+        TkTabla t(db);
+        t.TablaNevBeallit(QStringLiteral("Ugyfel.DB"));
+        for (const QString &n : {QStringLiteral("Zoltán"), QStringLiteral("Ödön"), QStringLiteral("Ábel"),
+                                 QStringLiteral("Csaba"), QStringLiteral("Ottó")}) {
+            t.Insert();
+            t.SetField(QStringLiteral("ugyfel_nev"), n);
+            t.Post();
+            QVERIFY(t.UtolsoKulcs().toInt() > 0);
+            QCOMPARE(t.FieldByName(QStringLiteral("ugyfel_nev")).toString(), n);
+        }
+        t.IndexNevBeallit(QStringLiteral("idx_ugyfel_nev"));
+        t.Open();
+        QStringList nevek;
+        for (t.First(); !t.Eof(); t.Next())
+            nevek << t.FieldByName(QStringLiteral("ugyfel_nev")).toString();
+        QCOMPARE(nevek.join(QLatin1Char(',')), QStringLiteral("Ábel,Csaba,Ottó,Ödön,Zoltán"));
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM vw_ugyfel")).toInt(), 5);
+    }
+
+    // Rows written, moved and deleted through the posting routine: the chains right, the dataset and a
+    // report-like query reading them.
+    void konyveles_data() { motorok_data(); }
+    void konyveles() {
+        QFETCH(QString, motor);
+        SZERVER_KELL(motor);
+        QSqlDatabase db = UjKonyv(motor);
+        QVERIFY(db.isValid());
+        TesztSql(db, QStringLiteral("UPDATE kassza SET nyito = 1000 WHERE kassza = 1"));
+        const int a = TetelMent(db, Tetel(QStringLiteral("2024-03-01"), 500, QStringLiteral("a")));
+        const int b = TetelMent(db, Tetel(QStringLiteral("2024-02-01"), -200, QStringLiteral("b")));
+        TetelMent(db, Tetel(QStringLiteral("2024-04-01"), 50.25, QStringLiteral("c")));
+        QCOMPARE(Lanc(db, 1), QStringLiteral("b:1000:800 a:800:1300 c:1300:1350.25"));
+        // Moved behind the others: "a" becomes first and takes over the starting balance.
+        FokonyviTetel mozgat = *TetelBetolt(db, b);
+        QCOMPARE(mozgat.datum, QDate(2024, 2, 1));
+        QCOMPARE(mozgat.szoveg, QStringLiteral("b"));
+        mozgat.datum = QDate(2024, 5, 1);
+        TetelMent(db, mozgat, *TetelBetolt(db, b));
+        QCOMPARE(Lanc(db, 1), QStringLiteral("a:1000:1500 c:1500:1550.25 b:1550.25:1350.25"));
+        // The optimistic check: a row changed since it was loaded is not overwritten.
+        const FokonyviTetel betoltott = *TetelBetolt(db, a);
+        FokonyviTetel masolat = betoltott;
+        masolat.osszeg = 700;
+        TetelMent(db, masolat); // another user's save in between
+        FokonyviTetel regi = betoltott;
+        regi.szoveg = QStringLiteral("elavult");
+        QVERIFY_THROWS_EXCEPTION(TetelValtozottHiba, TetelMent(db, regi, betoltott));
+        QCOMPARE(TetelBetolt(db, a)->szoveg, QStringLiteral("a"));
+        QVERIFY(TetelTorol(db, a));
+        QCOMPARE(Lanc(db, 1), QStringLiteral("c:1000:1050.25 b:1050.25:850.25"));
+        // Several at once, and a transfer into a second box.
+        TetelekIr(db, {Tetel(QStringLiteral("2024-01-15"), 10, QStringLiteral("d")),
+                       Tetel(QStringLiteral("2024-06-01"), -5, QStringLiteral("e"))});
+        QCOMPARE(Lanc(db, 1), QStringLiteral("d:1000:1010 c:1010:1060.25 b:1060.25:860.25 e:860.25:855.25"));
+        TesztSql(db, QStringLiteral("INSERT INTO kassza (kassza_nev, nyito, tizedesjegy, penznem) "
+                                    "VALUES ('Bank', 0, 0, 'HUF')"));
+        Atvezetes at;
+        at.datum = QDate(2024, 4, 15);
+        at.honnan = 1;
+        at.hova = 2;
+        at.osszeg = 100;
+        at.szoveg = QStringLiteral("t");
+        const int ki = AtvezetesMent(db, at);
+        QCOMPARE(Lanc(db, 2), QStringLiteral("t:0:100"));
+        QCOMPARE(
+            Lanc(db, 1),
+            QStringLiteral("d:1000:1010 c:1010:1060.25 t:1060.25:960.25 b:960.25:760.25 e:760.25:755.25"));
+        QCOMPARE(TetelekTorol(db, {ki}), 1);
+        QCOMPARE(Lanc(db, 2), QString());
+        QCOMPARE(EgyenlegUjraszamol(db, 1), 0);
+
+        // A report-like query through the dataset, with a parameter; and a row found by a field.
+        TkLekerdezes q(db);
+        q.SQL << QStringLiteral("SELECT kasszatip_nev, count(*) AS db, sum(osszeg) AS osszeg FROM tallerkert")
+              << QStringLiteral("WHERE kassza = :kassza AND datum >= :tol")
+              << QStringLiteral("GROUP BY kasszatip_nev ORDER BY kasszatip_nev");
+        q.ParamBeallit(QStringLiteral("kassza"), 1);
+        q.ParamBeallit(QStringLiteral("tol"), QStringLiteral("2024-02-01"));
+        q.Open();
+        QCOMPARE(q.RecordCount(), 3);
+        QCOMPARE(q.FieldByName(QStringLiteral("kasszatip_nev")).toString(), QStringLiteral("b"));
+        QVERIFY(q.Locate(QStringLiteral("kasszatip_nev"), QStringLiteral("e")));
+        QCOMPARE(q.RecNo(), 2);
+        QCOMPARE(q.FieldByName(QStringLiteral("osszeg")).toDouble(), -5.0);
+        QCOMPARE(q.FieldByName(QStringLiteral("db")).toLongLong(), 1);
+        QVERIFY(!q.Locate(QStringLiteral("kasszatip_nev"), QStringLiteral("x")));
+        QVERIFY(!q.Locate(QStringLiteral("db"), QStringLiteral("nem szám")));
+    }
+
+    // More rows than a page: the dataset pages, counts and finds the far rows.
+    void lapozas_data() { motorok_data(); }
+    void lapozas() {
+        QFETCH(QString, motor);
+        SZERVER_KELL(motor);
+        QSqlDatabase db = UjKonyv(motor);
+        QVERIFY(db.isValid());
+        QList<FokonyviTetel> t;
+        for (int i = 0; i < 700; ++i)
+            t << Tetel(QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate), i, QStringLiteral("s%1").arg(i));
+        {
+            Tranzakcio tr(db);
+            TetelekIr(db, t);
+            tr.Commit();
+        }
+        TkTabla tabla(db);
+        tabla.TablaNevBeallit(QStringLiteral("tallerkert"));
+        tabla.IndexNevBeallit(QStringLiteral("idx_datum_desc"));
+        tabla.Open();
+        QCOMPARE(tabla.RecordCount(), 700);
+        QCOMPARE(tabla.Ertek(0, QStringLiteral("szoveg")).toString(), QStringLiteral("s699"));
+        QCOMPARE(tabla.Ertek(699, QStringLiteral("datum")).toString(), QStringLiteral("2023-01-01"));
+        QCOMPARE(tabla.Ertek(300, QStringLiteral("zaro")).toDouble(), 399.0 * 400 / 2);
+        QVERIFY(tabla.Locate(QStringLiteral("szoveg"), QStringLiteral("s5")));
+        QCOMPARE(tabla.RecNo(), 694);
+    }
+
+    // A book copied between the back ends: every table's rows with their keys; into a non-empty target
+    // or with a row the target refuses, nothing is left behind.
+    void masolas_data() {
+        QTest::addColumn<QString>("honnan");
+        QTest::addColumn<QString>("hova");
+        QTest::addColumn<bool>("hibasSor");
+        QTest::newRow("mappából mappába") << "sqlite"
+                                          << "sqlite" << false;
+        QTest::newRow("mappából szerverre") << "sqlite"
+                                            << "postgresql" << false;
+        QTest::newRow("szerverről mappába") << "postgresql"
+                                            << "sqlite" << false;
+        QTest::newRow("szerverről szerverre") << "postgresql"
+                                              << "postgresql" << false;
+        QTest::newRow("szerverre, a cél nem fogadja el") << "sqlite"
+                                                         << "postgresql" << true;
+    }
+    void masolas() {
+        QFETCH(QString, honnan);
+        QFETCH(QString, hova);
+        QFETCH(bool, hibasSor);
+        SZERVER_KELL(honnan);
+        SZERVER_KELL(hova);
+        QString forras;
+        QString lenyomat;
+        {
+            QSqlDatabase db = UjKonyv(honnan, &forras);
+            QVERIFY(db.isValid());
+            TesztSql(db, QStringLiteral("INSERT INTO kassza (kassza_nev, nyito, tizedesjegy, penznem) VALUES "
+                                        "('Bank', 12.5, 2, 'EUR')"));
+            TesztSql(db, QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (7, 'Éva')"));
+            TesztSql(db, QStringLiteral("INSERT INTO irsz (irsz, varos) VALUES ('1011', 'Budapest')"));
+            TetelMent(db, Tetel(QStringLiteral("2024-01-02"), 3.25, QStringLiteral("ő")));
+            TetelMent(db, Tetel(QStringLiteral("2024-01-01"), -1, QStringLiteral("ű"), 2));
+            TesztSql(db, QStringLiteral("DELETE FROM tallerkert WHERE szoveg = 'ű'")); // a gap in the keys
+            TetelMent(db, Tetel(QStringLiteral("2024-01-03"), 8, QStringLiteral("x"), 2));
+            if (hibasSor) // SQLite keeps a text in a number field; the server refuses it
+                TesztSql(db, QStringLiteral("UPDATE tallerkert SET ugyfel = 'nem szám' WHERE szoveg = 'x'"));
+            lenyomat = Lenyomat(db);
+        }
+        AdatbazisBezar(Kapcsolat);
+        const QString cel = UjNev(hova);
+        QString hiba;
+        qint64 sorok = 0;
+        QCOMPARE(KonyvMasol(forras, cel, &hiba, &sorok), !hibasSor);
+        if (hibasSor) {
+            QVERIFY(!hiba.isEmpty());
+            QVERIFY(!KonyvMegnyit(cel, Kapcsolat, &hiba).isValid());
+            QVERIFY2(hiba.startsWith(SzerverNemProgramAdatbazisa), qPrintable(hiba));
+            return;
+        }
+        QVERIFY2(sorok >= 7, qPrintable(hiba));
+        {
+            QSqlDatabase db = KonyvMegnyit(cel, Kapcsolat, &hiba);
+            QVERIFY2(db.isValid(), qPrintable(hiba));
+            QCOMPARE(Lenyomat(db), lenyomat);
+            // New keys continue after the copied ones.
+            QCOMPARE(TetelMent(db, Tetel(QStringLiteral("2024-01-04"), 1, QStringLiteral("új"))), 4);
+        }
+        AdatbazisBezar(Kapcsolat);
+        // A second copy into the now filled target is refused and changes nothing.
+        QVERIFY(!KonyvMasol(forras, cel, &hiba));
+        QVERIFY(!hiba.isEmpty());
+        QSqlDatabase db = KonyvMegnyit(cel, Kapcsolat, &hiba);
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 3);
+    }
+
+    // Two programs post into one cash box at the same time: every row arrives, the chain is right. (A folder
+    // has one write lock for the whole database: under such constant contention SQLite may keep a writer
+    // waiting past its busy timeout, which is what the server's row locks are for.)
+    void ketIro_data() {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("postgresql") << "postgresql";
+    }
+    void ketIro() {
+        QFETCH(QString, motor);
+        SZERVER_KELL(motor);
+        QString nev;
+        QSqlDatabase db = UjKonyv(motor, &nev);
+        QVERIFY(db.isValid());
+        constexpr int Darab = 1000;
+        QProcess p1, p2;
+        for (QProcess *p : {&p1, &p2})
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p1.start(QStringLiteral(TK_PGIRO_PROGRAM), {nev, QString::number(Darab), QStringLiteral("A")});
+        p2.start(QStringLiteral(TK_PGIRO_PROGRAM), {nev, QString::number(Darab), QStringLiteral("B")});
+        for (QProcess *p : {&p1, &p2}) {
+            QVERIFY(p->waitForFinished(240000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+        }
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 2 * Darab);
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(DISTINCT szoveg) FROM tallerkert")).toInt(),
+                 2 * Darab);
+        // The chain as the writers left it is the chain a full recomputation gives.
+        QCOMPARE(EgyenlegUjraszamol(db, 1), 0);
+        double varhato = 0;
+        for (int i = 0; i < Darab; ++i)
+            varhato += 2 * (i % 2 ? -1 : 1) * double(100 + i % 37);
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT zaro FROM tallerkert WHERE kassza = 1 "
+                                               "ORDER BY datum DESC, tallerkert DESC LIMIT 1"))
+                     .toDouble(),
+                 varhato);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPgKonyv)
+#include "tst_pgkonyv.moc"
