@@ -228,7 +228,7 @@ struct TkLekerdezes::Lapozo {
     bool szukitett = false; // opened narrowed: the keys are some of lista->sql's rows
     int kulcsOszlop = -1;   // the key's column in the result
     // The keys; the page is looked up through lista->sql with lista->param.
-    std::shared_ptr<TkKulcslista> lista = std::make_shared<TkKulcslista>();
+    std::shared_ptr<const TkKulcslista> lista = std::make_shared<TkKulcslista>();
     bool osszegzett = false;
     QHash<QString, QVariant> osszegek; // by lower-case field name
 };
@@ -319,6 +319,8 @@ void TkLekerdezes::Open() {
     auto l = std::make_unique<Lapozo>();
     l->db = Kezelo(m_db);
     l->sql = SqlSzoveg();
+    const auto uj = std::make_shared<TkKulcslista>();
+    TkKulcslista &lista = *uj;
 
     // Field names come from the statement itself (also when it returns no row).
     {
@@ -327,9 +329,8 @@ void TkLekerdezes::Open() {
         m_mezok.clear();
         for (int i = 0; i < n; ++i)
             m_mezok << QString::fromUtf8(sqlite3_column_name(*mezok, i));
-        l->lista->param = KotottParamok(*mezok, m_param);
+        lista.param = KotottParamok(*mezok, m_param);
     }
-    TkKulcslista &lista = *l->lista;
     lista.sql = l->sql;
     lista.mezok = m_mezok;
     const QString belso = QStringLiteral("(\n") + l->sql + QStringLiteral("\n) AS s");
@@ -391,6 +392,7 @@ void TkLekerdezes::Open() {
             m_darab = darab.Lep() ? int(sqlite3_column_int64(*darab, 0)) : 0;
         }
     }
+    l->lista = uj;
     Megnyit(std::move(l), std::move(elso));
 }
 
@@ -447,7 +449,8 @@ void TkLekerdezes::OpenSzukitve(std::shared_ptr<const TkKulcslista> alap,
     l->szukitett = true;
     l->kulcsOszlop = alap->kulcsOszlop;
     m_mezok = alap->mezok;
-    TkKulcslista &lista = *l->lista;
+    const auto uj = std::make_shared<TkKulcslista>();
+    TkKulcslista &lista = *uj;
     lista.sql = alap->sql;
     lista.param = alap->param;
     lista.mezok = alap->mezok;
@@ -462,6 +465,12 @@ void TkLekerdezes::OpenSzukitve(std::shared_ptr<const TkKulcslista> alap,
             lista.ertekek[j].push_back(alap->ertekek[j][i]);
     }
     m_darab = int(lista.kulcsok.size());
+    l->lista = uj;
+    if (lista.kulcsok.size() == alap->kulcsok.size()) {
+        // Every row kept: the base itself (shared, not copied); no narrowing when it is its statement.
+        l->lista = alap;
+        l->szukitett = l->sql != alap->sql;
+    }
     Megnyit(std::move(l), {});
 }
 

@@ -210,6 +210,15 @@ private slots:
             ++elso;
         QCOMPARE(q.Keres(QStringLiteral("nev"), nev), elso);
 
+        // Every row kept under the base's own statement: the base itself, again a base.
+        TkLekerdezes minden(m_db);
+        minden.SQL = alap.SQL;
+        minden.ParamBeallit(QStringLiteral(":cs"), 2);
+        minden.OpenSzukitve(lista, [](qint64) { return true; });
+        QCOMPARE(minden.Kulcslista(), lista);
+        QCOMPARE(minden.RecordCount(), alap.RecordCount());
+        QCOMPARE(minden.Osszeg(QStringLiteral("ertek")), alap.Osszeg(QStringLiteral("ertek")));
+
         // None kept: empty, with null sums.
         q.OpenSzukitve(lista, [](qint64) { return false; });
         QCOMPARE(q.RecordCount(), 0);

@@ -227,8 +227,10 @@ private slots:
         };
         ellenoriz("first");
         ellenoriz("again");
-        // Only a word left to the word test runs the statement over the box again.
-        QCOMPARE(m_f->Qry()->Kulcslista() != nullptr, szoveg == QLatin1String("tej t"));
+        // Only a word left to the word test runs the statement over the box again; no word at all shows
+        // the box's keys held (which stay the base of the next search).
+        QCOMPARE(m_f->Qry()->Kulcslista() != nullptr,
+                 szoveg == QLatin1String("tej t") || szoveg.trimmed().isEmpty());
         m_f->RendezesBeallit(QStringLiteral("szoveg"));
         ellenoriz("sorted by text");
         m_f->RendezesBeallit(QStringLiteral("datum"));
