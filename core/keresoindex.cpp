@@ -2,8 +2,13 @@
 
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
+#include <algorithm>
+
 #include "shared/kozos.h"
 #include "shared/sema.h"
+#include "shared/sqlseged.h"
 
 namespace {
 // Code points the index folds exactly as the word test does (checked for every code point that folds
@@ -11,10 +16,11 @@ namespace {
 bool Megbizhato(char32_t c) {
     return (c >= 0x20 && c < 0x7F) || (c >= 0xC0 && c < 0x180 && c != 0xD7 && c != 0xF7);
 }
-} // namespace
 
-QString KeresoIndexKerdes(const QString &keresett) {
+// The index's query of every word it can answer; *mind: whether it answers all of them.
+QString Kerdes(const QString &keresett, bool *mind) {
     QStringList kifejezesek;
+    *mind = true;
     for (const QString &szo : KeresoSzavak(keresett)) {
         // The word test compares the case-folded code points of the upper-case word.
         QString hajtott;
@@ -29,12 +35,54 @@ QString KeresoIndexKerdes(const QString &keresett) {
             hajtott += QChar(char16_t(c));
             ++hossz;
         }
-        if (!jo || hossz < 3)
+        if (!jo || hossz < 3) {
+            *mind = false;
             continue;
+        }
         hajtott.replace(QLatin1Char('"'), QLatin1String("\"\""));
         kifejezesek << QStringLiteral("{kasszatip_nev ugyfel_nev szoveg} : \"") + hajtott + QLatin1Char('"');
     }
+    *mind = *mind && !kifejezesek.isEmpty();
     return kifejezesek.join(QStringLiteral(" AND "));
+}
+} // namespace
+
+QString KeresoIndexKerdes(const QString &keresett) {
+    bool mind = false;
+    return Kerdes(keresett, &mind);
+}
+
+bool KeresoIndexTeljes(const QString &keresett) {
+    bool mind = false;
+    Kerdes(keresett, &mind);
+    return mind;
+}
+
+std::optional<std::vector<qint64>> KeresoIndexSorok(const QSqlDatabase &db, const QString &keresett) {
+    const QString kerdes = KeresoIndexKerdes(keresett);
+    if (kerdes.isEmpty() || !KeresoIndexVan(db))
+        return std::nullopt;
+    sqlite3 *k = SqliteKezelo(db);
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql =
+        QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(QLatin1String(KeresoIndexTabla)).toUtf8();
+    if (sqlite3_prepare_v2(k, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return std::nullopt;
+    }
+    const QByteArray kerdesU = kerdes.toUtf8();
+    sqlite3_bind_text(st, 1, kerdesU.constData(), int(kerdesU.size()), SQLITE_STATIC);
+    std::vector<qint64> sorok;
+    int r = SQLITE_ROW;
+    while ((r = sqlite3_step(st)) == SQLITE_ROW)
+        sorok.push_back(sqlite3_column_int64(st, 0));
+    sqlite3_finalize(st);
+    if (r != SQLITE_DONE)
+        return std::nullopt;
+    // In key order already; sorted anyway, so that the caller may search it.
+    if (!std::is_sorted(sorok.cbegin(), sorok.cend()))
+        std::sort(sorok.begin(), sorok.end());
+    return sorok;
 }
 
 bool KeresoIndexVan(const QSqlDatabase &db) {

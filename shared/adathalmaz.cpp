@@ -227,8 +227,10 @@ struct TkLekerdezes::Lapozo {
     QString sql;  // the statement without its closing ';'
     Utasitas lap; // one page: by keys (:__tk_kulcsok) or by :__tk_db / :__tk_tol
     bool kulcsos = false;
-    int kulcsOszlop = -1; // the key's column in the result
-    std::vector<qint64> kulcsok;
+    bool szukitett = false; // opened narrowed: the keys are some of lista->sql's rows
+    int kulcsOszlop = -1;   // the key's column in the result
+    // The keys; the page is looked up through lista->sql with lista->param.
+    std::shared_ptr<const TkKulcslista> lista = std::make_shared<TkKulcslista>();
     bool osszegzett = false;
     QHash<QString, QVariant> osszegek; // by lower-case field name
     std::unique_ptr<TkQtLapozo> qt;    // a server's connection: pages through QSqlQuery instead
@@ -249,6 +251,31 @@ struct Osszegzo {
         return van ? QVariant(osszeg + korrekcio) : QVariant(QMetaType::fromType<QString>());
     }
 };
+
+// The parameters the statement has, with the values they are bound to.
+QHash<QString, QVariant> KotottParamok(sqlite3_stmt *st, const QHash<QString, QVariant> &param) {
+    QHash<QString, QVariant> p;
+    const int n = sqlite3_bind_parameter_count(st);
+    for (int i = 1; i <= n; ++i) {
+        const char *nev = sqlite3_bind_parameter_name(st, i);
+        if (!nev || qstrncmp(nev, ":__tk", 5) == 0)
+            continue;
+        const QString k = QString::fromUtf8(nev);
+        p.insert(k, param.value(k));
+    }
+    return p;
+}
+
+qint64 PragmaErtek(sqlite3 *db, const char *pragma) {
+    Utasitas q(db, QString::fromLatin1(pragma));
+    return q.Lep() ? sqlite3_column_int64(*q, 0) : -1;
+}
+
+void AllapotOlvas(sqlite3 *db, TkKulcslista &l) {
+    l.valtozasok = sqlite3_total_changes64(db);
+    l.adatVerzio = PragmaErtek(db, "PRAGMA data_version");
+    l.semaVerzio = PragmaErtek(db, "PRAGMA schema_version");
+}
 } // namespace
 
 TkLekerdezes::TkLekerdezes(QObject *szulo) : QObject(szulo), m_db(ScratchAdatbazis()) {}
@@ -283,8 +310,8 @@ QVariant TkLekerdezes::Osszeg(const QString &mezo) const {
     return VanOsszeg() ? m_lapozo->osszegek.value(mezo.toLower()) : QVariant();
 }
 
-QString TkLekerdezes::SqlSzoveg() const {
-    QString s = SQL.join(QLatin1Char('\n')).trimmed();
+QString TkLekerdezes::SqlSzoveg(const QStringList &sorok) {
+    QString s = sorok.join(QLatin1Char('\n')).trimmed();
     while (s.endsWith(QLatin1Char(';')))
         s.chop(1);
     return s;
@@ -309,6 +336,8 @@ void TkLekerdezes::Open() {
     }
     l->db = Kezelo(m_db);
     l->sql = SqlSzoveg();
+    const auto uj = std::make_shared<TkKulcslista>();
+    TkKulcslista &lista = *uj;
 
     // Field names come from the statement itself (also when it returns no row).
     {
@@ -317,23 +346,28 @@ void TkLekerdezes::Open() {
         m_mezok.clear();
         for (int i = 0; i < n; ++i)
             m_mezok << QString::fromUtf8(sqlite3_column_name(*mezok, i));
+        lista.param = KotottParamok(*mezok, m_param);
     }
+    lista.sql = l->sql;
+    lista.mezok = m_mezok;
     const QString belso = QStringLiteral("(\n") + l->sql + QStringLiteral("\n) AS s");
 
     l->kulcsOszlop = m_kulcsMezo.isEmpty() ? -1 : MezoIndex(m_kulcsMezo);
+    lista.kulcsOszlop = l->kulcsOszlop;
     if (l->kulcsOszlop >= 0) {
         const QString kulcs = Idezett(m_mezok[l->kulcsOszlop]);
         const QString lapSql = QStringLiteral("SELECT s.* FROM json_each(:__tk_kulcsok) AS k CROSS JOIN ") +
                                belso + QStringLiteral(" ON s.") + kulcs + QStringLiteral(" = k.value");
         if (SoronkentKeres(l->db, lapSql) && l->lap.Elokeszit(l->db, lapSql, true)) {
             QString oszlopok = QStringLiteral("s.") + kulcs;
-            QStringList osszegzett;
             for (const QString &m : m_osszegzett)
-                if (MezoIndex(m) >= 0) {
-                    osszegzett << m.toLower();
+                if (MezoIndex(m) >= 0 && !lista.osszegzett.contains(m.toLower())) {
+                    lista.osszegzett << m.toLower();
                     oszlopok += QStringLiteral(", s.") + Idezett(m_mezok[MezoIndex(m)]);
                 }
-            std::vector<Osszegzo> osszegek(size_t(osszegzett.size()));
+            const int ossz = int(lista.osszegzett.size());
+            lista.ertekek.resize(size_t(ossz));
+            AllapotOlvas(l->db, lista);
             Utasitas kulcsok(l->db, QStringLiteral("SELECT ") + oszlopok + QStringLiteral(" FROM ") + belso);
             ParamokKot(*kulcsok, m_param);
             l->kulcsos = true;
@@ -341,25 +375,22 @@ void TkLekerdezes::Open() {
                 if (sqlite3_column_type(*kulcsok, 0) != SQLITE_INTEGER) {
                     // Not a usable key after all: page by position instead.
                     l->kulcsos = false;
-                    l->kulcsok = {};
+                    lista.kulcsok = {};
+                    lista.ertekek = {};
                     break;
                 }
-                l->kulcsok.push_back(sqlite3_column_int64(*kulcsok, 0));
-                for (int i = 0; i < int(osszegek.size()); ++i)
-                    if (sqlite3_column_type(*kulcsok, i + 1) != SQLITE_NULL)
-                        osszegek[size_t(i)].Hozzaad(sqlite3_column_double(*kulcsok, i + 1));
-            }
-            if (l->kulcsos && !osszegzett.isEmpty()) {
-                l->osszegzett = true;
-                for (int i = 0; i < osszegzett.size(); ++i)
-                    l->osszegek.insert(osszegzett[i], osszegek[size_t(i)].Ertek());
+                lista.kulcsok.push_back(sqlite3_column_int64(*kulcsok, 0));
+                for (int i = 0; i < ossz; ++i)
+                    lista.ertekek[size_t(i)].push_back(sqlite3_column_type(*kulcsok, i + 1) == SQLITE_NULL
+                                                           ? std::nan("")
+                                                           : sqlite3_column_double(*kulcsok, i + 1));
             }
         }
     }
 
     QVector<QVector<QVariant>> elso;
     if (l->kulcsos) {
-        m_darab = int(l->kulcsok.size());
+        m_darab = int(lista.kulcsok.size());
     } else {
         l->lap.Elokeszit(l->db, QStringLiteral("SELECT * FROM ") + belso +
                                     QStringLiteral(" LIMIT :__tk_db OFFSET :__tk_tol"));
@@ -378,6 +409,23 @@ void TkLekerdezes::Open() {
             m_darab = darab.Lep() ? int(sqlite3_column_int64(*darab, 0)) : 0;
         }
     }
+    l->lista = uj;
+    Megnyit(std::move(l), std::move(elso));
+}
+
+void TkLekerdezes::Megnyit(std::unique_ptr<Lapozo> l, QVector<QVector<QVariant>> elso) {
+    if (l->kulcsos && !l->lista->osszegzett.isEmpty()) {
+        // Summed in key order, so a narrowed opening sums its rows exactly as an opening of them would.
+        const TkKulcslista &lista = *l->lista;
+        l->osszegzett = true;
+        for (qsizetype i = 0; i < lista.osszegzett.size(); ++i) {
+            Osszegzo o;
+            for (double x : lista.ertekek[size_t(i)])
+                if (!std::isnan(x))
+                    o.Hozzaad(x);
+            l->osszegek.insert(lista.osszegzett[i], o.Ertek());
+        }
+    }
     m_lapozo = std::move(l);
     m_aktiv = true;
     if (!m_lapozo->kulcsos)
@@ -391,6 +439,56 @@ void TkLekerdezes::Open() {
     m_eof = m_darab == 0;
     emit Megnyitva();
     emit AktualisValtozott(m_aktualis);
+}
+
+std::shared_ptr<const TkKulcslista> TkLekerdezes::Kulcslista() const {
+    if (!KulcsosLapozas() || m_lapozo->szukitett)
+        return nullptr;
+    return m_lapozo->lista;
+}
+
+bool TkLekerdezes::KulcslistaFriss(const TkKulcslista &lista) const {
+    if (!m_db.isValid() || !m_db.isOpen())
+        return false;
+    TkKulcslista most;
+    AllapotOlvas(Kezelo(m_db), most);
+    return most.valtozasok == lista.valtozasok && most.adatVerzio == lista.adatVerzio &&
+           most.semaVerzio == lista.semaVerzio && lista.valtozasok >= 0;
+}
+
+void TkLekerdezes::OpenSzukitve(std::shared_ptr<const TkKulcslista> alap,
+                                const std::function<bool(qint64)> &marad) {
+    Close();
+    auto l = std::make_unique<Lapozo>();
+    l->db = Kezelo(m_db);
+    l->sql = SqlSzoveg();
+    l->kulcsos = true;
+    l->szukitett = true;
+    l->kulcsOszlop = alap->kulcsOszlop;
+    m_mezok = alap->mezok;
+    const auto uj = std::make_shared<TkKulcslista>();
+    TkKulcslista &lista = *uj;
+    lista.sql = alap->sql;
+    lista.param = alap->param;
+    lista.mezok = alap->mezok;
+    lista.kulcsOszlop = alap->kulcsOszlop;
+    lista.osszegzett = alap->osszegzett;
+    lista.ertekek.resize(alap->ertekek.size());
+    for (size_t i = 0; i < alap->kulcsok.size(); ++i) {
+        if (!marad(alap->kulcsok[i]))
+            continue;
+        lista.kulcsok.push_back(alap->kulcsok[i]);
+        for (size_t j = 0; j < alap->ertekek.size(); ++j)
+            lista.ertekek[j].push_back(alap->ertekek[j][i]);
+    }
+    m_darab = int(lista.kulcsok.size());
+    l->lista = uj;
+    if (lista.kulcsok.size() == alap->kulcsok.size()) {
+        // Every row kept: the base itself (shared, not copied); no narrowing when it is its statement.
+        l->lista = alap;
+        l->szukitett = l->sql != alap->sql;
+    }
+    Megnyit(std::move(l), {});
 }
 
 void TkLekerdezes::Close() {
@@ -464,7 +562,8 @@ void TkLekerdezes::LapBetolt(int lap) const {
     }
     if (!l.lap) {
         // Released after the first page held everything; a later reopen of the page is rare.
-        const QString belso = QStringLiteral("(\n") + l.sql + QStringLiteral("\n) AS s");
+        const QString belso =
+            QStringLiteral("(\n") + (l.kulcsos ? l.lista->sql : l.sql) + QStringLiteral("\n) AS s");
         l.lap.Elokeszit(
             l.db, l.kulcsos ? QStringLiteral("SELECT s.* FROM json_each(:__tk_kulcsok) AS k CROSS JOIN ") +
                                   belso + QStringLiteral(" ON s.") + Idezett(m_mezok[l.kulcsOszlop]) +
@@ -473,7 +572,7 @@ void TkLekerdezes::LapBetolt(int lap) const {
                                   QStringLiteral(" LIMIT :__tk_db OFFSET :__tk_tol"));
     }
     sqlite3_stmt *st = *l.lap;
-    ParamokKot(st, m_param);
+    ParamokKot(st, l.kulcsos ? l.lista->param : m_param);
     const int n = m_mezok.size();
     const qint64 tol = qint64(lap) * LapMeret;
     const int db = int(qMin<qint64>(LapMeret, m_darab - tol));
@@ -484,7 +583,7 @@ void TkLekerdezes::LapBetolt(int lap) const {
         QHash<qint64, int> hely;
         hely.reserve(db);
         for (int i = 0; i < db; ++i) {
-            const qint64 k = l.kulcsok[size_t(tol + i)];
+            const qint64 k = l.lista->kulcsok[size_t(tol + i)];
             if (i)
                 json += ',';
             json += QByteArray::number(k);
@@ -549,8 +648,9 @@ int TkLekerdezes::Keres(const QString &mezo, const QVariant &ertek) const {
         const qint64 k = ertek.toLongLong(&ok);
         if (!ok)
             return -1;
-        const auto it = std::find(l.kulcsok.cbegin(), l.kulcsok.cend(), k);
-        return it == l.kulcsok.cend() ? -1 : int(it - l.kulcsok.cbegin());
+        const std::vector<qint64> &kulcsok = l.lista->kulcsok;
+        const auto it = std::find(kulcsok.cbegin(), kulcsok.cend(), k);
+        return it == kulcsok.cend() ? -1 : int(it - kulcsok.cbegin());
     }
     // Rows already fetched first, in row order; then the database.
     QList<int> lapok = m_lapok.keys();
@@ -578,8 +678,9 @@ int TkLekerdezes::Keres(const QString &mezo, const QVariant &ertek) const {
     if (!l.kulcsos)
         return int(sqlite3_column_int64(*q, 0));
     const qint64 k = sqlite3_column_int64(*q, 0);
-    const auto it = std::find(l.kulcsok.cbegin(), l.kulcsok.cend(), k);
-    return it == l.kulcsok.cend() ? -1 : int(it - l.kulcsok.cbegin());
+    const std::vector<qint64> &kulcsok = l.lista->kulcsok;
+    const auto it = std::find(kulcsok.cbegin(), kulcsok.cend(), k);
+    return it == kulcsok.cend() ? -1 : int(it - kulcsok.cbegin());
 }
 
 bool TkLekerdezes::Locate(const QString &mezo, const QVariant &ertek) {

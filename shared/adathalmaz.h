@@ -20,9 +20,24 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// The keys of one opening in its order, with the values of its summed fields (NaN for NULL) and what
+// the rows were read with: the base of a narrowed opening (TkLekerdezes::OpenSzukitve). Never changed
+// after the opening, so datasets share it.
+struct TkKulcslista {
+    QString sql;                    // the statement; its rows are looked up by key through it
+    QHash<QString, QVariant> param; // the values of the parameters the statement has
+    QStringList mezok;              // the result's fields
+    int kulcsOszlop = -1;
+    std::vector<qint64> kulcsok;
+    QStringList osszegzett;                                   // lower-case field names
+    std::vector<std::vector<double>> ertekek;                 // per summed field, one value a key
+    qint64 valtozasok = -1, adatVerzio = -1, semaVerzio = -1; // the database's state when read
+};
 
 class TkLekerdezes : public QObject {
     Q_OBJECT
@@ -50,6 +65,15 @@ public:
     QVariant Osszeg(const QString &mezo) const; // null when every value was null, like SQL's SUM
 
     virtual void Open();
+    // The keys (and summed values) of the open dataset, paged by keys; null otherwise.
+    std::shared_ptr<const TkKulcslista> Kulcslista() const;
+    // Whether the database is still as it was when the list was read (nothing written since, by this
+    // connection or another, and the same tables).
+    bool KulcslistaFriss(const TkKulcslista &lista) const;
+    // Opens the statement in SQL without running it, for a caller that knows its rows: those of `alap`
+    // (read from the same database) whose key `marad` accepts, in alap's order. The rows are fetched by
+    // key through alap's statement, the sums are taken over the kept rows. Refresh() runs the statement.
+    void OpenSzukitve(std::shared_ptr<const TkKulcslista> alap, const std::function<bool(qint64)> &marad);
     void Close();
     void Refresh(); // reopen, staying on the same row number where possible
     bool Aktiv() const { return m_aktiv; }
@@ -75,7 +99,8 @@ public:
     bool Locate(const QString &mezo, const QVariant &ertek);
     int Keres(const QString &mezo, const QVariant &ertek) const; // row number or -1
 
-    QString SqlSzoveg() const; // the lines joined, without a closing ';'
+    QString SqlSzoveg() const { return SqlSzoveg(SQL); } // the lines joined, without a closing ';'
+    static QString SqlSzoveg(const QStringList &sorok);
 
 signals:
     void Megnyitva(); // opened, reopened or closed: the row set changed
@@ -87,6 +112,7 @@ protected:
 private:
     friend class TkSoronkent;
     struct Lapozo;
+    void Megnyit(std::unique_ptr<Lapozo> l, QVector<QVector<QVariant>> elso); // takes an opening over
     const QVector<QVariant> *Sor(int sor) const;
     void LapBetolt(int lap) const;
     void LapTarol(int lap, QVector<QVector<QVariant>> sorok) const;
@@ -219,7 +245,7 @@ public:
     // Extra roles (background, foreground) supplied by the window.
     std::function<QVariant(int sor, int oszlop, int role)> kiegeszito;
     int kiemeltOszlop = -1; // painted in kiemeloSzin
-    QVariant kiemeloSzin; // a QColor set by the window (app/foundation/oszlopkiemel)
+    QVariant kiemeloSzin;   // a QColor set by the window (app/foundation/oszlopkiemel)
 
 private:
     TkLekerdezes *m_adat;

@@ -427,6 +427,11 @@ bool KeresoIndexEleme(const QString &tipus, const QString &nev, const QString &s
 
 QStringList LefedoIndexSql() {
     return {
+        // A cash box's ledger in balance order with its totals, read in one pass from the index alone
+        // (the ledger statement joins the cash type by kasszatip, so the index holds it too).
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS tallerkert_kassza_datum_osszeg ON tallerkert (kassza, datum, "
+            "tallerkert, kasszatip, bevetel, kiadas)"),
         // The period summary of one cash box: its periods in order, with the sums and balances.
         QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_idoszak ON tallerkert (kassza, idoszak, "
                        "osszeg, bevetel, kiadas, zaro)"),

@@ -168,6 +168,78 @@ private slots:
         QVERIFY(q.Osszeg(QStringLiteral("ertek")).isNull());
     }
 
+    // A narrowed opening shows exactly the rows of its own statement, in order and page by page, with
+    // its sums; it is no base for another narrowing, and any write ends its base's freshness.
+    void szukitettNyitas() {
+        TkLekerdezes alap(m_db);
+        alap.SQL = QStringList{QStringLiteral("SELECT * FROM t WHERE csoport <> :cs ORDER BY nev, k")};
+        alap.KulcsMezoBeallit(QStringLiteral("k"));
+        alap.OsszegzettMezokBeallit({QStringLiteral("ertek"), QStringLiteral("db")});
+        alap.ParamBeallit(QStringLiteral(":cs"), 2);
+        alap.Open();
+        const std::shared_ptr<const TkKulcslista> lista = alap.Kulcslista();
+        QVERIFY(lista);
+        QVERIFY(alap.KulcslistaFriss(*lista));
+        QCOMPARE(int(lista->kulcsok.size()), alap.RecordCount());
+
+        TkLekerdezes q(m_db);
+        q.SQL =
+            QStringList{QStringLiteral("SELECT * FROM t WHERE csoport <> :cs AND k % 3 = 0 ORDER BY nev, k")};
+        q.KulcsMezoBeallit(QStringLiteral("k"));
+        q.ParamBeallit(QStringLiteral(":cs"), 2);
+        q.OpenSzukitve(lista, [](qint64 k) { return k % 3 == 0; });
+        const QVariantMap p{{QStringLiteral(":cs"), 2}};
+        const QList<QVariantList> vart = Vart(m_db, q.SqlSzoveg(), p);
+        QVERIFY(vart.size() > 1000);
+        QCOMPARE(q.RecordCount(), int(vart.size()));
+        QVERIFY(q.KulcsosLapozas());
+        QVERIFY(!q.Kulcslista());
+        for (int r = int(vart.size()) - 1; r >= 0; --r)
+            for (int c = 0; c < q.MezoSzam(); ++c)
+                QCOMPARE(q.Ertek(r, c), vart[r][c]);
+        const QList<QVariantList> s = Vart(
+            m_db, QStringLiteral("SELECT SUM(ertek), SUM(db) FROM t WHERE csoport <> :cs AND k % 3 = 0"), p);
+        QVERIFY(qAbs(q.Osszeg(QStringLiteral("ertek")).toDouble() - s[0][0].toDouble()) < 1e-6);
+        QCOMPARE(q.Osszeg(QStringLiteral("db")).toDouble(), s[0][1].toDouble());
+        QCOMPARE(q.Keres(QStringLiteral("k"), vart[10][0]), 10);
+        QCOMPARE(q.Keres(QStringLiteral("k"), lista->kulcsok[0] % 3 ? lista->kulcsok[0] : -1), -1);
+        // By another field: its first row among the kept ones (the base has earlier rows of the name).
+        const QVariant nev = vart[vart.size() / 2][1];
+        int elso = 0;
+        while (vart[elso][1] != nev)
+            ++elso;
+        QCOMPARE(q.Keres(QStringLiteral("nev"), nev), elso);
+
+        // Every row kept under the base's own statement: the base itself, again a base.
+        TkLekerdezes minden(m_db);
+        minden.SQL = alap.SQL;
+        minden.ParamBeallit(QStringLiteral(":cs"), 2);
+        minden.OpenSzukitve(lista, [](qint64) { return true; });
+        QCOMPARE(minden.Kulcslista(), lista);
+        QCOMPARE(minden.RecordCount(), alap.RecordCount());
+        QCOMPARE(minden.Osszeg(QStringLiteral("ertek")), alap.Osszeg(QStringLiteral("ertek")));
+
+        // None kept: empty, with null sums.
+        q.OpenSzukitve(lista, [](qint64) { return false; });
+        QCOMPARE(q.RecordCount(), 0);
+        QVERIFY(q.Osszeg(QStringLiteral("ertek")).isNull());
+
+        // A write, even one that changes no value, and a change of the tables end the freshness.
+        QSqlQuery w(m_db);
+        QVERIFY(w.exec(QStringLiteral("UPDATE t SET ertek = ertek WHERE k = 7919")));
+        QVERIFY(!alap.KulcslistaFriss(*lista));
+        alap.Open();
+        const std::shared_ptr<const TkKulcslista> uj = alap.Kulcslista();
+        QVERIFY(alap.KulcslistaFriss(*uj));
+        QVERIFY(w.exec(QStringLiteral("CREATE TABLE ures (x)")));
+        QVERIFY(w.exec(QStringLiteral("DROP TABLE ures")));
+        QVERIFY(!alap.KulcslistaFriss(*uj));
+        // Refresh runs the narrowed statement itself.
+        q.Refresh();
+        QCOMPARE(q.RecordCount(), int(vart.size()));
+        QVERIFY(q.Kulcslista());
+    }
+
     void hibasUtasitas() {
         TkLekerdezes q(m_db);
         q.SQL = QStringList{QStringLiteral("SELECT * FROM nincs_ilyen")};

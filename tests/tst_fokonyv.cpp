@@ -3,9 +3,12 @@
 #include <QtTest>
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <numeric>
 
 #include "app/ledger/fokonyv.h"
+#include "core/egyenleg.h"
 #include "fokonyvminta.h"
 #include "shared/adatbazis.h"
 #include "shared/kozos.h"
@@ -23,6 +26,35 @@ QString Sor(const QStringList &sql, const char *kezdet) {
         if (s.startsWith(QLatin1String(kezdet)))
             return s;
     return QString();
+}
+
+// The keys of the rows the ledger's statement itself gives, with its totals as shown below the grid.
+struct UtasitasSzerint {
+    QList<qint64> kulcsok;
+    QString bevetel, kiadas;
+};
+UtasitasSzerint Utasitasbol(const QSqlDatabase &db, TkLekerdezes *q, int tizedes) {
+    UtasitasSzerint u;
+    QSqlQuery s(db);
+    s.setForwardOnly(true);
+    if (!s.prepare(q->SqlSzoveg()))
+        qFatal("%s", qPrintable(s.lastError().text()));
+    for (auto it = q->Parameterek().cbegin(); it != q->Parameterek().cend(); ++it)
+        if (q->SqlSzoveg().contains(it.key()))
+            s.bindValue(it.key(), it.value());
+    if (!s.exec())
+        qFatal("%s", qPrintable(s.lastError().text()));
+    double be = 0, ki = 0;
+    while (s.next()) {
+        u.kulcsok << s.value(QStringLiteral("tallerkert")).toLongLong();
+        be += s.value(QStringLiteral("bevetel")).toDouble();
+        ki += s.value(QStringLiteral("kiadas")).toDouble();
+    }
+    if (!u.kulcsok.isEmpty()) {
+        u.bevetel = Fokonyv::OsszegFormaz(be, tizedes);
+        u.kiadas = Fokonyv::OsszegFormaz(ki, tizedes);
+    }
+    return u;
 }
 
 // The keys of the rows shown, in order.
@@ -171,6 +203,72 @@ private slots:
         QCOMPARE(m_f->Kiadas(), QStringLiteral("-5 600"));
         // The totals of a search are those of the statement that QrySum would run.
         QCOMPARE(SqlWhereKiolvas(m_f->QrySum()->SQL).trimmed(), SqlWhereKiolvas(m_f->Qry()->SQL).trimmed());
+    }
+
+    // A search the index answers narrows the box's keys read before; the rows and totals are still
+    // exactly those of the ledger's statement, with filters, in another order, with words the index
+    // leaves to the word test, and after the ledger was written by this or another connection.
+    void keresesAzUtasitasSzerint_data() {
+        QTest::addColumn<QString>("szoveg");
+        QTest::newRow("one word") << "tej";
+        QTest::newRow("two words, two fields") << "TESCO tej";
+        QTest::newRow("type and partner, accented") << "élelmi ödön";
+        QTest::newRow("a short word for the word test") << "tej t";
+        QTest::newRow("no row") << "xyzq";
+        QTest::newRow("no word") << " ";
+    }
+    void keresesAzUtasitasSzerint() {
+        QFETCH(QString, szoveg);
+        auto ellenoriz = [&](const char *eset) {
+            m_f->Kereses(szoveg);
+            const UtasitasSzerint u = Utasitasbol(m_db, m_f->Qry(), m_f->Tizedesjegy());
+            QVERIFY2(Kulcsok(m_f->Qry()) == u.kulcsok, eset);
+            QVERIFY2(m_f->Bevetel() == u.bevetel && m_f->Kiadas() == u.kiadas, eset);
+        };
+        ellenoriz("first");
+        ellenoriz("again");
+        // Only a word left to the word test runs the statement over the box again; no word at all shows
+        // the box's keys held (which stay the base of the next search).
+        QCOMPARE(m_f->Qry()->Kulcslista() != nullptr,
+                 szoveg == QLatin1String("tej t") || szoveg.trimmed().isEmpty());
+        m_f->RendezesBeallit(QStringLiteral("szoveg"));
+        ellenoriz("sorted by text");
+        m_f->RendezesBeallit(QStringLiteral("datum"));
+        FokonyvSzuro sz;
+        sz.osszegTol = 3000;
+        m_f->SzuroBeallit(sz);
+        ellenoriz("amount filter");
+        sz.osszegTol = 10000;
+        m_f->SzuroBeallit(sz);
+        ellenoriz("another amount");
+        m_f->SzuroBeallit(FokonyvSzuro());
+
+        // A row matching every word, written and deleted by another connection, then by this one.
+        const QString masik = QStringLiteral("tst_fokonyv_masik");
+        {
+            QString hiba;
+            QSqlDatabase db = AdatbazisMegnyit(m_kornyezet->Gyoker() + QStringLiteral("/adat"), masik, &hiba);
+            QVERIFY2(db.isOpen(), qPrintable(hiba));
+            for (const QSqlDatabase &iro : {db, m_db}) {
+                FokonyviTetel t;
+                t.datum = QDate(2024, 5, 20);
+                t.kassza = 1;
+                t.kasszatip = 2;
+                t.kasszatipNev = QStringLiteral("Élelmiszer");
+                t.ugyfel = 3;
+                t.ugyfelNev = QStringLiteral("Ödön bácsi");
+                t.osszeg = -777;
+                t.szoveg = szoveg + QStringLiteral(" tesco");
+                const int kulcs = TetelMent(iro, t);
+                QVERIFY(kulcs > 0);
+                ellenoriz("written");
+                QVERIFY(Kulcsok(m_f->Qry()).contains(kulcs));
+                QVERIFY(TetelTorol(iro, kulcs));
+                ellenoriz("deleted");
+                QVERIFY(!Kulcsok(m_f->Qry()).contains(kulcs));
+            }
+        }
+        AdatbazisBezar(masik);
     }
 
     void rendezes_data() {

@@ -189,6 +189,61 @@ private slots:
         QCOMPARE(Elteres(m_db), QString());
     }
 
+    // The other way round: every row the index names for a word it answers passes the word test too
+    // (rows of each code point of the basic plane and the next one, thrice, kept as the triggers keep
+    // them), so the index's rows alone are the search's result.
+    void IndexNemTalalTobbet() {
+        QSqlQuery q(m_db);
+        QString sql =
+            TesztErtek(m_db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'tallerkert_kereso'"))
+                .toString();
+        sql.replace(QStringLiteral("TABLE tallerkert_kereso"), QStringLiteral("TABLE temp.kereso_proba"));
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        QVERIFY(q.exec(QStringLiteral("CREATE TEMP TABLE forras (kulcs INTEGER PRIMARY KEY, szoveg TEXT)")));
+        QVERIFY(m_db.transaction());
+        QSqlQuery f(m_db), k(m_db);
+        QVERIFY(f.prepare(QStringLiteral("INSERT INTO forras VALUES (?, ?)")));
+        QVERIFY(k.prepare(
+            QStringLiteral("INSERT INTO kereso_proba (rowid, szoveg) VALUES (?, replace(?, 'ı', 'i'))")));
+        for (char32_t x = 1; x < 0x20000; ++x) {
+            if (x >= 0xD800 && x < 0xE000)
+                continue;
+            const QString szoveg = QString::fromUcs4(&x, 1).repeated(3);
+            for (QSqlQuery *b : {&f, &k}) {
+                b->bindValue(0, qint64(x));
+                b->bindValue(1, szoveg);
+                QVERIFY(b->exec());
+            }
+        }
+        QVERIFY(m_db.commit());
+        QSet<char32_t> betuk;
+        for (char32_t x = 1; x < 0x110000; ++x) {
+            if (x >= 0xD800 && x < 0xE000)
+                continue;
+            const char32_t p = QChar::toCaseFolded(QChar::toUpper(x));
+            if (KeresoIndexTeljes(QString::fromUcs4(&p, 1).repeated(3)))
+                betuk.insert(p);
+        }
+        QVERIFY(betuk.size() > 150);
+        QVERIFY(q.prepare(QStringLiteral(
+            "SELECT count(*), count(CASE WHEN NOT (UPPER(f.szoveg) LIKE :minta ESCAPE '\\') THEN 1 END) "
+            "FROM kereso_proba k JOIN forras f ON f.kulcs = k.rowid WHERE kereso_proba MATCH :kerdes")));
+        int talalt = 0;
+        for (char32_t p : betuk) {
+            const QString szo = QString::fromUcs4(&p, 1).repeated(3);
+            QVariantHash minta;
+            KeresoFeltetelParam(QStringLiteral("szoveg"), szo, false, &minta);
+            q.bindValue(QStringLiteral(":minta"), minta.value(QStringLiteral(":kereso1")));
+            q.bindValue(QStringLiteral(":kerdes"), KeresoIndexKerdes(szo));
+            QVERIFY2(q.exec() && q.next(), qPrintable(q.lastError().text()));
+            QVERIFY2(q.value(1).toInt() == 0, qPrintable(szo));
+            talalt += q.value(0).toInt() > 0 ? 1 : 0;
+        }
+        QVERIFY(talalt > 150);
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE temp.kereso_proba")));
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE temp.forras")));
+    }
+
     // Every way the ledger is written keeps the index in step in the same transaction.
     void Lepesben() {
         FokonyviTetel t;

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/foundation/parbeszed.h"
 #include "core/keresoindex.h"
@@ -54,13 +55,34 @@ qint64 Fokonyv::AktualisKulcs() const {
 void Fokonyv::WhereBeallit(const QString &feltetel, qint64 kulcs) {
     m_qry.Close();
     SqlWhereBeallit(m_qry.SQL, feltetel);
-    // A search reads every row of the box anyway: the totals are taken in the same pass.
-    m_qry.OsszegzettMezokBeallit(feltetel == m_szuro
-                                     ? QStringList()
-                                     : QStringList{QStringLiteral("bevetel"), QStringLiteral("kiadas")});
+    // The totals are taken in the pass that reads the keys (from the covering index of the box's date
+    // order), so the totals need no second pass over the box.
+    m_qry.OsszegzettMezokBeallit({QStringLiteral("bevetel"), QStringLiteral("kiadas")});
     m_qry.Open();
+    AlapMegjegyez();
     if (kulcs)
         m_qry.Locate(QStringLiteral("tallerkert"), kulcs);
+}
+
+void Fokonyv::AlapMegjegyez() {
+    if (SqlWhereKiolvas(m_qry.SQL).trimmed() != m_szuro.trimmed())
+        return;
+    if (auto lista = m_qry.Kulcslista())
+        m_alapLista = std::move(lista);
+}
+
+std::shared_ptr<const TkKulcslista> Fokonyv::ErvenyesAlap() const {
+    if (!m_alapLista || !m_qry.KulcslistaFriss(*m_alapLista))
+        return nullptr;
+    // The same statement, filters and sort order, with the same values.
+    QStringList sql = m_qry.SQL;
+    SqlWhereBeallit(sql, m_szuro);
+    if (TkLekerdezes::SqlSzoveg(sql) != m_alapLista->sql)
+        return nullptr;
+    for (auto it = m_alapLista->param.cbegin(); it != m_alapLista->param.cend(); ++it)
+        if (m_qry.Parameterek().value(it.key()) != it.value())
+            return nullptr;
+    return m_alapLista;
 }
 
 void Fokonyv::KasszaValt(int kulcs, const QString &nev) {
@@ -141,7 +163,40 @@ void Fokonyv::Kereses(const QString &keresett) {
     m_keresoIndexszel = !index.isEmpty();
     m_kereso.prepend(index);
     ParamokBeallit();
-    WhereBeallit(KeresettFeltetel(m_kereso), 0);
+    // When the index answers every word (or there is none), the rows are the box's keys read before,
+    // narrowed to those the index names: no statement runs over the box's rows.
+    const bool teljes = m_keresoIndexszel && KeresoIndexTeljes(keresett);
+    std::shared_ptr<const TkKulcslista> alap = ErvenyesAlap();
+    if (!alap && teljes) {
+        // Written since (or never read): the box's keys once more, then every keystroke narrows them.
+        WhereBeallit(m_szuro, 0);
+        alap = ErvenyesAlap();
+    }
+    std::optional<std::vector<qint64>> sorok;
+    if (alap && teljes)
+        sorok = KeresoIndexSorok(m_qry.Adatbazis(), keresett);
+    if (!alap || (!m_kereso.isEmpty() && !sorok)) {
+        WhereBeallit(KeresettFeltetel(m_kereso), 0);
+        OsszesitoFrissit();
+        return;
+    }
+    m_qry.Close();
+    SqlWhereBeallit(m_qry.SQL, KeresettFeltetel(m_kereso));
+    std::vector<bool> bitek;
+    std::function<bool(qint64)> marad = [](qint64) { return true; };
+    if (sorok) {
+        const std::vector<qint64> &v = *sorok;
+        // A bitmap of the keys when they are not far apart, else a search in the sorted list.
+        if (v.empty() || (v.front() >= 0 && v.back() <= qint64(alap->kulcsok.size()) * 16 + (1 << 20))) {
+            bitek.assign(v.empty() ? 0 : size_t(v.back()) + 1, false);
+            for (qint64 k : v)
+                bitek[size_t(k)] = true;
+            marad = [&bitek](qint64 k) { return k >= 0 && k < qint64(bitek.size()) && bitek[size_t(k)]; };
+        } else {
+            marad = [&v](qint64 k) { return std::binary_search(v.cbegin(), v.cend(), k); };
+        }
+    }
+    m_qry.OpenSzukitve(alap, marad);
     OsszesitoFrissit();
 }
 
@@ -156,6 +211,7 @@ void Fokonyv::RendezesBeallit(const QString &mezo) {
         m_rendezes = mezo;
     SqlOrderBeallit(m_qry.SQL, m_rendezes);
     m_qry.Open();
+    AlapMegjegyez();
 }
 
 void Fokonyv::OsszesitoFrissit() {
@@ -199,6 +255,7 @@ void Fokonyv::Ujranyit(qint64 kulcs) {
     TizedesOlvas(); // the box's "Tizedesjegyek" may have changed meanwhile
     m_qry.Close();
     m_qry.Open();
+    AlapMegjegyez();
     if (kulcs)
         m_qry.Locate(QStringLiteral("tallerkert"), kulcs);
     OsszesitoFrissit();

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -78,6 +79,11 @@ private:
     QString KeresettFeltetel(const QString &kereso) const; // the filters and the search words
     void ParamokBeallit();
     void Alkalmaz(qint64 kulcs, const QString &kereso);
+    // The keys of the ledger without the search words, while they still describe it: a search the
+    // index answers narrows them down instead of reading the box again.
+    std::shared_ptr<const TkKulcslista> m_alapLista;
+    std::shared_ptr<const TkKulcslista> ErvenyesAlap() const;
+    void AlapMegjegyez();
     QString m_idoszak;
     QString m_rendezes = QStringLiteral("datum,tallerkert");
     int m_tizedes = 0;
