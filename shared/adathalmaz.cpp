@@ -372,18 +372,21 @@ void TkLekerdezes::Open() {
             ParamokKot(*kulcsok, m_param);
             l->kulcsos = true;
             while (kulcsok.Lep()) {
-                if (sqlite3_column_type(*kulcsok, 0) != SQLITE_INTEGER) {
+                // One call a value (each sqlite3_column_* call takes the connection's lock).
+                sqlite3_value *kulcs0 = sqlite3_column_value(*kulcsok, 0);
+                if (sqlite3_value_type(kulcs0) != SQLITE_INTEGER) {
                     // Not a usable key after all: page by position instead.
                     l->kulcsos = false;
                     lista.kulcsok = {};
                     lista.ertekek = {};
                     break;
                 }
-                lista.kulcsok.push_back(sqlite3_column_int64(*kulcsok, 0));
-                for (int i = 0; i < ossz; ++i)
-                    lista.ertekek[size_t(i)].push_back(sqlite3_column_type(*kulcsok, i + 1) == SQLITE_NULL
-                                                           ? std::nan("")
-                                                           : sqlite3_column_double(*kulcsok, i + 1));
+                lista.kulcsok.push_back(sqlite3_value_int64(kulcs0));
+                for (int i = 0; i < ossz; ++i) {
+                    sqlite3_value *v = sqlite3_column_value(*kulcsok, i + 1);
+                    lista.ertekek[size_t(i)].push_back(
+                        sqlite3_value_type(v) == SQLITE_NULL ? std::nan("") : sqlite3_value_double(v));
+                }
             }
         }
     }
