@@ -198,9 +198,10 @@ private:
     // of imported rows as the user left them, then of rows typed by hand with that partner (text).
     Javaslat Tanult(const QString &fajta, const QString &ertek, bool kiadas) {
         const QString kulcs = fajta + (kiadas ? QLatin1Char('-') : QLatin1Char('+')) + ertek.toLower();
-        if (auto it = m_tanult.find(kulcs); it != m_tanult.end())
-            return *it;
         const bool partner = fajta == QLatin1String("p");
+        QHash<QString, Javaslat> &tar = partner ? m_tanultPartner : m_tanultSzoveg;
+        if (auto it = tar.find(kulcs); it != tar.end())
+            return *it;
         Javaslat j;
         for (TkUtasitas *e : {partner ? m_partnerImport.get() : m_szovegImport.get(),
                               partner ? m_partnerKezi.get() : m_szovegKezi.get()}) {
@@ -239,10 +240,11 @@ private:
                 break;
             }
         }
-        // Every distinct text of a long statement would stay here: the memory is bounded instead.
-        if (m_tanult.size() >= 20000)
-            m_tanult.clear();
-        m_tanult.insert(kulcs, j);
+        // Every distinct text of a long statement would stay here: the memory is bounded instead. The
+        // partners are few and asked for again and again: they stay.
+        if (!partner && tar.size() >= 20000)
+            tar.clear();
+        tar.insert(kulcs, j);
         return j;
     }
 
@@ -290,7 +292,7 @@ private:
     QList<ImportSzabaly> m_szabalyok;
     ImportAlapTipus m_alap;
     int m_alapKi = -1, m_alapBe = -1;
-    QHash<QString, Javaslat> m_tanult;
+    QHash<QString, Javaslat> m_tanultPartner, m_tanultSzoveg;
     QHash<QString, int> m_partnerek;
     QHash<int, QString> m_tipNevek, m_ugyfelNevek;
     std::unique_ptr<TkUtasitas> m_partnerImport, m_partnerKezi, m_szovegImport, m_szovegKezi, m_partnerNev;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <memory>
 
 #include "app/ledger/bankimportablak.h"
 #include "core/beall.h"
@@ -83,6 +84,19 @@ private slots:
         r->item(2, 6)->setText(QStringLiteral("Rezsi"));
         r->item(2, 7)->setData(Qt::UserRole, 1);
         r->item(2, 7)->setText(QStringLiteral("Áramszolgáltató"));
+        QCOMPARE(r->item(2, 8)->text(), QStringLiteral("kézzel módosítva"));
+        // The types are offered in Hungarian alphabetical order ("Élelmiszer" among the E's).
+        {
+            QStyleOptionViewItem opt;
+            std::unique_ptr<QWidget> szerk(
+                r->itemDelegateForColumn(6)->createEditor(r, opt, r->model()->index(2, 6)));
+            auto *k = qobject_cast<QComboBox *>(szerk.get());
+            QVERIFY(k);
+            QStringList nevek;
+            for (int i = 0; i < k->count(); ++i)
+                nevek << k->itemText(i);
+            QCOMPARE(nevek.join(QLatin1Char(',')), QStringLiteral(",Élelmiszer,Fizetés,Rezsi"));
+        }
         QVERIFY(w.Osszegzes()->text().startsWith(
             QStringLiteral("2 új, 0 már importálva, 0 átvezetés párja, 1 hibás")));
         QVERIFY(w.ImportGomb()->isEnabled());
