@@ -86,6 +86,8 @@ std::optional<std::vector<qint64>> KeresoIndexSorok(const QSqlDatabase &db, cons
 }
 
 bool KeresoIndexVan(const QSqlDatabase &db) {
+    if (!SqliteKapcsolat(db)) // a server searches with its own upper() and LIKE
+        return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(

@@ -19,7 +19,7 @@ QSqlQuery Futtat(const QSqlDatabase &db, const QString &sql, const QHash<QString
                  const QHash<QString, QVariant> &sajat = {}) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!q.prepare(MotorSql(db, sql)))
         throw AdatbazisHiba(q.lastError().text());
     static const QRegularExpression jel(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
     QStringList nevek;

@@ -259,10 +259,6 @@ bool KonyvLetrehoz(const QString &nev, QString *hiba, const QString &jelszo) {
     return ok;
 }
 
-bool SqliteKapcsolat(const QSqlDatabase &db) {
-    return db.driverName() == QLatin1String("QSQLITE");
-}
-
 bool TranzakcioNyitva(const QSqlDatabase &db) {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
     if (!h.isValid())

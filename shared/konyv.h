@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "sqlseged.h" // SqliteKapcsolat
+
 // True when the name is a connection URI (postgresql:// or postgres://), not a folder.
 bool SzerverCim(const QString &nev);
 
@@ -46,8 +48,6 @@ QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString 
 // anything when the database already holds any of the program's tables.
 bool KonyvLetrehoz(const QString &nev, QString *hiba, const QString &jelszo = QString());
 
-// The connection's engine: SQLite (the data folder) or another one (a server).
-bool SqliteKapcsolat(const QSqlDatabase &db);
 // True while a transaction is open on the connection (SQLite or PostgreSQL).
 bool TranzakcioNyitva(const QSqlDatabase &db);
 

@@ -1,5 +1,6 @@
 #include "sqlseged.h"
 
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "kozos.h"
+#include "sema.h"
 
 AdatbazisHiba::AdatbazisHiba(const QString &uzenet) : std::runtime_error(uzenet.toStdString()) {}
 
@@ -54,7 +56,7 @@ QString &ScratchNev() {
 QSqlQuery Futtat(const QString &sql) {
     QSqlQuery q(ScratchAdatbazis());
     q.setForwardOnly(true);
-    if (!q.exec(sql))
+    if (!q.exec(MotorSql(ScratchAdatbazis(), sql)))
         throw AdatbazisHiba(q.lastError().text());
     return q;
 }
@@ -78,10 +80,23 @@ QSqlDatabase ScratchAdatbazis() {
     return QSqlDatabase::database(ScratchNev(), false);
 }
 
+bool SqliteKapcsolat(const QSqlDatabase &db) {
+    return db.driverName() == QLatin1String("QSQLITE");
+}
+
+QString MotorSql(const QSqlDatabase &db, const QString &sql) {
+    if (SqliteKapcsolat(db) || !sql.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
+        return sql;
+    static const QRegularExpression hu(QStringLiteral("\\bCOLLATE\\s+HU\\b"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    QString s = sql;
+    return s.replace(hu, QStringLiteral("COLLATE ") + QLatin1String(PgRendezes));
+}
+
 QSqlQuery SqlFuttat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
+    if (!q.prepare(MotorSql(db, sql)))
         throw AdatbazisHiba(q.lastError().text());
     for (const QVariant &v : ertekek)
         q.addBindValue(

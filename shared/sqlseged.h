@@ -24,6 +24,12 @@ QString AdatbazisIrasHiba(const QString &motorSzoveg);
 // "Hiányos, vagy hibás adatmegadás" with the engine's text on a second line.
 QString MentesiHibaSzoveg(const QString &motorSzoveg);
 
+// The connection's engine: SQLite (the data folder) or another one (a server).
+bool SqliteKapcsolat(const QSqlDatabase &db);
+// The statement in the connection's dialect: on a server the Hungarian order ("COLLATE HU", the
+// application's SQLite collation) is the server's ICU collation.
+QString MotorSql(const QSqlDatabase &db, const QString &sql);
+
 // The connection the scalar routines run on (the main window sets it once the database is open).
 void ScratchAdatbazisBeallit(const QSqlDatabase &db);
 QSqlDatabase ScratchAdatbazis();

@@ -331,6 +331,20 @@ private slots:
             nevek << t.FieldByName(QStringLiteral("ugyfel_nev")).toString();
         QCOMPARE(nevek.join(QLatin1Char(',')), QStringLiteral("Ábel,Csaba,Ottó,Ödön,Zoltán"));
         QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM vw_ugyfel")).toInt(), 5);
+        // The windows' statements name the Hungarian order as "COLLATE HU": the same order on both.
+        nevek.clear();
+        QSqlQuery hu = SqlFuttat(
+            db,
+            QStringLiteral(
+                "SELECT ugyfel_nev FROM ugyfel WHERE ugyfel_nev <> ? ORDER BY ugyfel_nev COLLATE HU DESC"),
+            {QStringLiteral("Csaba")});
+        while (hu.next())
+            nevek << hu.value(0).toString();
+        QCOMPARE(nevek.join(QLatin1Char(',')), QStringLiteral("Zoltán,Ödön,Ottó,Ábel"));
+        TkLekerdezes lq(db);
+        lq.SQL << QStringLiteral("SELECT ugyfel_nev FROM ugyfel ORDER BY ugyfel_nev collate hu");
+        lq.Open();
+        QCOMPARE(lq.FieldByName(QStringLiteral("ugyfel_nev")).toString(), QStringLiteral("Ábel"));
     }
 
     // Rows written, moved and deleted through the posting routine: the chains right, the dataset and a
