@@ -2,11 +2,17 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <cstring>
+#include <sqlite3.h>
 
 #include "core/jogosultsag.h"
+#include "shared/adathalmaz.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -97,6 +103,149 @@ bool SorAzonos(const QString &tabla, const SorErtekek &a, const SorErtekek &b) {
     return a->size() == b->size();
 }
 
+// A 64-bit FNV-1a hash over the values of a row, each with its kind, texts with their length.
+class Lenyomatolo {
+public:
+    void Jel(unsigned char j) { Bajtok(&j, 1); }
+    void Szam(double d) {
+        if (d == 0)
+            d = 0; // -0 and 0 are the same amount
+        quint64 b;
+        std::memcpy(&b, &d, sizeof b);
+        Bajtok(&b, sizeof b);
+    }
+    void Szoveg(unsigned char jel, const void *p, qsizetype n) {
+        Jel(jel);
+        const quint64 hossz = quint64(n);
+        Bajtok(&hossz, sizeof hossz);
+        Bajtok(p, n);
+    }
+    // Values from a Qt query (a server), compared as ErtekAzonos compares them: numbers as numbers.
+    void Ertek(const QVariant &v) {
+        if (v.isNull()) {
+            Jel(0);
+        } else if (Szamszeru(v)) {
+            Jel(1);
+            Szam(v.toDouble());
+        } else if (v.typeId() == QMetaType::QByteArray) {
+            const QByteArray b = v.toByteArray();
+            Szoveg(3, b.constData(), b.size());
+        } else {
+            const QByteArray b = v.toString().toUtf8();
+            Szoveg(2, b.constData(), b.size());
+        }
+    }
+    quint64 Ertek() const { return m_h; }
+
+private:
+    void Bajtok(const void *p, qsizetype n) {
+        const auto *b = static_cast<const unsigned char *>(p);
+        for (qsizetype i = 0; i < n; ++i) {
+            m_h ^= b[i];
+            m_h *= 0x100000001b3ULL;
+        }
+    }
+    quint64 m_h = 0xcbf29ce484222325ULL;
+};
+
+// The rows of one table read by one prepared statement, every column in the table's order: on a data
+// folder the connection's own SQLite statement (no Qt value per column while hashing), on a server a
+// forward-only Qt query. Destroyed before the transaction ends.
+class TablaOlvaso {
+public:
+    // `feltetel` follows WHERE with one value to bind; %1 is the table (its key column) name.
+    TablaOlvaso(const QSqlDatabase &db, const QString &tabla, const QString &feltetel) {
+        TablaEllenoriz(tabla);
+        const QSqlRecord r = db.record(tabla);
+        for (int i = 0; i < r.count(); ++i) {
+            const QString mezo = r.fieldName(i);
+            TablaEllenoriz(mezo);
+            m_mezok << mezo;
+            m_lanc << LancMezo(tabla, mezo);
+            if (mezo.compare(tabla, Qt::CaseInsensitive) == 0)
+                m_kulcs = i;
+        }
+        if (m_kulcs < 0)
+            throw AdatbazisHiba(QStringLiteral("Érvénytelen táblanév: %1").arg(tabla));
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                .arg(m_mezok.join(QStringLiteral(", ")), tabla, feltetel.arg(tabla));
+        if (SqliteKapcsolat(db)) {
+            m_st = std::make_unique<TkUtasitas>(db, sql);
+        } else {
+            m_q.emplace(db);
+            m_q->setForwardOnly(true);
+            if (!m_q->prepare(sql))
+                throw AdatbazisHiba(m_q->lastError().text());
+        }
+    }
+
+    void Futtat(qint64 ertek) {
+        if (m_st) {
+            m_st->Kot(1, ertek);
+        } else {
+            m_q->bindValue(0, ertek);
+            if (!m_q->exec())
+                throw AdatbazisHiba(m_q->lastError().text());
+        }
+    }
+    bool Kovetkezo() { return m_st ? m_st->Lep() : m_q->next(); }
+    qint64 Kulcs() const { return m_st ? m_st->Egesz(m_kulcs) : m_q->value(m_kulcs).toLongLong(); }
+
+    // The hash of the current row, the running balances left out.
+    quint64 Lenyomat() const {
+        Lenyomatolo h;
+        sqlite3_stmt *st = m_st ? m_st->Utasitas() : nullptr;
+        for (int i = 0; i < m_mezok.size(); ++i) {
+            if (m_lanc[i])
+                continue;
+            if (!st) {
+                h.Ertek(m_q->value(i));
+                continue;
+            }
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_NULL:
+                h.Jel(0);
+                break;
+            case SQLITE_INTEGER:
+                h.Jel(1);
+                h.Szam(double(sqlite3_column_int64(st, i)));
+                break;
+            case SQLITE_FLOAT:
+                h.Jel(1);
+                h.Szam(sqlite3_column_double(st, i));
+                break;
+            case SQLITE_BLOB: {
+                const void *p = sqlite3_column_blob(st, i);
+                h.Szoveg(3, p, sqlite3_column_bytes(st, i));
+                break;
+            }
+            default: {
+                const unsigned char *p = sqlite3_column_text(st, i);
+                h.Szoveg(2, p, sqlite3_column_bytes(st, i));
+                break;
+            }
+            }
+        }
+        return h.Ertek();
+    }
+
+    // The current row's values, as SorOlvas gives them.
+    QList<std::pair<QString, QVariant>> Kep() const {
+        QList<std::pair<QString, QVariant>> l;
+        l.reserve(m_mezok.size());
+        for (int i = 0; i < m_mezok.size(); ++i)
+            l.append({m_mezok[i], m_st ? m_st->Ertek(i) : m_q->value(i)});
+        return l;
+    }
+
+private:
+    QStringList m_mezok;
+    QList<bool> m_lanc;
+    int m_kulcs = -1;
+    std::unique_ptr<TkUtasitas> m_st;
+    std::optional<QSqlQuery> m_q;
+};
+
 QVariant Mezo(const SorErtekek &s, const QString &mezo) {
     if (s)
         for (const auto &[m, ertek] : *s)
@@ -110,21 +259,15 @@ QDate Datum(const QVariant &v) {
 }
 
 // "Élelmiszer, 2026.12.03., -1 500" for the action's first ledger row; "3 tétel" for more than one
-// row that is not a transfer's pair.
-QString Leiras(const QSqlDatabase &db, const QList<SorKep> &kepek) {
-    QList<const SorKep *> tetelek;
-    for (const SorKep &k : kepek)
-        if (k.tabla == Fokonyvtabla)
-            tetelek.append(&k);
-    if (tetelek.isEmpty())
+// row that is not a transfer's pair. `elsok`: the first two ledger rows (key, image), `tetelek`: all.
+QString Leiras(const QSqlDatabase &db, const QList<std::pair<qint64, SorErtekek>> &elsok, qsizetype tetelek) {
+    if (tetelek == 0 || elsok.isEmpty())
         return QString();
-    const bool par = tetelek.size() == 2 && (Mezo(tetelek[0]->utana ? tetelek[0]->utana : tetelek[0]->elotte,
-                                                  QStringLiteral("atvezetes"))
-                                                 .toLongLong() == tetelek[1]->kulcs);
-    if (tetelek.size() > 1 && !par)
-        return QStringLiteral("%1 tétel").arg(tetelek.size());
-    const SorKep &k = *tetelek.first();
-    const SorErtekek &s = k.utana ? k.utana : k.elotte;
+    const bool par = tetelek == 2 && elsok.size() == 2 &&
+                     Mezo(elsok[0].second, QStringLiteral("atvezetes")).toLongLong() == elsok[1].first;
+    if (tetelek > 1 && !par)
+        return QStringLiteral("%1 tétel").arg(tetelek);
+    const SorErtekek &s = elsok.first().second;
     const int kassza = Mezo(s, QStringLiteral("kassza")).toInt();
     const QDate d = Datum(Mezo(s, QStringLiteral("datum")));
     QStringList reszek;
@@ -170,19 +313,76 @@ void SorBeir(const QSqlDatabase &db, const QString &tabla, qint64 kulcs, const S
     }
 }
 
-// Puts the rows of the action from the `vissza` side's images to the other side's, in one transaction.
+// The rows the action added, with their full images taken out of `kepek` into the small form: each
+// read again by key (the rows as they are stored now, in the transaction that put them there).
+QList<UjSorok> Tomorit(const QSqlDatabase &db, QList<SorKep> &kepek) {
+    QList<UjSorok> ujak;
+    QList<SorKep> marad;
+    for (SorKep &k : kepek) {
+        if (k.elotte || !k.utana) {
+            marad.append(std::move(k));
+            continue;
+        }
+        auto it =
+            std::find_if(ujak.begin(), ujak.end(), [&](const UjSorok &u) { return u.tabla == k.tabla; });
+        if (it == ujak.end()) {
+            ujak.append(UjSorok{k.tabla, {}});
+            it = ujak.end() - 1;
+        }
+        it->sorok.append({k.kulcs, 0});
+    }
+    for (UjSorok &u : ujak) {
+        TablaOlvaso o(db, u.tabla, QStringLiteral("%1 = ?"));
+        for (auto &[kulcs, lenyomat] : u.sorok) {
+            o.Futtat(kulcs);
+            if (!o.Kovetkezo())
+                throw AdatbazisHiba(VisszavonasModosultHiba);
+            lenyomat = o.Lenyomat();
+        }
+    }
+    kepek = std::move(marad);
+    return ujak;
+}
+
+// The full images of the rows the action added, each still stored as the action left it (else the
+// undo is refused), appended to `kepek` with the values they hold now in `mostani`.
+void Kibont(const QSqlDatabase &db, const QList<UjSorok> &ujak, QList<SorKep> &kepek,
+            QList<SorErtekek> &mostani) {
+    for (const UjSorok &u : ujak) {
+        TablaOlvaso o(db, u.tabla, QStringLiteral("%1 = ?"));
+        for (const auto &[kulcs, lenyomat] : u.sorok) {
+            o.Futtat(kulcs);
+            if (!o.Kovetkezo() || o.Lenyomat() != lenyomat)
+                throw AdatbazisHiba(VisszavonasModosultHiba);
+            SorKep k;
+            k.tabla = u.tabla;
+            k.kulcs = kulcs;
+            k.utana = o.Kep();
+            mostani.append(k.utana);
+            kepek.append(std::move(k));
+        }
+    }
+}
+
+// Puts the rows of the action from the `vissza` side's images to the other side's, in one transaction,
+// and leaves the action in the form its new list keeps it in (nothing changes when refused).
 // Returns the key of a ledger row that exists afterwards (0: none).
-qint64 Alkalmaz(const QSqlDatabase &db, const Muvelet &m, bool vissza) {
-    if (!VanJog(ParancsJogai(m.parancs)))
+qint64 Alkalmaz(const QSqlDatabase &db, Muvelet &eredeti, bool vissza) {
+    if (!VanJog(ParancsJogai(eredeti.parancs)))
         throw AdatbazisHiba(NincsJogosultsag);
     Tranzakcio tr(db);
+    Muvelet m = eredeti;
     // Every row must still be as the action (or the last redo) left it.
     QList<SorErtekek> mostani;
-    for (const SorKep &k : m.kepek) {
+    for (const SorKep &k : std::as_const(m.kepek)) {
         SorErtekek most = SorOlvas(db, k.tabla, k.kulcs);
         if (!SorAzonos(k.tabla, most, vissza ? k.utana : k.elotte))
             throw AdatbazisHiba(VisszavonasModosultHiba);
         mostani.append(std::move(most));
+    }
+    if (vissza) {
+        Kibont(db, m.ujak, m.kepek, mostani);
+        m.ujak.clear();
     }
     // The cash boxes whose chains change, each from its earliest changed day, with the chain's start.
     QMap<int, QDate> kasszak;
@@ -215,11 +415,17 @@ qint64 Alkalmaz(const QSqlDatabase &db, const Muvelet &m, bool vissza) {
         }
     for (auto it = kasszak.cbegin(); it != kasszak.cend(); ++it)
         LancHelyreAllit(db, it.key(), kezdetek.value(it.key()), it.value());
+    qint64 kulcs = 0;
+    for (const SorKep &k : std::as_const(m.kepek))
+        if (k.tabla == Fokonyvtabla && (vissza ? k.elotte : k.utana)) {
+            kulcs = k.kulcs;
+            break;
+        }
+    if (!vissza)
+        m.ujak = Tomorit(db, m.kepek);
     tr.Commit();
-    for (const SorKep &k : m.kepek)
-        if (k.tabla == Fokonyvtabla && (vissza ? k.elotte : k.utana))
-            return k.kulcs;
-    return 0;
+    eredeti = std::move(m);
+    return kulcs;
 }
 
 struct Tortenet {
@@ -253,6 +459,13 @@ void ElozmenyValtozasFigyel(const void *gazda, std::function<void()> f) {
 
 void ElozmenyValtozasElenged(const void *gazda) {
     Figyelok().removeIf([gazda](const auto &p) { return p.first == gazda; });
+}
+
+qsizetype Muvelet::SorSzam() const {
+    qsizetype n = kepek.size();
+    for (const UjSorok &u : ujak)
+        n += u.sorok.size();
+    return n;
 }
 
 QString Muvelet::Felirat() const {
@@ -299,26 +512,45 @@ void MuveletRogzito::Lezar() {
         if (!SorAzonos(k.tabla, k.elotte, k.utana))
             kepek.append(k);
     }
-    for (const auto &[tabla, hatar] : std::as_const(m_hatar)) {
-        QSqlQuery q =
-            SqlFuttat(m_db, QStringLiteral("SELECT * FROM %1 WHERE %1 > ? ORDER BY %1").arg(tabla), {hatar});
-        while (q.next()) {
-            SorKep k;
-            k.tabla = tabla;
-            k.kulcs = q.value(tabla).toLongLong();
-            k.utana = Ertekek(q.record());
-            bool figyelt = false;
-            for (const SorKep &f : std::as_const(m_muvelet.kepek))
-                figyelt = figyelt || (f.tabla == tabla && f.kulcs == k.kulcs);
-            if (!figyelt)
-                kepek.append(k);
+    // The caption needs the first two ledger rows: the changed ones first, then the added ones.
+    QList<std::pair<qint64, SorErtekek>> elsok;
+    qsizetype tetelek = 0;
+    for (const SorKep &k : std::as_const(kepek))
+        if (k.tabla == Fokonyvtabla) {
+            if (elsok.size() < 2)
+                elsok.append({k.kulcs, k.utana ? k.utana : k.elotte});
+            ++tetelek;
         }
+    // The rows added, by key and hash, read with one statement per table.
+    QList<UjSorok> ujak;
+    for (const auto &[tabla, hatar] : std::as_const(m_hatar)) {
+        QSet<qint64> figyelt;
+        for (const SorKep &f : std::as_const(m_muvelet.kepek))
+            if (f.tabla == tabla)
+                figyelt.insert(f.kulcs);
+        UjSorok u{tabla, {}};
+        TablaOlvaso o(m_db, tabla, QStringLiteral("%1 > ? ORDER BY %1"));
+        o.Futtat(hatar);
+        while (o.Kovetkezo()) {
+            const qint64 kulcs = o.Kulcs();
+            if (figyelt.contains(kulcs))
+                continue;
+            u.sorok.append({kulcs, o.Lenyomat()});
+            if (tabla == Fokonyvtabla) {
+                if (elsok.size() < 2)
+                    elsok.append({kulcs, o.Kep()});
+                ++tetelek;
+            }
+        }
+        if (!u.sorok.isEmpty())
+            ujak.append(std::move(u));
     }
     m_muvelet.kepek = kepek;
-    m_muvelet.leiras = Leiras(m_db, kepek);
+    m_muvelet.ujak = ujak;
+    m_muvelet.leiras = Leiras(m_db, elsok, tetelek);
     m_tr->Commit();
     m_tr.reset();
-    if (!kepek.isEmpty())
+    if (m_muvelet.SorSzam() > 0)
         ElozmenyAdatbazis(m_db).Hozzaad(m_muvelet);
 }
 
@@ -340,7 +572,7 @@ void Elozmeny::Hozzaad(const Muvelet &m) {
 qint64 Elozmeny::Visszavon(const QSqlDatabase &db) {
     if (m_vissza.isEmpty())
         return 0;
-    const qint64 k = Alkalmaz(db, m_vissza.last(), true);
+    const qint64 k = Alkalmaz(db, m_vissza.last(), true); // the action now holds every image
     m_ujra.append(m_vissza.takeLast());
     Valtozott();
     return k;
@@ -349,7 +581,7 @@ qint64 Elozmeny::Visszavon(const QSqlDatabase &db) {
 qint64 Elozmeny::Ujra(const QSqlDatabase &db) {
     if (m_ujra.isEmpty())
         return 0;
-    const qint64 k = Alkalmaz(db, m_ujra.last(), false);
+    const qint64 k = Alkalmaz(db, m_ujra.last(), false); // small again
     m_vissza.append(m_ujra.takeLast());
     Valtozott();
     return k;

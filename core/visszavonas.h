@@ -9,6 +9,10 @@
 // every cash box involved. Redo is the mirror image. The running balances (nyito, zaro) belong to the
 // chain, not to the row: they are neither compared nor trusted, the chain routine sets them.
 //
+// The rows an action added (an import adds a hundred thousand) are kept small on the undo list: only
+// each row's key and a 64-bit hash of its stored values. Undoing reads them again, refuses when a hash
+// differs, and takes their full images then, for the redo; a redo makes them small again.
+//
 // The history belongs to one database: it is kept per connection and starts empty when the
 // connection points at another file.
 #include <QDate>
@@ -36,18 +40,29 @@ struct SorKep {
     SorErtekek utana;
 };
 
+// Rows of one table an action added, each by its key and the hash of its values (running balances
+// left out).
+struct UjSorok {
+    QString tabla;
+    QList<std::pair<qint64, quint64>> sorok;
+};
+
 struct Muvelet {
     QString nev;     // what the user did, e.g. "törlés"
     QString leiras;  // the row it did it to: "Élelmiszer, 2026.12.03., -1 500"; empty for none
     QString parancs; // the command in the rights table whose rights undoing and redoing need
     QList<SorKep> kepek;
+    QList<UjSorok> ujak; // the rows it added, while it is on the undo list
+    // The number of rows the action changed, added or deleted.
+    qsizetype SorSzam() const;
     // "törlés – Élelmiszer, 2026.12.03., -1 500"
     QString Felirat() const;
 };
 
 // Records one action: begins its transaction (the writers' own transactions run inside it), takes
 // the BEFORE images of the rows named with Figyel and notes where the keys of new rows begin; Lezar
-// takes the AFTER images (the watched rows and every row added to a ledger, slip or loan table),
+// takes the AFTER images of the watched rows and the keys and hashes of every row added to a ledger,
+// slip, loan or import table,
 // commits and puts the action on top of the database's history. Destroyed without Lezar (the writer
 // threw), everything is rolled back and nothing is recorded. A writer that changes rows of its own
 // (an import) names them with Figyel before it writes; the rows it adds are found by themselves.

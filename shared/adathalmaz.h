@@ -174,9 +174,10 @@ public:
     bool Ures(int oszlop) const;
     qint64 Egesz(int oszlop) const;
     double Szam(int oszlop) const;
-    QString Szoveg(int oszlop) const; // NULL gives a null text
-    QVariant Ertek(int oszlop) const; // as the dataset gives it
-    qint64 UtolsoKulcs() const;       // the key of the row the connection inserted last
+    QString Szoveg(int oszlop) const;               // NULL gives a null text
+    QVariant Ertek(int oszlop) const;               // as the dataset gives it
+    qint64 UtolsoKulcs() const;                     // the key of the row the connection inserted last
+    sqlite3_stmt *Utasitas() const { return m_st; } // the sqlite3_column_* of the current row
 
 private:
     sqlite3_stmt *Kotheto(); // the statement, reset when a run is under way

@@ -235,7 +235,7 @@ private slots:
         QVERIFY(utana != elotte);
         LancokHelyesek();
         QVERIFY(E().KovetkezoVisszavonas());
-        QCOMPARE(E().KovetkezoVisszavonas()->kepek.size(), sorok);
+        QCOMPARE(E().KovetkezoVisszavonas()->SorSzam(), sorok);
 
         QCOMPARE(Commitok([&] { E().Visszavon(m_db); }), 1);
         QCOMPARE(Lenyomat(), elotte);
@@ -289,6 +289,22 @@ private slots:
         QTest::newRow("new row's text changed")
             << "new row"
             << "UPDATE tallerkert SET szoveg = 'másik' WHERE szoveg = 'U'" << true;
+        QTest::newRow("new row's amount changed")
+            << "new row"
+            << "UPDATE tallerkert SET osszeg = -71, kiadas = -71 WHERE szoveg = 'U'" << true;
+        QTest::newRow("new row's partner between none and empty")
+            << "new row"
+            << "UPDATE tallerkert SET ugyfel_nev = CASE WHEN ugyfel_nev IS NULL THEN '' END WHERE szoveg = "
+               "'U'"
+            << true;
+        QTest::newRow("new row deleted") << "new row"
+                                         << "DELETE FROM tallerkert WHERE szoveg = 'U'" << true;
+        QTest::newRow("new row's own balances moved")
+            << "new row"
+            << "UPDATE tallerkert SET nyito = 1, zaro = -69 WHERE szoveg = 'U'" << false;
+        QTest::newRow("transfer's new other row changed")
+            << "transfer"
+            << "UPDATE tallerkert SET datum = '2024-01-05' WHERE kassza = 1 AND szoveg = 'T'" << true;
         QTest::newRow("transfer's other row changed")
             << "transfer changed"
             << "UPDATE tallerkert SET szoveg = 'x' WHERE kassza = 2 AND szoveg = 'X'" << true;
@@ -356,7 +372,7 @@ private slots:
             QCOMPARE(k > 0, konyvel);
         }
         const QString utana = Lenyomat();
-        QCOMPARE(E().KovetkezoVisszavonas()->kepek.size(), sorok);
+        QCOMPARE(E().KovetkezoVisszavonas()->SorSzam(), sorok);
         E().Visszavon(m_db);
         QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT fizetve FROM csekkfizet")).toString(),
                  QStringLiteral("N"));
