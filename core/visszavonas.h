@@ -62,10 +62,10 @@ struct Muvelet {
 // Records one action: begins its transaction (the writers' own transactions run inside it), takes
 // the BEFORE images of the rows named with Figyel and notes where the keys of new rows begin; Lezar
 // takes the AFTER images of the watched rows and the keys and hashes of every row added to a ledger,
-// slip, loan or import table,
-// commits and puts the action on top of the database's history. Destroyed without Lezar (the writer
-// threw), everything is rolled back and nothing is recorded. A writer that changes rows of its own
-// (an import) names them with Figyel before it writes; the rows it adds are found by themselves.
+// slip, loan or import table, commits and puts the action on top of the database's history. Destroyed
+// without Lezar (the writer threw), everything is rolled back and nothing is recorded. A writer that
+// changes rows of its own (an import) names them with Figyel before it writes; the rows it adds are
+// found by themselves.
 class MuveletRogzito {
 public:
     MuveletRogzito(const QSqlDatabase &db, const QString &nev, const QString &parancs);
