@@ -29,9 +29,9 @@
 #include "bench/benchadat.h"
 #include "core/egyenleg.h"
 #include "shared/adatbazis.h"
+#include "shared/adathalmaz.h"
 #include "shared/konyv.h"
 #include "shared/sqlseged.h"
-#include "shared/adathalmaz.h"
 
 namespace {
 using namespace benchadat;
@@ -50,7 +50,8 @@ struct Par {
     QSqlDatabase lite, pg;
     QString liteNev, pgNev;
     explicit Par(int sorok)
-        : liteNev(QStringLiteral("bench_lite_%1").arg(sorok)), pgNev(QStringLiteral("bench_pg_%1").arg(sorok)) {
+        : liteNev(QStringLiteral("bench_lite_%1").arg(sorok)),
+          pgNev(QStringLiteral("bench_pg_%1").arg(sorok)) {
         QString hiba;
         lite = KonyvMegnyit(g_konyvek.at(sorok).mappa, liteNev, &hiba);
         pg = KonyvMegnyit(g_konyvek.at(sorok).uri, pgNev, &hiba);
@@ -86,8 +87,7 @@ void Eredmeny(benchmark::State &state, const Ido &ido) {
 }
 
 // Times `mit` on the folder's connection, then on the server's; the server's time is the iteration's.
-template <class F>
-void Mindketto(benchmark::State &state, Par &p, Ido &ido, F mit) {
+template <class F> void Mindketto(benchmark::State &state, Par &p, Ido &ido, F mit) {
     auto t0 = Ora::now();
     mit(p.lite);
     ido.lite += Ms(Ora::now() - t0);
@@ -142,7 +142,8 @@ void BM_Konyveles(benchmark::State &state) {
     t.szoveg = QStringLiteral("piac tejföl");
     std::map<QString, int> kulcs;
     for (auto _ : state) {
-        Mindketto(state, p, ido, [&](const QSqlDatabase &db) { kulcs[db.connectionName()] = TetelMent(db, t); });
+        Mindketto(state, p, ido,
+                  [&](const QSqlDatabase &db) { kulcs[db.connectionName()] = TetelMent(db, t); });
         state.PauseTiming();
         TetelTorol(p.lite, kulcs[p.liteNev]);
         TetelTorol(p.pg, kulcs[p.pgNev]);
@@ -255,8 +256,9 @@ int main(int argc, char **argv) {
     if (SzerverreMasol()) {
         for (const auto &[n, k] : g_konyvek) {
             const int ism = n >= 1000000 ? 3 : 10;
-            for (const auto &[nev, fv] : {std::pair{"Megnyitas", &BM_Megnyitas}, std::pair{"Kereses", &BM_Kereses},
-                                          std::pair{"Konyveles", &BM_Konyveles}, std::pair{"Riport", &BM_Riport}})
+            for (const auto &[nev, fv] :
+                 {std::pair{"Megnyitas", &BM_Megnyitas}, std::pair{"Kereses", &BM_Kereses},
+                  std::pair{"Konyveles", &BM_Konyveles}, std::pair{"Riport", &BM_Riport}})
                 benchmark::RegisterBenchmark(nev, fv)->Arg(n)->Iterations(ism)->UseManualTime()->Unit(
                     benchmark::kMillisecond);
         }

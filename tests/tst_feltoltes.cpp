@@ -17,8 +17,8 @@
 #include "core/egyenleg.h"
 #include "shared/adatbazis.h"
 #include "shared/konyv.h"
-#include "testsupport.h"
 #include "testablak.h"
+#include "testsupport.h"
 
 namespace {
 const QString Admin = QStringLiteral("tst_feltoltes_admin");
@@ -110,7 +110,8 @@ private slots:
         {
             QSqlDatabase db = KonyvMegnyit(mappa, QStringLiteral("tst_feltoltes_forras"), &hiba);
             QVERIFY2(db.isValid(), qPrintable(hiba));
-            for (const auto &[datum, osszeg] : {std::pair{"2024-01-02", 100.0}, std::pair{"2024-01-05", -30.5}}) {
+            for (const auto &[datum, osszeg] :
+                 {std::pair{"2024-01-02", 100.0}, std::pair{"2024-01-05", -30.5}}) {
                 FokonyviTetel t;
                 t.datum = QDate::fromString(QLatin1String(datum), Qt::ISODate);
                 t.kassza = 1;
@@ -124,8 +125,9 @@ private slots:
         Beall().adatMappa = mappa;
         Beall().adatbazisNev = QStringLiteral("Otthon");
 
-        const QString nev =
-            QStringLiteral("tk_feltolt_%1_%2").arg(QCoreApplication::applicationPid()).arg(m_adatbazisok.size());
+        const QString nev = QStringLiteral("tk_feltolt_%1_%2")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(m_adatbazisok.size());
         QSqlQuery q(AdminKapcsolat());
         QVERIFY2(q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nev)),
                  qPrintable(q.lastError().text()));
@@ -147,8 +149,8 @@ private slots:
         lepesek << [&](QWidget *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("Feltöltés szerverre"));
             // A folder, or an address carrying a password, is refused and the box stays open.
-            for (const QString &rossz : {QStringLiteral("/tmp/valami"),
-                                         QStringLiteral("postgresql://anna:titok@gep/konyv")}) {
+            for (const QString &rossz :
+                 {QStringLiteral("/tmp/valami"), QStringLiteral("postgresql://anna:titok@gep/konyv")}) {
                 m_korny->uzenetek.clear();
                 Valaszol(w, rossz);
                 QVERIFY(w->isVisible());
@@ -179,12 +181,14 @@ private slots:
             QCOMPARE(lista.size(), 1);
             return;
         }
-        QVERIFY2(m_korny->uzenetek.first().szoveg.startsWith(QStringLiteral("A könyv felkerült a kiszolgálóra (")),
-                 qPrintable(m_korny->uzenetek.first().szoveg));
+        QVERIFY2(
+            m_korny->uzenetek.first().szoveg.startsWith(QStringLiteral("A könyv felkerült a kiszolgálóra (")),
+            qPrintable(m_korny->uzenetek.first().szoveg));
         QCOMPARE(lista.size(), 2);
         QVERIFY(lista.contains(AdatbazisBejegyzes{QStringLiteral("Otthon (kiszolgálón)"), uri}));
         // The rows are on the server, the password in no entry.
-        QSqlDatabase db = KonyvMegnyit(uri, QStringLiteral("tst_feltoltes_cel"), &hiba, QStringLiteral("titok"));
+        QSqlDatabase db =
+            KonyvMegnyit(uri, QStringLiteral("tst_feltoltes_cel"), &hiba, QStringLiteral("titok"));
         QVERIFY2(db.isValid(), qPrintable(hiba));
         QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 2);
         QCOMPARE(TesztErtek(db, QStringLiteral("SELECT sum(osszeg) FROM tallerkert")).toDouble(), 69.5);

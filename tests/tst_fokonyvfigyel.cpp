@@ -60,8 +60,9 @@ class TstFokonyvFigyel : public QObject {
             return QSqlDatabase::database(Admin);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Admin);
         const SzerverKonyv k = *TesztSzerver();
-        db.setConnectOptions(QStringLiteral("host='%1';user='%2';connect_timeout=5").arg(k.host, k.felhasznalo) +
-                             (k.port.isEmpty() ? QString() : QStringLiteral(";port=") + k.port));
+        db.setConnectOptions(
+            QStringLiteral("host='%1';user='%2';connect_timeout=5").arg(k.host, k.felhasznalo) +
+            (k.port.isEmpty() ? QString() : QStringLiteral(";port=") + k.port));
         db.setDatabaseName(QStringLiteral("postgres"));
         db.open();
         return db;

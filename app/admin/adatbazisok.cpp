@@ -29,14 +29,15 @@
 #include "app/foundation/konfig.h"
 #include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
+#include "app/masterdata/torzsadat.h"
 #include "core/archiv.h"
 #include "core/automentes.h"
-#include "app/masterdata/torzsadat.h"
 #include "shared/ablak/ablakhely.h"
-#include "shared/adatbazis.h"
 #include "shared/ablak/fajldialogus.h"
+#include "shared/adatbazis.h"
 #include "shared/fajliras.h"
 #include "shared/inifajl.h"
+#include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
@@ -44,7 +45,6 @@
 #include "shared/sqlitefuggveny.h"
 #include "shared/sqlseged.h"
 #include "shared/uzenet.h"
-#include "shared/konyv.h"
 
 namespace {
 const QString Szekcio = QStringLiteral("Adatbazis");
@@ -444,12 +444,13 @@ Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(const QList<AdatbazisBejegyzes> &lista,
         });
     vissza->setToolTip(QStringLiteral("Biztonsági mentés visszaállítása új adatbázisként"));
     vissza->setIcon(Ikon(QStringLiteral("document-revert"), QStyle::SP_BrowserReload));
-    QAction *feltolt = AkcioLetrehoz(this, QStringLiteral("aFeltolt"), QStringLiteral("Feltöltés szerverre"), {},
-                                     [this] {
-                                         if (Engedett(QStringLiteral("aFeltolt")))
-                                             Feltoltes();
-                                     });
-    feltolt->setToolTip(QStringLiteral("A megnyitott könyv másolása egy PostgreSQL-kiszolgáló üres adatbázisába"));
+    QAction *feltolt =
+        AkcioLetrehoz(this, QStringLiteral("aFeltolt"), QStringLiteral("Feltöltés szerverre"), {}, [this] {
+            if (Engedett(QStringLiteral("aFeltolt")))
+                Feltoltes();
+        });
+    feltolt->setToolTip(
+        QStringLiteral("A megnyitott könyv másolása egy PostgreSQL-kiszolgáló üres adatbázisába"));
     feltolt->setIcon(Ikon(QStringLiteral("network-server"), QStyle::SP_DriveNetIcon));
     // The action's name alone is the last action in this window.
     for (QAction *a : findChildren<QAction *>())
@@ -782,13 +783,15 @@ void Tfrm_AdatbazisokBDE::Feltoltes() {
         ok = KonyvMasol(forras, uri, &hiba, &sorok, jelszo);
     }
     if (!ok) {
-        HibaUzenet(QStringLiteral("A feltöltés nem sikerült, a kiszolgáló adatbázisa változatlan maradt.\r\n") +
-                       hiba,
-                   this);
+        HibaUzenet(
+            QStringLiteral("A feltöltés nem sikerült, a kiszolgáló adatbázisa változatlan maradt.\r\n") +
+                hiba,
+            this);
         return;
     }
-    const QString nev = (Beall().adatbazisNev.isEmpty() ? QFileInfo(forras).fileName() : Beall().adatbazisNev) +
-                        QStringLiteral(" (kiszolgálón)");
+    const QString nev =
+        (Beall().adatbazisNev.isEmpty() ? QFileInfo(forras).fileName() : Beall().adatbazisNev) +
+        QStringLiteral(" (kiszolgálón)");
     QSqlQuery q = SqlFuttat(m_db, QStringLiteral("SELECT COALESCE(MAX(adatbazis), -1) + 1 FROM adatbazis"));
     const int uj = q.next() ? q.value(0).toInt() : 0;
     q.finish();

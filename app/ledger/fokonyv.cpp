@@ -11,8 +11,8 @@
 
 #include "app/foundation/parbeszed.h"
 #include "core/keresoindex.h"
-#include "shared/kozos.h"
 #include "shared/konyv.h"
+#include "shared/kozos.h"
 #include "shared/sema.h"
 #include "shared/sqlseged.h"
 
