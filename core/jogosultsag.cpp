@@ -53,7 +53,7 @@ const QList<ParancsJog> &JogTabla() {
             for (const char *akcio : {"aUj", "aSzerkeszt", "aTorol"})
                 l.append({QLatin1String(lista) + QLatin1Char('.') + QLatin1String(akcio), t});
         // The database list is open to everyone; changing it is the administrator's.
-        for (const char *akcio : {"aUj", "aSzerkeszt", "aTorol", "aVisszaallit"})
+        for (const char *akcio : {"aUj", "aSzerkeszt", "aTorol", "aVisszaallit", "aFeltolt"})
             l.append({QStringLiteral("frm_AdatbazisokBDE.") + QLatin1String(akcio), r});
         // Commands that post ledger rows from the cheque and loan windows.
         l.append({QStringLiteral("frm_CsekkFizet.Konyveles"), t});

@@ -207,6 +207,20 @@ QStringList HianyzoTablak(const QSqlDatabase &db, bool *egySincs) {
         *egySincs = !egy;
     return hianyzik;
 }
+
+// A book made before the ledger's writes notified the open ledgers gets the trigger now. A user without
+// the right to add it still works with the book; the ledgers then refresh only on their own writes.
+void ErtesitoPotol(const QSqlDatabase &db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgname = 'tallerkert_ertesit' AND tgrelid = "
+                               "'tallerkert'::regclass")) ||
+        q.next())
+        return;
+    q.finish();
+    QString hiba;
+    if (!SqlTranzakcio(db, PgErtesitoSql(), &hiba))
+        qWarning("A főkönyv értesítője nem adható a könyvhöz: %s", qUtf8Printable(hiba));
+}
 } // namespace
 
 QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString *hiba,
@@ -225,6 +239,7 @@ QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString 
         AdatbazisBezar(kapcsolat);
         return QSqlDatabase();
     }
+    ErtesitoPotol(db);
     return db;
 }
 
@@ -330,7 +345,8 @@ bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, Q
 }
 } // namespace
 
-bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok) {
+bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok,
+                const QString &celJelszo) {
     const QString fk = QStringLiteral("tk_masol_forras"), ck = QStringLiteral("tk_masol_cel");
     const bool szerverre = SzerverCim(cel);
     const bool mappaVolt = !szerverre && QFileInfo::exists(cel);
@@ -348,7 +364,7 @@ bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64
         if (f.isValid()) {
             QSqlDatabase c;
             if (szerverre) {
-                c = SzerverKapcsolat(cel, ck, hiba, QString());
+                c = SzerverKapcsolat(cel, ck, hiba, celJelszo);
                 bool ures = false;
                 if (c.isValid())
                     HianyzoTablak(c, &ures);

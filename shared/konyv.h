@@ -55,4 +55,6 @@ bool TranzakcioNyitva(const QSqlDatabase &db);
 // a folder or a server book into an empty server database (the layout is made in the same transaction),
 // or into a new (missing or empty) folder. Nothing is left behind on failure: the server database stays
 // empty, a folder made here is removed. *sorok (when given) receives the number of rows copied.
-bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok = nullptr);
+// `celJelszo` (may be empty) is the target server's password instead of ~/.pgpass.
+bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok = nullptr,
+                const QString &celJelszo = QString());

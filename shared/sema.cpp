@@ -480,5 +480,17 @@ QStringList PgSemaSql() {
     for (const QString &i : SegedIndexSql() + LefedoIndexSql())
         s << pg(i);
     s << NezetSql();
+    s << PgErtesitoSql();
     return s;
+}
+
+QStringList PgErtesitoSql() {
+    // One notification per statement; the server folds the same ones of a transaction into one and sends
+    // it at commit, so a rolled-back posting tells no one.
+    return {
+        QStringLiteral("CREATE OR REPLACE FUNCTION tallerkert_ertesit() RETURNS trigger LANGUAGE plpgsql "
+                       "AS $$ BEGIN PERFORM pg_notify('%1', ''); RETURN NULL; END $$")
+            .arg(QLatin1String(FokonyvCsatorna)),
+        QStringLiteral("CREATE TRIGGER tallerkert_ertesit AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON "
+                       "tallerkert FOR EACH STATEMENT EXECUTE FUNCTION tallerkert_ertesit()")};
 }

@@ -86,3 +86,9 @@ QString PgMezoTipus(const MezoDef &m);
 // Every table, index and view of a book on the server, in creation order. The search index and the
 // SQLite functions have no counterpart there: the search reads the ledger with upper() and ILIKE.
 QStringList PgSemaSql();
+// The channel every write of ledger rows notifies on the server (in the writing transaction), so that an
+// open ledger on another computer learns about it.
+inline constexpr const char *FokonyvCsatorna = "tallerkert";
+// The trigger function and the statement trigger on the ledger table that send the notification; part of
+// PgSemaSql, and added to a server book made before it had them when the book is opened.
+QStringList PgErtesitoSql();

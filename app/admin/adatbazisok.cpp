@@ -25,17 +25,19 @@
 #include <zip.h>
 
 #include "app/foundation/akcio.h"
+#include "app/foundation/bekeres.h"
 #include "app/foundation/konfig.h"
 #include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
+#include "app/masterdata/torzsadat.h"
 #include "core/archiv.h"
 #include "core/automentes.h"
-#include "app/masterdata/torzsadat.h"
 #include "shared/ablak/ablakhely.h"
-#include "shared/adatbazis.h"
 #include "shared/ablak/fajldialogus.h"
+#include "shared/adatbazis.h"
 #include "shared/fajliras.h"
 #include "shared/inifajl.h"
+#include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
@@ -43,7 +45,6 @@
 #include "shared/sqlitefuggveny.h"
 #include "shared/sqlseged.h"
 #include "shared/uzenet.h"
-#include "shared/konyv.h"
 
 namespace {
 const QString Szekcio = QStringLiteral("Adatbazis");
@@ -443,6 +444,14 @@ Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(const QList<AdatbazisBejegyzes> &lista,
         });
     vissza->setToolTip(QStringLiteral("Biztonsági mentés visszaállítása új adatbázisként"));
     vissza->setIcon(Ikon(QStringLiteral("document-revert"), QStyle::SP_BrowserReload));
+    QAction *feltolt =
+        AkcioLetrehoz(this, QStringLiteral("aFeltolt"), QStringLiteral("Feltöltés szerverre"), {}, [this] {
+            if (Engedett(QStringLiteral("aFeltolt")))
+                Feltoltes();
+        });
+    feltolt->setToolTip(
+        QStringLiteral("A megnyitott könyv másolása egy PostgreSQL-kiszolgáló üres adatbázisába"));
+    feltolt->setIcon(Ikon(QStringLiteral("network-server"), QStyle::SP_DriveNetIcon));
     // The action's name alone is the last action in this window.
     for (QAction *a : findChildren<QAction *>())
         connect(a, &QAction::triggered, this, [a] { UtolsoMuvelet() = a->objectName(); });
@@ -452,6 +461,7 @@ Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(const QList<AdatbazisBejegyzes> &lista,
         eszkoz->insertSeparator(elfogad);
         eszkoz->insertAction(elfogad, archival);
         eszkoz->insertAction(elfogad, vissza);
+        eszkoz->insertAction(elfogad, feltolt);
         eszkoz->insertSeparator(elfogad);
     }
     if (QMenu *m = RacsMenu()) {
@@ -727,6 +737,70 @@ void Tfrm_AdatbazisokBDE::Visszaallitas() {
         m_megnyitando = {b.nev, cel};
         close();
     }
+}
+
+void Tfrm_AdatbazisokBDE::Feltoltes() {
+    if (m_adat->RecordCount() >= AdatbazisMaxDarab) {
+        Figyelmeztet(QStringLiteral("Legfeljebb %1 adatbázis lehet a listában.").arg(AdatbazisMaxDarab),
+                     this);
+        return;
+    }
+    const QString forras = Beall().adatMappa;
+    if (forras.isEmpty()) {
+        HibaUzenet(QStringLiteral("Nincs megnyitott könyv, amit fel lehetne tölteni."), this);
+        return;
+    }
+    QString uri;
+    const auto ellenor = [](const QString &s) -> QString {
+        if (!SzerverCim(s))
+            return QStringLiteral("Adj meg egy kiszolgáló-címet, például:\r\n"
+                                  "postgresql://felhasznalo@gep:5432/adatbazis");
+        QString hiba;
+        const std::optional<SzerverKonyv> k = SzerverCimErtelmez(s, &hiba);
+        if (!k)
+            return hiba;
+        // The address goes into the list of databases: a password in it would be written there.
+        if (!k->jelszo.isEmpty())
+            return QStringLiteral("A jelszót ne írd a címbe: a program elkéri, vagy a ~/.pgpass fájlból "
+                                  "veszi.");
+        return {};
+    };
+    if (!SzovegBekeres(QStringLiteral("Feltöltés szerverre"),
+                       QStringLiteral("Az üres PostgreSQL-adatbázis címe:"), uri, QString(), ellenor))
+        return;
+    uri = uri.trimmed();
+    QString hiba, jelszo;
+    qint64 sorok = 0;
+    bool ok = KonyvMasol(forras, uri, &hiba, &sorok);
+    // A server that asks for a password gets it typed into a masked box, for this copy only.
+    while (!ok && (hiba.startsWith(SzerverJelszoKell) || hiba.startsWith(SzerverHibasJelszo))) {
+        const QString kerdes = hiba.startsWith(SzerverHibasJelszo)
+                                   ? QStringLiteral("A jelszó nem volt jó. Az adatbázis-kiszolgáló jelszava:")
+                                   : QStringLiteral("Az adatbázis-kiszolgáló jelszava:");
+        jelszo.clear();
+        if (!BeviteliDoboz(QStringLiteral("Jelszó"), kerdes, QString(), jelszo, 128))
+            return;
+        ok = KonyvMasol(forras, uri, &hiba, &sorok, jelszo);
+    }
+    if (!ok) {
+        HibaUzenet(
+            QStringLiteral("A feltöltés nem sikerült, a kiszolgáló adatbázisa változatlan maradt.\r\n") +
+                hiba,
+            this);
+        return;
+    }
+    const QString nev =
+        (Beall().adatbazisNev.isEmpty() ? QFileInfo(forras).fileName() : Beall().adatbazisNev) +
+        QStringLiteral(" (kiszolgálón)");
+    QSqlQuery q = SqlFuttat(m_db, QStringLiteral("SELECT COALESCE(MAX(adatbazis), -1) + 1 FROM adatbazis"));
+    const int uj = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    SqlFuttat(m_db, QStringLiteral("INSERT INTO adatbazis VALUES (?, ?, ?)"), {uj, nev, uri});
+    Ujranyit(uj);
+    Tajekoztat(QStringLiteral("A könyv felkerült a kiszolgálóra (%1 sor): %2")
+                   .arg(sorok)
+                   .arg(SzerverCimErtelmez(uri, nullptr)->Megnevezes()),
+               this);
 }
 
 AdatbazisBejegyzes AdatbazisokKezel() {

@@ -95,6 +95,9 @@ public:
     void Teszt();         // aTeszt
     void Archival();      // aArchival
     void Visszaallitas(); // aVisszaallit
+    // aFeltolt: copies the open book into an empty database on a PostgreSQL server (its URI asked for,
+    // and its password when the server wants one) and adds the server book to the list.
+    void Feltoltes();
     // The restored database the user wants opened now (empty when none); the window closed for it.
     AdatbazisBejegyzes Megnyitando() const { return m_megnyitando; }
 

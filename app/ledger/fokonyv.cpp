@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -10,10 +11,15 @@
 
 #include "app/foundation/parbeszed.h"
 #include "core/keresoindex.h"
+#include "shared/konyv.h"
 #include "shared/kozos.h"
+#include "shared/sema.h"
 #include "shared/sqlseged.h"
 
 namespace {
+constexpr int KulsoVarakozas = 100; // ms after another computer's write
+constexpr int AtnezesIdokoz = 2000; // ms
+
 // The ledger's own text fields searched by the search box. The cash type and the partner tables
 // have fields of the same names, so the names are qualified.
 const QString KeresettMezok =
@@ -45,6 +51,49 @@ Fokonyv::Fokonyv(const QSqlDatabase &db, QObject *szulo) : QObject(szulo), m_qry
                             QStringLiteral("FROM tallerkert"),
                             QStringLiteral("WHERE (1=1)"),
                             QStringLiteral("GROUP BY kassza;")};
+    m_kulso.setSingleShot(true);
+    m_kulso.setInterval(KulsoVarakozas);
+    connect(&m_kulso, &QTimer::timeout, this, &Fokonyv::KulsoFrissit);
+    QSqlDriver *d = db.driver();
+    if (d && d->hasFeature(QSqlDriver::EventNotifications) && db.driverName() == QLatin1String("QPSQL")) {
+        const QString csatorna = QLatin1String(FokonyvCsatorna);
+        // The connection may already listen (a ledger made again on the same book).
+        m_figyel = d->subscribedToNotifications().contains(csatorna) || d->subscribeToNotification(csatorna);
+        if (m_figyel)
+            connect(d, &QSqlDriver::notification, this, &Fokonyv::Ertesites);
+        // A notification that arrives while one of this connection's own statements runs is read by
+        // libpq with the statement's answer and waits in its queue: the socket has nothing more to
+        // say, so the driver is not woken for it. Now and then the driver is asked to look.
+        if (m_figyel && d->metaObject()->indexOfMethod("_q_handleNotification()") >= 0) {
+            m_atnez.setInterval(AtnezesIdokoz);
+            connect(&m_atnez, &QTimer::timeout, this, [this, d = QPointer<QSqlDriver>(d)] {
+                if (d && !TranzakcioNyitva(m_qry.Adatbazis()))
+                    QMetaObject::invokeMethod(d, "_q_handleNotification", Qt::QueuedConnection);
+            });
+            m_atnez.start();
+        }
+    }
+}
+
+void Fokonyv::Ertesites(const QString &csatorna, QSqlDriver::NotificationSource forras, const QVariant &) {
+    // The ledger's own connection's writes are followed by the routine that made them.
+    if (csatorna != QLatin1String(FokonyvCsatorna) || forras == QSqlDriver::SelfSource)
+        return;
+    if (!m_kulso.isActive())
+        m_kulso.start();
+}
+
+void Fokonyv::KulsoFrissit() {
+    if (!m_qry.Aktiv())
+        return;
+    // Never in the middle of one of this computer's postings: after it.
+    if (TranzakcioNyitva(m_qry.Adatbazis())) {
+        m_kulso.start();
+        return;
+    }
+    emit KulsoFrissitesElott();
+    Ujranyit(AktualisKulcs());
+    emit KulsoFrissitve();
 }
 
 qint64 Fokonyv::AktualisKulcs() const {

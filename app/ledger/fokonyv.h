@@ -4,7 +4,9 @@
 #include <QColor>
 #include <QDate>
 #include <QList>
+#include <QSqlDriver>
 #include <QString>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -57,12 +59,25 @@ public:
     // The general number format: no grouping, as many decimals as needed, the system's separator.
     static QString AltalanosSzam(double ertek);
 
+    // A book on a server: the ledger listens to the other computers' writes of ledger rows and reopens
+    // on the same row shortly after one (its own writes reopen it where they happen).
+    bool FigyeliMasokat() const { return m_figyel; }
+
 signals:
+    // Around the reopening after another computer's write: the window keeps its scroll position.
+    void KulsoFrissitesElott();
+    void KulsoFrissitve();
     void KasszaValtozott();
     void SzuresValtozott();
     void OsszesitoValtozott();
 
 private:
+    void Ertesites(const QString &csatorna, QSqlDriver::NotificationSource forras, const QVariant &);
+    void KulsoFrissit();
+    bool m_figyel = false;
+    QTimer m_kulso; // gathers a burst of notifications into one reopening
+    QTimer m_atnez; // looks for notifications the connection's own statements read in passing
+
     void WhereBeallit(const QString &feltetel, qint64 kulcs);
     void TizedesOlvas();
 

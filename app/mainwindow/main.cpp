@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyle>
@@ -888,6 +889,15 @@ void Tfrm_Main::FeluletEpit() {
         m_kiadas->setText(m_fokonyv->Kiadas());
     });
     connect(m_fokonyv, &Fokonyv::KasszaValtozott, this, [this] { StatuszFrissit(); });
+    // Another computer's row shows without the grid jumping: the same row stays current (the ledger
+    // sees to that) and the view stays where the user scrolled it.
+    connect(m_fokonyv, &Fokonyv::KulsoFrissitesElott, this, [this] {
+        m_kulsoGorgetes = {m_racs->verticalScrollBar()->value(), m_racs->horizontalScrollBar()->value()};
+    });
+    connect(m_fokonyv, &Fokonyv::KulsoFrissitve, this, [this] {
+        m_racs->verticalScrollBar()->setValue(m_kulsoGorgetes.first);
+        m_racs->horizontalScrollBar()->setValue(m_kulsoGorgetes.second);
+    });
     connect(m_szuroSor, &QLabel::linkActivated, this, [this](const QString &resz) {
         m_fokonyv->SzuroBeallit(SzuroNelkule(m_fokonyv->Szuro(), SzuroResz(resz.toInt())));
     });

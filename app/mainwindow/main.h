@@ -113,6 +113,7 @@ private:
     static constexpr int NagyFokonyv = 20000;   // rows shown from which the search waits
     static constexpr int KeresoVarakozas = 250; // ms
     QActionGroup *m_szuresCsoport = nullptr;
+    std::pair<int, int> m_kulsoGorgetes; // the grid's scroll position before another computer's rows
 };
 
 // The splash window: a picture that fades out after a second.

@@ -1,0 +1,201 @@
+// "Feltöltés szerverre" in the database list: the open book copied into an empty database on a
+// PostgreSQL server, the password asked for when the server wants one, the server book added to the
+// list; a refused address or target changes nothing. The server rows need TK_PG_URI (CTest's fixture
+// starts a private server, tests/pgszerver.sh); without one they are skipped, under TK_PG_KELL=1 they fail.
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrlQuery>
+
+#include "app/admin/adatbazisok.h"
+#include "app/foundation/bekeres.h"
+#include "app/foundation/konfig.h"
+#include "core/egyenleg.h"
+#include "shared/adatbazis.h"
+#include "shared/konyv.h"
+#include "testablak.h"
+#include "testsupport.h"
+
+namespace {
+const QString Admin = QStringLiteral("tst_feltoltes_admin");
+
+std::optional<SzerverKonyv> TesztSzerver() {
+    const QString uri = qEnvironmentVariable("TK_PG_URI");
+    return uri.isEmpty() ? std::nullopt : SzerverCimErtelmez(uri, nullptr);
+}
+
+QString SzerverUri(const QString &adatbazis, const QString &felhasznalo) {
+    const SzerverKonyv k = *TesztSzerver();
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("host"), k.host);
+    if (!k.port.isEmpty())
+        q.addQueryItem(QStringLiteral("port"), k.port);
+    q.addQueryItem(QStringLiteral("user"), felhasznalo.isEmpty() ? k.felhasznalo : felhasznalo);
+    return QStringLiteral("postgresql:///%1?%2").arg(adatbazis, q.toString(QUrl::FullyEncoded));
+}
+
+QSqlDatabase AdminKapcsolat() {
+    if (QSqlDatabase::contains(Admin))
+        return QSqlDatabase::database(Admin);
+    if (!TesztSzerver())
+        return {};
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Admin);
+    const SzerverKonyv k = *TesztSzerver();
+    db.setConnectOptions(QStringLiteral("host='%1';user='%2';connect_timeout=5").arg(k.host, k.felhasznalo) +
+                         (k.port.isEmpty() ? QString() : QStringLiteral(";port=") + k.port));
+    db.setDatabaseName(QStringLiteral("postgres"));
+    db.open();
+    return db;
+}
+
+// Types the text into the box the dialog asks with and presses its OK.
+void Valaszol(QWidget *w, const QString &szoveg) {
+    if (auto *d = qobject_cast<Tfrm_InpStr *>(w)) {
+        d->SzovegMezo()->setText(szoveg);
+        d->OkGomb()->click();
+        return;
+    }
+    auto *e = w->findChild<QLineEdit *>();
+    QVERIFY(e);
+    e->setText(szoveg);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+} // namespace
+
+class TstFeltoltes : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TesztKornyezet> m_korny;
+    QStringList m_adatbazisok;
+
+private slots:
+    void init() {
+        m_korny = std::make_unique<TesztKornyezet>();
+        Beall().jogok = Jogok{true, true, true, true};
+    }
+    void cleanup() { m_korny.reset(); }
+    void cleanupTestCase() {
+        if (QSqlDatabase::contains(Admin)) {
+            QSqlQuery q(AdminKapcsolat());
+            for (const QString &a : std::as_const(m_adatbazisok))
+                q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(a));
+        }
+        AdatbazisBezar(Admin);
+    }
+
+    // cel: "ures" an empty database, "jelszavas" the same as a user who must give a password,
+    // "teli" a database that already holds a book.
+    void feltoltes_data() {
+        QTest::addColumn<QString>("cel");
+        QTest::addColumn<bool>("sikeres");
+        QTest::newRow("üres adatbázisba") << QStringLiteral("ures") << true;
+        QTest::newRow("jelszót kér a kiszolgáló") << QStringLiteral("jelszavas") << true;
+        QTest::newRow("már van benne könyv") << QStringLiteral("teli") << false;
+    }
+    void feltoltes() {
+        QFETCH(QString, cel);
+        QFETCH(bool, sikeres);
+        if (!TesztSzerver() || !AdminKapcsolat().isOpen()) {
+            if (qEnvironmentVariable("TK_PG_KELL") == QLatin1String("1"))
+                QFAIL("A PostgreSQL-kiszolgáló nem érhető el (TK_PG_URI), pedig a TK_PG_KELL=1 kéri.");
+            QSKIP("Nincs PostgreSQL-kiszolgáló (TK_PG_URI): a kiszolgálós sor kimarad.");
+        }
+        // The open book: a folder with two rows.
+        const QString mappa = m_korny->Gyoker() + QStringLiteral("/otthon");
+        QString hiba;
+        QVERIFY2(AdatMappaLetrehoz(mappa, &hiba), qPrintable(hiba));
+        {
+            QSqlDatabase db = KonyvMegnyit(mappa, QStringLiteral("tst_feltoltes_forras"), &hiba);
+            QVERIFY2(db.isValid(), qPrintable(hiba));
+            for (const auto &[datum, osszeg] :
+                 {std::pair{"2024-01-02", 100.0}, std::pair{"2024-01-05", -30.5}}) {
+                FokonyviTetel t;
+                t.datum = QDate::fromString(QLatin1String(datum), Qt::ISODate);
+                t.kassza = 1;
+                t.kasszatip = 1;
+                t.osszeg = osszeg;
+                t.szoveg = QStringLiteral("kenyér");
+                TetelMent(db, t);
+            }
+        }
+        AdatbazisBezar(QStringLiteral("tst_feltoltes_forras"));
+        Beall().adatMappa = mappa;
+        Beall().adatbazisNev = QStringLiteral("Otthon");
+
+        const QString nev = QStringLiteral("tk_feltolt_%1_%2")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(m_adatbazisok.size());
+        QSqlQuery q(AdminKapcsolat());
+        QVERIFY2(q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nev)),
+                 qPrintable(q.lastError().text()));
+        m_adatbazisok << nev;
+        QString felhasznalo;
+        if (cel == QLatin1String("jelszavas")) {
+            QVERIFY(q.exec(QStringLiteral(
+                "DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'tk_jelszavas') "
+                "THEN CREATE ROLE tk_jelszavas LOGIN PASSWORD 'titok'; END IF; END$$")));
+            QVERIFY(q.exec(QStringLiteral("ALTER DATABASE %1 OWNER TO tk_jelszavas").arg(nev)));
+            felhasznalo = QStringLiteral("tk_jelszavas");
+        }
+        const QString uri = SzerverUri(nev, felhasznalo);
+        if (cel == QLatin1String("teli"))
+            QVERIFY2(KonyvLetrehoz(uri, &hiba), qPrintable(hiba));
+
+        Tfrm_AdatbazisokBDE ablak({{QStringLiteral("Régi"), QStringLiteral("/tmp/regi")}});
+        QList<Modalok::Lepes> lepesek;
+        lepesek << [&](QWidget *w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("Feltöltés szerverre"));
+            // A folder, or an address carrying a password, is refused and the box stays open.
+            for (const QString &rossz :
+                 {QStringLiteral("/tmp/valami"), QStringLiteral("postgresql://anna:titok@gep/konyv")}) {
+                m_korny->uzenetek.clear();
+                Valaszol(w, rossz);
+                QVERIFY(w->isVisible());
+                QCOMPARE(m_korny->uzenetek.size(), 1);
+            }
+            m_korny->uzenetek.clear();
+            Valaszol(w, uri);
+        };
+        if (cel == QLatin1String("jelszavas")) {
+            lepesek << [](QWidget *w) { Valaszol(w, QStringLiteral("rossz")); };
+            lepesek << [](QWidget *w) {
+                bool ujra = false;
+                for (const QLabel *l : w->findChildren<QLabel *>())
+                    ujra = ujra || l->text().startsWith(QStringLiteral("A jelszó nem volt jó."));
+                QVERIFY(ujra);
+                Valaszol(w, QStringLiteral("titok"));
+            };
+        }
+        Modalok m(lepesek);
+        ablak.Akcio(QStringLiteral("aFeltolt"))->trigger();
+        QVERIFY(m.Elfogyott());
+        QVERIFY(!m.Beragadt());
+        QCOMPARE(m_korny->uzenetek.size(), 1);
+        const QList<AdatbazisBejegyzes> lista = ablak.Lista();
+        if (!sikeres) {
+            QCOMPARE(m_korny->uzenetek.first().tipus, UzenetTipus::Hiba);
+            QVERIFY(m_korny->uzenetek.first().szoveg.startsWith(QStringLiteral("A feltöltés nem sikerült")));
+            QCOMPARE(lista.size(), 1);
+            return;
+        }
+        QVERIFY2(
+            m_korny->uzenetek.first().szoveg.startsWith(QStringLiteral("A könyv felkerült a kiszolgálóra (")),
+            qPrintable(m_korny->uzenetek.first().szoveg));
+        QCOMPARE(lista.size(), 2);
+        QVERIFY(lista.contains(AdatbazisBejegyzes{QStringLiteral("Otthon (kiszolgálón)"), uri}));
+        // The rows are on the server, the password in no entry.
+        QSqlDatabase db =
+            KonyvMegnyit(uri, QStringLiteral("tst_feltoltes_cel"), &hiba, QStringLiteral("titok"));
+        QVERIFY2(db.isValid(), qPrintable(hiba));
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 2);
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT sum(osszeg) FROM tallerkert")).toDouble(), 69.5);
+        db = QSqlDatabase();
+        AdatbazisBezar(QStringLiteral("tst_feltoltes_cel"));
+    }
+};
+
+QTEST_MAIN(TstFeltoltes)
+#include "tst_feltoltes.moc"
