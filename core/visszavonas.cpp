@@ -107,7 +107,7 @@ bool SorAzonos(const QString &tabla, const SorErtekek &a, const SorErtekek &b) {
 class Lenyomatolo {
 public:
     void Jel(unsigned char j) { Bajtok(&j, 1); }
-    void Szam(double d) {
+    void SzamHozzaad(double d) {
         if (d == 0)
             d = 0; // -0 and 0 are the same amount
         quint64 b;
@@ -126,7 +126,7 @@ public:
             Jel(0);
         } else if (Szamszeru(v)) {
             Jel(1);
-            Szam(v.toDouble());
+            SzamHozzaad(v.toDouble());
         } else if (v.typeId() == QMetaType::QByteArray) {
             const QByteArray b = v.toByteArray();
             Szoveg(3, b.constData(), b.size());
@@ -192,7 +192,7 @@ public:
     qint64 Kulcs() const { return m_st ? m_st->Egesz(m_kulcs) : m_q->value(m_kulcs).toLongLong(); }
 
     // The hash of the current row, the running balances left out.
-    quint64 Lenyomat() const {
+    quint64 SorHash() const {
         Lenyomatolo h;
         sqlite3_stmt *st = m_st ? m_st->Utasitas() : nullptr;
         for (int i = 0; i < m_mezok.size(); ++i) {
@@ -208,11 +208,11 @@ public:
                 break;
             case SQLITE_INTEGER:
                 h.Jel(1);
-                h.Szam(double(sqlite3_column_int64(st, i)));
+                h.SzamHozzaad(double(sqlite3_column_int64(st, i)));
                 break;
             case SQLITE_FLOAT:
                 h.Jel(1);
-                h.Szam(sqlite3_column_double(st, i));
+                h.SzamHozzaad(sqlite3_column_double(st, i));
                 break;
             case SQLITE_BLOB: {
                 const void *p = sqlite3_column_blob(st, i);
@@ -337,7 +337,7 @@ QList<UjSorok> Tomorit(const QSqlDatabase &db, QList<SorKep> &kepek) {
             o.Futtat(kulcs);
             if (!o.Kovetkezo())
                 throw AdatbazisHiba(VisszavonasModosultHiba);
-            lenyomat = o.Lenyomat();
+            lenyomat = o.SorHash();
         }
     }
     kepek = std::move(marad);
@@ -352,7 +352,7 @@ void Kibont(const QSqlDatabase &db, const QList<UjSorok> &ujak, QList<SorKep> &k
         TablaOlvaso o(db, u.tabla, QStringLiteral("%1 = ?"));
         for (const auto &[kulcs, lenyomat] : u.sorok) {
             o.Futtat(kulcs);
-            if (!o.Kovetkezo() || o.Lenyomat() != lenyomat)
+            if (!o.Kovetkezo() || o.SorHash() != lenyomat)
                 throw AdatbazisHiba(VisszavonasModosultHiba);
             SorKep k;
             k.tabla = u.tabla;
@@ -535,7 +535,7 @@ void MuveletRogzito::Lezar() {
             const qint64 kulcs = o.Kulcs();
             if (figyelt.contains(kulcs))
                 continue;
-            u.sorok.append({kulcs, o.Lenyomat()});
+            u.sorok.append({kulcs, o.SorHash()});
             if (tabla == Fokonyvtabla) {
                 if (elsok.size() < 2)
                     elsok.append({kulcs, o.Kep()});
