@@ -4,6 +4,8 @@
 # --version and --help without a display, then builds the Debian package and checks its fields and files.
 #   tests/csomag.sh BUILD_DIR VERSION
 set -euo pipefail
+# grep reads its whole input in the pipes below: with -q it would stop at the first match and the
+# writer, killed by SIGPIPE, would fail the pipe under pipefail.
 build=$(cd "$1" && pwd)
 verzio=$2
 tmp=$(mktemp -d)
@@ -37,14 +39,14 @@ appstreamcli validate --no-net "$usr/share/metainfo/hu.kektoll.tallerkert.metain
 for m in "$usr"/share/man/man1/*.1.gz "$usr"/share/man/hu/man1/*.1.gz; do
     figy=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$m" 2>&1 >/dev/null)
     [ -z "$figy" ] || rossz "man -l $m: $figy"
-    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$m" 2>/dev/null | grep -q "Tallerkert_Upd\|TallerKert" || rossz "man -l $m üres"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$m" 2>/dev/null | grep "Tallerkert_Upd\|TallerKert" >/dev/null || rossz "man -l $m üres"
 done
 
 # The installed programs answer without a display.
 for p in TallerKert Tallerkert_Upd; do
     ki=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/$p" --version) || rossz "$p --version: kód $?"
     [ "$ki" = "$p $verzio" ] || rossz "$p --version: '$ki', nem '$p $verzio'"
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/$p" --help | grep -q "Használat:" ||
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/$p" --help | grep "Használat:" >/dev/null ||
         rossz "$p --help"
 done
 
@@ -58,7 +60,7 @@ else
     for d in libqt6core6 libqt6widgets6 libsqlite3-0 libzip4 libsodium23 libqt6sql6-sqlite qt6-translations-l10n; do
         grep -q "$d" <<<"$dep" || rossz "Depends: nincs benne $d ($dep)"
     done
-    dpkg-deb -f "$deb" Description | grep -q "household cash book" || rossz "Description"
+    dpkg-deb -f "$deb" Description | grep "household cash book" >/dev/null || rossz "Description"
     lista=$(dpkg-deb -c "$deb")
     for f in ./usr/bin/TallerKert ./usr/bin/Tallerkert_Upd ./usr/share/applications/tallerkert.desktop \
              ./usr/share/metainfo/hu.kektoll.tallerkert.metainfo.xml ./usr/share/tallerkert/help/index.html \
