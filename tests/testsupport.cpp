@@ -1,5 +1,8 @@
 #include "testsupport.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -66,4 +69,33 @@ bool TesztSql(const QSqlDatabase &db, const QString &sql, const QList<QVariant> 
 QVariant TesztErtek(const QSqlDatabase &db, const QString &sql) {
     QSqlQuery q(db);
     return q.exec(sql) && q.next() ? q.value(0) : QVariant(QStringLiteral("<nincs>"));
+}
+
+std::optional<SzerverKonyv> TesztSzerver() {
+    const QString uri = qEnvironmentVariable("TK_PG_URI");
+    return uri.isEmpty() ? std::nullopt : SzerverCimErtelmez(uri, nullptr);
+}
+
+QString SzerverUri(const QString &adatbazis, const QString &felhasznalo) {
+    const SzerverKonyv k = *TesztSzerver();
+    QUrlQuery q;
+    q.addQueryItem(QStringLiteral("host"), k.host);
+    if (!k.port.isEmpty())
+        q.addQueryItem(QStringLiteral("port"), k.port);
+    q.addQueryItem(QStringLiteral("user"), felhasznalo.isEmpty() ? k.felhasznalo : felhasznalo);
+    return QStringLiteral("postgresql:///%1?%2").arg(adatbazis, q.toString(QUrl::FullyEncoded));
+}
+
+QSqlDatabase TesztSzerverAdmin(const QString &kapcsolat) {
+    if (QSqlDatabase::contains(kapcsolat))
+        return QSqlDatabase::database(kapcsolat);
+    if (!TesztSzerver())
+        return {};
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kapcsolat);
+    const SzerverKonyv k = *TesztSzerver();
+    db.setConnectOptions(QStringLiteral("host='%1';user='%2';connect_timeout=5").arg(k.host, k.felhasznalo) +
+                         (k.port.isEmpty() ? QString() : QStringLiteral(";port=") + k.port));
+    db.setDatabaseName(QStringLiteral("postgres"));
+    db.open();
+    return db;
 }

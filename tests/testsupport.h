@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
+#include "shared/konyv.h"
 #include "shared/uzenet.h"
 
 #include <functional>
@@ -43,3 +45,11 @@ QString TablaLenyomat(const QSqlDatabase &db, const QString &tabla);
 #ifdef QT_WIDGETS_LIB
 #include "testablak.h"
 #endif
+
+// The test server (a private PostgreSQL cluster named by TK_PG_URI); nullopt without one.
+std::optional<SzerverKonyv> TesztSzerver();
+// A URI of the test server naming the database, as user `felhasznalo` (default: the server's).
+QString SzerverUri(const QString &adatbazis, const QString &felhasznalo = QString());
+// The server's maintenance connection (database "postgres") under the connection name, opened once;
+// invalid without a server.
+QSqlDatabase TesztSzerverAdmin(const QString &kapcsolat);

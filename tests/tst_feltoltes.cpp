@@ -23,35 +23,6 @@
 namespace {
 const QString Admin = QStringLiteral("tst_feltoltes_admin");
 
-std::optional<SzerverKonyv> TesztSzerver() {
-    const QString uri = qEnvironmentVariable("TK_PG_URI");
-    return uri.isEmpty() ? std::nullopt : SzerverCimErtelmez(uri, nullptr);
-}
-
-QString SzerverUri(const QString &adatbazis, const QString &felhasznalo) {
-    const SzerverKonyv k = *TesztSzerver();
-    QUrlQuery q;
-    q.addQueryItem(QStringLiteral("host"), k.host);
-    if (!k.port.isEmpty())
-        q.addQueryItem(QStringLiteral("port"), k.port);
-    q.addQueryItem(QStringLiteral("user"), felhasznalo.isEmpty() ? k.felhasznalo : felhasznalo);
-    return QStringLiteral("postgresql:///%1?%2").arg(adatbazis, q.toString(QUrl::FullyEncoded));
-}
-
-QSqlDatabase AdminKapcsolat() {
-    if (QSqlDatabase::contains(Admin))
-        return QSqlDatabase::database(Admin);
-    if (!TesztSzerver())
-        return {};
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Admin);
-    const SzerverKonyv k = *TesztSzerver();
-    db.setConnectOptions(QStringLiteral("host='%1';user='%2';connect_timeout=5").arg(k.host, k.felhasznalo) +
-                         (k.port.isEmpty() ? QString() : QStringLiteral(";port=") + k.port));
-    db.setDatabaseName(QStringLiteral("postgres"));
-    db.open();
-    return db;
-}
-
 // Types the text into the box the dialog asks with and presses its OK.
 void Valaszol(QWidget *w, const QString &szoveg) {
     if (auto *d = qobject_cast<Tfrm_InpStr *>(w)) {
@@ -79,7 +50,7 @@ private slots:
     void cleanup() { m_korny.reset(); }
     void cleanupTestCase() {
         if (QSqlDatabase::contains(Admin)) {
-            QSqlQuery q(AdminKapcsolat());
+            QSqlQuery q(TesztSzerverAdmin(Admin));
             for (const QString &a : std::as_const(m_adatbazisok))
                 q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(a));
         }
@@ -98,7 +69,7 @@ private slots:
     void feltoltes() {
         QFETCH(QString, cel);
         QFETCH(bool, sikeres);
-        if (!TesztSzerver() || !AdminKapcsolat().isOpen()) {
+        if (!TesztSzerver() || !TesztSzerverAdmin(Admin).isOpen()) {
             if (qEnvironmentVariable("TK_PG_KELL") == QLatin1String("1"))
                 QFAIL("A PostgreSQL-kiszolgáló nem érhető el (TK_PG_URI), pedig a TK_PG_KELL=1 kéri.");
             QSKIP("Nincs PostgreSQL-kiszolgáló (TK_PG_URI): a kiszolgálós sor kimarad.");
@@ -128,7 +99,7 @@ private slots:
         const QString nev = QStringLiteral("tk_feltolt_%1_%2")
                                 .arg(QCoreApplication::applicationPid())
                                 .arg(m_adatbazisok.size());
-        QSqlQuery q(AdminKapcsolat());
+        QSqlQuery q(TesztSzerverAdmin(Admin));
         QVERIFY2(q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nev)),
                  qPrintable(q.lastError().text()));
         m_adatbazisok << nev;

@@ -22,21 +22,6 @@ const QString Admin = QStringLiteral("tst_figyel_admin");
 const QString ElsoGep = QStringLiteral("tst_figyel_elso");
 const QString MasikGep = QStringLiteral("tst_figyel_masik");
 
-std::optional<SzerverKonyv> TesztSzerver() {
-    const QString uri = qEnvironmentVariable("TK_PG_URI");
-    return uri.isEmpty() ? std::nullopt : SzerverCimErtelmez(uri, nullptr);
-}
-
-QString SzerverUri(const QString &adatbazis) {
-    const SzerverKonyv k = *TesztSzerver();
-    QUrlQuery q;
-    q.addQueryItem(QStringLiteral("host"), k.host);
-    if (!k.port.isEmpty())
-        q.addQueryItem(QStringLiteral("port"), k.port);
-    q.addQueryItem(QStringLiteral("user"), k.felhasznalo);
-    return QStringLiteral("postgresql:///%1?%2").arg(adatbazis, q.toString(QUrl::FullyEncoded));
-}
-
 FokonyviTetel Tetel(const QString &datum, double osszeg, const QString &szoveg) {
     FokonyviTetel t;
     t.datum = QDate::fromString(datum, Qt::ISODate);
@@ -55,25 +40,12 @@ class TstFokonyvFigyel : public QObject {
     TesztKornyezet m_env;
     QStringList m_adatbazisok;
 
-    QSqlDatabase AdminKapcsolat() {
-        if (QSqlDatabase::contains(Admin))
-            return QSqlDatabase::database(Admin);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Admin);
-        const SzerverKonyv k = *TesztSzerver();
-        db.setConnectOptions(
-            QStringLiteral("host='%1';user='%2';connect_timeout=5").arg(k.host, k.felhasznalo) +
-            (k.port.isEmpty() ? QString() : QStringLiteral(";port=") + k.port));
-        db.setDatabaseName(QStringLiteral("postgres"));
-        db.open();
-        return db;
-    }
-
     // A new server book with three rows; its URI.
     QString UjKonyv() {
         const QString nev = QStringLiteral("tk_figyel_%1_%2")
                                 .arg(QCoreApplication::applicationPid())
                                 .arg(m_adatbazisok.size() + 1);
-        QSqlQuery q(AdminKapcsolat());
+        QSqlQuery q(TesztSzerverAdmin(Admin));
         if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nev)))
             qWarning() << q.lastError().text();
         m_adatbazisok << nev;
@@ -86,7 +58,7 @@ class TstFokonyvFigyel : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!TesztSzerver() || !AdminKapcsolat().isOpen()) {
+        if (!TesztSzerver() || !TesztSzerverAdmin(Admin).isOpen()) {
             if (qEnvironmentVariable("TK_PG_KELL") == QLatin1String("1"))
                 QFAIL("A PostgreSQL-kiszolgáló nem érhető el (TK_PG_URI), pedig a TK_PG_KELL=1 kéri.");
             QSKIP("Nincs PostgreSQL-kiszolgáló (TK_PG_URI): a két gépes főkönyv próbája kimarad.");
@@ -94,7 +66,7 @@ private slots:
     }
     void cleanupTestCase() {
         if (QSqlDatabase::contains(Admin)) {
-            QSqlQuery q(AdminKapcsolat());
+            QSqlQuery q(TesztSzerverAdmin(Admin));
             for (const QString &a : std::as_const(m_adatbazisok))
                 q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(a));
         }

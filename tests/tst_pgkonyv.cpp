@@ -21,42 +21,8 @@ namespace {
 const QString Admin = QStringLiteral("tst_pgkonyv_admin");
 const QString Kapcsolat = QStringLiteral("tst_pgkonyv");
 
-// The test server's address parts, from TK_PG_URI; nullopt without one.
-std::optional<SzerverKonyv> TesztSzerver() {
-    const QString uri = qEnvironmentVariable("TK_PG_URI");
-    if (uri.isEmpty())
-        return std::nullopt;
-    return SzerverCimErtelmez(uri, nullptr);
-}
-
-// A URI of the test server naming the database, as user `felhasznalo` (default: the server's).
-QString SzerverUri(const QString &adatbazis, const QString &felhasznalo = QString()) {
-    const SzerverKonyv k = *TesztSzerver();
-    QUrlQuery q;
-    q.addQueryItem(QStringLiteral("host"), k.host);
-    if (!k.port.isEmpty())
-        q.addQueryItem(QStringLiteral("port"), k.port);
-    q.addQueryItem(QStringLiteral("user"), felhasznalo.isEmpty() ? k.felhasznalo : felhasznalo);
-    return QStringLiteral("postgresql:///%1?%2").arg(adatbazis, q.toString(QUrl::FullyEncoded));
-}
-
-// The server's maintenance connection (database "postgres"), opened once.
-QSqlDatabase AdminKapcsolat() {
-    if (QSqlDatabase::contains(Admin))
-        return QSqlDatabase::database(Admin);
-    if (!TesztSzerver())
-        return {};
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), Admin);
-    const SzerverKonyv k = *TesztSzerver();
-    db.setConnectOptions(QStringLiteral("host='%1';user='%2';connect_timeout=5").arg(k.host, k.felhasznalo) +
-                         (k.port.isEmpty() ? QString() : QStringLiteral(";port=") + k.port));
-    db.setDatabaseName(QStringLiteral("postgres"));
-    db.open();
-    return db;
-}
-
 bool VanSzerver() {
-    const QSqlDatabase db = AdminKapcsolat();
+    const QSqlDatabase db = TesztSzerverAdmin(Admin);
     return db.isValid() && db.isOpen();
 }
 } // namespace
@@ -82,7 +48,7 @@ class TstPgKonyv : public QObject {
             QStringLiteral("tk_teszt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_szam);
         if (motor == QLatin1String("sqlite"))
             return m_env.Gyoker() + QLatin1Char('/') + nev;
-        QSqlQuery q(AdminKapcsolat());
+        QSqlQuery q(TesztSzerverAdmin(Admin));
         if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nev)))
             qWarning() << q.lastError().text();
         m_adatbazisok << nev;
@@ -155,7 +121,7 @@ private slots:
     void cleanupTestCase() {
         AdatbazisBezar(Kapcsolat);
         if (VanSzerver()) {
-            QSqlQuery q(AdminKapcsolat());
+            QSqlQuery q(TesztSzerverAdmin(Admin));
             for (const QString &a : std::as_const(m_adatbazisok))
                 q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(a));
         }
@@ -241,7 +207,7 @@ private slots:
         } else {
             SZERVER_KELL(QStringLiteral("postgresql"));
             ures = UjNev(QStringLiteral("postgresql"));
-            QSqlQuery q(AdminKapcsolat());
+            QSqlQuery q(TesztSzerverAdmin(Admin));
             // The role of the password rows: the test server asks it for a password (pgszerver.sh).
             q.exec(QStringLiteral(
                 "DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'tk_jelszavas') "
