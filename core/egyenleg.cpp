@@ -35,22 +35,20 @@ QSqlQuery Elokeszit(const QSqlDatabase &db, const QString &sql) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw AdatbazisHiba(q.lastError().text());
+        throw AdatbazisHiba(UtasitasHiba(db, q.lastError().text()));
     return q;
 }
 
-void Futtat(QSqlQuery &q) {
+void Futtat(const QSqlDatabase &db, QSqlQuery &q) {
     if (!q.exec())
-        throw AdatbazisHiba(q.lastError().text());
+        throw AdatbazisHiba(UtasitasHiba(db, q.lastError().text()));
 }
 
 int LancSzamolSzerver(const QSqlDatabase &db, int kassza, const QDate &tol) {
     KasszakZarol(db, {kassza});
-    QVariant kezdoDatum;
-    qint64 kezdoKulcs = 0;
+    QVariantList ertekek{kassza};
     bool elozo = false;
     if (tol.isValid()) {
-        kezdoDatum = tol;
         QSqlQuery e =
             SqlFuttat(db,
                       QStringLiteral("SELECT datum, tallerkert FROM tallerkert WHERE kassza = ? AND "
@@ -58,66 +56,41 @@ int LancSzamolSzerver(const QSqlDatabase &db, int kassza, const QDate &tol) {
                       {kassza, tol.toString(Qt::ISODate)});
         if (e.next()) {
             elozo = true;
-            kezdoDatum = e.value(0);
-            kezdoKulcs = e.value(1).toLongLong();
+            ertekek << DatumErtek(e.value(0)).toString(Qt::ISODate) << e.value(1).toLongLong();
+        } else {
+            ertekek << tol.toString(Qt::ISODate);
         }
     }
-    struct Elem {
-        qint64 kulcs;
-        double nyito, osszeg, zaro;
-        bool nyitoUres, zaroUres;
-    };
-    std::vector<Elem> sorok;
-    {
-        const QString sql =
-            !tol.isValid()
-                ? QStringLiteral("SELECT tallerkert, nyito, osszeg, zaro FROM tallerkert WHERE kassza = ? "
-                                 "ORDER BY datum, tallerkert")
-            : elozo ? QStringLiteral(
-                          "SELECT tallerkert, nyito, osszeg, zaro FROM tallerkert WHERE kassza = ? AND "
-                          "(datum, tallerkert) >= (CAST(? AS date), CAST(? AS integer)) "
-                          "ORDER BY datum, tallerkert")
-                    : QStringLiteral(
-                          "SELECT tallerkert, nyito, osszeg, zaro FROM tallerkert WHERE kassza = ? AND "
-                          "datum >= CAST(? AS date) ORDER BY datum, tallerkert");
-        QVariantList ertekek{kassza};
-        if (tol.isValid())
-            ertekek << kezdoDatum.toDate().toString(Qt::ISODate);
-        if (elozo)
-            ertekek << kezdoKulcs;
-        QSqlQuery q = SqlFuttat(db, sql, ertekek);
-        while (q.next())
-            sorok.push_back({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toDouble(),
-                             q.value(3).toDouble(), q.value(1).isNull(), q.value(3).isNull()});
+    const QString szakasz =
+        !tol.isValid() ? QString()
+        : elozo        ? QStringLiteral(" AND (datum, tallerkert) >= (CAST(? AS date), CAST(? AS integer))")
+                       : QStringLiteral(" AND datum >= CAST(? AS date)");
+    // The stretch starts from its first row's stored nyito; without one from the box's opening amount, or
+    // from 0 when the stretch begins at an earlier row.
+    QString tartalek = QStringLiteral("0");
+    if (!elozo) {
+        tartalek = QStringLiteral("COALESCE((SELECT nyito FROM kassza WHERE kassza = ?), 0)");
+        ertekek << kassza;
     }
-    if (sorok.empty())
-        return 0;
-    double folyo = sorok.front().nyito;
-    if (sorok.front().nyitoUres) {
-        folyo = 0.0;
-        if (!elozo) {
-            QSqlQuery k =
-                SqlFuttat(db, QStringLiteral("SELECT nyito FROM kassza WHERE kassza = ?"), {kassza});
-            if (k.next())
-                folyo = k.value(0).toDouble();
-        }
-    }
-    QSqlQuery u =
-        Elokeszit(db, QStringLiteral("UPDATE tallerkert SET nyito = ?, zaro = ? WHERE tallerkert = ?"));
-    int irt = 0;
-    for (const Elem &s : sorok) {
-        const double nyito = folyo;
-        const double zaro = nyito + s.osszeg;
-        if (s.nyitoUres || s.zaroUres || s.nyito != nyito || s.zaro != zaro) {
-            u.bindValue(0, nyito);
-            u.bindValue(1, zaro);
-            u.bindValue(2, s.kulcs);
-            Futtat(u);
-            ++irt;
-        }
-        folyo = zaro;
-    }
-    return irt;
+    // The whole stretch in one statement. The starting balance is added to the first row's amount inside
+    // the running sum, so every zaro is the same sum of the same doubles in the same order as a pass row
+    // by row gives ((start + a1) + a2) + ...; every nyito is the previous row's zaro. Only the rows whose
+    // nyito or zaro changes are written.
+    const QString sql =
+        QStringLiteral(
+            "WITH s AS (SELECT tallerkert, nyito, zaro, COALESCE(osszeg, 0) AS osszeg, row_number() OVER "
+            "(ORDER BY datum, tallerkert) AS n FROM tallerkert WHERE kassza = ?%1), "
+            "a AS (SELECT COALESCE((SELECT nyito FROM s WHERE n = 1), %2) AS kezdo), "
+            "u AS (SELECT s.tallerkert, s.nyito, s.zaro, s.n, a.kezdo, sum(CASE WHEN s.n = 1 THEN a.kezdo + "
+            "s.osszeg ELSE s.osszeg END) OVER (ORDER BY s.n ROWS UNBOUNDED PRECEDING) AS uj_zaro FROM s "
+            "CROSS JOIN a), "
+            "v AS (SELECT tallerkert, nyito, zaro, uj_zaro, COALESCE(lag(uj_zaro) OVER (ORDER BY n), kezdo) "
+            "AS uj_nyito FROM u) "
+            "UPDATE tallerkert SET nyito = v.uj_nyito, zaro = v.uj_zaro FROM v WHERE tallerkert.tallerkert = "
+            "v.tallerkert AND (v.nyito IS DISTINCT FROM v.uj_nyito OR v.zaro IS DISTINCT FROM v.uj_zaro)")
+            .arg(szakasz, tartalek);
+    QSqlQuery u = SqlFuttat(db, sql, ertekek);
+    return std::max(0, u.numRowsAffected());
 }
 
 QList<int> SorokBeszurSzerver(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek) {
@@ -146,7 +119,7 @@ QList<int> SorokBeszurSzerver(const QSqlDatabase &db, const QList<FokonyviTetel>
                              szoveg(t.ugyfelNev)};
         for (int i = 0; i < e.size(); ++i)
             ins.bindValue(i, e[i]);
-        Futtat(ins);
+        Futtat(db, ins);
         if (!ins.next())
             throw AdatbazisHiba(QStringLiteral("Az új tétel kulcsa nem olvasható."));
         kulcsok << ins.value(0).toInt();
@@ -158,7 +131,7 @@ void SorokTorolSzerver(const QSqlDatabase &db, const QList<int> &kulcsok) {
     QSqlQuery del = Elokeszit(db, QStringLiteral("DELETE FROM tallerkert WHERE tallerkert = ?"));
     for (int k : kulcsok) {
         del.bindValue(0, k);
-        Futtat(del);
+        Futtat(db, del);
     }
 }
 } // namespace
@@ -217,6 +190,11 @@ struct LancElem {
 // ---------------------------------------------------------------------------------------------
 
 Tranzakcio::Tranzakcio(const QSqlDatabase &db) : m_db(db) {
+    // A server connection lost since the last action is opened again; under an action of ours it is not
+    // (that action's writes are gone, so it must fail as a whole).
+    QString hiba;
+    if (!KapcsolatHelyreallit(m_db, &hiba))
+        throw AdatbazisHiba(hiba);
     if (!m_db.isValid() || !m_db.isOpen())
         throw AdatbazisHiba(QStringLiteral("Az adatbázis nincs megnyitva."));
     QSqlQuery q(m_db);
@@ -225,15 +203,29 @@ Tranzakcio::Tranzakcio(const QSqlDatabase &db) : m_db(db) {
         static int sorszam = 0;
         m_mentesipont = QStringLiteral("tk_mp%1").arg(++sorszam);
         if (!q.exec(QStringLiteral("SAVEPOINT ") + m_mentesipont))
-            throw AdatbazisHiba(q.lastError().text());
+            throw AdatbazisHiba(UtasitasHiba(m_db, q.lastError().text()));
         m_nyitott = true;
+        TranzakcioKezdodott(m_db);
         return;
     }
     // IMMEDIATE takes the write lock now, so a busy database fails here and not half-way through. A
     // server locks row by row (the posting locks its cash boxes, KasszakZarol).
-    if (!q.exec(SqliteKapcsolat(m_db) ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
-        throw AdatbazisHiba(q.lastError().text());
+    const QString kezd = SqliteKapcsolat(m_db) ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
+    if (!q.exec(kezd)) {
+        const QString szoveg = q.lastError().text();
+        q = QSqlQuery();
+        // The server ended the session between two actions: libpq learns it only from this statement.
+        // Nothing was under way, so the connection is opened again and the action begins on it.
+        bool ujra = false;
+        if (KapcsolatMegszakadt(m_db) && KapcsolatHelyreallit(m_db, &hiba)) {
+            QSqlQuery u(m_db);
+            ujra = u.exec(kezd);
+        }
+        if (!ujra)
+            throw AdatbazisHiba(UtasitasHiba(m_db, szoveg));
+    }
     m_nyitott = true;
+    TranzakcioKezdodott(m_db);
 }
 
 Tranzakcio::~Tranzakcio() {
@@ -245,29 +237,34 @@ Tranzakcio::~Tranzakcio() {
             q.exec(QStringLiteral("ROLLBACK TO ") + m_mentesipont);
             q.exec(QStringLiteral("RELEASE ") + m_mentesipont);
         }
+        TranzakcioVegetert(m_db);
     }
 }
 
 void Tranzakcio::Commit() {
     QSqlQuery q(m_db);
+    const auto lezar = [this] {
+        m_nyitott = false;
+        TranzakcioVegetert(m_db);
+    };
     if (!m_mentesipont.isEmpty()) {
         if (!q.exec(QStringLiteral("RELEASE ") + m_mentesipont)) {
-            const QString hiba = q.lastError().text();
+            const QString hiba = UtasitasHiba(m_db, q.lastError().text());
             q.exec(QStringLiteral("ROLLBACK TO ") + m_mentesipont);
             q.exec(QStringLiteral("RELEASE ") + m_mentesipont);
-            m_nyitott = false;
+            lezar();
             throw AdatbazisHiba(hiba);
         }
-        m_nyitott = false;
+        lezar();
         return;
     }
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QString hiba = q.lastError().text();
+        const QString hiba = UtasitasHiba(m_db, q.lastError().text());
         q.exec(QStringLiteral("ROLLBACK"));
-        m_nyitott = false;
+        lezar();
         throw AdatbazisHiba(hiba);
     }
-    m_nyitott = false;
+    lezar();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/sema.h"
 #include "shared/sqlseged.h"
@@ -103,8 +104,38 @@ bool KeresoIndexVan(const QSqlDatabase &db) {
     return sajat == 4;
 }
 
+namespace {
+// A server book: every word of at least three letters as a substring of the indexed text (the trigram
+// index answers those; a shorter word would make it read its whole self). Bound as ":keresoindexN".
+QString SzerverFeltetel(const QSqlDatabase &db, const QString &keresett, QVariantHash *parameterek) {
+    QStringList feltetelek;
+    QVariantHash ertekek;
+    int n = 0;
+    for (QString szo : KeresoSzavak(keresett)) {
+        if (szo.toUcs4().size() < 3)
+            continue;
+        // LIKE's own characters stand for themselves behind the server's escape character.
+        szo.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        szo.replace(QLatin1Char('%'), QLatin1String("\\%"));
+        szo.replace(QLatin1Char('_'), QLatin1String("\\_"));
+        const QString param = QStringLiteral(":keresoindex%1").arg(++n);
+        ertekek.insert(param, QLatin1Char('%') + szo + QLatin1Char('%'));
+        feltetelek << QStringLiteral("%1(tallerkert.kasszatip_nev, tallerkert.ugyfel_nev, tallerkert.szoveg) "
+                                     "LIKE %2")
+                          .arg(QLatin1String(PgKeresoFuggveny), param);
+    }
+    if (feltetelek.isEmpty() || !PgKeresoIndexVan(db))
+        return QString();
+    if (parameterek)
+        parameterek->insert(ertekek);
+    return QStringLiteral(" AND (") + feltetelek.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+}
+} // namespace
+
 QString KeresoIndexFeltetel(const QSqlDatabase &db, const QString &keresett, QVariantHash *parameterek,
                             int kassza) {
+    if (!SqliteKapcsolat(db))
+        return SzerverFeltetel(db, keresett, parameterek);
     QString kerdes = KeresoIndexKerdes(keresett);
     if (kerdes.isEmpty() || !KeresoIndexVan(db))
         return QString();

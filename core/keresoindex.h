@@ -28,5 +28,7 @@ bool KeresoIndexVan(const QSqlDatabase &db);
 // The condition that narrows the ledger to the rows the index names, " AND (...)" with the parameter
 // ":keresoindex" put into *parameterek; empty when the index is missing or cannot answer the text.
 // With `kassza` the index names only that cash box's rows (the caller's condition must keep to it).
+// On a server book the condition names the server's trigram index (PgKeresoIndexSql) for every word of
+// three letters or more, with the parameters ":keresoindexN"; the box is left to the caller's condition.
 QString KeresoIndexFeltetel(const QSqlDatabase &db, const QString &keresett, QVariantHash *parameterek,
                             int kassza = 0);

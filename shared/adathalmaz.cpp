@@ -320,7 +320,8 @@ QString TkLekerdezes::SqlSzoveg(const QStringList &sorok) {
 void TkLekerdezes::Open() {
     Close();
     auto l = std::make_unique<Lapozo>();
-    if (m_db.isValid() && m_db.isOpen() && !SqliteKapcsolat(m_db)) {
+    // (A server connection lost since is opened again by the engine's first statement.)
+    if (m_db.isValid() && (m_db.isOpen() || KapcsolatMegszakadt(m_db)) && !SqliteKapcsolat(m_db)) {
         l->sql = SqlSzoveg();
         l->qt = std::make_unique<TkQtLapozo>(m_db, l->sql);
         QVector<QVector<QVariant>> elso;

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "konyv.h"
 #include "kozos.h"
 #include "sqlseged.h"
 
@@ -16,11 +17,18 @@ QString Belso(const QString &sql) {
 // Prepares the statement and binds the parameters it names (a parameter it does not name is left out:
 // Qt would add it as an extra value); one it names but the dataset lacks is NULL, as in SQLite.
 QSqlQuery Futtat(const QSqlDatabase &db, const QString &sql, const QHash<QString, QVariant> &param,
-                 const QHash<QString, QVariant> &sajat = {}) {
+                 const QHash<QString, QVariant> &sajat = {}, bool ujra = true) {
+    // A server connection lost since the last statement is opened again once (not under a transaction
+    // of the posting routine: KapcsolatHelyreallit refuses that), and the statement runs on it.
+    const auto hibas = [&](const QString &szoveg) {
+        if (ujra && KapcsolatMegszakadt(db) && KapcsolatHelyreallit(db, nullptr))
+            return Futtat(db, sql, param, sajat, false);
+        throw AdatbazisHiba(UtasitasHiba(db, szoveg));
+    };
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(MotorSql(db, sql)))
-        throw AdatbazisHiba(q.lastError().text());
+        return hibas(q.lastError().text());
     static const QRegularExpression jel(QStringLiteral("(?<![:\\w]):([A-Za-z_]\\w*)"));
     QStringList nevek;
     for (auto it = jel.globalMatch(sql); it.hasNext();) {
@@ -35,7 +43,7 @@ QSqlQuery Futtat(const QSqlDatabase &db, const QString &sql, const QHash<QString
                              : v);
     }
     if (!q.exec())
-        throw AdatbazisHiba(q.lastError().text());
+        return hibas(q.lastError().text());
     return q;
 }
 

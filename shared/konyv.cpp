@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -221,7 +222,29 @@ void ErtesitoPotol(const QSqlDatabase &db) {
     if (!SqlTranzakcio(db, PgErtesitoSql(), &hiba))
         qWarning("A főkönyv értesítője nem adható a könyvhöz: %s", qUtf8Printable(hiba));
 }
+
+// A book made before the server had a search index gets it now (a large ledger takes a few seconds,
+// once). Without the right to add it the book still works: the search then reads the box's every row.
+void KeresoIndexPotol(const QSqlDatabase &db) {
+    if (PgKeresoIndexVan(db))
+        return;
+    QString hiba;
+    if (!SqlTranzakcio(db, PgKeresoIndexSql(), &hiba))
+        qWarning("A keresőindex nem adható a könyvhöz: %s", qUtf8Printable(hiba));
+}
 } // namespace
+
+bool PgKeresoIndexVan(const QSqlDatabase &db) {
+    if (SqliteKapcsolat(db))
+        return false;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    return q.exec(QStringLiteral("SELECT 1 FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN "
+                                 "pg_namespace n ON n.oid = c.relnamespace WHERE c.relname = '%1' AND "
+                                 "n.nspname = current_schema() AND i.indisvalid")
+                      .arg(QLatin1String(PgKeresoIndex))) &&
+           q.next();
+}
 
 QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString *hiba,
                           const QString &jelszo) {
@@ -240,6 +263,7 @@ QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString 
         return QSqlDatabase();
     }
     ErtesitoPotol(db);
+    KeresoIndexPotol(db);
     return db;
 }
 
@@ -274,6 +298,61 @@ bool KonyvLetrehoz(const QString &nev, QString *hiba, const QString &jelszo) {
     return ok;
 }
 
+namespace {
+PGconn *PgKezelo(const QSqlDatabase &db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt's driver names the handle's type by libpq's struct: "pg_conn*".
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.constData());
+}
+
+QHash<QString, int> &Melysegek() {
+    static QHash<QString, int> m;
+    return m;
+}
+} // namespace
+
+bool KapcsolatMegszakadt(const QSqlDatabase &db) {
+    // (Qt's driver calls such a connection closed: isOpen() is false then.)
+    PGconn *k = PgKezelo(db);
+    return k && PQstatus(k) == CONNECTION_BAD;
+}
+
+void TranzakcioKezdodott(const QSqlDatabase &db) {
+    ++Melysegek()[db.connectionName()];
+}
+
+void TranzakcioVegetert(const QSqlDatabase &db) {
+    auto it = Melysegek().find(db.connectionName());
+    if (it != Melysegek().end() && --*it <= 0)
+        Melysegek().erase(it);
+}
+
+bool KapcsolatHelyreallit(const QSqlDatabase &db, QString *hiba) {
+    if (!KapcsolatMegszakadt(db))
+        return true;
+    if (Melysegek().value(db.connectionName()) > 0) {
+        if (hiba)
+            *hiba = KapcsolatMegszakadtUzenet;
+        return false;
+    }
+    QSqlDatabase d(db);
+    QSqlDriver *drv = d.driver();
+    const QStringList csatornak = drv ? drv->subscribedToNotifications() : QStringList();
+    d.close();
+    if (!d.open()) {
+        if (hiba)
+            *hiba = SzerverNemElerheto + QStringLiteral("\r\n") + d.lastError().text().trimmed();
+        return false;
+    }
+    // The driver stays the same object, so whoever listened to it hears the channels again.
+    for (const QString &c : csatornak)
+        if (!drv->subscribeToNotification(c))
+            qWarning("A(z) %s csatorna figyelése nem áll helyre.", qUtf8Printable(c));
+    return true;
+}
+
 bool TranzakcioNyitva(const QSqlDatabase &db) {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
     if (!h.isValid())
@@ -282,10 +361,8 @@ bool TranzakcioNyitva(const QSqlDatabase &db) {
         sqlite3 *k = *static_cast<sqlite3 *const *>(h.constData());
         return k && !sqlite3_get_autocommit(k);
     }
-    if (qstrcmp(h.typeName(), "PGconn*") == 0) {
-        PGconn *k = *static_cast<PGconn *const *>(h.constData());
-        return k && PQtransactionStatus(k) != PQTRANS_IDLE;
-    }
+    if (PGconn *k = PgKezelo(db))
+        return PQtransactionStatus(k) != PQTRANS_IDLE;
     return false;
 }
 

@@ -43,10 +43,25 @@ extern const QString SzerverNemProgramAdatbazisa; // a database without the prog
 QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString *hiba,
                           const QString &jelszo = QString());
 
+// Whether the server book has its valid search index (PgKeresoIndexSql); false for a folder.
+bool PgKeresoIndexVan(const QSqlDatabase &db);
+
 // Creates a new book: a folder as AdatMappaLetrehoz does, or, for a URI, the program's tables, indexes,
 // views and first rows in the (existing, empty) database, in one transaction. Fails without writing
 // anything when the database already holds any of the program's tables.
 bool KonyvLetrehoz(const QString &nev, QString *hiba, const QString &jelszo = QString());
+
+// True when the connection to the server is lost (libpq reports it broken, e.g. after the server ended
+// the session); false for a folder.
+bool KapcsolatMegszakadt(const QSqlDatabase &db);
+// The posting routine's transactions count themselves here (Tranzakcio): a lost connection is opened
+// again only between actions, never under a transaction whose caller still counts on it.
+void TranzakcioKezdodott(const QSqlDatabase &db);
+void TranzakcioVegetert(const QSqlDatabase &db);
+// Opens a lost server connection again with its own settings and password, listening on the channels it
+// listened on before; true when the connection is usable (also when it was never lost). Refused (false,
+// *hiba) while a transaction of the connection is under way or when the server cannot be reached.
+bool KapcsolatHelyreallit(const QSqlDatabase &db, QString *hiba);
 
 // True while a transaction is open on the connection (SQLite or PostgreSQL).
 bool TranzakcioNyitva(const QSqlDatabase &db);

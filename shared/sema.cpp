@@ -481,6 +481,7 @@ QStringList PgSemaSql() {
         s << pg(i);
     s << NezetSql();
     s << PgErtesitoSql();
+    s << PgKeresoIndexSql();
     return s;
 }
 
@@ -493,4 +494,20 @@ QStringList PgErtesitoSql() {
             .arg(QLatin1String(FokonyvCsatorna)),
         QStringLiteral("CREATE TRIGGER tallerkert_ertesit AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON "
                        "tallerkert FOR EACH STATEMENT EXECUTE FUNCTION tallerkert_ertesit()")};
+}
+
+QStringList PgKeresoIndexSql() {
+    // pg_trgm is a trusted extension: the database's owner may add it. The function is inlined by the
+    // planner both in the index and in the search's condition, so the two match.
+    const QString hu = QLatin1String(PgRendezes);
+    return {
+        QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION %1(a text, b text, c text) RETURNS text LANGUAGE sql "
+                       "IMMUTABLE PARALLEL SAFE AS $$ SELECT upper(coalesce(a, '') COLLATE %2) || chr(10) "
+                       "|| upper(coalesce(b, '') COLLATE %2) || chr(10) || upper(coalesce(c, '') COLLATE "
+                       "%2) $$")
+            .arg(QLatin1String(PgKeresoFuggveny), hu),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON tallerkert USING gin (%2(kasszatip_nev, "
+                       "ugyfel_nev, szoveg) gin_trgm_ops)")
+            .arg(QLatin1String(PgKeresoIndex), QLatin1String(PgKeresoFuggveny))};
 }

@@ -83,8 +83,9 @@ QStringList LefedoIndexSql();
 inline constexpr const char *PgRendezes = "\"hu-HU-x-icu\"";
 // The column type of a field on the server.
 QString PgMezoTipus(const MezoDef &m);
-// Every table, index and view of a book on the server, in creation order. The search index and the
-// SQLite functions have no counterpart there: the search reads the ledger with upper() and ILIKE.
+// Every table, index and view of a book on the server, in creation order. The SQLite functions have no
+// counterpart there (the search reads the ledger with upper() and LIKE); the search index is a trigram
+// index of the server's own (PgKeresoIndexSql).
 QStringList PgSemaSql();
 // The channel every write of ledger rows notifies on the server (in the writing transaction), so that an
 // open ledger on another computer learns about it.
@@ -92,3 +93,10 @@ inline constexpr const char *FokonyvCsatorna = "tallerkert";
 // The trigger function and the statement trigger on the ledger table that send the notification; part of
 // PgSemaSql, and added to a server book made before it had them when the book is opened.
 QStringList PgErtesitoSql();
+// The search index of a server book: pg_trgm's GIN index over the three fields the search box reads,
+// each upper-cased as the search compares it and joined by line breaks (which no search word holds),
+// through an IMMUTABLE function the search names too. It only narrows the rows down: the search's word
+// test still runs on the rows it names. Part of PgSemaSql; an older book gets it when opened or upgraded.
+inline constexpr const char *PgKeresoIndex = "tallerkert_kereso_trgm";
+inline constexpr const char *PgKeresoFuggveny = "tk_kereso";
+QStringList PgKeresoIndexSql();

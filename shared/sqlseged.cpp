@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <sqlite3.h>
 
+#include "konyv.h"
 #include "kozos.h"
 #include "sema.h"
 
@@ -16,7 +17,20 @@ QString AdatbazisHiba::Uzenet() const {
     return QString::fromStdString(what());
 }
 
+const QString KapcsolatMegszakadtUzenet = QStringLiteral(
+    "A kapcsolat az adatbázis-kiszolgálóval megszakadt, ezért a módosítás nem menthető: a félbemaradt "
+    "műveletből semmi sem került az adatbázisba. A program a következő műveletnél újra kapcsolódik; ha a "
+    "kiszolgáló addig sem érhető el, próbáld újra később.");
+
+QString UtasitasHiba(const QSqlDatabase &db, const QString &motor) {
+    if (!SqliteKapcsolat(db) && KapcsolatMegszakadt(db) && !motor.startsWith(KapcsolatMegszakadtUzenet))
+        return KapcsolatMegszakadtUzenet + QStringLiteral("\r\n") + motor.trimmed();
+    return motor;
+}
+
 QString AdatbazisIrasHiba(const QString &motor) {
+    if (motor.startsWith(KapcsolatMegszakadtUzenet))
+        return motor;
     struct Forditas {
         const char *minta;
         const char *uzenet;
@@ -36,6 +50,12 @@ QString AdatbazisIrasHiba(const QString &motor) {
          "írási jogát."},
         {"disk I/O error", "Lemezhiba történt az adatbázis írása közben, ezért a módosítás nem menthető."},
     };
+    // A server's (libpq's) texts of a lost connection.
+    for (const char *m : {"server closed the connection unexpectedly", "terminating connection due to",
+                          "no connection to the server", "connection to server was lost",
+                          "could not receive data from server", "could not send data to server"})
+        if (motor.contains(QLatin1String(m), Qt::CaseInsensitive))
+            return KapcsolatMegszakadtUzenet + QStringLiteral("\r\n") + motor.trimmed();
     for (const Forditas &f : forditasok)
         if (motor.contains(QLatin1String(f.minta), Qt::CaseInsensitive))
             return QString::fromUtf8(f.uzenet) + QStringLiteral("\r\n") + motor.trimmed();
@@ -97,12 +117,12 @@ QSqlQuery SqlFuttat(const QSqlDatabase &db, const QString &sql, const QVariantLi
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(MotorSql(db, sql)))
-        throw AdatbazisHiba(q.lastError().text());
+        throw AdatbazisHiba(UtasitasHiba(db, q.lastError().text()));
     for (const QVariant &v : ertekek)
         q.addBindValue(
             v.typeId() == QMetaType::QString && !v.isNull() ? QVariant(ErvenyesSzoveg(v.toString())) : v);
     if (!q.exec())
-        throw AdatbazisHiba(q.lastError().text());
+        throw AdatbazisHiba(UtasitasHiba(db, q.lastError().text()));
     return q;
 }
 

@@ -24,6 +24,13 @@ QString AdatbazisIrasHiba(const QString &motorSzoveg);
 // "Hiányos, vagy hibás adatmegadás" with the engine's text on a second line.
 QString MentesiHibaSzoveg(const QString &motorSzoveg);
 
+// "A kapcsolat az adatbázis-kiszolgálóval megszakadt...": a statement failed because the connection to
+// the server was lost; the transaction it was in is gone with it, so nothing of it was written.
+extern const QString KapcsolatMegszakadtUzenet;
+// The text of a statement's failure on the connection: the engine's, or, when the server connection is
+// lost, KapcsolatMegszakadtUzenet with the engine's text on a second line.
+QString UtasitasHiba(const QSqlDatabase &db, const QString &motorSzoveg);
+
 // The connection's engine: SQLite (the data folder) or another one (a server).
 bool SqliteKapcsolat(const QSqlDatabase &db);
 // The statement in the connection's dialect: on a server the Hungarian order ("COLLATE HU", the

@@ -5,21 +5,32 @@
 #include <QtTest>
 
 #include <QProcess>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrlQuery>
 
 #include "core/egyenleg.h"
+#include "core/keresoindex.h"
 #include "shared/adatbazis.h"
 #include "shared/adathalmaz.h"
 #include "shared/konyv.h"
+#include "shared/kozos.h"
+#include "shared/sema.h"
 #include "shared/sqlseged.h"
 #include "testsupport.h"
 
 namespace {
 const QString Admin = QStringLiteral("tst_pgkonyv_admin");
 const QString Kapcsolat = QStringLiteral("tst_pgkonyv");
+
+// A statement the server cannot prepare (SET, DROP), run as it is.
+void Parancs(const QSqlDatabase &db, const QString &sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        QFAIL(qPrintable(q.lastError().text() + QStringLiteral("\n") + sql));
+}
 
 bool VanSzerver() {
     const QSqlDatabase db = TesztSzerverAdmin(Admin);
@@ -120,6 +131,8 @@ class TstPgKonyv : public QObject {
 private slots:
     void cleanupTestCase() {
         AdatbazisBezar(Kapcsolat);
+        AdatbazisBezar(QStringLiteral("tst_pgkonyv_kereses_sqlite"));
+        AdatbazisBezar(QStringLiteral("tst_pgkonyv_kereses_postgresql"));
         if (VanSzerver()) {
             QSqlQuery q(TesztSzerverAdmin(Admin));
             for (const QString &a : std::as_const(m_adatbazisok))
@@ -475,6 +488,228 @@ private slots:
         QVERIFY(!hiba.isEmpty());
         QSqlDatabase db = KonyvMegnyit(cel, Kapcsolat, &hiba);
         QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 3);
+    }
+
+    // The ledger's search as the ledger builds it (the words as bound values, narrowed by the engine's
+    // search index): the same rows on both back ends, accents and case as the folder compares them, "%",
+    // "_" and "\\" standing for themselves, one- and two-letter words, several words in several fields.
+    void kereses_data() {
+        QTest::addColumn<QString>("keresett");
+        QTest::addColumn<QString>("vart"); // the rows' texts in key order
+        QTest::newRow("kis betűvel") << "tej"
+                                     << "Tej és kenyér,tejföl élesztő";
+        QTest::newRow("két szó, ékezettel") << "TEJ éle"
+                                            << "Tej és kenyér,tejföl élesztő";
+        QTest::newRow("ékezet nélkül más betű") << "ele"
+                                                << "ele";
+        QTest::newRow("vegyes kis- és nagybetű") << "árvÍZ"
+                                                 << "Árvíztűrő tükörfúrógép";
+        QTest::newRow("nagybetűs hosszú szavak") << "ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"
+                                                 << "Árvíztűrő tükörfúrógép";
+        QTest::newRow("egy betű") << "ű"
+                                  << "Árvíztűrő tükörfúrógép";
+        QTest::newRow("egy betű, több mezőben") << "ő"
+                                                << "tejföl élesztő,Árvíztűrő tükörfúrógép,díj";
+        QTest::newRow("két betű, partner") << "kf"
+                                           << "díj";
+        QTest::newRow("százalék") << "%"
+                                  << "100% gyümölcslé";
+        QTest::newRow("százalék hosszú szóban") << "100%"
+                                                << "100% gyümölcslé";
+        QTest::newRow("aláhúzás") << "_"
+                                  << "kód_123";
+        QTest::newRow("aláhúzás hosszú szóban") << "ód_1"
+                                                << "kód_123";
+        QTest::newRow("fordított perjel") << "c:\\m"
+                                          << "C:\\mappa";
+        QTest::newRow("két mező, két szó") << "szolg díj"
+                                           << "díj";
+        QTest::newRow("vesszővel") << "tej, kenyér"
+                                   << "Tej és kenyér";
+        QTest::newRow("nincs ilyen") << "xyz"
+                                     << "";
+    }
+    void kereses() {
+        QFETCH(QString, keresett);
+        QFETCH(QString, vart);
+        for (const QString &motor : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
+            SZERVER_KELL(motor);
+            const QString kapcsolat = QStringLiteral("tst_pgkonyv_kereses_") + motor;
+            QSqlDatabase db = QSqlDatabase::database(kapcsolat, false);
+            if (!db.isValid()) {
+                // One book per back end for every row of the table; it stays open until the end.
+                const QString nev = UjNev(motor);
+                QString hiba;
+                QVERIFY2(KonyvLetrehoz(nev, &hiba), qPrintable(hiba));
+                db = KonyvMegnyit(nev, kapcsolat, &hiba);
+                QVERIFY2(db.isValid(), qPrintable(hiba));
+                struct Sor {
+                    const char *szoveg, *tipus, *partner;
+                };
+                const Sor sorok[] = {{"Tej és kenyér", "Élelmiszer", ""},
+                                     {"tejföl élesztő", "Bolt", ""},
+                                     {"Árvíztűrő tükörfúrógép", "Szerszám", ""},
+                                     {"100% gyümölcslé", "Ital", ""},
+                                     {"1000 forint", "Ital", ""},
+                                     {"kód_123", "Egyéb", ""},
+                                     {"kódx123", "Egyéb", ""},
+                                     {"ele", "Egyéb", ""},
+                                     {"C:\\mappa", "Egyéb", ""},
+                                     {"díj", "Szolgáltatás", "Őrség Kft"}};
+                QList<FokonyviTetel> t;
+                for (const Sor &s : sorok) {
+                    FokonyviTetel f = Tetel(QStringLiteral("2024-01-01"), 1, QString::fromUtf8(s.szoveg));
+                    f.kasszatipNev = QString::fromUtf8(s.tipus);
+                    f.ugyfelNev = QString::fromUtf8(s.partner);
+                    t << f;
+                }
+                // A row of another box never shows in box 1's search.
+                t << Tetel(QStringLiteral("2024-01-01"), 1, QStringLiteral("tej"), 2);
+                TesztSql(db, QStringLiteral("INSERT INTO kassza (kassza_nev, nyito, tizedesjegy, penznem) "
+                                            "VALUES ('Bank', 0, 0, 'HUF')"));
+                Tranzakcio tr(db);
+                TetelekIr(db, t);
+                tr.Commit();
+            }
+            QVariantHash p;
+            QString feltetel = KeresoFeltetelParam(
+                QStringLiteral("tallerkert.kasszatip_nev;tallerkert.ugyfel_nev;tallerkert.szoveg"), keresett,
+                true, &p);
+            const QString index = KeresoIndexFeltetel(db, keresett, &p, 1);
+            if (motor == QLatin1String("postgresql")) {
+                // The server's index narrows wherever a word has three letters.
+                bool hosszu = false;
+                for (const QString &szo : KeresoSzavak(keresett))
+                    hosszu = hosszu || szo.size() >= 3;
+                QCOMPARE(!index.isEmpty(), hosszu);
+            }
+            feltetel.prepend(index);
+            // As the ledger: with the index the box's own index is kept out of the way (unary plus).
+            const QString sql =
+                QStringLiteral("SELECT tallerkert.szoveg FROM tallerkert WHERE (%1tallerkert.kassza "
+                               "= 1)")
+                    .arg(index.isEmpty() ? QString() : QStringLiteral("+")) +
+                feltetel + QStringLiteral(" ORDER BY tallerkert.tallerkert");
+            TkLekerdezes q(db);
+            q.SQL << sql;
+            for (auto it = p.cbegin(); it != p.cend(); ++it)
+                q.ParamBeallit(it.key(), it.value());
+            q.Open();
+            QStringList talalt;
+            for (int r = 0; r < q.RecordCount(); ++r)
+                talalt << q.Ertek(r, 0).toString();
+            QVERIFY2(talalt.join(QLatin1Char(',')) == vart,
+                     qPrintable(motor + QStringLiteral(": ") + talalt.join(QLatin1Char(','))));
+            if (motor == QLatin1String("postgresql") && !index.isEmpty()) {
+                // The server reads its trigram index (on so few rows only when told to avoid the table).
+                Parancs(db, QStringLiteral("SET enable_seqscan = off"));
+                // EXPLAIN cannot be prepared: the test's own words go in as literals (longest names first).
+                QString kifejtett = sql;
+                QStringList nevek = p.keys();
+                std::sort(nevek.begin(), nevek.end(),
+                          [](const QString &a, const QString &b) { return a.size() > b.size(); });
+                for (const QString &n : std::as_const(nevek))
+                    kifejtett.replace(
+                        n, QLatin1Char('\'') +
+                               p.value(n).toString().replace(QLatin1Char('\''), QLatin1String("''")) +
+                               QLatin1Char('\''));
+                QSqlQuery e(db);
+                QVERIFY2(e.exec(QStringLiteral("EXPLAIN ") + kifejtett), qPrintable(e.lastError().text()));
+                QString terv;
+                while (e.next())
+                    terv += e.value(0).toString() + QLatin1Char('\n');
+                Parancs(db, QStringLiteral("RESET enable_seqscan"));
+                QVERIFY2(terv.contains(QLatin1String(PgKeresoIndex)), qPrintable(terv));
+            }
+        }
+    }
+
+    // A server book made before it had the search index gets it when opened.
+    void keresoIndexPotlas() {
+        SZERVER_KELL(QStringLiteral("postgresql"));
+        QString nev;
+        QSqlDatabase db = UjKonyv(QStringLiteral("postgresql"), &nev);
+        QVERIFY(db.isValid());
+        QVERIFY(PgKeresoIndexVan(db));
+        Parancs(db, QStringLiteral("DROP INDEX %1").arg(QLatin1String(PgKeresoIndex)));
+        Parancs(db, QStringLiteral("DROP FUNCTION %1").arg(QLatin1String(PgKeresoFuggveny)));
+        QVERIFY(!PgKeresoIndexVan(db));
+        QVariantHash p;
+        QVERIFY(KeresoIndexFeltetel(db, QStringLiteral("tejföl"), &p, 1).isEmpty());
+        QVERIFY(p.isEmpty());
+        db = QSqlDatabase();
+        AdatbazisBezar(Kapcsolat);
+        QString hiba;
+        db = KonyvMegnyit(nev, Kapcsolat, &hiba);
+        QVERIFY2(db.isValid(), qPrintable(hiba));
+        QVERIFY(PgKeresoIndexVan(db));
+        QVERIFY(!KeresoIndexFeltetel(db, QStringLiteral("tejföl"), &p, 1).isEmpty());
+    }
+
+    // The server ends the book's session: in the middle of a posting, between two actions, and under an
+    // outer transaction. The message says so in Hungarian, nothing of the broken action is written, and the
+    // next action works on a new connection (still listening for the other computers' writes).
+    void kapcsolatMegszakad() {
+        SZERVER_KELL(QStringLiteral("postgresql"));
+        QSqlDatabase db = UjKonyv(QStringLiteral("postgresql"));
+        QVERIFY(db.isValid());
+        const QString csatorna = QLatin1String(FokonyvCsatorna);
+        QVERIFY(db.driver()->subscribeToNotification(csatorna));
+        const auto megszakit = [&db] {
+            const qint64 pid = TesztErtek(db, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+            QSqlQuery a(TesztSzerverAdmin(Admin));
+            return a.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid)) && a.next() &&
+                   a.value(0).toBool();
+        };
+        TetelMent(db, Tetel(QStringLiteral("2024-01-01"), 100, QStringLiteral("a")));
+
+        // In the middle: the row and its chain are written, then the connection goes.
+        bool ok = false;
+        try {
+            TetelMentTovabbiakkal(
+                db, Tetel(QStringLiteral("2023-12-01"), 5, QStringLiteral("b")), [&](int k) {
+                    QVERIFY(megszakit());
+                    SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET szoveg = 'b2' WHERE tallerkert = ?"),
+                              {k});
+                });
+            ok = true;
+        } catch (const AdatbazisHiba &h) {
+            QVERIFY2(h.Uzenet().startsWith(KapcsolatMegszakadtUzenet), qPrintable(h.Uzenet()));
+            QVERIFY(MentesiHibaSzoveg(h.Uzenet()).startsWith(KapcsolatMegszakadtUzenet));
+        }
+        QVERIFY(!ok);
+        QVERIFY(KapcsolatMegszakadt(db));
+        // The next posting opens the connection again; the broken one left nothing behind.
+        TetelMent(db, Tetel(QStringLiteral("2024-02-01"), -30, QStringLiteral("c")));
+        QVERIFY(!KapcsolatMegszakadt(db));
+        QCOMPARE(Lanc(db, 1), QStringLiteral("a:0:100 c:100:70"));
+        QVERIFY(db.driver()->subscribedToNotifications().contains(csatorna));
+
+        // Between two actions: libpq learns it from the next statement, which then runs on a new connection.
+        QVERIFY(megszakit());
+        TetelMent(db, Tetel(QStringLiteral("2024-03-01"), 1, QStringLiteral("d")));
+        QCOMPARE(Lanc(db, 1), QStringLiteral("a:0:100 c:100:70 d:70:71"));
+
+        // Under an outer transaction the connection is not opened again behind its back: its writes are
+        // gone, so every further step fails until it ends; then a reading opens it again.
+        {
+            Tranzakcio kulso(db);
+            TetelIr(db, Tetel(QStringLiteral("2024-04-01"), 2, QStringLiteral("e")));
+            QVERIFY(megszakit());
+            try {
+                TetelMent(db, Tetel(QStringLiteral("2024-05-01"), 3, QStringLiteral("f")));
+                QFAIL("a megszakadt kapcsolaton nem folytatódhat a művelet");
+            } catch (const AdatbazisHiba &h) {
+                QVERIFY2(h.Uzenet().startsWith(KapcsolatMegszakadtUzenet), qPrintable(h.Uzenet()));
+            }
+            QVERIFY(KapcsolatMegszakadt(db));
+        }
+        TkLekerdezes q(db);
+        q.SQL << QStringLiteral("SELECT szoveg FROM tallerkert ORDER BY datum");
+        q.Open();
+        QCOMPARE(q.RecordCount(), 3);
+        QCOMPARE(Lanc(db, 1), QStringLiteral("a:0:100 c:100:70 d:70:71"));
+        QCOMPARE(EgyenlegUjraszamol(db, 1), 0);
     }
 
     // Two programs post into one cash box at the same time: every row arrives, the chain is right. (A folder

@@ -213,8 +213,10 @@ void Fokonyv::Kereses(const QString &keresett) {
     m_kereso.prepend(index);
     ParamokBeallit();
     // When the index answers every word (or there is none), the rows are the box's keys read before,
-    // narrowed to those the index names: no statement runs over the box's rows.
-    const bool teljes = m_keresoIndexszel && KeresoIndexTeljes(keresett);
+    // narrowed to those the index names: no statement runs over the box's rows. (A server's index is
+    // read by the ledger's own statement.)
+    const bool teljes =
+        m_keresoIndexszel && SqliteKapcsolat(m_qry.Adatbazis()) && KeresoIndexTeljes(keresett);
     std::shared_ptr<const TkKulcslista> alap = ErvenyesAlap();
     if (!alap && teljes) {
         // Written since (or never read): the box's keys once more, then every keystroke narrows them.
