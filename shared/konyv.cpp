@@ -361,8 +361,11 @@ bool TranzakcioNyitva(const QSqlDatabase &db) {
         sqlite3 *k = *static_cast<sqlite3 *const *>(h.constData());
         return k && !sqlite3_get_autocommit(k);
     }
-    if (PGconn *k = PgKezelo(db))
-        return PQtransactionStatus(k) != PQTRANS_IDLE;
+    // A lost connection (PQTRANS_UNKNOWN) has no transaction left.
+    if (PGconn *k = PgKezelo(db)) {
+        const PGTransactionStatusType s = PQtransactionStatus(k);
+        return s != PQTRANS_IDLE && s != PQTRANS_UNKNOWN;
+    }
     return false;
 }
 
