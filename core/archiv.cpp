@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
 #include <zip.h>
@@ -11,6 +12,7 @@
 #endif
 
 #include "shared/adatbazis.h"
+#include "shared/konyv.h"
 #include "shared/sema.h"
 
 namespace {
@@ -198,13 +200,24 @@ bool Csere(const QString &uj, const QString &cel) {
 
 } // namespace
 
-bool AdatbazisArchival(const QString &mappa, const QString &zipFajl, QString *hiba) {
+bool AdatbazisArchival(const QString &mappa, const QString &zipFajl, QString *hiba, const QString &jelszo) {
     QString h;
     auto hibas = [&](const QString &s) {
         if (hiba)
             *hiba = s;
         return false;
     };
+    if (SzerverCim(mappa)) {
+        // A server book goes into the archive as a folder would: copied (in one read transaction) into
+        // a new folder of its own, whose database is then archived and verified the same way.
+        QTemporaryDir ideiglenes;
+        if (!ideiglenes.isValid())
+            return hibas(QStringLiteral("Ideiglenes mappa nem hozható létre: ") + ideiglenes.errorString());
+        const QString pillanatkep = ideiglenes.filePath(QStringLiteral("konyv"));
+        if (!KonyvMasol(mappa, pillanatkep, &h, nullptr, QString(), jelszo))
+            return hibas(QStringLiteral("A kiszolgáló adatbázisa nem másolható le: ") + h);
+        return AdatbazisArchival(pillanatkep, zipFajl, hiba);
+    }
     const QString adatbazis = QFileInfo(AdatbazisFajl(mappa)).absoluteFilePath();
     if (!QFileInfo(adatbazis).isFile())
         return hibas(QStringLiteral("A mappában nincs adatbázis: ") + QDir::toNativeSeparators(adatbazis));

@@ -1,5 +1,5 @@
 #pragma once
-// Backup of a data folder into a ZIP archive.
+// Backup of a book (a data folder, or a server book as its SQLite snapshot) into a ZIP archive.
 #include <QDate>
 #include <QString>
 
@@ -14,7 +14,12 @@
 // - the archive is readable by its owner only.
 // False and the reason in *hiba on failure; an existing archive of that name then stays as it was and
 // no temporary file is left behind.
-bool AdatbazisArchival(const QString &mappa, const QString &zipFajl, QString *hiba);
+// A book on a server (`mappa` a connection URI, `jelszo` its password when ~/.pgpass gives none) is
+// archived the same way: its tables are read in one read transaction into an SQLite database in a
+// temporary folder, which then goes into the archive as a folder's database, so the archive restores
+// into a folder anywhere.
+bool AdatbazisArchival(const QString &mappa, const QString &zipFajl, QString *hiba,
+                       const QString &jelszo = QString());
 
 // The proposed name of a backup archive taken on the day: "yyyyMMdd.zip".
 QString ArchivFajlNev(const QDate &nap);

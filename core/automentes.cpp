@@ -78,7 +78,7 @@ bool AutoMentesEsedekes(AutoMentesMod mod, const QList<AutoArchiv> &meglevok, co
 }
 
 AutoMentesEredmeny AutoMentes(const QString &adatMappa, const QString &adatbazisNev, const QString &celMappa,
-                              AutoMentesMod mod, int megtart, const QDateTime &most) {
+                              AutoMentesMod mod, int megtart, const QDateTime &most, const QString &jelszo) {
     AutoMentesEredmeny e;
     const QList<AutoArchiv> regiek = AutoArchivok(celMappa, adatbazisNev);
     if (!AutoMentesEsedekes(mod, regiek, most))
@@ -93,7 +93,7 @@ AutoMentesEredmeny AutoMentes(const QString &adatMappa, const QString &adatbazis
         ido = ido.addSecs(1);
         e.fajl = QDir(celMappa).filePath(AutoArchivNev(adatbazisNev, ido));
     }
-    if (!AdatbazisArchival(adatMappa, e.fajl, &e.hiba)) {
+    if (!AdatbazisArchival(adatMappa, e.fajl, &e.hiba, jelszo)) {
         e.fajl.clear();
         return e;
     }
@@ -113,10 +113,10 @@ std::future<AutoMentesEredmeny> &Hatter() {
 } // namespace
 
 void AutoMentesHatterben(const QString &adatMappa, const QString &adatbazisNev, const QString &celMappa,
-                         AutoMentesMod mod, int megtart, const QDateTime &most) {
+                         AutoMentesMod mod, int megtart, const QDateTime &most, const QString &jelszo) {
     AutoMentesVar(); // one at a time
     Hatter() = std::async(std::launch::async, [=] {
-        return AutoMentes(adatMappa, adatbazisNev, celMappa, mod, megtart, most);
+        return AutoMentes(adatMappa, adatbazisNev, celMappa, mod, megtart, most, jelszo);
     });
 }
 

@@ -38,13 +38,16 @@ struct AutoMentesEredmeny {
     QStringList toroltek; // older automatic archives removed after the new one was verified
 };
 
-// Takes the archive of the data folder when due, then keeps the newest `megtart` automatic archives
-// of the book. A failed archive deletes nothing. Runs on any thread: it opens its own connection.
+// Takes the archive of the book (a data folder, or a server's URI with `jelszo` when ~/.pgpass gives no
+// password) when due, then keeps the newest `megtart` automatic archives of the book. A failed archive
+// deletes nothing. Runs on any thread: it opens its own connection.
 AutoMentesEredmeny AutoMentes(const QString &adatMappa, const QString &adatbazisNev, const QString &celMappa,
-                              AutoMentesMod mod, int megtart, const QDateTime &most);
+                              AutoMentesMod mod, int megtart, const QDateTime &most,
+                              const QString &jelszo = QString());
 
 // The same on a thread of its own, so a closing window is not held up; AutoMentesVar() waits for it
 // (the program calls it before it exits) and gives its result, none when no backup was started.
 void AutoMentesHatterben(const QString &adatMappa, const QString &adatbazisNev, const QString &celMappa,
-                         AutoMentesMod mod, int megtart, const QDateTime &most);
+                         AutoMentesMod mod, int megtart, const QDateTime &most,
+                         const QString &jelszo = QString());
 std::optional<AutoMentesEredmeny> AutoMentesVar();

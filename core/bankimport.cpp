@@ -16,6 +16,7 @@
 #include "core/visszavonas.h"
 #include "shared/adatbazis.h"
 #include "shared/adathalmaz.h"
+#include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/sema.h"
@@ -90,6 +91,22 @@ QString KasszaPenznem(const QSqlDatabase &db, int kassza) {
     return q.next() ? q.value(0).toString().toUpper() : QStringLiteral("HUF");
 }
 
+// " INDEXED BY <index>" when the folder has the index; a server plans on its own (no such clause).
+QString IndexelveSzerint(const QSqlDatabase &db, const QString &index) {
+    if (!SqliteKapcsolat(db))
+        return QString();
+    QSqlQuery van = SqlFuttat(
+        db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
+    return van.next() ? QStringLiteral(" INDEXED BY ") + index : QString();
+}
+
+// The expense test compared with the bound 1/0: a server compares a truth value with a truth value.
+QString Elojelben(const QSqlDatabase &db, QString sql) {
+    if (SqliteKapcsolat(db))
+        return sql;
+    return sql.replace(QStringLiteral("(+t.osszeg < 0) = ?2"), QStringLiteral("(t.osszeg < 0) = (?2 <> 0)"));
+}
+
 struct Javaslat {
     int kasszatip = 0;
     int ugyfel = 0;
@@ -106,27 +123,27 @@ public:
         // Only the name's index may lead: "+" keeps the planner off the amount and type indexes, which
         // would scan most of the book. The rows are counted here, not grouped by SQL: a GROUP BY builds
         // a temporary table for every value looked up (a hundred thousand texts).
-        const auto importbol = [](const char *mezo) {
-            return QStringLiteral(
-                       "SELECT t.kasszatip, t.ugyfel, t.tallerkert "
-                       "FROM importtetel i JOIN tallerkert t ON t.tallerkert = i.tallerkert "
-                       "WHERE i.%1 = ?1 COLLATE NOCASE AND (+t.osszeg < 0) = ?2 AND +t.atvezetes IS NULL "
-                       "AND +t.kasszatip > 0 AND +t.tallerkert <= ?3")
-                .arg(QLatin1String(mezo));
+        const auto importbol = [&db](const char *mezo) {
+            return Elojelben(
+                db, QStringLiteral(
+                        "SELECT t.kasszatip, t.ugyfel, t.tallerkert "
+                        "FROM importtetel i JOIN tallerkert t ON t.tallerkert = i.tallerkert "
+                        "WHERE i.%1 = ?1 COLLATE NOCASE AND (+t.osszeg < 0) = ?2 AND +t.atvezetes IS NULL "
+                        "AND +t.kasszatip > 0 AND +t.tallerkert <= ?3")
+                        .arg(QLatin1String(mezo)));
         };
         // The name's index is named outright where the folder has it: a book whose rows mostly have no
         // partner makes the index look useless to the planner, which would then read the whole book.
         const auto kezibol = [&db](const char *mezo) {
             const QString index =
                 IndexSqlNev(QStringLiteral("tallerkert"), QStringLiteral("idx_") + QLatin1String(mezo));
-            QSqlQuery van = SqlFuttat(
-                db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
-            const QString indexelve = van.next() ? QStringLiteral(" INDEXED BY ") + index : QString();
-            return QStringLiteral(
-                       "SELECT t.kasszatip, t.ugyfel, t.tallerkert "
-                       "FROM tallerkert t%2 WHERE t.%1 = ?1 COLLATE NOCASE AND (+t.osszeg < 0) = ?2 "
-                       "AND +t.atvezetes IS NULL AND +t.kasszatip > 0 AND +t.tallerkert <= ?3")
-                .arg(QLatin1String(mezo), indexelve);
+            const QString indexelve = IndexelveSzerint(db, index);
+            return Elojelben(
+                db,
+                QStringLiteral("SELECT t.kasszatip, t.ugyfel, t.tallerkert "
+                               "FROM tallerkert t%2 WHERE t.%1 = ?1 COLLATE NOCASE AND (+t.osszeg < 0) = ?2 "
+                               "AND +t.atvezetes IS NULL AND +t.kasszatip > 0 AND +t.tallerkert <= ?3")
+                    .arg(QLatin1String(mezo), indexelve));
         };
         m_partnerImport = std::make_unique<TkUtasitas>(db, importbol("bank_partner"));
         m_partnerKezi = std::make_unique<TkUtasitas>(db, kezibol("ugyfel_nev"));
@@ -305,16 +322,18 @@ private:
 class AtvezetesKereso {
 public:
     AtvezetesKereso(const QSqlDatabase &db, int kassza) {
+        // The boxes are read whole first: a server hands a result over row by row, and another
+        // statement on the connection meanwhile would drop the rest of it.
+        QList<int> kasszak;
         QSqlQuery q = SqlFuttat(
             db, QStringLiteral("SELECT kassza FROM kassza WHERE kassza <> ? ORDER BY kassza"), {kassza});
         while (q.next())
-            if (const int k = NullInt(q.value(0)); !KulonPenznem(db, kassza, k))
-                m_kasszak << k;
+            kasszak << NullInt(q.value(0));
         q.finish();
-        const QString index = QStringLiteral("tallerkert_kassza_osszeg");
-        QSqlQuery van = SqlFuttat(
-            db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {index});
-        const QString indexelve = van.next() ? QStringLiteral(" INDEXED BY ") + index : QString();
+        for (int k : std::as_const(kasszak))
+            if (!KulonPenznem(db, kassza, k))
+                m_kasszak << k;
+        const QString indexelve = IndexelveSzerint(db, QStringLiteral("tallerkert_kassza_osszeg"));
         m_keres = std::make_unique<TkUtasitas>(
             db, QStringLiteral(
                     "SELECT t.tallerkert, t.datum FROM tallerkert t%1 "
@@ -629,6 +648,10 @@ public:
                         "atvezetes_par, bank_partner, bank_szoveg) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) {}
 
     void Ir(const QList<ImportSor> &sorok, LancHalasztas &lanc) {
+        // The box is locked before the rows already imported are looked up: on a server another
+        // computer importing or posting into the box waits here until its transaction ends, and its
+        // rows are then seen (a folder's transaction holds the one write lock already).
+        KasszakZarol(m_db, {m_kassza});
         QList<FokonyviTetel> tetelek;
         QList<const ImportSor *> irt;
         QSet<QString> azonositok;
@@ -871,7 +894,8 @@ bool ParancssoriImportKell(const QStringList &argumentumok) {
 
 int ParancssoriImport(const QStringList &a, QTextStream &ki, QTextStream &hiba) {
     const QString hasznalat =
-        QStringLiteral("Használat: TallerKert --import FÁJL --adat MAPPA --kassza NÉV [--profil NÉV]\n");
+        QStringLiteral("Használat: TallerKert --import FÁJL --adat MAPPA --kassza NÉV [--profil NÉV]\n"
+                       "(a MAPPA helyén postgresql:// cím is állhat; a jelszót a ~/.pgpass adja)\n");
     QString fajl, adat, kassza, profil;
     bool vanProfil = false;
     for (qsizetype i = 0; i < a.size(); ++i) {
@@ -905,9 +929,11 @@ int ParancssoriImport(const QStringList &a, QTextStream &ki, QTextStream &hiba) 
     int eredmeny = 1;
     {
         QString h;
-        QSqlDatabase db = AdatbazisMegnyit(adat, kapcsolat, &h);
-        if (!db.isOpen())
+        QSqlDatabase db = KonyvMegnyit(adat, kapcsolat, &h);
+        if (!db.isOpen()) {
+            AdatbazisBezar(kapcsolat);
             return hibas(h);
+        }
         try {
             QSqlQuery b =
                 SqlFuttat(db, QStringLiteral("SELECT vanbelep FROM beallit ORDER BY beallit LIMIT 1"));

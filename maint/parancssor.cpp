@@ -18,6 +18,7 @@ QString Hasznalat() {
         "  Tallerkert_Upd                   a karbantartó ablak\n"
         "  Tallerkert_Upd --upgrade MAPPA   verzióváltás (hiányzó táblák és mezők pótlása)\n"
         "  Tallerkert_Upd --reindex MAPPA   az indexek újraépítése\n"
+        "                                   (a MAPPA helyén postgresql:// cím is állhat)\n"
         "  Tallerkert_Upd --copy FORRÁS CÉL a könyv átmásolása (mappa vagy postgresql:// cím) egy üres\n"
         "                                   kiszolgálói adatbázisba vagy egy új mappába\n"
         "  Tallerkert_Upd --help            ez a leírás\n"
@@ -68,10 +69,13 @@ int UpdParancssor(const QStringList &a, QTextStream &ki, QTextStream &hiba) {
         hiba.flush();
         return 2;
     }
-    const QString mappa = QDir::toNativeSeparators(a[1]);
+    // A server book is named without its password, a folder as it is.
+    const std::optional<SzerverKonyv> szerver =
+        SzerverCim(a[1]) ? SzerverCimErtelmez(a[1], nullptr) : std::nullopt;
+    const QString mappa = SzerverCim(a[1]) ? a[1].trimmed() : QDir::toNativeSeparators(a[1]);
     const bool frissit = a[0] == Frissit;
     ki << (frissit ? QStringLiteral("Verzióváltás: %1\n") : QStringLiteral("Indexek újraépítése: %1\n"))
-              .arg(mappa);
+              .arg(szerver ? szerver->Megnevezes() : mappa);
     ki.flush();
     const UpdEredmeny e = frissit ? Verziovaltas(mappa) : IndexUjraepites(mappa);
     QTextStream &cel = e.ok ? ki : hiba;

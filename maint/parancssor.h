@@ -1,7 +1,7 @@
 #pragma once
 // The maintenance tool's command line, for scripts and tests:
 //   Tallerkert_Upd --upgrade DIR    version upgrade of the data folder DIR
-//   Tallerkert_Upd --reindex DIR    index rebuild of the data folder DIR
+//   Tallerkert_Upd --reindex DIR    index rebuild of the data folder DIR (DIR may be a postgresql:// URI)
 //   Tallerkert_Upd --copy SRC DST   a book (folder or postgresql:// URI) copied into an empty server
 //                                   database or a new folder, in one transaction
 // Both work without a window, print what they did, and return 0 on success, 1 on failure,

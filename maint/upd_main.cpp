@@ -22,6 +22,7 @@
 #include "shared/ablak/adatbazisnyit.h"
 #include "shared/ablak/fajldialogus.h"
 #include "shared/inifajl.h"
+#include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/mappak.h"
 #include "shared/uzenet.h"
@@ -269,8 +270,9 @@ void Tfrm_Upd_Main::KarbantartasInditas() {
 }
 
 void Tfrm_Upd_Main::Futtat(Muvelet m) {
-    const QString mappa = m_edit1->text();
-    if (!QFileInfo(UpdMunkaMappa(mappa)).isDir()) {
+    const QString mappa = m_edit1->text().trimmed();
+    // A server book (its connection URI) is checked by the operation itself when it connects.
+    if (!SzerverCim(mappa) && !QFileInfo(UpdMunkaMappa(mappa)).isDir()) {
         HibaUzenet(QStringLiteral("Nem létező adatbázis mappa."), this);
         return;
     }

@@ -11,11 +11,13 @@
 #include <sqlite3.h>
 
 #include "shared/adatbazis.h"
+#include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
 #include "shared/sema.h"
 #include "shared/sqlitefuggveny.h"
+#include "updszerver.h"
 
 namespace {
 
@@ -440,6 +442,8 @@ static std::optional<UpdEredmeny> Megnyit(Kapcsolat &k, const QString &mappa, QS
 }
 
 UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
+    if (SzerverCim(mappa))
+        return SzerverVerziovaltas(mappa, haladas);
     Kapcsolat k;
     QSet<QString> tablak;
     if (std::optional<UpdEredmeny> elutasitva = Megnyit(k, mappa, &tablak))
@@ -558,6 +562,8 @@ UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
 }
 
 UpdEredmeny IndexUjraepites(const QString &mappa, const UpdHaladas &haladas) {
+    if (SzerverCim(mappa))
+        return SzerverIndexUjraepites(mappa, haladas);
     Kapcsolat k;
     QSet<QString> tablak;
     if (std::optional<UpdEredmeny> elutasitva = Megnyit(k, mappa, &tablak))

@@ -1,8 +1,9 @@
 #pragma once
 // The maintenance tool's two operations on a data folder, without a window: the version upgrade and
-// the index rebuild. Each holds the database exclusively for its whole run (a folder the application
-// has open is refused), copies the database file beside itself before the first write, and does all
-// of its work in one transaction: it completes, or the database stays exactly as it was.
+// the index rebuild. A PostgreSQL connection URI may stand for the folder (updszerver.h). Each holds the
+// database exclusively for its whole run (a folder the application has open is refused), copies the database
+// file beside itself before the first write, and does all of its work in one transaction: it completes, or
+// the database stays exactly as it was.
 #include <QDate>
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,9 @@
 #include "adathalmaz.h"
 
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -907,7 +909,69 @@ QVariant TkAdatModell::headerData(int section, Qt::Orientation o, int role) cons
 
 // ---- TkSoronkent ------------------------------------------------------------------------------
 
+namespace {
+// The type SQLite declares for a field of the layout ("INTEGER" for a key), by the field's name: empty
+// when tables declare the name differently.
+QString RetegTipus(const MezoDef &m) {
+    return m.tipus == MezoTipus::AutoInc ? QStringLiteral("INTEGER") : MezoSqlTipus(m).toUpper();
+}
+
+// What SQLite would declare for a column of a server's result: the layout's type of the table's field
+// (by the table Qt names, else by a field name the layout declares one way), a date column DATE,
+// anything else (an expression) nothing.
+QString SzerverDeklaraltTipus(const QSqlField &f) {
+    if (const TablaDef *t = f.tableName().isEmpty() ? nullptr : TablaKeres(f.tableName()))
+        if (const MezoDef *m = t->Mezo(f.name()))
+            return RetegTipus(*m);
+    static const QHash<QString, QString> nevSzerint = [] {
+        QHash<QString, QString> h;
+        QSet<QString> ketfele;
+        for (const TablaDef &t : Tablak())
+            for (const MezoDef &m : t.mezok) {
+                const QString tipus = RetegTipus(m);
+                if (h.contains(m.nev) && h.value(m.nev) != tipus)
+                    ketfele.insert(m.nev);
+                h.insert(m.nev, tipus);
+            }
+        for (const QString &n : std::as_const(ketfele))
+            h.remove(n);
+        return h;
+    }();
+    if (const auto it = nevSzerint.constFind(f.name().toLower()); it != nevSzerint.cend())
+        return *it;
+    return f.metaType().id() == QMetaType::QDate ? QStringLiteral("DATE") : QString();
+}
+} // namespace
+
+struct TkSoronkent::Szerver {
+    QSqlQuery q;
+    sqlite3 *memoria = nullptr;
+    QStringList nevek, tipusok;
+    ~Szerver() { sqlite3_close(memoria); }
+};
+
 TkSoronkent::TkSoronkent(const TkLekerdezes &adat) {
+    if (adat.m_db.isValid() && adat.m_db.isOpen() && !SqliteKapcsolat(adat.m_db)) {
+        m_szerver = std::make_unique<Szerver>();
+        Szerver &sz = *m_szerver;
+        sz.q = TkQtFuttat(adat.m_db, SqliteNullSorrend(adat.SqlSzoveg()), adat.m_param);
+        const QSqlRecord r = sz.q.record();
+        QStringList jelek;
+        for (int i = 0; i < r.count(); ++i) {
+            const QSqlField f = r.field(i);
+            sz.nevek << f.name();
+            // A table's own column declares what the folder's table declares; an expression nothing.
+            sz.tipusok << SzerverDeklaraltTipus(f);
+            jelek << QStringLiteral("?%1").arg(i + 1);
+        }
+        if (sqlite3_open(":memory:", &sz.memoria) != SQLITE_OK)
+            Hiba(sz.memoria);
+        const QByteArray u = (QStringLiteral("SELECT ") + jelek.join(QStringLiteral(", "))).toUtf8();
+        if (!jelek.isEmpty() &&
+            sqlite3_prepare_v2(sz.memoria, u.constData(), int(u.size()), &m_st, nullptr) != SQLITE_OK)
+            Hiba(sz.memoria);
+        return;
+    }
     sqlite3 *db = Kezelo(adat.m_db);
     const QByteArray u = adat.SqlSzoveg().toUtf8();
     if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &m_st, nullptr) != SQLITE_OK || !m_st) {
@@ -923,6 +987,27 @@ TkSoronkent::~TkSoronkent() {
 }
 
 bool TkSoronkent::Kovetkezo() {
+    if (m_szerver) {
+        Szerver &sz = *m_szerver;
+        if (!sz.q.next()) {
+            if (sz.q.lastError().isValid())
+                throw AdatbazisHiba(sz.q.lastError().text());
+            return false;
+        }
+        if (!m_st)
+            return true;
+        sqlite3_reset(m_st);
+        for (int i = 0; i < sz.nevek.size(); ++i) {
+            const QVariant v = sz.q.value(i);
+            if (v.isNull())
+                sqlite3_bind_null(m_st, i + 1);
+            else
+                ErtekKot(m_st, i + 1, TkQtErtek(v));
+        }
+        if (sqlite3_step(m_st) != SQLITE_ROW)
+            Hiba(sz.memoria);
+        return true;
+    }
     const int r = sqlite3_step(m_st);
     if (r == SQLITE_ROW)
         return true;
@@ -932,20 +1017,72 @@ bool TkSoronkent::Kovetkezo() {
 }
 
 int TkSoronkent::MezoSzam() const {
+    if (m_szerver)
+        return int(m_szerver->nevek.size());
     return sqlite3_column_count(m_st);
 }
 
 QString TkSoronkent::MezoNev(int i) const {
+    if (m_szerver)
+        return m_szerver->nevek.value(i);
     return QString::fromUtf8(sqlite3_column_name(m_st, i));
 }
 
 QString TkSoronkent::DeklaraltTipus(int i) const {
+    if (m_szerver)
+        return m_szerver->tipusok.value(i);
     return QString::fromUtf8(sqlite3_column_decltype(m_st, i)).toUpper();
 }
 
 // ---- TkUtasitas ------------------------------------------------------------------------------
 
-TkUtasitas::TkUtasitas(const QSqlDatabase &db, const QString &sql) : m_db(Kezelo(db)) {
+// The statement on a server: prepared once through Qt's driver; the values are kept by their number and
+// bound in the order the marks stand in the statement.
+struct TkUtasitas::Szerver {
+    QSqlQuery q;
+    QVector<int> sorrend; // the value number (from 1) of each mark in order
+    QVector<QVariant> ertekek;
+    bool fut = false;
+
+    Szerver(const QSqlDatabase &db, const QString &sql) : q(db) {
+        q.setForwardOnly(true);
+        // "?" takes the next number, "?N" the one given (SQLite's rules); the driver numbers them anew.
+        QString s;
+        const QString m = MotorSql(db, sql);
+        int kov = 0;
+        for (qsizetype i = 0; i < m.size(); ++i) {
+            s += m[i];
+            if (m[i] != QLatin1Char('?'))
+                continue;
+            qsizetype j = i + 1;
+            while (j < m.size() && m[j].isDigit())
+                ++j;
+            const int n = j > i + 1 ? m.mid(i + 1, j - i - 1).toInt() : kov + 1;
+            kov = std::max(kov, n);
+            sorrend << n;
+            i = j - 1;
+        }
+        ertekek.resize(kov);
+        if (!q.prepare(s))
+            throw AdatbazisHiba(q.lastError().text());
+    }
+    void Kot(int i, const QVariant &v) {
+        if (fut) {
+            q.finish();
+            fut = false;
+        }
+        if (i >= 1 && i <= ertekek.size())
+            ertekek[i - 1] = v;
+    }
+    QVariant Mezo(int i) const { return q.value(i); }
+};
+
+TkUtasitas::TkUtasitas(const QSqlDatabase &db, const QString &sql) {
+    if (db.isValid() && db.isOpen() && !SqliteKapcsolat(db)) {
+        m_szerver = std::make_unique<Szerver>(db, sql);
+        return;
+    }
+    m_db = Kezelo(db);
     const QByteArray u = sql.toUtf8();
     if (sqlite3_prepare_v3(m_db, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) !=
             SQLITE_OK ||
@@ -966,21 +1103,38 @@ sqlite3_stmt *TkUtasitas::Kotheto() {
 }
 
 TkUtasitas &TkUtasitas::Kot(int i, const QVariant &v) {
+    if (m_szerver) {
+        m_szerver->Kot(
+            i, v.typeId() == QMetaType::QString && !v.isNull() ? QVariant(ErvenyesSzoveg(v.toString())) : v);
+        return *this;
+    }
     ErtekKot(Kotheto(), i, v);
     return *this;
 }
 
 TkUtasitas &TkUtasitas::Kot(int i, int v) {
+    if (m_szerver) {
+        m_szerver->Kot(i, v);
+        return *this;
+    }
     sqlite3_bind_int(Kotheto(), i, v);
     return *this;
 }
 
 TkUtasitas &TkUtasitas::Kot(int i, qint64 v) {
+    if (m_szerver) {
+        m_szerver->Kot(i, QVariant(qlonglong(v)));
+        return *this;
+    }
     sqlite3_bind_int64(Kotheto(), i, v);
     return *this;
 }
 
 TkUtasitas &TkUtasitas::Kot(int i, double v) {
+    if (m_szerver) {
+        m_szerver->Kot(i, v);
+        return *this;
+    }
     sqlite3_bind_double(Kotheto(), i, v);
     return *this;
 }
@@ -988,17 +1142,40 @@ TkUtasitas &TkUtasitas::Kot(int i, double v) {
 TkUtasitas &TkUtasitas::Kot(int i, const QString &v) {
     if (v.isNull())
         return KotNull(i);
+    if (m_szerver) {
+        m_szerver->Kot(i, ErvenyesSzoveg(v));
+        return *this;
+    }
     const QByteArray u = ErvenyesSzoveg(v).toUtf8();
     sqlite3_bind_text64(Kotheto(), i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     return *this;
 }
 
 TkUtasitas &TkUtasitas::KotNull(int i) {
+    if (m_szerver) {
+        m_szerver->Kot(i, QVariant());
+        return *this;
+    }
     sqlite3_bind_null(Kotheto(), i);
     return *this;
 }
 
 bool TkUtasitas::Lep() {
+    if (m_szerver) {
+        Szerver &sz = *m_szerver;
+        if (!sz.fut) {
+            for (int i = 0; i < sz.sorrend.size(); ++i)
+                sz.q.bindValue(i, sz.ertekek.value(sz.sorrend[i] - 1));
+            if (!sz.q.exec())
+                throw AdatbazisHiba(sz.q.lastError().text());
+            sz.fut = true;
+        }
+        if (sz.q.isSelect() && sz.q.next())
+            return true;
+        sz.q.finish();
+        sz.fut = false;
+        return false;
+    }
     const int r = sqlite3_step(m_st);
     if (r == SQLITE_ROW)
         return true;
@@ -1012,22 +1189,37 @@ bool TkUtasitas::Lep() {
 }
 
 void TkUtasitas::Ujra() {
+    if (m_szerver) {
+        m_szerver->q.finish();
+        m_szerver->fut = false;
+        return;
+    }
     sqlite3_reset(m_st);
 }
 
 bool TkUtasitas::Ures(int oszlop) const {
+    if (m_szerver)
+        return m_szerver->Mezo(oszlop).isNull();
     return sqlite3_column_type(m_st, oszlop) == SQLITE_NULL;
 }
 
 qint64 TkUtasitas::Egesz(int oszlop) const {
+    if (m_szerver)
+        return m_szerver->Mezo(oszlop).toLongLong();
     return sqlite3_column_int64(m_st, oszlop);
 }
 
 double TkUtasitas::Szam(int oszlop) const {
+    if (m_szerver)
+        return m_szerver->Mezo(oszlop).toDouble();
     return sqlite3_column_double(m_st, oszlop);
 }
 
 QString TkUtasitas::Szoveg(int oszlop) const {
+    if (m_szerver) {
+        const QVariant v = m_szerver->Mezo(oszlop);
+        return v.isNull() ? QString() : TkQtErtek(v).toString();
+    }
     if (Ures(oszlop))
         return QString();
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_st, oszlop));
@@ -1035,9 +1227,13 @@ QString TkUtasitas::Szoveg(int oszlop) const {
 }
 
 QVariant TkUtasitas::Ertek(int oszlop) const {
+    if (m_szerver)
+        return TkQtErtek(m_szerver->Mezo(oszlop));
     return OszlopErtek(m_st, oszlop);
 }
 
 qint64 TkUtasitas::UtolsoKulcs() const {
+    if (m_szerver)
+        return m_szerver->q.lastInsertId().toLongLong();
     return sqlite3_last_insert_rowid(m_db);
 }

@@ -133,6 +133,10 @@ private:
 // One forward pass over every row of a dataset's statement, with the dataset's parameters, straight from
 // SQLite: for an export or a report that reads each row once. The dataset is neither moved nor paged, so
 // a million rows take no memory beyond the current one. The dataset must stay alive during the pass.
+// On a server book the rows come forward-only through Qt's driver, each handed over as the one row of a
+// statement of a private in-memory SQLite connection, so Utasitas() reads it the same way: integers,
+// reals, ISO dates as text, NULLs; a column read straight from a table declares its type as the folder's
+// table does.
 class TkSoronkent {
 public:
     explicit TkSoronkent(const TkLekerdezes &adat); // prepares and binds; throws AdatbazisHiba
@@ -149,12 +153,16 @@ public:
 
 private:
     sqlite3_stmt *m_st = nullptr;
+    struct Szerver;
+    std::unique_ptr<Szerver> m_szerver;
 };
 
 // One statement prepared once on the connection's own SQLite handle and run for many rows (a bank
 // statement of a hundred thousand), inside the connection's transaction: values bound by position (from
 // 1) the way the dataset binds them, columns read by position (from 0). Binding again after a run
-// starts the next run. Errors are thrown as AdatbazisHiba.
+// starts the next run. Errors are thrown as AdatbazisHiba. On a server book the statement goes through
+// Qt's driver in the server's dialect (MotorSql; "?N" marks become the server's own), with the same
+// values; Utasitas() is null there.
 class TkUtasitas {
 public:
     TkUtasitas(const QSqlDatabase &db, const QString &sql);
@@ -183,6 +191,8 @@ private:
     sqlite3_stmt *Kotheto(); // the statement, reset when a run is under way
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_st = nullptr;
+    struct Szerver;
+    std::unique_ptr<Szerver> m_szerver;
 };
 
 class TkTabla : public TkLekerdezes {

@@ -17,7 +17,7 @@ QString Belso(const QString &sql) {
 // Prepares the statement and binds the parameters it names (a parameter it does not name is left out:
 // Qt would add it as an extra value); one it names but the dataset lacks is NULL, as in SQLite.
 QSqlQuery Futtat(const QSqlDatabase &db, const QString &sql, const QHash<QString, QVariant> &param,
-                 const QHash<QString, QVariant> &sajat = {}, bool ujra = true) {
+                 const QHash<QString, QVariant> &sajat, bool ujra) {
     // A server connection lost since the last statement is opened again once (not under a transaction
     // of the posting routine: KapcsolatHelyreallit refuses that), and the statement runs on it.
     const auto hibas = [&](const QString &szoveg) {
@@ -46,10 +46,14 @@ QSqlQuery Futtat(const QSqlDatabase &db, const QString &sql, const QHash<QString
         return hibas(q.lastError().text());
     return q;
 }
+} // namespace
 
-// A value the way the SQLite engine gives it: integers as qlonglong, dates as ISO text, NULL as a
-// null text.
-QVariant Ertek(const QVariant &v) {
+QSqlQuery TkQtFuttat(const QSqlDatabase &db, const QString &sql, const QHash<QString, QVariant> &param,
+                     const QHash<QString, QVariant> &sajat) {
+    return Futtat(db, sql, param, sajat, true);
+}
+
+QVariant TkQtErtek(const QVariant &v) {
     if (v.isNull())
         return QVariant(QMetaType::fromType<QString>());
     switch (v.typeId()) {
@@ -66,13 +70,14 @@ QVariant Ertek(const QVariant &v) {
     }
 }
 
+namespace {
 QVector<QVector<QVariant>> Sorok(QSqlQuery &q, int max) {
     QVector<QVector<QVariant>> sorok;
     const int n = q.record().count();
     while ((max < 0 || sorok.size() < max) && q.next()) {
         QVector<QVariant> s(n);
         for (int i = 0; i < n; ++i)
-            s[i] = Ertek(q.value(i));
+            s[i] = TkQtErtek(q.value(i));
         sorok.append(std::move(s));
     }
     return sorok;
@@ -88,7 +93,7 @@ QString Idezett(const QString &nev) {
 void TkQtLapozo::Nyit(const QHash<QString, QVariant> &param, int lapMeret, QStringList *mezok, int *darab,
                       QVector<QVector<QVariant>> *elso) const {
     QSqlQuery q =
-        Futtat(m_db, QStringLiteral("SELECT * FROM %1 LIMIT %2").arg(Belso(m_sql)).arg(lapMeret), param);
+        TkQtFuttat(m_db, QStringLiteral("SELECT * FROM %1 LIMIT %2").arg(Belso(m_sql)).arg(lapMeret), param);
     mezok->clear();
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i)
@@ -96,15 +101,15 @@ void TkQtLapozo::Nyit(const QHash<QString, QVariant> &param, int lapMeret, QStri
     *elso = Sorok(q, lapMeret);
     *darab = int(elso->size());
     if (*darab == lapMeret) {
-        QSqlQuery d = Futtat(m_db, QStringLiteral("SELECT count(*) FROM ") + Belso(m_sql), param);
+        QSqlQuery d = TkQtFuttat(m_db, QStringLiteral("SELECT count(*) FROM ") + Belso(m_sql), param);
         *darab = d.next() ? d.value(0).toInt() : 0;
     }
 }
 
 QVector<QVector<QVariant>> TkQtLapozo::Lap(qint64 tol, int db, const QHash<QString, QVariant> &param) const {
-    QSqlQuery q =
-        Futtat(m_db, QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET %3").arg(Belso(m_sql)).arg(db).arg(tol),
-               param);
+    QSqlQuery q = TkQtFuttat(
+        m_db, QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET %3").arg(Belso(m_sql)).arg(db).arg(tol),
+        param);
     return Sorok(q, db);
 }
 
@@ -114,11 +119,11 @@ int TkQtLapozo::Keres(const QString &mezo, const QVariant &ertek,
     // in SQLite) instead of failing and aborting the transaction the caller may be in.
     const bool szoveg = ertek.typeId() == QMetaType::QString;
     QSqlQuery q =
-        Futtat(m_db,
-               QStringLiteral("SELECT n FROM (SELECT row_number() OVER () - 1 AS n, s.* FROM %1) "
-                              "AS t WHERE %2 = :__tk_keresett LIMIT 1")
-                   .arg(Belso(m_sql), szoveg ? QStringLiteral("CAST(t.%1 AS text)").arg(Idezett(mezo))
-                                             : QStringLiteral("t.") + Idezett(mezo)),
-               param, {{QStringLiteral(":__tk_keresett"), ertek}});
+        TkQtFuttat(m_db,
+                   QStringLiteral("SELECT n FROM (SELECT row_number() OVER () - 1 AS n, s.* FROM %1) "
+                                  "AS t WHERE %2 = :__tk_keresett LIMIT 1")
+                       .arg(Belso(m_sql), szoveg ? QStringLiteral("CAST(t.%1 AS text)").arg(Idezett(mezo))
+                                                 : QStringLiteral("t.") + Idezett(mezo)),
+                   param, {{QStringLiteral(":__tk_keresett"), ertek}});
     return q.next() ? q.value(0).toInt() : -1;
 }

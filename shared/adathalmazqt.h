@@ -4,10 +4,20 @@
 // (adathalmaz.cpp) stays on the raw statements.
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
+// A value of Qt's driver the way the SQLite engine gives it: integers as qlonglong, dates as ISO text,
+// NULL as a null text.
+QVariant TkQtErtek(const QVariant &v);
+
+// Runs the statement forward-only in the connection's dialect (MotorSql), binding the parameters it
+// names (":name") from `sajat`, else `param` (NULL when neither has it); throws AdatbazisHiba.
+QSqlQuery TkQtFuttat(const QSqlDatabase &db, const QString &sql, const QHash<QString, QVariant> &param,
+                     const QHash<QString, QVariant> &sajat = {});
 
 class TkQtLapozo {
 public:

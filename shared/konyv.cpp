@@ -1,5 +1,6 @@
 #include "konyv.h"
 
+#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -267,6 +268,11 @@ QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString 
     return db;
 }
 
+QSqlDatabase SzerverAdatbazisNyit(const QString &uri, const QString &kapcsolat, QString *hiba,
+                                  const QString &jelszo) {
+    return SzerverKapcsolat(uri, kapcsolat, hiba, jelszo);
+}
+
 bool KonyvLetrehoz(const QString &nev, QString *hiba, const QString &jelszo) {
     if (!SzerverCim(nev))
         return AdatMappaLetrehoz(nev, hiba);
@@ -426,8 +432,12 @@ bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, Q
 } // namespace
 
 bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok,
-                const QString &celJelszo) {
-    const QString fk = QStringLiteral("tk_masol_forras"), ck = QStringLiteral("tk_masol_cel");
+                const QString &celJelszo, const QString &forrasJelszo) {
+    // Names of their own: an automatic backup copies on a thread of its own meanwhile.
+    static QAtomicInt sorszam;
+    const int n = ++sorszam;
+    const QString fk = QStringLiteral("tk_masol_forras_%1").arg(n),
+                  ck = QStringLiteral("tk_masol_cel_%1").arg(n);
     const bool szerverre = SzerverCim(cel);
     const bool mappaVolt = !szerverre && QFileInfo::exists(cel);
     if (sorok)
@@ -440,7 +450,22 @@ bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64
     }
     bool ok = false, mappaKeszult = false;
     {
-        QSqlDatabase f = KonyvMegnyit(forras, fk, hiba);
+        QSqlDatabase f = KonyvMegnyit(forras, fk, hiba, forrasJelszo);
+        // Every table is read in one read transaction: the copy is one consistent state of the book
+        // even while other computers keep posting into it.
+        if (f.isValid() && !f.transaction()) {
+            if (hiba)
+                *hiba = f.lastError().text();
+            f = QSqlDatabase();
+        }
+        if (f.isValid() && !SqliteKapcsolat(f)) {
+            QSqlQuery q(f);
+            if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"))) {
+                if (hiba)
+                    *hiba = q.lastError().text();
+                f = QSqlDatabase();
+            }
+        }
         if (f.isValid()) {
             QSqlDatabase c;
             if (szerverre) {
@@ -484,6 +509,8 @@ bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64
                     c.rollback();
                 c.close();
             }
+            f.rollback(); // only read
+            f.close();
         }
     }
     AdatbazisBezar(fk);

@@ -46,6 +46,11 @@ QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString 
 // Whether the server book has its valid search index (PgKeresoIndexSql); false for a folder.
 bool PgKeresoIndexVan(const QSqlDatabase &db);
 
+// Opens the server's database named by the URI without looking at its tables (the maintenance tool
+// upgrades what an older layout lacks); an invalid database and *hiba (a Hungarian message) otherwise.
+QSqlDatabase SzerverAdatbazisNyit(const QString &uri, const QString &kapcsolat, QString *hiba,
+                                  const QString &jelszo = QString());
+
 // Creates a new book: a folder as AdatMappaLetrehoz does, or, for a URI, the program's tables, indexes,
 // views and first rows in the (existing, empty) database, in one transaction. Fails without writing
 // anything when the database already holds any of the program's tables.
@@ -70,6 +75,8 @@ bool TranzakcioNyitva(const QSqlDatabase &db);
 // a folder or a server book into an empty server database (the layout is made in the same transaction),
 // or into a new (missing or empty) folder. Nothing is left behind on failure: the server database stays
 // empty, a folder made here is removed. *sorok (when given) receives the number of rows copied.
-// `celJelszo` (may be empty) is the target server's password instead of ~/.pgpass.
+// `celJelszo` and `forrasJelszo` (may be empty) are the servers' passwords instead of ~/.pgpass. The
+// source is read in one read transaction (on a server a repeatable-read one): the copy holds one
+// consistent state of the book while others keep writing.
 bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok = nullptr,
-                const QString &celJelszo = QString());
+                const QString &celJelszo = QString(), const QString &forrasJelszo = QString());

@@ -461,24 +461,31 @@ QString PgMezoTipus(const MezoDef &m) {
     return QStringLiteral("text");
 }
 
+QString PgTablaSql(const TablaDef &t) {
+    QStringList sorok;
+    for (const MezoDef &m : t.mezok) {
+        QString sor = m.nev + QLatin1Char(' ') + PgMezoTipus(m);
+        if (m.nev == t.kulcs && m.tipus != T::AutoInc)
+            sor += QStringLiteral(" PRIMARY KEY");
+        sorok << sor;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(t.nev, sorok.join(QStringLiteral(", ")));
+}
+
+QString PgIndexSql(QString sql) {
+    // The text columns compare with the server's collation already.
+    return sql.remove(QStringLiteral(" COLLATE NOCASE"));
+}
+
 QStringList PgSemaSql() {
-    // The statements of the folder's layout with the few words the server does not know taken out.
-    const auto pg = [](QString s) { return s.remove(QStringLiteral(" COLLATE NOCASE")); };
     QStringList s;
     for (const TablaDef &t : Tablak()) {
-        QStringList sorok;
-        for (const MezoDef &m : t.mezok) {
-            QString sor = m.nev + QLatin1Char(' ') + PgMezoTipus(m);
-            if (m.nev == t.kulcs && m.tipus != T::AutoInc)
-                sor += QStringLiteral(" PRIMARY KEY");
-            sorok << sor;
-        }
-        s << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.nev, sorok.join(QStringLiteral(", ")));
+        s << PgTablaSql(t);
         for (const IndexDef &i : t.indexek)
-            s << pg(t.CreateIndexSql(i));
+            s << PgIndexSql(t.CreateIndexSql(i));
     }
     for (const QString &i : SegedIndexSql() + LefedoIndexSql())
-        s << pg(i);
+        s << PgIndexSql(i);
     s << NezetSql();
     s << PgErtesitoSql();
     s << PgKeresoIndexSql();

@@ -83,6 +83,10 @@ QStringList LefedoIndexSql();
 inline constexpr const char *PgRendezes = "\"hu-HU-x-icu\"";
 // The column type of a field on the server.
 QString PgMezoTipus(const MezoDef &m);
+// A table's CREATE TABLE statement on the server.
+QString PgTablaSql(const TablaDef &t);
+// An index statement of the folder's layout in the server's words.
+QString PgIndexSql(QString sql);
 // Every table, index and view of a book on the server, in creation order. The SQLite functions have no
 // counterpart there (the search reads the ledger with upper() and LIKE); the search index is a trigram
 // index of the server's own (PgKeresoIndexSql).

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVector>
 #include <sqlite3.h>
 
 #include "konyv.h"
@@ -109,8 +110,92 @@ QString MotorSql(const QSqlDatabase &db, const QString &sql) {
         return sql;
     static const QRegularExpression hu(QStringLiteral("\\bCOLLATE\\s+HU\\b"),
                                        QRegularExpression::CaseInsensitiveOption);
+    // SQLite's case-blind equality ("a = ? COLLATE NOCASE") compares the lower-case forms; elsewhere
+    // (an order) the server's collation stands for it.
+    static const QRegularExpression egyenlo(
+        QStringLiteral("([\\w.]+)\\s*=\\s*(\\?\\d*|:\\w+|[\\w.]+)\\s+COLLATE\\s+NOCASE\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nocase(QStringLiteral("\\s+COLLATE\\s+NOCASE\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QString s = sql;
+    s.replace(egyenlo, QStringLiteral("lower(\\1) = lower(\\2)"));
+    s.replace(nocase, QString());
     return s.replace(hu, QStringLiteral("COLLATE ") + QLatin1String(PgRendezes));
+}
+
+QString SqliteNullSorrend(const QString &sql) {
+    // Where each character stands: inside a quoted text or name, and at which parenthesis depth.
+    const qsizetype n = sql.size();
+    QVector<bool> idezett(n, false);
+    QChar jel;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (!jel.isNull()) {
+            idezett[i] = true;
+            if (c == jel)
+                jel = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            jel = c;
+            idezett[i] = true;
+        }
+    }
+    const auto szo = [&](qsizetype i, QLatin1String w) {
+        return sql.mid(i, w.size()).compare(w, Qt::CaseInsensitive) == 0 &&
+               (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'))) &&
+               (i + w.size() >= n ||
+                !(sql[i + w.size()].isLetterOrNumber() || sql[i + w.size()] == QLatin1Char('_')));
+    };
+    static const QRegularExpression rendez(QStringLiteral("\\bORDER\\s+BY\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression csokkeno(QStringLiteral("\\bDESC\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression nulls(QStringLiteral("\\bNULLS\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QList<std::pair<qsizetype, QString>> betoldas; // after which character, what
+    const auto tag = [&](qsizetype tol, qsizetype ig) {
+        const QString t = sql.mid(tol, ig - tol);
+        if (t.trimmed().isEmpty() || t.contains(nulls))
+            return;
+        qsizetype vege = ig;
+        while (vege > tol && sql[vege - 1].isSpace())
+            --vege;
+        betoldas.append({vege, t.trimmed().contains(csokkeno) ? QStringLiteral(" NULLS LAST")
+                                                              : QStringLiteral(" NULLS FIRST")});
+    };
+    for (auto it = rendez.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (idezett[m.capturedStart()])
+            continue;
+        qsizetype tol = m.capturedEnd();
+        int melyseg = 0;
+        qsizetype i = tol;
+        for (; i < n; ++i) {
+            if (idezett[i])
+                continue;
+            const QChar c = sql[i];
+            if (c == QLatin1Char('(')) {
+                ++melyseg;
+            } else if (c == QLatin1Char(')')) {
+                if (melyseg == 0)
+                    break;
+                --melyseg;
+            } else if (melyseg == 0 && c == QLatin1Char(',')) {
+                tag(tol, i);
+                tol = i + 1;
+            } else if (melyseg == 0 &&
+                       (c == QLatin1Char(';') || szo(i, QLatin1String("LIMIT")) ||
+                        szo(i, QLatin1String("OFFSET")) || szo(i, QLatin1String("UNION")) ||
+                        szo(i, QLatin1String("EXCEPT")) || szo(i, QLatin1String("INTERSECT")) ||
+                        szo(i, QLatin1String("FETCH")) || szo(i, QLatin1String("FOR")))) {
+                break;
+            }
+        }
+        tag(tol, i);
+    }
+    QString ki = sql;
+    for (qsizetype j = betoldas.size() - 1; j >= 0; --j)
+        ki.insert(betoldas[j].first, betoldas[j].second);
+    return ki;
 }
 
 QSqlQuery SqlFuttat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek) {

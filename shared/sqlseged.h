@@ -34,8 +34,15 @@ QString UtasitasHiba(const QSqlDatabase &db, const QString &motorSzoveg);
 // The connection's engine: SQLite (the data folder) or another one (a server).
 bool SqliteKapcsolat(const QSqlDatabase &db);
 // The statement in the connection's dialect: on a server the Hungarian order ("COLLATE HU", the
-// application's SQLite collation) is the server's ICU collation.
+// application's SQLite collation) is the server's ICU collation, and a case-blind equality
+// ("a = ? COLLATE NOCASE") compares lower(a) with lower(?).
 QString MotorSql(const QSqlDatabase &db, const QString &sql);
+
+// The statement's orderings with NULLs where SQLite puts them (first when ascending, last when
+// descending): "NULLS FIRST"/"NULLS LAST" after every ORDER BY term that does not say. For the passes
+// that read every row (reports, exports), so a server book gives the folder's order; the paged ledger
+// keeps its own order, which the server's indexes serve.
+QString SqliteNullSorrend(const QString &sql);
 
 // The connection the scalar routines run on (the main window sets it once the database is open).
 void ScratchAdatbazisBeallit(const QSqlDatabase &db);

@@ -240,13 +240,27 @@ bool AdatbazisMentes(const QString &mappa, QWidget *szulo) {
     if (fajl.isEmpty())
         return false;
     QString hiba;
-    if (mappa.isEmpty() || !QFileInfo::exists(AdatbazisFajl(mappa))) {
+    if (mappa.isEmpty() || (!SzerverCim(mappa) && !QFileInfo::exists(AdatbazisFajl(mappa)))) {
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\nA mappában nincs adatbázis: ") +
                        QDir::toNativeSeparators(mappa),
                    szulo);
         return false;
     }
-    if (!AdatbazisArchival(mappa, fajl, &hiba)) {
+    // A server book: the password of the book open in the program, else ~/.pgpass, else asked for.
+    QString jelszo =
+        SzerverCim(mappa) && mappa == Beall().adatMappa ? ScratchAdatbazis().password() : QString();
+    bool ok = AdatbazisArchival(mappa, fajl, &hiba, jelszo);
+    while (!ok && SzerverCim(mappa) &&
+           (hiba.contains(SzerverJelszoKell) || hiba.contains(SzerverHibasJelszo))) {
+        const QString kerdes = hiba.contains(SzerverHibasJelszo)
+                                   ? QStringLiteral("A jelszó nem volt jó. Az adatbázis-kiszolgáló jelszava:")
+                                   : QStringLiteral("Az adatbázis-kiszolgáló jelszava:");
+        jelszo.clear();
+        if (!BeviteliDoboz(QStringLiteral("Jelszó"), kerdes, QString(), jelszo, 128))
+            return false;
+        ok = AdatbazisArchival(mappa, fajl, &hiba, jelszo);
+    }
+    if (!ok) {
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, szulo);
         return false;
     }

@@ -220,13 +220,13 @@ void MappaKasszaIr(const QString &mappa, int kassza) {
         IniIr(MappaKasszak, MappaKulcs(mappa), QString::number(kassza));
 }
 
-void AutoMentesInditas() {
+void AutoMentesInditas(const QString &jelszo) {
     const TBeall &b = Beall();
-    // The automatic backup copies a folder's file; a server book is backed up by its server for now.
-    if (b.adatMappa.isEmpty() || SzerverCim(b.adatMappa))
+    // A server book is archived as its SQLite snapshot, the same verified archive as a folder's.
+    if (b.adatMappa.isEmpty())
         return;
     AutoMentesHatterben(b.adatMappa, b.adatbazisNev, b.archived, AutoMentesModSzovegbol(b.autoMentes),
-                        b.autoMegtart, Most());
+                        b.autoMegtart, Most(), jelszo);
 }
 
 void AutoMentesBefejez() {

@@ -37,6 +37,7 @@ void MappaKasszaIr(const QString &mappa, int kassza);
 // The automatic backup of the open book as the settings say, on a thread of its own (the main window
 // calls it once its book is closed); the program waits for it with AutoMentesBefejez() before it exits,
 // which keeps a failure for the next start: AutoMentesElozoHiba() gives its message once.
-void AutoMentesInditas();
+// `jelszo`: the password the open server book was opened with (none for a folder or ~/.pgpass).
+void AutoMentesInditas(const QString &jelszo = QString());
 void AutoMentesBefejez();
 QString AutoMentesElozoHiba();

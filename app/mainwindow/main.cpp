@@ -253,25 +253,31 @@ void Tfrm_Main::Letrehoz() {
 namespace {
 // Opens the book (a folder or a server's URI). A server that asks for a password ~/.pgpass does not give
 // gets it typed into a masked box; the password is used for this connection only and kept nowhere.
-QSqlDatabase KonyvNyitJelszoval(const QString &nev, const QString &kapcsolat, QString *hiba) {
-    QSqlDatabase db = KonyvMegnyit(nev, kapcsolat, hiba);
+// `jelszo` (optional) is tried first and receives the password the server accepted, so a book tried on
+// one connection and then opened on another asks only once.
+QSqlDatabase KonyvNyitJelszoval(const QString &nev, const QString &kapcsolat, QString *hiba,
+                                QString *jelszo = nullptr) {
+    QString adott = jelszo ? *jelszo : QString();
+    QSqlDatabase db = KonyvMegnyit(nev, kapcsolat, hiba, adott);
     while (!db.isValid() && SzerverCim(nev) &&
            (hiba->startsWith(SzerverJelszoKell) || hiba->startsWith(SzerverHibasJelszo))) {
-        QString jelszo;
+        adott.clear();
         const QString kerdes = hiba->startsWith(SzerverHibasJelszo)
                                    ? QStringLiteral("A jelszó nem volt jó. Az adatbázis-kiszolgáló jelszava:")
                                    : QStringLiteral("Az adatbázis-kiszolgáló jelszava:");
-        if (!BeviteliDoboz(QStringLiteral("Jelszó"), kerdes, QString(), jelszo, 128))
+        if (!BeviteliDoboz(QStringLiteral("Jelszó"), kerdes, QString(), adott, 128))
             break;
-        db = KonyvMegnyit(nev, kapcsolat, hiba, jelszo);
+        db = KonyvMegnyit(nev, kapcsolat, hiba, adott);
     }
+    if (jelszo)
+        *jelszo = db.isValid() ? adott : QString();
     return db;
 }
 } // namespace
 
-bool Tfrm_Main::AdatbazisNyit() {
-    QString hiba;
-    const QSqlDatabase db = KonyvNyitJelszoval(Beall().adatMappa, KapcsolatNev, &hiba);
+bool Tfrm_Main::AdatbazisNyit(const QString &jelszo) {
+    QString hiba, adott = jelszo;
+    const QSqlDatabase db = KonyvNyitJelszoval(Beall().adatMappa, KapcsolatNev, &hiba, &adott);
     if (!db.isValid() || !db.isOpen()) {
         HibaUzenet(QStringLiteral("Adatbázis megnyitása sikertelen\r\n") + hiba, this);
         return false;
@@ -1159,7 +1165,7 @@ void Tfrm_Main::Archival() {
     // A snapshot of the database: the ledger stays open, and another copy of the program may keep
     // posting meanwhile.
     QString hiba;
-    const bool ok = AdatbazisArchival(Beall().adatMappa, fajl, &hiba);
+    const bool ok = AdatbazisArchival(Beall().adatMappa, fajl, &hiba, Adatbazis().password());
     if (m_fokonyv)
         m_fokonyv->Ujranyit(m_fokonyv->AktualisKulcs());
     if (!ok)
@@ -1172,6 +1178,10 @@ bool Tfrm_Main::AdatbazisValt(const QString &mappa, const QString &nev) {
     if (!m_fokonyv)
         return false;
     const TBeall elozo = Beall();
+    // The password the new book's server accepted on the try opens it for good (asked once). The book
+    // that was open goes back on its own connection's password.
+    QString jelszo;
+    const QString elozoJelszo = Adatbazis().password();
     {
         // Tried on a connection of its own, login included, while the open book stays as it is.
         const QString proba = QStringLiteral("tk_adatbazis_valtas");
@@ -1179,7 +1189,7 @@ bool Tfrm_Main::AdatbazisValt(const QString &mappa, const QString &nev) {
         bool ok = false;
         bool belepett = true;
         {
-            QSqlDatabase db = KonyvNyitJelszoval(mappa, proba, &hiba);
+            QSqlDatabase db = KonyvNyitJelszoval(mappa, proba, &hiba, &jelszo);
             ok = db.isOpen();
             if (ok) {
                 QSqlQuery q(db);
@@ -1217,17 +1227,17 @@ bool Tfrm_Main::AdatbazisValt(const QString &mappa, const QString &nev) {
     AdatbazisBezar(KapcsolatNev);
     // The book closed is backed up as on closing the program.
     AutoMentesBefejez();
-    AutoMentesInditas();
+    AutoMentesInditas(elozoJelszo);
 
     Beall().adatMappa = mappa;
     Beall().adatbazisNev = nev;
     Beall().kassza = MappaKasszaOlvas(mappa, 1);
-    if (!AdatbazisNyit()) {
+    if (!AdatbazisNyit(jelszo)) {
         // Gone between the try and now: back to the book that was open.
         Beall().adatMappa = elozo.adatMappa;
         Beall().adatbazisNev = elozo.adatbazisNev;
         Beall().kassza = elozo.kassza;
-        if (!AdatbazisNyit()) {
+        if (!AdatbazisNyit(elozoJelszo)) {
             m_indulasiHiba = true;
             close();
             return false;
@@ -1309,8 +1319,9 @@ void Tfrm_Main::closeEvent(QCloseEvent *e) {
             m_fokonyv->Qry()->Close();
             m_fokonyv->QrySum()->Close();
         }
+        const QString jelszo = Adatbazis().password();
         AdatbazisBezar(KapcsolatNev);
-        AutoMentesInditas();
+        AutoMentesInditas(jelszo);
     }
     e->accept();
 }

@@ -77,7 +77,8 @@ protected:
 
 private:
     void Letrehoz();
-    bool AdatbazisNyit();
+    // `jelszo`: the server's password when one was already given for the book (else asked if needed).
+    bool AdatbazisNyit(const QString &jelszo = QString());
     void BeallitOlvas();
     void FeluletEpit();
     void MenukEpit();

@@ -8,12 +8,17 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextOption>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <sqlite3.h>
 
 #include "shared/adathalmaz.h"
+#include "shared/adathalmazqt.h"
 #include "shared/fajliras.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
@@ -24,6 +29,7 @@
 struct RiportSqlForras::Adat {
     sqlite3 *db = nullptr;
     sqlite3_stmt *st = nullptr;
+    std::optional<QSqlQuery> szerver; // a server book's rows, forward-only
     QHash<QString, int> mezok;
     [[noreturn]] void Hiba() const { throw AdatbazisHiba(QString::fromUtf8(sqlite3_errmsg(db))); }
 };
@@ -32,6 +38,19 @@ RiportSqlForras::RiportSqlForras(const QSqlDatabase &db, const QString &sql, con
     : d(std::make_unique<Adat>()) {
     if (!db.isValid() || !db.isOpen())
         throw AdatbazisHiba(QStringLiteral("Az adatbázis nincs megnyitva."));
+    if (!SqliteKapcsolat(db)) {
+        // A server book: the same statement in the server's dialect, its values as SQLite gives them.
+        QHash<QString, QVariant> p;
+        for (auto it = param.cbegin(); it != param.cend(); ++it)
+            p.insert(QLatin1Char(':') + it.key(), it.value().typeId() == QMetaType::QDate
+                                                      ? QVariant(it.value().toDate().toString(Qt::ISODate))
+                                                      : it.value());
+        d->szerver = TkQtFuttat(db, SqliteNullSorrend(sql), p);
+        const QSqlRecord r = d->szerver->record();
+        for (int i = 0; i < r.count(); ++i)
+            d->mezok.insert(r.fieldName(i).toLower(), i);
+        return;
+    }
     const QVariant h = db.driver()->handle();
     if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
         d->db = *static_cast<sqlite3 *const *>(h.constData());
@@ -74,6 +93,13 @@ int RiportSqlForras::MezoIndex(const QString &mezo) const {
 }
 
 bool RiportSqlForras::Kovetkezo() {
+    if (d->szerver) {
+        if (d->szerver->next())
+            return true;
+        if (d->szerver->lastError().isValid())
+            throw AdatbazisHiba(d->szerver->lastError().text());
+        return false;
+    }
     const int r = sqlite3_step(d->st);
     if (r == SQLITE_ROW)
         return true;
@@ -85,6 +111,10 @@ bool RiportSqlForras::Kovetkezo() {
 QVariant RiportSqlForras::Ertek(int mezo) const {
     if (mezo < 0)
         return QVariant();
+    if (d->szerver) {
+        const QVariant v = d->szerver->value(mezo);
+        return v.isNull() ? QVariant() : TkQtErtek(v);
+    }
     switch (sqlite3_column_type(d->st, mezo)) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_column_int64(d->st, mezo)));
