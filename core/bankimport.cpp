@@ -269,13 +269,25 @@ private:
             return tar;
         tar = kiadas ? m_alap.kiadas : m_alap.bevetel;
         if (tar <= 0) {
+            // Counted in the index of the box's rows by type that holds no transfer: only the entries of
+            // the direction's types are read, never the rows themselves.
+            QString indexelve;
+            if (SqliteKapcsolat(m_db)) {
+                const QString index = QStringLiteral("tallerkert_kassza_sajattipus");
+                QSqlQuery van = SqlFuttat(
+                    m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                    {index});
+                if (van.next())
+                    indexelve = QStringLiteral(" INDEXED BY ") + index;
+            }
             QSqlQuery q = SqlFuttat(
                 m_db,
                 QStringLiteral(
-                    "SELECT t.kasszatip FROM tallerkert t JOIN kasszatip k ON k.kasszatip = t.kasszatip "
-                    "WHERE t.kassza = ? AND k.szorzo %1 0 AND t.atvezetes IS NULL AND +t.tallerkert <= ? "
-                    "GROUP BY t.kasszatip ORDER BY count(*) DESC, t.kasszatip LIMIT 1")
-                    .arg(kiadas ? QStringLiteral("<") : QStringLiteral(">")),
+                    "SELECT kasszatip, count(*) AS db FROM tallerkert%1 WHERE kassza = ? AND "
+                    "atvezetes IS NULL AND +tallerkert <= ? AND kasszatip IN (SELECT kasszatip FROM "
+                    "kasszatip WHERE szorzo %2 0) GROUP BY kasszatip ORDER BY db DESC, kasszatip "
+                    "LIMIT 1")
+                    .arg(indexelve, kiadas ? QStringLiteral("<") : QStringLiteral(">")),
                 {m_kassza, m_hatar});
             tar = q.next() ? NullInt(q.value(0)) : 0;
         }
