@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <span>
 
 #include "core/egyenleg.h"
 #include "core/visszavonas.h"
@@ -259,7 +260,7 @@ private:
         }
         // Every distinct text of a long statement would stay here: the memory is bounded instead. The
         // partners are few and asked for again and again: they stay.
-        if (!partner && tar.size() >= 20000)
+        if (!partner && tar.size() >= 4096)
             tar.clear();
         tar.insert(kulcs, j);
         return j;
@@ -284,13 +285,25 @@ private:
             return tar;
         tar = kiadas ? m_alap.kiadas : m_alap.bevetel;
         if (tar <= 0) {
+            // Counted in the index of the box's rows by type that holds no transfer: only the entries of
+            // the direction's types are read, never the rows themselves.
+            QString indexelve;
+            if (SqliteKapcsolat(m_db)) {
+                const QString index = QStringLiteral("tallerkert_kassza_sajattipus");
+                QSqlQuery van = SqlFuttat(
+                    m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                    {index});
+                if (van.next())
+                    indexelve = QStringLiteral(" INDEXED BY ") + index;
+            }
             QSqlQuery q = SqlFuttat(
                 m_db,
                 QStringLiteral(
-                    "SELECT t.kasszatip FROM tallerkert t JOIN kasszatip k ON k.kasszatip = t.kasszatip "
-                    "WHERE t.kassza = ? AND k.szorzo %1 0 AND t.atvezetes IS NULL AND +t.tallerkert <= ? "
-                    "GROUP BY t.kasszatip ORDER BY count(*) DESC, t.kasszatip LIMIT 1")
-                    .arg(kiadas ? QStringLiteral("<") : QStringLiteral(">")),
+                    "SELECT kasszatip, count(*) AS db FROM tallerkert%1 WHERE kassza = ? AND "
+                    "atvezetes IS NULL AND +tallerkert <= ? AND kasszatip IN (SELECT kasszatip FROM "
+                    "kasszatip WHERE szorzo %2 0) GROUP BY kasszatip ORDER BY db DESC, kasszatip "
+                    "LIMIT 1")
+                    .arg(indexelve, kiadas ? QStringLiteral("<") : QStringLiteral(">")),
                 {m_kassza, m_hatar});
             tar = q.next() ? NullInt(q.value(0)) : 0;
         }
@@ -387,6 +400,22 @@ QString AllapotFelirat(ImportAllapot a) {
     return QString();
 }
 
+QString ImportSor::Azonosito() const {
+    if (allapot == ImportAllapot::Hibas)
+        return QString();
+    if (!bank.bankAzonosito.isEmpty())
+        return QStringLiteral("B:") + bank.bankAzonosito;
+    if (elofordulas <= 0)
+        return QString();
+    QString a;
+    a.reserve(2 + 2 * qsizetype(ujjlenyomat.size()) + 12);
+    a += QLatin1String("F:");
+    a += QLatin1String(QByteArray::fromRawData(ujjlenyomat.data(), ujjlenyomat.size()).toHex());
+    a += QLatin1Char('#');
+    a += QString::number(elofordulas);
+    return a;
+}
+
 int ImportElonezet::Szam(ImportAllapot a) const {
     int n = 0;
     for (const ImportSor &s : sorok)
@@ -404,6 +433,25 @@ struct Ujjlenyomat {
 size_t qHash(const Ujjlenyomat &u, size_t seed = 0) {
     return qHashBits(u.b.data(), u.b.size(), seed);
 }
+
+// Texts many rows of a statement hold alike (partners, currencies, names of types) kept once: every row
+// shares the one copy instead of holding its own. A file of as many different texts keeps only the
+// first ones.
+class KozosSzovegek {
+public:
+    QString Kozos(const QString &s) {
+        if (s.isEmpty())
+            return s;
+        if (const auto it = m_szovegek.constFind(s); it != m_szovegek.cend())
+            return *it;
+        if (m_szovegek.size() < 20000)
+            m_szovegek.insert(s);
+        return s;
+    }
+
+private:
+    QSet<QString> m_szovegek;
+};
 
 QByteArray UjjlenyomatNyers(int kassza, const BankSor &s) {
     return QCryptographicHash::hash(QStringList{QString::number(kassza), IsoDatum(s.datum),
@@ -442,38 +490,37 @@ public:
             s.allapot = ImportAllapot::Hibas;
             s.ok = h;
         }
+        s.elofordulas = 0;
         if (s.allapot == ImportAllapot::Hibas) {
-            s.azonosito.clear();
             s.kijelolt = false;
             return;
         }
         // A fingerprint identity is new within the file by its occurrence number; a bank ID may repeat.
         const bool bankAzonosito = !s.bank.bankAzonosito.isEmpty();
-        if (bankAzonosito) {
-            s.azonosito = QStringLiteral("B:") + s.bank.bankAzonosito;
-        } else {
+        if (!bankAzonosito) {
             Ujjlenyomat u;
             const QByteArray h = UjjlenyomatNyers(m_kassza, s.bank);
             std::copy_n(h.constData(), u.b.size(), u.b.begin());
-            s.azonosito =
-                QStringLiteral("F:%1#%2").arg(QString::fromLatin1(h.toHex())).arg(++m_elofordulas[u]);
+            s.ujjlenyomat = u.b;
+            s.elofordulas = ++m_elofordulas[u];
         }
-        if (bankAzonosito && m_latott.contains(s.azonosito)) {
+        const QString azonosito = s.Azonosito();
+        if (bankAzonosito && m_latott.contains(azonosito)) {
             s.allapot = ImportAllapot::MarImportalt;
             s.ok = QStringLiteral("Ugyanez a banki azonosító korábban is szerepel a fájlban.");
-        } else if (m_konyvben.Kot(1, m_kassza).Kot(2, s.azonosito).Lep()) {
+        } else if (m_konyvben.Kot(1, m_kassza).Kot(2, azonosito).Lep()) {
             // Imported before: what the book holds for it, instead of a proposal.
             s.allapot = ImportAllapot::MarImportalt;
             const bool van = !m_konyvben.Ures(4);
             s.kasszatip = van ? int(m_konyvben.Egesz(0)) : 0;
-            s.kasszatipNev = van ? m_konyvben.Szoveg(1) : QString();
+            s.kasszatipNev = van ? m_nevek.Kozos(m_konyvben.Szoveg(1)) : QString();
             s.ugyfel = van ? int(m_konyvben.Egesz(2)) : 0;
-            s.ugyfelNev = van ? m_konyvben.Szoveg(3) : QString();
+            s.ugyfelNev = van ? m_nevek.Kozos(m_konyvben.Szoveg(3)) : QString();
             s.javaslat = van ? QStringLiteral("a könyvben") : QStringLiteral("azóta törölve");
             m_konyvben.Ujra();
             s.kijelolt = false;
             if (bankAzonosito)
-                m_latott.insert(s.azonosito);
+                m_latott.insert(azonosito);
             return;
         } else if (const int par = m_parKeres.Keres(s.bank, m_foglalt); par > 0) {
             s.allapot = ImportAllapot::AtvezetesPar;
@@ -481,7 +528,7 @@ public:
             m_foglalt.insert(par);
         }
         if (bankAzonosito)
-            m_latott.insert(s.azonosito);
+            m_latott.insert(azonosito);
         s.kijelolt = s.allapot == ImportAllapot::Uj;
         m_javaslo.Javasol(s);
     }
@@ -494,8 +541,30 @@ private:
     AtvezetesKereso m_parKeres;
     TkUtasitas m_konyvben;
     QHash<Ujjlenyomat, int> m_elofordulas;
+    KozosSzovegek m_nevek;
     QSet<QString> m_latott;
     QSet<int> m_foglalt;
+};
+
+// The classification's many small reads in one read transaction on a data folder: alone, every statement
+// would begin and end one of its own, taking and giving back the file's read lock each time (a hundred
+// thousand rows read the book half a million times). It also sees the book as it was at one moment.
+class OlvasoTranzakcio {
+public:
+    explicit OlvasoTranzakcio(const QSqlDatabase &db) : m_db(db) {
+        if (SqliteKapcsolat(db) && !TranzakcioNyitva(db))
+            m_nyitott = QSqlQuery(db).exec(QStringLiteral("BEGIN"));
+    }
+    ~OlvasoTranzakcio() {
+        if (m_nyitott)
+            QSqlQuery(m_db).exec(QStringLiteral("COMMIT"));
+    }
+    OlvasoTranzakcio(const OlvasoTranzakcio &) = delete;
+    OlvasoTranzakcio &operator=(const OlvasoTranzakcio &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    bool m_nyitott = false;
 };
 
 } // namespace
@@ -505,6 +574,7 @@ QString BankUjjlenyomat(int kassza, const BankSor &s) {
 }
 
 void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok) {
+    const OlvasoTranzakcio olvas(db); // ends after the classifier's statements are gone
     Osztalyozo o(db, kassza);
     for (ImportSor &s : sorok)
         o.Osztalyoz(s);
@@ -519,10 +589,12 @@ ImportElonezet ImportElokeszit(const QSqlDatabase &db, int kassza, const QString
     ImportElonezet e;
     e.kassza = kassza;
     e.fajl = fajl;
-    e.hiba = BankFajlOlvas(fajl, csv, [&e](const BankSor &s) {
-        ImportSor i;
+    KozosSzovegek kozos;
+    e.hiba = BankFajlOlvas(fajl, csv, [&e, &kozos](const BankSor &s) {
+        ImportSor &i = e.sorok.emplace_back();
         i.bank = s;
-        e.sorok << i;
+        i.bank.partner = kozos.Kozos(s.partner);
+        i.bank.penznem = kozos.Kozos(s.penznem);
     });
     if (!e.hiba.isEmpty()) {
         e.sorok.clear();
@@ -647,13 +719,14 @@ public:
                         "INSERT INTO importtetel (bankimport, kassza, azonosito, tallerkert, lenyomat, "
                         "atvezetes_par, bank_partner, bank_szoveg) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) {}
 
-    void Ir(const QList<ImportSor> &sorok, LancHalasztas &lanc) {
+    void Ir(std::span<const ImportSor> sorok, LancHalasztas &lanc) {
         // The box is locked before the rows already imported are looked up: on a server another
         // computer importing or posting into the box waits here until its transaction ends, and its
         // rows are then seen (a folder's transaction holds the one write lock already).
         KasszakZarol(m_db, {m_kassza});
         QList<FokonyviTetel> tetelek;
         QList<const ImportSor *> irt;
+        QStringList irtAzonositok;
         QSet<QString> azonositok;
         for (const ImportSor &s : sorok) {
             if (s.allapot == ImportAllapot::Hibas)
@@ -663,16 +736,17 @@ public:
             if (!s.kijelolt || (s.allapot != ImportAllapot::Uj && s.allapot != ImportAllapot::AtvezetesPar))
                 continue;
             // Another copy of the program may have imported the row since the preview was made.
-            bool marVan = azonositok.contains(s.azonosito);
+            const QString azonosito = s.Azonosito();
+            bool marVan = azonositok.contains(azonosito);
             if (!marVan) {
-                marVan = m_volt.Kot(1, m_kassza).Kot(2, s.azonosito).Lep();
+                marVan = m_volt.Kot(1, m_kassza).Kot(2, azonosito).Lep();
                 m_volt.Ujra();
             }
             if (marVan) {
                 ++m_r.marVolt;
                 continue;
             }
-            azonositok.insert(s.azonosito);
+            azonositok.insert(azonosito);
             FokonyviTetel t;
             t.datum = s.bank.datum;
             t.kassza = m_kassza;
@@ -688,6 +762,7 @@ public:
             t.szoveg = s.bank.szoveg.isEmpty() ? s.bank.partner.left(255) : s.bank.szoveg.left(255);
             tetelek << t;
             irt << &s;
+            irtAzonositok << azonosito;
         }
         if (tetelek.isEmpty())
             return;
@@ -715,7 +790,7 @@ public:
             }
             m_ins.Kot(1, m_r.bankimport)
                 .Kot(2, m_kassza)
-                .Kot(3, s.azonosito)
+                .Kot(3, irtAzonositok[i])
                 .Kot(4, kulcsok[i])
                 .Kot(5, Lenyomat(t.datum, t.osszeg, t.szoveg, t.kasszatip, t.ugyfel, t.kassza));
             if (s.allapot == ImportAllapot::AtvezetesPar)
@@ -753,19 +828,21 @@ private:
     ImportEredmeny m_r;
 };
 
+// Rows classified and written a portion at a time.
+constexpr int FolyamDarab = 2048;
+
 ImportEredmeny ImportIras(const QSqlDatabase &db, const ImportElonezet &e, const QString &felhasznalo) {
     Tranzakcio tr(db);
     Iro iro(db, e.kassza, e.fajl, felhasznalo);
     LancHalasztas lanc;
-    iro.Ir(e.sorok, lanc);
+    // The preview's rows a portion at a time: the ledger rows made of them are not all held at once.
+    for (qsizetype i = 0; i < e.sorok.size(); i += FolyamDarab)
+        iro.Ir(std::span(e.sorok.constData() + i, qMin<qsizetype>(FolyamDarab, e.sorok.size() - i)), lanc);
     LancokBefejez(db, lanc);
     const ImportEredmeny r = iro.Lezar();
     tr.Commit();
     return r;
 }
-
-// Rows read, classified and written a portion at a time.
-constexpr int FolyamDarab = 2048;
 
 } // namespace
 
@@ -793,7 +870,7 @@ ImportEredmeny ImportFolyam(const QSqlDatabase &db, int kassza, const QString &f
     const auto kiir = [&] {
         for (ImportSor &s : darab)
             o.Osztalyoz(s);
-        iro.Ir(darab, lanc);
+        iro.Ir(std::span(darab.constData(), darab.size()), lanc);
         darab.clear();
     };
     const QString hiba = BankFajlOlvas(fajl, csv, [&](const BankSor &b) {

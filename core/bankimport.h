@@ -12,6 +12,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <array>
 #include <optional>
 
 #include "core/bankolvaso.h"
@@ -22,19 +23,30 @@ enum class ImportAllapot { Uj, MarImportalt, AtvezetesPar, Hibas };
 // "új", "már importálva", "átvezetés párja", "hibás"
 QString AllapotFelirat(ImportAllapot a);
 
+// A row of the preview. A statement holds a hundred thousand of them at once, so a row keeps what is
+// its own (the texts and numbers of the bank row) and shares the rest: the names of the proposed type
+// and partner are the same texts for many rows, and the identity is kept as the raw fingerprint.
 struct ImportSor {
     BankSor bank;
-    QString azonosito;
     ImportAllapot allapot = ImportAllapot::Uj;
-    QString ok;            // why the row is faulty or already imported
     bool kijelolt = false; // to be imported; only "új" rows are ticked at first
     int kasszatip = 0;
-    QString kasszatipNev;
-    int ugyfel = 0; // 0: no partner
-    QString ugyfelNev;
+    int ugyfel = 0;   // 0: no partner
     int parKulcs = 0; // "átvezetés párja": the row of the other cash box
+    // The identity by fingerprint (a row without the bank's ID): the SHA-1 of the row and its
+    // occurrence number among the identical rows of the file; 0: none.
+    int elofordulas = 0;
+    std::array<char, 20> ujjlenyomat{};
+    QString ok; // why the row is faulty or already imported
+    QString kasszatipNev;
+    QString ugyfelNev;
     QString javaslat; // where the proposal came from ("szabály", "korábbi tételek", "alapértelmezett")
+
+    // The identity the row is imported with: "B:" and the bank's ID, else "F:", the fingerprint (hex),
+    // "#" and the occurrence number; empty for a faulty row.
+    QString Azonosito() const;
 };
+Q_DECLARE_TYPEINFO(ImportSor, Q_RELOCATABLE_TYPE);
 
 // The row's fingerprint (hex), without the occurrence number.
 QString BankUjjlenyomat(int kassza, const BankSor &s);

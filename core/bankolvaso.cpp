@@ -113,17 +113,22 @@ private:
         } else if (c == QLatin1Char('\n')) {
             ++m_sor;
             Lezar();
-        } else if (c == QLatin1Char('"') && m_mezo.trimmed().isEmpty() && !m_voltIdezett) {
-            m_mezo.clear();
+        } else if (c == QLatin1Char('"') && QStringView(m_mezo).trimmed().isEmpty() && !m_voltIdezett) {
+            m_mezo.resize(0);
             m_idezett = true;
             m_voltIdezett = true;
         } else {
             m_mezo += c;
         }
     }
+    // The field is copied at its own size (rows keep their texts); the buffer it was gathered in stays
+    // for the next field. A field with no character at all is a null text.
     void MezoVege() {
-        m_rekord << (m_voltIdezett ? m_mezo : m_mezo.trimmed());
-        m_mezo.clear();
+        if (m_mezo.isEmpty())
+            m_rekord << QString();
+        else
+            m_rekord << (m_voltIdezett ? QStringView(m_mezo) : QStringView(m_mezo).trimmed()).toString();
+        m_mezo.resize(0);
         m_voltIdezett = false;
     }
     void Lezar() {

@@ -25,6 +25,7 @@ struct BankSor {
     QString hiba;          // empty for a readable row; otherwise why it cannot be imported
     QString nyers;         // the row's text as in the file (for a faulty row)
 };
+Q_DECLARE_TYPEINFO(BankSor, Q_RELOCATABLE_TYPE);
 using BankSorFogado = std::function<void(const BankSor &)>;
 
 // ---- CSV ---------------------------------------------------------------------------------------

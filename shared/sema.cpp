@@ -313,6 +313,9 @@ QStringList SegedIndexSql() {
                        "datum, tallerkert, osszeg, bevetel, kiadas)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_ugyfel ON tallerkert (kassza, ugyfel, datum, "
                        "tallerkert)"),
+        // A box's rows by type, transfers left out: the type most used in the box is counted here.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS tallerkert_kassza_sajattipus ON tallerkert (kassza, kasszatip) "
+                       "WHERE atvezetes IS NULL"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS csekkfizet_idoszak ON csekkfizet (idoszak, csekk)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS torleszt_tartozik ON torleszt (tartozik)"),
         QStringLiteral(

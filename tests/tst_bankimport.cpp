@@ -457,8 +457,8 @@ private slots:
                 Sor(QStringLiteral("2026-11-03"), -100, QStringLiteral("Bolt"), QStringLiteral("Y")).bank) !=
             u);
         const ImportElonezet e = Elonezet({a, a});
-        QCOMPARE(e.sorok[0].azonosito, QStringLiteral("F:%1#1").arg(u));
-        QCOMPARE(e.sorok[1].azonosito, QStringLiteral("F:%1#2").arg(u));
+        QCOMPARE(e.sorok[0].Azonosito(), QStringLiteral("F:%1#1").arg(u));
+        QCOMPARE(e.sorok[1].Azonosito(), QStringLiteral("F:%1#2").arg(u));
         // The same rows imported into another box are new there.
         ImportIr(m_db, e);
         QCOMPARE(Allapotok(Elonezet({a}, 2)), QStringLiteral("új+"));
@@ -675,7 +675,7 @@ private slots:
         QMap<QString, QString> vart;
         for (const ImportSor &s : e.sorok)
             if (s.kijelolt)
-                vart.insert(s.azonosito,
+                vart.insert(s.Azonosito(),
                             QStringLiteral("%1/%2/%3").arg(s.kasszatip).arg(s.ugyfel).arg(s.bank.osszeg));
         QCOMPARE(vart.size(), 4500 - 6);
         const auto irt = [this] {

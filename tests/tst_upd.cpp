@@ -485,7 +485,7 @@ private slots:
         QVERIFY(std::is_sorted(lepesek.cbegin(), lepesek.cend()));
         QCOMPARE(allapotok.first(), QStringLiteral("Index készítés: beallit"));
         QCOMPARE(allapotok.size(), 13);
-        QVERIFY2(e.naplo.contains(QStringLiteral("tallerkert: 15 index törölve, 8 létrehozva")),
+        QVERIFY2(e.naplo.contains(QStringLiteral("tallerkert: 16 index törölve, 8 létrehozva")),
                  qPrintable(e.naplo.join(QLatin1Char('\n'))));
         QVERIFY(e.naplo.contains(QStringLiteral("Integritás-ellenőrzés: ok")));
 

@@ -1,13 +1,16 @@
 // Undo and redo in the main window, on the offscreen platform: the commands' captions name the action,
 // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z on the ledger undo and redo it and keep the row selected, while Ctrl+Z
-// in the search box undoes the typing only.
+// in the search box undoes the typing only; after a bank import the ledger has the keyboard again.
 #include <QtTest>
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
 
+#include "app/ledger/bankimportablak.h"
 #include "app/ledger/fokonyv.h"
 #include "app/mainwindow/main.h"
 #include "fokonyvminta.h"
@@ -121,6 +124,35 @@ private slots:
         A("aVisszavon")->trigger();
         QCOMPARE(Sorok(), 7);
         QVERIFY(!A("aVisszavon")->isEnabled());
+    }
+
+    // When the import window closes, the ledger grid has the keyboard again (no window manager gives the
+    // main window back its activation here): Ctrl+Z takes the import back without a click.
+    void importUtanCtrlZ() {
+        const QString fajl = m_kornyezet->Gyoker() + QStringLiteral("/kivonat.csv");
+        {
+            QFile f(fajl);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(
+                QStringLiteral("Dátum;Összeg;Közlemény\n2024.05.20.;-1200;Pék\n2024.05.21.;-800;Zöldség\n")
+                    .toUtf8());
+        }
+        bool importalt = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *d = qobject_cast<Tfrm_BankImport *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            d->FajlBetolt(fajl);
+            importalt = d->Importal();
+            d->accept();
+        });
+        A("aBankImport")->trigger();
+        QVERIFY(importalt);
+        QCOMPARE(Sorok(), 9);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m_w.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_w->Racs()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Sorok(), 7);
     }
 };
 

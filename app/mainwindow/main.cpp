@@ -383,8 +383,14 @@ void Tfrm_Main::AkciokEpit() {
        QStringLiteral("go-jump"), [this] { Rekordparancs::aAtvezetes(*m_fokonyv, this); });
     Uj(QStringLiteral("aBankImport"), QStringLiteral("Bankszámlakivonat importálása…"), {},
        QStringLiteral("document-open"), [this] {
-           if (m_fokonyv && BankImportMutat(Adatbazis(), m_fokonyv->AktualisKassza(), this))
+           if (!m_fokonyv)
+               return;
+           if (BankImportMutat(Adatbazis(), m_fokonyv->AktualisKassza(), this))
                m_fokonyv->Ujranyit();
+           // The keyboard is the ledger's again (Ctrl+Z takes the import back), also where no window
+           // manager gives the main window back its activation when the dialog closes.
+           activateWindow();
+           m_racs->setFocus(Qt::OtherFocusReason);
        });
     Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2,
        QStringLiteral("document-properties"),
