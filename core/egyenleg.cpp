@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "core/keresoindex.h"
 #include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
@@ -260,6 +261,13 @@ void Tranzakcio::Commit() {
         }
         m_nyitott = false;
         return;
+    }
+    // The search index's pending rows go into it with the write that fills the batch.
+    QString atvezetes;
+    if (!KeresoIndexAtvezet(m_db, false, &atvezetes)) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        m_nyitott = false;
+        throw AdatbazisHiba(atvezetes);
     }
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const QString hiba = q.lastError().text();

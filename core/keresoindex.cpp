@@ -102,6 +102,33 @@ std::optional<std::vector<qint64>> KeresoIndexSorok(const QSqlDatabase &db, cons
     return sorok;
 }
 
+bool KeresoIndexAtvezet(const QSqlDatabase &db, bool mind, QString *hiba) {
+    sqlite3 *k = SqliteKapcsolat(db) ? SqliteKezelo(db) : nullptr;
+    if (!k)
+        return true;
+    // Raw statements: this runs at every commit of the program's writers.
+    sqlite3_stmt *st = nullptr;
+    const QByteArray szamol = QByteArray("SELECT count(*) FROM ") + KeresoVaroTabla;
+    if (sqlite3_prepare_v2(k, szamol.constData(), int(szamol.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return true; // an older folder: no pending table
+    }
+    const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (n == 0 || (!mind && n < KeresoVaroKorlat))
+        return true;
+    for (const QString &s : KeresoIndexAtvezetSql()) {
+        char *uzenet = nullptr;
+        if (sqlite3_exec(k, s.toUtf8().constData(), nullptr, nullptr, &uzenet) != SQLITE_OK) {
+            if (hiba)
+                *hiba = QString::fromUtf8(uzenet ? uzenet : sqlite3_errmsg(k));
+            sqlite3_free(uzenet);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool KeresoIndexVan(const QSqlDatabase &db) {
     if (!SqliteKapcsolat(db)) // a server searches with its own upper() and LIKE
         return false;

@@ -28,6 +28,11 @@ bool KeresoIndexTeljes(const QString &keresett);
 // tested by the word test instead, so with KeresoIndexTeljes the keys are the search's result.
 std::optional<std::vector<qint64>> KeresoIndexSorok(const QSqlDatabase &db, const QString &keresett);
 
+// Moves the index's pending rows into it (KeresoIndexAtvezetSql) when there are KeresoVaroKorlat of
+// them, or with `mind` when there is any; inside the caller's transaction. Nothing on a server or a
+// folder without the pending table. False (and *hiba) when a statement fails.
+bool KeresoIndexAtvezet(const QSqlDatabase &db, bool mind = false, QString *hiba = nullptr);
+
 // Whether the database has the index, its pending table and their triggers, exactly as the program
 // makes them.
 bool KeresoIndexVan(const QSqlDatabase &db);

@@ -410,7 +410,6 @@ QStringList AtvezetesSql() {
 
 QStringList KeresoTriggerek() {
     const QString t = QLatin1String(KeresoIndexTabla);
-    const QString v = VaroTabla();
     return {
         QStringLiteral("CREATE TRIGGER %1_beszur AFTER INSERT ON tallerkert BEGIN %2 END")
             .arg(t, VaroBeir({QStringLiteral("new.tallerkert")})),
@@ -418,12 +417,7 @@ QStringList KeresoTriggerek() {
             .arg(t, KeresoMezok.join(QStringLiteral(", ")),
                  VaroBeir({QStringLiteral("old.tallerkert"), QStringLiteral("new.tallerkert")})),
         QStringLiteral("CREATE TRIGGER %1_torol AFTER DELETE ON tallerkert BEGIN %2 END")
-            .arg(t, VaroBeir({QStringLiteral("old.tallerkert")})),
-        QStringLiteral("CREATE TRIGGER %1_atvezet AFTER INSERT ON %1 WHEN (SELECT count(*) FROM %1) >= %2 "
-                       "BEGIN %3 END")
-            .arg(v)
-            .arg(KeresoVaroKorlat)
-            .arg(AtvezetesSql().join(QLatin1Char(' ')))};
+            .arg(t, VaroBeir({QStringLiteral("old.tallerkert")}))};
 }
 } // namespace
 
@@ -461,7 +455,6 @@ QStringList KeresoIndexEldobSql() {
     return {QStringLiteral("DROP TRIGGER IF EXISTS %1_beszur").arg(t),
             QStringLiteral("DROP TRIGGER IF EXISTS %1_modosit").arg(t),
             QStringLiteral("DROP TRIGGER IF EXISTS %1_torol").arg(t),
-            QStringLiteral("DROP TRIGGER IF EXISTS %1_atvezet").arg(VaroTabla()),
             QStringLiteral("DROP TABLE IF EXISTS %1").arg(VaroTabla()),
             QStringLiteral("DROP TABLE IF EXISTS %1").arg(t)};
 }

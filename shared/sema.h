@@ -65,21 +65,25 @@ QStringList NezetSql();
 // search uses it to narrow the rows down and still checks the words on the rows it names, so the index only
 // has to name every row that matches.
 //
-// The triggers do not write the index itself (a commit of the full-text engine writes a new segment
-// and costs more than the posting): they note the keys of the changed rows (old and new) in the pending
-// table tallerkert_kereso_varo. When it holds KeresoVaroKorlat keys, a trigger on it moves them into the
-// index in the writer's own transaction. The search ignores what the index says of the pending rows and
-// tests them with the word test instead, so it stays exact.
+// The triggers do not write the index itself: they note the keys of the changed rows (old and new) in
+// the pending table tallerkert_kereso_varo. Measured, a write of the full-text table that a statement on
+// the ledger can reach costs that statement about 0.1 ms even when nothing is written (the engine's
+// savepoint work), and its commit writes a new segment: more than the posting itself. So the program's
+// writers (Tranzakcio's commit, KeresoIndexAtvezet) move the pending rows into the index once there are
+// KeresoVaroKorlat of them, in their own transaction; another program's writes wait there for the next
+// one. The search ignores what the index says of the pending rows and tests them with the word test
+// instead, so it stays exact however many there are.
 inline constexpr const char *KeresoIndexTabla = "tallerkert_kereso";
 inline constexpr const char *KeresoVaroTabla = "tallerkert_kereso_varo";
 // The pending rows moved into the index at once (measured: fewer costs more per posting, more gains
 // little and leaves more rows to the word test of every search).
 inline constexpr int KeresoVaroKorlat = 256;
-// The index table, its pending table and their triggers, for a database that has none of them.
+// The index table, its pending table and the triggers on the ledger, for a database that has none of them.
 QStringList KeresoIndexSql();
 // Fills the (empty, just created) index from the ledger and merges it into one segment.
 QStringList KeresoIndexToltSql();
-// Moves the pending rows into the index now (for a writer that has written many rows).
+// Moves the pending rows into the index: their old entries dropped, the rows that still exist written
+// anew, the pending table emptied (KeresoIndexAtvezet runs it when due).
 QStringList KeresoIndexAtvezetSql();
 // Drops the index, its pending table and its triggers; the ledger is untouched.
 QStringList KeresoIndexEldobSql();

@@ -332,7 +332,7 @@ private slots:
               "DROP TABLE tallerkert_kereso;",
               "INSERT INTO tallerkert_kereso (tallerkert_kereso) VALUES ('delete-all');",
               "DELETE FROM tallerkert_kereso_varo;", "INSERT INTO tallerkert_kereso_varo VALUES (1);",
-              "DROP TRIGGER tallerkert_kereso_varo_atvezet;", "DROP TABLE tallerkert_kereso_varo;"}) {
+              "DROP TRIGGER tallerkert_kereso_beszur;", "DROP TABLE tallerkert_kereso_varo;"}) {
             e = SqlSorozatFuttat(m_db, QString::fromUtf8(tiltott));
             QVERIFY2(!e.ok, tiltott);
         }
@@ -402,17 +402,12 @@ private slots:
                  0);
     }
 
-    // The pending table is moved into the index by its own trigger once it holds KeresoVaroKorlat keys,
-    // within the writer's transaction (here one statement of many rows), and a failed write leaves it
-    // as it was.
+    // The program's writers move the pending rows into the index at their commit once there are
+    // KeresoVaroKorlat of them (a posting, an SQL series), whoever wrote them; fewer stay pending. A
+    // failed statement leaves the pending table as it was.
     void KorlatnalAtvezet() {
         Atvezet(m_db);
-        const int kezdo = 10;
-        QVERIFY(m_db.transaction());
-        for (int i = 0; i < kezdo; ++i)
-            SorBeszur(m_db, 500001 + i, QStringLiteral("Rezsi"), QVariant(), QStringLiteral("csempe"));
-        QVERIFY(m_db.commit());
-        QCOMPARE(Varo(m_db), kezdo);
+        // Another program's writes: noted, not moved.
         const int sorok = KeresoVaroKorlat + 44;
         TesztSql(
             m_db,
@@ -421,21 +416,47 @@ private slots:
                            "szoveg) SELECT 600000 + i, '2024-01-02', '202401', 1, -1, 1 + i % 2, "
                            "'parketta ' || i FROM n"),
             {sorok});
-        QCOMPARE(Varo(m_db), (kezdo + sorok) % KeresoVaroKorlat);
+        QCOMPARE(Varo(m_db), sorok);
+        QCOMPARE(Elteres(m_db), QString());
+        Egyforma(m_db, QStringLiteral("parketta"));
+        QCOMPARE(int(Talalatok(m_db, QStringLiteral("parketta"), true).size()), sorok);
+        QSqlQuery q(m_db);
+        QVERIFY(!q.exec(QStringLiteral("UPDATE tallerkert SET szoveg = 'lambéria', tallerkert = CASE WHEN "
+                                       "tallerkert = 600300 THEN 1 ELSE tallerkert END WHERE tallerkert "
+                                       ">= 600000")));
+        QCOMPARE(Varo(m_db), sorok);
+        QVERIFY(Talalatok(m_db, QStringLiteral("lambéria"), true).isEmpty());
+
+        // A posting's commit moves them all, its own row too.
+        FokonyviTetel t;
+        t.datum = QDate(2024, 6, 3);
+        t.kassza = 1;
+        t.kasszatip = 1;
+        t.osszeg = -10;
+        t.szoveg = QStringLiteral("csempe");
+        t.tallerkert = TetelMent(m_db, t);
+        QVERIFY(t.tallerkert > 0);
+        QCOMPARE(Varo(m_db), 0);
         QCOMPARE(Elteres(m_db), QString());
         Egyforma(m_db, QStringLiteral("parketta"));
         Egyforma(m_db, QStringLiteral("csempe"));
-        QCOMPARE(int(Talalatok(m_db, QStringLiteral("parketta"), true).size()), sorok);
-        // A failing statement takes back its pending keys and whatever it moved.
-        QSqlQuery q(m_db);
-        const int elotte = Varo(m_db);
-        QVERIFY(!q.exec(QStringLiteral("UPDATE tallerkert SET szoveg = 'lambéria', tallerkert = CASE WHEN "
-                                       "tallerkert = 600300 THEN 500001 ELSE tallerkert END WHERE tallerkert "
-                                       ">= 600000")));
-        QCOMPARE(Varo(m_db), elotte);
-        QVERIFY(Talalatok(m_db, QStringLiteral("lambéria"), true).isEmpty());
-        TesztSql(m_db, QStringLiteral("DELETE FROM tallerkert WHERE tallerkert > 500000"));
-        Egyforma(m_db, QStringLiteral("parketta"));
+        // Below the batch a posting leaves its row pending.
+        t.szoveg = QStringLiteral("csemperagasztó");
+        TetelMent(m_db, t);
+        QCOMPARE(Varo(m_db), 1);
+        Egyforma(m_db, QStringLiteral("csempe"));
+
+        // An SQL series that fills the batch moves it at its commit.
+        const SqlSorozatEredmeny e = SqlSorozatFuttat(
+            m_db, QStringLiteral("UPDATE tallerkert SET szoveg = 'laminált ' || tallerkert WHERE tallerkert "
+                                 ">= 600000;"));
+        QVERIFY2(e.ok, qPrintable(e.hiba));
+        QCOMPARE(Varo(m_db), 0);
+        QCOMPARE(Elteres(m_db), QString());
+        Egyforma(m_db, QStringLiteral("laminált"));
+        QVERIFY(TetelTorol(m_db, t.tallerkert));
+        TesztSql(m_db, QStringLiteral("DELETE FROM tallerkert WHERE tallerkert >= 600000"));
+        Egyforma(m_db, QStringLiteral("laminált"));
         Atvezet(m_db);
     }
 
@@ -529,8 +550,7 @@ private slots:
             Atvezet(db);
             for (const char *s :
                  {"DROP TRIGGER tallerkert_kereso_beszur", "DROP TRIGGER tallerkert_kereso_modosit",
-                  "DROP TRIGGER tallerkert_kereso_torol", "DROP TRIGGER tallerkert_kereso_varo_atvezet",
-                  "DROP TABLE tallerkert_kereso_varo"})
+                  "DROP TRIGGER tallerkert_kereso_torol", "DROP TABLE tallerkert_kereso_varo"})
                 TesztSql(db, QString::fromUtf8(s));
             TesztSql(db, QStringLiteral("CREATE TRIGGER tallerkert_kereso_beszur AFTER INSERT ON tallerkert "
                                         "BEGIN INSERT OR REPLACE INTO tallerkert_kereso ") +
