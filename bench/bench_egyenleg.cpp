@@ -7,7 +7,7 @@
 // uj_keresoindex: the same posting as uj into a copy of the data that has the ledger's search index
 // and its triggers, against uj without them (ref_ms), alternately; arany = with / without. The posted
 // row is moved out to another cash box afterwards (on both copies) instead of deleted, so that it
-// stays and the pending rows the index's trigger moves in at every KeresoVaroKorlat-th posting are
+// stays and the pending rows moved into the index at every KeresoVaroKorlat-th posting's commit are
 // real rows; the runs are a whole number of such rounds.
 // The data is generated at run time with a fixed seed into a temporary folder.
 #include <benchmark/benchmark.h>
