@@ -5,7 +5,10 @@
 //   elso    the amount of the earliest row changed, so every row changes;
 //   torol   a row deleted in the middle.
 // uj_keresoindex: the same posting as uj into a copy of the data that has the ledger's search index
-// and its triggers, against uj without them (ref_ms), alternately; arany = with / without.
+// and its triggers, against uj without them (ref_ms), alternately; arany = with / without. The posted
+// row is moved out to another cash box afterwards (on both copies) instead of deleted, so that it
+// stays and the pending rows moved into the index at every KeresoVaroKorlat-th posting's commit are
+// real rows; the runs are a whole number of such rounds.
 // The data is generated at run time with a fixed seed into a temporary folder.
 #include <benchmark/benchmark.h>
 
@@ -328,7 +331,12 @@ void BM_UjKeresoIndex(benchmark::State &state) {
         g_keresoIndexszel = std::make_unique<Adat>(n, true);
     }
     Adat &indexes = *g_keresoIndexszel;
-    const Visszaallitas vissza = [](Adat &a, sqlite3_int64 k) { Torol(a.h, k); };
+    const Visszaallitas vissza = [](Adat &a, sqlite3_int64 k) {
+        sqlite3_stmt *st = Elokeszit(a.h, "UPDATE tallerkert SET kassza = 2 WHERE tallerkert = ?");
+        sqlite3_bind_int64(st, 1, k);
+        Lepes(a.h, st);
+        sqlite3_finalize(st);
+    };
     Meres s, r;
     long i = 0;
     for (auto _ : state) {
@@ -439,9 +447,9 @@ int main(int argc, char **argv) {
     for (const int n : {10000, 100000, 1000000}) {
         // The cases that rewrite most of a big chain take seconds: a few rounds of those.
         const int nagy = n >= 1000000 ? 3 : n >= 100000 ? 5 : 20;
-        for (auto [nev, fv, kor] :
-             {std::tuple{"uj", &BM_Uj, 200}, std::tuple{"elso", &BM_Elso, nagy},
-              std::tuple{"torol", &BM_Torol, nagy}, std::tuple{"uj_keresoindex", &BM_UjKeresoIndex, 200}})
+        for (auto [nev, fv, kor] : {std::tuple{"uj", &BM_Uj, 200}, std::tuple{"elso", &BM_Elso, nagy},
+                                    std::tuple{"torol", &BM_Torol, nagy},
+                                    std::tuple{"uj_keresoindex", &BM_UjKeresoIndex, 3 * KeresoVaroKorlat}})
             benchmark::RegisterBenchmark(nev, fv)->Arg(n)->Iterations(kor)->UseManualTime()->Unit(
                 benchmark::kMillisecond);
     }

@@ -210,6 +210,11 @@ inline void Generalas(const std::string &mappa, int sorok) {
     std::fprintf(stderr, "search index of %d rows: %.1f s, %.1f MB\n", sorok,
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
                  (lapok() - elotte) * 4096.0 / (1024.0 * 1024.0));
+    // The index's pending table one short of full, as just before a commit moves it into the index:
+    // the search tests those rows by the word test besides the index (its slowest state).
+    Vegrehajt(db, "UPDATE tallerkert SET szoveg = szoveg WHERE tallerkert > (SELECT max(tallerkert) FROM "
+                  "tallerkert) - " +
+                      std::to_string(KeresoVaroKorlat - 1));
     Vegrehajt(db, "COMMIT");
     Vegrehajt(db, "PRAGMA journal_mode=WAL");
     sqlite3_close(db);

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <vector>
 
+#include "core/keresoindex.h"
 #include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
@@ -257,6 +258,13 @@ void Tranzakcio::Commit() {
         }
         lezar();
         return;
+    }
+    // The search index's pending rows go into it with the write that fills the batch.
+    QString atvezetes;
+    if (!KeresoIndexAtvezet(m_db, false, &atvezetes)) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        m_nyitott = false;
+        throw AdatbazisHiba(atvezetes);
     }
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const QString hiba = UtasitasHiba(m_db, q.lastError().text());

@@ -48,6 +48,9 @@ QString Kerdes(const QString &keresett, bool *mind) {
 }
 } // namespace
 
+const QString KeresoSzoMezok =
+    QStringLiteral("tallerkert.kasszatip_nev;tallerkert.ugyfel_nev;tallerkert.szoveg");
+
 QString KeresoIndexKerdes(const QString &keresett) {
     bool mind = false;
     return Kerdes(keresett, &mind);
@@ -63,16 +66,30 @@ std::optional<std::vector<qint64>> KeresoIndexSorok(const QSqlDatabase &db, cons
     const QString kerdes = KeresoIndexKerdes(keresett);
     if (kerdes.isEmpty() || !KeresoIndexVan(db))
         return std::nullopt;
+    // The index's rows, but not the pending ones: those are tested by the word test as they are now.
+    QVariantHash szavak;
+    const QString szoTeszt = KeresoFeltetelParam(KeresoSzoMezok, keresett, true, &szavak);
     sqlite3 *k = SqliteKezelo(db);
     sqlite3_stmt *st = nullptr;
     const QByteArray sql =
-        QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH ?").arg(QLatin1String(KeresoIndexTabla)).toUtf8();
+        QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH :keresoindex AND rowid NOT IN (SELECT tallerkert "
+                       "FROM %2) UNION ALL SELECT tallerkert FROM tallerkert WHERE tallerkert IN (SELECT "
+                       "tallerkert FROM %2)%3")
+            .arg(QLatin1String(KeresoIndexTabla), QLatin1String(KeresoVaroTabla), szoTeszt)
+            .toUtf8();
     if (sqlite3_prepare_v2(k, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return std::nullopt;
     }
-    const QByteArray kerdesU = kerdes.toUtf8();
-    sqlite3_bind_text(st, 1, kerdesU.constData(), int(kerdesU.size()), SQLITE_STATIC);
+    szavak.insert(QStringLiteral(":keresoindex"), kerdes);
+    std::vector<QByteArray> ertekek;
+    ertekek.reserve(size_t(szavak.size()));
+    for (auto it = szavak.cbegin(); it != szavak.cend(); ++it) {
+        const int i = sqlite3_bind_parameter_index(st, it.key().toUtf8().constData());
+        ertekek.push_back(it.value().toString().toUtf8());
+        if (i > 0)
+            sqlite3_bind_text(st, i, ertekek.back().constData(), int(ertekek.back().size()), SQLITE_STATIC);
+    }
     std::vector<qint64> sorok;
     int r = SQLITE_ROW;
     while ((r = sqlite3_step(st)) == SQLITE_ROW)
@@ -80,10 +97,37 @@ std::optional<std::vector<qint64>> KeresoIndexSorok(const QSqlDatabase &db, cons
     sqlite3_finalize(st);
     if (r != SQLITE_DONE)
         return std::nullopt;
-    // In key order already; sorted anyway, so that the caller may search it.
+    // The index's rows come in key order, the pending ones after them.
     if (!std::is_sorted(sorok.cbegin(), sorok.cend()))
         std::sort(sorok.begin(), sorok.end());
     return sorok;
+}
+
+bool KeresoIndexAtvezet(const QSqlDatabase &db, bool mind, QString *hiba) {
+    sqlite3 *k = SqliteKapcsolat(db) ? SqliteKezelo(db) : nullptr;
+    if (!k)
+        return true;
+    // Raw statements: this runs at every commit of the program's writers.
+    sqlite3_stmt *st = nullptr;
+    const QByteArray szamol = QByteArray("SELECT count(*) FROM ") + KeresoVaroTabla;
+    if (sqlite3_prepare_v2(k, szamol.constData(), int(szamol.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return true; // an older folder: no pending table
+    }
+    const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (n == 0 || (!mind && n < KeresoVaroKorlat))
+        return true;
+    for (const QString &s : KeresoIndexAtvezetSql()) {
+        char *uzenet = nullptr;
+        if (sqlite3_exec(k, s.toUtf8().constData(), nullptr, nullptr, &uzenet) != SQLITE_OK) {
+            if (hiba)
+                *hiba = QString::fromUtf8(uzenet ? uzenet : sqlite3_errmsg(k));
+            sqlite3_free(uzenet);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool KeresoIndexVan(const QSqlDatabase &db) {
@@ -98,10 +142,11 @@ bool KeresoIndexVan(const QSqlDatabase &db) {
     int sajat = 0;
     while (q.next())
         if (q.value(1).toString() == QLatin1String(KeresoIndexTabla) ||
+            q.value(1).toString() == QLatin1String(KeresoVaroTabla) ||
             q.value(0).toString() == QLatin1String("trigger"))
             sajat +=
                 KeresoIndexEleme(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()) ? 1 : 0;
-    return sajat == 4;
+    return sajat == KeresoIndexSql().size();
 }
 
 namespace {
@@ -143,7 +188,9 @@ QString KeresoIndexFeltetel(const QSqlDatabase &db, const QString &keresett, QVa
         kerdes = QStringLiteral("kassza : \"#%1#\" AND ").arg(kassza) + kerdes;
     if (parameterek)
         parameterek->insert(QStringLiteral(":keresoindex"), kerdes);
+    // The pending rows are left to the word test (what the index holds of them may be old).
     return QStringLiteral(
-               " AND (tallerkert.tallerkert IN (SELECT rowid FROM %1 WHERE %1 MATCH :keresoindex))")
-        .arg(QLatin1String(KeresoIndexTabla));
+               " AND (tallerkert.tallerkert IN (SELECT rowid FROM %1 WHERE %1 MATCH :keresoindex) OR "
+               "tallerkert.tallerkert IN (SELECT tallerkert FROM %2))")
+        .arg(QLatin1String(KeresoIndexTabla), QLatin1String(KeresoVaroTabla));
 }

@@ -69,11 +69,12 @@ bool OlvasoPragma(const char *nev, const char *ertek) {
     return false;
 }
 
-// The ledger's search index and its triggers (named after it): the index is written only by the
-// triggers, and a series drops neither.
+// The ledger's search index, its pending table and their triggers (named after the index): the index
+// and the pending table are written only by the triggers, and a series drops none of them.
 bool KeresoIndexNev(const char *nev, bool elotag) {
     return nev && (elotag ? sqlite3_strnicmp(nev, KeresoIndexTabla, int(std::strlen(KeresoIndexTabla))) == 0
-                          : sqlite3_stricmp(nev, KeresoIndexTabla) == 0);
+                          : (sqlite3_stricmp(nev, KeresoIndexTabla) == 0 ||
+                             sqlite3_stricmp(nev, KeresoVaroTabla) == 0));
 }
 
 int Engedely(void *adat, int muvelet, const char *a1, const char *a2, const char *, const char *trigger) {

@@ -306,9 +306,12 @@ QList<Lepes> KeresoIndexLepesek(const QString &allapot) {
     return l;
 }
 
-// Whether the search index and its three triggers are there exactly as the program makes them.
-bool VanKeresoIndex(Kapcsolat &k, bool *ok) {
-    int sajat = 0;
+// Whether the search index, its pending table and their triggers are there exactly as the program makes
+// them; *regi: else whether it is the earlier form (the index and the three triggers that wrote it
+// directly, nothing else of it), which needs its triggers alone replaced.
+bool VanKeresoIndex(Kapcsolat &k, bool *ok, bool *regi = nullptr) {
+    int sajat = 0, kozvetlen = 0, mas = 0;
+    bool tabla = false;
     for (const QString &tipus : {QStringLiteral("table"), QStringLiteral("trigger")}) {
         const QStringList nevek = k.Oszlop(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? ORDER BY name"), {tipus}, 0, ok);
@@ -317,12 +320,23 @@ bool VanKeresoIndex(Kapcsolat &k, bool *ok) {
             {tipus}, 0, ok);
         if (!*ok || nevek.size() != sqlek.size())
             return false;
-        for (int i = 0; i < nevek.size(); ++i)
-            if ((tipus == QLatin1String("trigger") || nevek[i] == QLatin1String(KeresoIndexTabla)) &&
-                KeresoIndexEleme(tipus, nevek[i], sqlek[i]))
+        for (int i = 0; i < nevek.size(); ++i) {
+            const bool trigger = tipus == QLatin1String("trigger");
+            if (!trigger && nevek[i] != QLatin1String(KeresoIndexTabla) &&
+                nevek[i] != QLatin1String(KeresoVaroTabla))
+                continue;
+            if (KeresoIndexEleme(tipus, nevek[i], sqlek[i])) {
                 ++sajat;
+                tabla = tabla || nevek[i] == QLatin1String(KeresoIndexTabla);
+                mas += nevek[i] == QLatin1String(KeresoIndexTabla) ? 0 : 1;
+            } else if (KeresoIndexKozvetlenTrigger(tipus, sqlek[i])) {
+                ++kozvetlen;
+            }
+        }
     }
-    return sajat == 4;
+    if (regi)
+        *regi = tabla && mas == 0 && kozvetlen == 3;
+    return sajat == KeresoIndexSql().size();
 }
 
 // Runs the steps in one transaction. On failure everything is rolled back and *hiba names the step.
@@ -525,11 +539,20 @@ UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
             lepesek << Lepes{QStringLiteral("a(z) %1 index létrehozása").arg(n), s,
                              QStringLiteral("Új index: %1").arg(n), QStringLiteral("Indexek létrehozása")};
     }
-    if (!VanKeresoIndex(k, &ok)) {
+    bool regiIndex = false;
+    if (!VanKeresoIndex(k, &ok, &regiIndex)) {
         if (!ok)
             return Hibas(
                 QStringLiteral("Az adatbázis szerkezete nem olvasható:\n%1").arg(Uzenet(k.Kezelo())));
-        lepesek << KeresoIndexLepesek(QStringLiteral("A főkönyv keresőindexe"));
+        if (regiIndex) {
+            // The index stays; its triggers note the changed rows from now on instead of writing it.
+            for (const QString &s : KeresoIndexAtalakitSql())
+                lepesek << Lepes{QStringLiteral("a keresőindex triggereinek cseréje: %1").arg(s.left(60)), s,
+                                 QString(), QStringLiteral("A főkönyv keresőindexe")};
+            lepesek.last().naplo = QStringLiteral("A főkönyv keresőindexe: a triggerek lecserélve");
+        } else {
+            lepesek << KeresoIndexLepesek(QStringLiteral("A főkönyv keresőindexe"));
+        }
     }
     // Fresh statistics for the query planner over the changed layout.
     if (!lepesek.isEmpty())

@@ -45,7 +45,7 @@ QStringList IdegenElemekKeres(const QList<std::array<QString, 4>> &elemek, bool 
     for (const auto &[tipus, nev, tabla, sql] : elemek) {
         if (nev.startsWith(QLatin1String("sqlite_")))
             continue; // the engine's own (sequence, statistics, automatic indexes)
-        if (KeresoIndexEleme(tipus, nev, sql))
+        if (KeresoIndexEleme(tipus, nev, sql) || KeresoIndexKozvetlenTrigger(tipus, sql))
             continue; // the ledger's search index and the triggers that keep it in step
         if (tipus == QLatin1String("trigger"))
             idegen << QStringLiteral("trigger „%1”").arg(nev);

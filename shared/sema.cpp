@@ -359,42 +359,98 @@ QStringList KeresoErtekek(const QString &sor) {
     return e;
 }
 
-QString KeresoBeszur(const QString &sor) {
-    return QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, %2) VALUES (%3.tallerkert, %4);")
-        .arg(QLatin1String(KeresoIndexTabla), KeresoMezok.join(QStringLiteral(", ")), sor,
-             KeresoErtekek(sor).join(QStringLiteral(", ")));
+// The triggers of the earlier form, which wrote the index directly at every write: the folder check
+// takes them for the index's own, the upgrade puts the present ones in their place.
+QStringList KozvetlenTriggerek() {
+    const QString t = QLatin1String(KeresoIndexTabla);
+    const QString beszur =
+        QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, %2) VALUES (new.tallerkert, %3);")
+            .arg(t, KeresoMezok.join(QStringLiteral(", ")),
+                 KeresoErtekek(QStringLiteral("new")).join(QStringLiteral(", ")));
+    const QString torol = QStringLiteral("DELETE FROM %1 WHERE rowid = old.tallerkert;").arg(t);
+    return {QStringLiteral("CREATE TRIGGER %1_beszur AFTER INSERT ON tallerkert BEGIN %2 END").arg(t, beszur),
+            QStringLiteral(
+                "CREATE TRIGGER %1_modosit AFTER UPDATE OF tallerkert, %2 ON tallerkert BEGIN %3 %4 END")
+                .arg(t, KeresoMezok.join(QStringLiteral(", ")), torol, beszur),
+            QStringLiteral("CREATE TRIGGER %1_torol AFTER DELETE ON tallerkert BEGIN %2 END").arg(t, torol)};
 }
 
-QString KeresoTorol() {
-    return QStringLiteral("DELETE FROM %1 WHERE rowid = old.tallerkert;")
-        .arg(QLatin1String(KeresoIndexTabla));
+bool TriggerKozott(const QString &sql, const QStringList &triggerek) {
+    const QString s = sql.simplified();
+    for (const QString &tr : triggerek)
+        if (s.compare(tr.simplified(), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The pending table's name.
+QString VaroTabla() {
+    return QLatin1String(KeresoVaroTabla);
+}
+
+// Notes the given keys of the ledger (SQL expressions of the trigger's row) as pending.
+QString VaroBeir(const QStringList &kulcsok) {
+    QStringList sorok;
+    for (const QString &k : kulcsok)
+        sorok << QLatin1Char('(') + k + QLatin1Char(')');
+    return QStringLiteral("INSERT OR IGNORE INTO %1 (tallerkert) VALUES %2;")
+        .arg(VaroTabla(), sorok.join(QStringLiteral(", ")));
+}
+
+// The pending rows moved into the index: their entries dropped, the rows that still exist written
+// anew, the pending table emptied.
+QStringList AtvezetesSql() {
+    const QString t = QLatin1String(KeresoIndexTabla);
+    const QString v = VaroTabla();
+    return {
+        QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT tallerkert FROM %2);").arg(t, v),
+        QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT tallerkert, %3 FROM tallerkert WHERE tallerkert IN "
+                       "(SELECT tallerkert FROM %4);")
+            .arg(t, KeresoMezok.join(QStringLiteral(", ")),
+                 KeresoErtekek(QString()).join(QStringLiteral(", ")), v),
+        QStringLiteral("DELETE FROM %1;").arg(v)};
 }
 
 QStringList KeresoTriggerek() {
     const QString t = QLatin1String(KeresoIndexTabla);
-    return {QStringLiteral("CREATE TRIGGER %1_beszur AFTER INSERT ON tallerkert BEGIN %2 END")
-                .arg(t, KeresoBeszur(QStringLiteral("new"))),
-            QStringLiteral(
-                "CREATE TRIGGER %1_modosit AFTER UPDATE OF tallerkert, %2 ON tallerkert BEGIN %3 %4 END")
-                .arg(t, KeresoMezok.join(QStringLiteral(", ")), KeresoTorol(),
-                     KeresoBeszur(QStringLiteral("new"))),
-            QStringLiteral("CREATE TRIGGER %1_torol AFTER DELETE ON tallerkert BEGIN %2 END")
-                .arg(t, KeresoTorol())};
+    return {
+        QStringLiteral("CREATE TRIGGER %1_beszur AFTER INSERT ON tallerkert BEGIN %2 END")
+            .arg(t, VaroBeir({QStringLiteral("new.tallerkert")})),
+        QStringLiteral("CREATE TRIGGER %1_modosit AFTER UPDATE OF tallerkert, %2 ON tallerkert BEGIN %3 END")
+            .arg(t, KeresoMezok.join(QStringLiteral(", ")),
+                 VaroBeir({QStringLiteral("old.tallerkert"), QStringLiteral("new.tallerkert")})),
+        QStringLiteral("CREATE TRIGGER %1_torol AFTER DELETE ON tallerkert BEGIN %2 END")
+            .arg(t, VaroBeir({QStringLiteral("old.tallerkert")}))};
 }
 } // namespace
 
 QStringList KeresoIndexSql() {
     return QStringList{
                QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize = 'trigram case_sensitive 0')")
-                   .arg(QLatin1String(KeresoIndexTabla), KeresoMezok.join(QStringLiteral(", ")))}
+                   .arg(QLatin1String(KeresoIndexTabla), KeresoMezok.join(QStringLiteral(", "))),
+               QStringLiteral("CREATE TABLE %1 (tallerkert INTEGER PRIMARY KEY)").arg(VaroTabla())}
            << KeresoTriggerek();
 }
 
 QStringList KeresoIndexToltSql() {
     const QString t = QLatin1String(KeresoIndexTabla);
-    return {QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT tallerkert, %3 FROM tallerkert")
-                .arg(t, KeresoMezok.join(QStringLiteral(", ")), KeresoErtekek(QString()).join(QStringLiteral(", "))),
+    return {QStringLiteral("DELETE FROM %1").arg(VaroTabla()),
+            QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT tallerkert, %3 FROM tallerkert")
+                .arg(t, KeresoMezok.join(QStringLiteral(", ")),
+                     KeresoErtekek(QString()).join(QStringLiteral(", "))),
             QStringLiteral("INSERT INTO %1 (%1) VALUES ('optimize')").arg(t)};
+}
+
+QStringList KeresoIndexAtvezetSql() {
+    return AtvezetesSql();
+}
+
+QStringList KeresoIndexAtalakitSql() {
+    const QString t = QLatin1String(KeresoIndexTabla);
+    QStringList s{QStringLiteral("DROP TRIGGER %1_beszur").arg(t),
+                  QStringLiteral("DROP TRIGGER %1_modosit").arg(t),
+                  QStringLiteral("DROP TRIGGER %1_torol").arg(t), KeresoIndexSql().at(1)};
+    return s << KeresoTriggerek();
 }
 
 QStringList KeresoIndexEldobSql() {
@@ -402,6 +458,7 @@ QStringList KeresoIndexEldobSql() {
     return {QStringLiteral("DROP TRIGGER IF EXISTS %1_beszur").arg(t),
             QStringLiteral("DROP TRIGGER IF EXISTS %1_modosit").arg(t),
             QStringLiteral("DROP TRIGGER IF EXISTS %1_torol").arg(t),
+            QStringLiteral("DROP TABLE IF EXISTS %1").arg(VaroTabla()),
             QStringLiteral("DROP TABLE IF EXISTS %1").arg(t)};
 }
 
@@ -413,7 +470,8 @@ bool KeresoIndexEleme(const QString &tipus, const QString &nev, const QString &s
                                        QStringLiteral("_idx"),
                                        QStringLiteral("_content"),
                                        QStringLiteral("_docsize"),
-                                       QStringLiteral("_config")};
+                                       QStringLiteral("_config"),
+                                       QStringLiteral("_varo")};
         for (const QString &v : sajat)
             if (nev.compare(t + v, Qt::CaseInsensitive) == 0)
                 return true;
@@ -421,11 +479,12 @@ bool KeresoIndexEleme(const QString &tipus, const QString &nev, const QString &s
     }
     if (tipus.compare(QLatin1String("trigger"), Qt::CaseInsensitive) != 0)
         return false;
-    const QString s = sql.simplified();
-    for (const QString &tr : KeresoTriggerek())
-        if (s.compare(tr.simplified(), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return TriggerKozott(sql, KeresoTriggerek());
+}
+
+bool KeresoIndexKozvetlenTrigger(const QString &tipus, const QString &sql) {
+    return tipus.compare(QLatin1String("trigger"), Qt::CaseInsensitive) == 0 &&
+           TriggerKozott(sql, KozvetlenTriggerek());
 }
 
 QStringList LefedoIndexSql() {

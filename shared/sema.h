@@ -61,18 +61,43 @@ QStringList NezetSql();
 // name, text), kept in step with the ledger by triggers, so every writer (the program, the
 // maintenance tool, the SQL window, the sqlite3 shell) keeps it right within its own transaction. It
 // holds the fields with only built-in SQL applied: the dotless ı becomes i (the search box finds an
-// "I" in it), the index folds letter case itself. A fourth column holds the row's cash box as "#<key>#". The search uses it to narrow the rows down and
-// still checks the words on the rows it names, so the index only has to name every row that matches.
+// "I" in it), the index folds letter case itself. A fourth column holds the row's cash box as "#<key>#". The
+// search uses it to narrow the rows down and still checks the words on the rows it names, so the index only
+// has to name every row that matches.
+//
+// The triggers do not write the index itself: they note the keys of the changed rows (old and new) in
+// the pending table tallerkert_kereso_varo. Measured, a write of the full-text table that a statement on
+// the ledger can reach costs that statement about 0.1 ms even when nothing is written (the engine's
+// savepoint work), and its commit writes a new segment: more than the posting itself. So the program's
+// writers (Tranzakcio's commit, KeresoIndexAtvezet) move the pending rows into the index once there are
+// KeresoVaroKorlat of them, in their own transaction; another program's writes wait there for the next
+// one. The search ignores what the index says of the pending rows and tests them with the word test
+// instead, so it stays exact however many there are.
 inline constexpr const char *KeresoIndexTabla = "tallerkert_kereso";
-// The index table and its triggers, for a database that has neither.
+inline constexpr const char *KeresoVaroTabla = "tallerkert_kereso_varo";
+// The pending rows moved into the index at once (measured: fewer costs more per posting, more gains
+// little and leaves more rows to the word test of every search).
+inline constexpr int KeresoVaroKorlat = 256;
+// The index table, its pending table and the triggers on the ledger, for a database that has none of them.
 QStringList KeresoIndexSql();
 // Fills the (empty, just created) index from the ledger and merges it into one segment.
 QStringList KeresoIndexToltSql();
-// Drops the index and its triggers; the ledger is untouched.
+// Moves the pending rows into the index: their old entries dropped, the rows that still exist written
+// anew, the pending table emptied (KeresoIndexAtvezet runs it when due).
+QStringList KeresoIndexAtvezetSql();
+// Drops the index, its pending table and its triggers; the ledger is untouched.
 QStringList KeresoIndexEldobSql();
 // Whether a schema element (sqlite_master's type, name and sql) is the search index's own: the table,
-// the engine's tables beside it, or one of the triggers exactly as KeresoIndexSql makes it.
+// the engine's tables beside it, the pending table, or one of the triggers exactly as KeresoIndexSql
+// makes it.
 bool KeresoIndexEleme(const QString &tipus, const QString &nev, const QString &sql);
+// Whether a schema element is one of the three triggers of the earlier form, which wrote the index
+// directly (a folder made before the pending table): kept in step all the same, but searched without
+// the index until the upgrade.
+bool KeresoIndexKozvetlenTrigger(const QString &tipus, const QString &sql);
+// An index of the earlier form turned into the present one: the direct triggers dropped, the pending
+// table and the present triggers made; the index itself is kept as it is.
+QStringList KeresoIndexAtalakitSql();
 
 // Covering indexes for the charts and the period summary (every field they read, so the table itself is
 // not visited). Made with new folders, by the upgrade and by the index rebuild; IF NOT EXISTS.

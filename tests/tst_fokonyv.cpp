@@ -13,6 +13,7 @@
 #include "shared/adatbazis.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
+#include "shared/sema.h"
 #include "shared/sqlseged.h"
 #include "testsupport.h"
 
@@ -269,6 +270,42 @@ private slots:
             }
         }
         AdatbazisBezar(masik);
+
+        // The rows above were pending (not yet in the search index); now moved into it, and then a row
+        // written twice, moved to another cash box and deleted while pending again.
+        const auto atvezet = [this] {
+            QVERIFY(m_db.transaction());
+            for (const QString &s : KeresoIndexAtvezetSql())
+                QVERIFY(TesztSql(m_db, s));
+            QVERIFY(m_db.commit());
+        };
+        atvezet();
+        ellenoriz("moved into the index");
+        FokonyviTetel t;
+        t.datum = QDate(2024, 5, 21);
+        t.kassza = 1;
+        t.kasszatip = 2;
+        t.kasszatipNev = QStringLiteral("Élelmiszer");
+        t.osszeg = -321;
+        t.szoveg = QStringLiteral("semmi");
+        t.tallerkert = TetelMent(m_db, t);
+        QVERIFY(t.tallerkert > 0);
+        atvezet();
+        ellenoriz("a row in the index");
+        t.szoveg = QStringLiteral("qqq");
+        QVERIFY(TetelMent(m_db, t) > 0);
+        t.szoveg = szoveg + QStringLiteral(" tesco ödön");
+        QVERIFY(TetelMent(m_db, t) > 0);
+        ellenoriz("written twice while pending");
+        QVERIFY(Kulcsok(m_f->Qry()).contains(t.tallerkert));
+        t.kassza = 2;
+        QVERIFY(TetelMent(m_db, t) > 0);
+        ellenoriz("moved to another cash box while pending");
+        QVERIFY(!Kulcsok(m_f->Qry()).contains(t.tallerkert));
+        QVERIFY(TetelTorol(m_db, t.tallerkert));
+        ellenoriz("deleted while pending");
+        atvezet();
+        ellenoriz("moved into the index again");
     }
 
     void rendezes_data() {

@@ -31,8 +31,8 @@ QList<qint64> Talalatok(const QSqlDatabase &db, const QString &keresett, bool in
         feltetel.prepend(KeresoIndexFeltetel(db, keresett, &p, kassza));
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT tallerkert FROM tallerkert WHERE ") +
-              (kassza > 0 ? QStringLiteral("(kassza = %1)").arg(kassza) : QStringLiteral("(1=1)")) + feltetel +
-              QStringLiteral(" ORDER BY tallerkert"));
+              (kassza > 0 ? QStringLiteral("(kassza = %1)").arg(kassza) : QStringLiteral("(1=1)")) +
+              feltetel + QStringLiteral(" ORDER BY tallerkert"));
     for (auto it = p.cbegin(); it != p.cend(); ++it)
         q.bindValue(it.key(), it.value());
     if (!q.exec())
@@ -43,19 +43,21 @@ QList<qint64> Talalatok(const QSqlDatabase &db, const QString &keresett, bool in
     return k;
 }
 
-// Rows whose index entry is missing or differs from the ledger, plus index entries without a row; and
-// the index's own check of its entries against what it holds.
+// Rows whose index entry is missing or differs from the ledger, plus index entries without a row (the
+// pending rows aside: what the index holds of them may be old); and the index's own check of its
+// entries against what it holds.
 QString Elteres(const QSqlDatabase &db) {
     const QVariant hibas = TesztErtek(
         db, QStringLiteral(
                 "SELECT count(*) FROM tallerkert t LEFT JOIN tallerkert_kereso k ON k.rowid = t.tallerkert "
-                "WHERE k.rowid IS NULL OR k.kasszatip_nev IS NOT replace(t.kasszatip_nev, 'ı', 'i') "
+                "WHERE t.tallerkert NOT IN (SELECT tallerkert FROM tallerkert_kereso_varo) AND ("
+                "k.rowid IS NULL OR k.kasszatip_nev IS NOT replace(t.kasszatip_nev, 'ı', 'i') "
                 "OR k.ugyfel_nev IS NOT replace(t.ugyfel_nev, 'ı', 'i') "
-                "OR k.szoveg IS NOT replace(t.szoveg, 'ı', 'i') OR k.kassza IS NOT '#' || t.kassza || '#'"));
+                "OR k.szoveg IS NOT replace(t.szoveg, 'ı', 'i') OR k.kassza IS NOT '#' || t.kassza || '#')"));
     const QVariant arva = TesztErtek(
         db,
         QStringLiteral("SELECT count(*) FROM tallerkert_kereso WHERE rowid NOT IN (SELECT tallerkert FROM "
-                       "tallerkert)"));
+                       "tallerkert) AND rowid NOT IN (SELECT tallerkert FROM tallerkert_kereso_varo)"));
     QSqlQuery q(db);
     const bool ep = q.exec(QStringLiteral("INSERT INTO tallerkert_kereso (tallerkert_kereso) VALUES "
                                           "('integrity-check')"));
@@ -65,6 +67,21 @@ QString Elteres(const QSqlDatabase &db) {
         .arg(hibas.toString(), arva.toString(), ep ? QStringLiteral("ok") : q.lastError().text());
 }
 
+int Varo(const QSqlDatabase &db) {
+    return TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert_kereso_varo")).toInt();
+}
+
+// The pending rows moved into the index, as a writer of many rows does at its end; then every row is in
+// the index as it is.
+void Atvezet(const QSqlDatabase &db) {
+    QVERIFY(QSqlDatabase(db).transaction());
+    for (const QString &s : KeresoIndexAtvezetSql())
+        TesztSql(db, s);
+    QVERIFY(QSqlDatabase(db).commit());
+    QCOMPARE(Varo(db), 0);
+    QCOMPARE(Elteres(db), QString());
+}
+
 void SorBeszur(const QSqlDatabase &db, int kulcs, const QString &tipus, const QVariant &ugyfel,
                const QString &szoveg) {
     TesztSql(db,
@@ -72,6 +89,19 @@ void SorBeszur(const QSqlDatabase &db, int kulcs, const QString &tipus, const QV
                  "INSERT INTO tallerkert (tallerkert, datum, idoszak, kasszatip, osszeg, kassza, "
                  "kasszatip_nev, ugyfel_nev, szoveg) VALUES (?, '2024-01-01', '202401', 1, -1, 1, ?, ?, ?)"),
              {kulcs, tipus, ugyfel, szoveg});
+}
+// The search of every cash box, with the index and without it, the same; and where the index answers
+// every word, the keys it names alone (the ledger's narrowing of the keys it holds) the same as well.
+void Egyforma(const QSqlDatabase &db, const QString &szavak) {
+    const QList<qint64> nelkule = Talalatok(db, szavak, false);
+    QCOMPARE(Talalatok(db, szavak, true), nelkule);
+    for (int kassza : {1, 2})
+        QCOMPARE(Talalatok(db, szavak, true, kassza), Talalatok(db, szavak, false, kassza));
+    if (KeresoIndexTeljes(szavak)) {
+        const std::optional<std::vector<qint64>> sorok = KeresoIndexSorok(db, szavak);
+        QVERIFY(sorok);
+        QCOMPARE(QList<qint64>(sorok->cbegin(), sorok->cend()), nelkule);
+    }
 }
 } // namespace
 
@@ -155,9 +185,7 @@ private slots:
         QFETCH(bool, indexel);
         QVariantHash p;
         QCOMPARE(!KeresoIndexFeltetel(m_db, szavak, &p).isEmpty(), indexel);
-        QCOMPARE(Talalatok(m_db, szavak, true), Talalatok(m_db, szavak, false));
-        for (int kassza : {1, 2})
-            QCOMPARE(Talalatok(m_db, szavak, true, kassza), Talalatok(m_db, szavak, false, kassza));
+        Egyforma(m_db, szavak);
     }
 
     // Every code point the word test folds onto a letter the index answers for is found through the
@@ -302,12 +330,134 @@ private slots:
         for (const char *tiltott :
              {"DELETE FROM tallerkert_kereso;", "DROP TRIGGER tallerkert_kereso_torol;",
               "DROP TABLE tallerkert_kereso;",
-              "INSERT INTO tallerkert_kereso (tallerkert_kereso) VALUES ('delete-all');"}) {
+              "INSERT INTO tallerkert_kereso (tallerkert_kereso) VALUES ('delete-all');",
+              "DELETE FROM tallerkert_kereso_varo;", "INSERT INTO tallerkert_kereso_varo VALUES (1);",
+              "DROP TRIGGER tallerkert_kereso_beszur;", "DROP TABLE tallerkert_kereso_varo;"}) {
             e = SqlSorozatFuttat(m_db, QString::fromUtf8(tiltott));
             QVERIFY2(!e.ok, tiltott);
         }
         QVERIFY(KeresoIndexVan(m_db));
         QCOMPARE(Elteres(m_db), QString());
+    }
+
+    // Rows written since the last move into the index: the search finds them as they are now, not as the
+    // index holds them, whatever happened to them while pending.
+    void Fuggoben() {
+        const QStringList szavak{QStringLiteral("fügel"),       QStringLiteral("kókusz"),
+                                 QStringLiteral("papaj"),       QStringLiteral("ananász"),
+                                 QStringLiteral("élelm fügel"), QStringLiteral("ananász ab")};
+        const auto mind = [&](const char *eset) {
+            for (const QString &sz : szavak) {
+                Egyforma(m_db, sz);
+                if (QTest::currentTestFailed())
+                    qWarning() << eset << sz;
+            }
+            QCOMPARE(Elteres(m_db), QString());
+        };
+        Atvezet(m_db);
+        FokonyviTetel t;
+        t.datum = QDate(2024, 6, 2);
+        t.kassza = 1;
+        t.kasszatip = 1;
+        t.kasszatipNev = QStringLiteral("Élelmiszer");
+        t.osszeg = -100;
+        t.szoveg = QStringLiteral("fügelekvár");
+        t.tallerkert = TetelMent(m_db, t);
+        QVERIFY(t.tallerkert > 0);
+        QCOMPARE(Varo(m_db), 1);
+        mind("új");
+        QCOMPARE(Talalatok(m_db, QStringLiteral("fügel"), true), QList<qint64>{t.tallerkert});
+        t.szoveg = QStringLiteral("kókuszreszelék");
+        TetelMent(m_db, t);
+        mind("módosított");
+        QVERIFY(Talalatok(m_db, QStringLiteral("fügel"), true).isEmpty());
+        // In the index now; then written twice while pending: the index's "kókuszreszelék" no longer counts.
+        Atvezet(m_db);
+        mind("átvezetve");
+        QCOMPARE(Talalatok(m_db, QStringLiteral("kókusz"), true), QList<qint64>{t.tallerkert});
+        t.szoveg = QStringLiteral("papajalé");
+        TetelMent(m_db, t);
+        t.szoveg = QStringLiteral("ananászkocka");
+        TetelMent(m_db, t);
+        QCOMPARE(Varo(m_db), 1);
+        mind("kétszer módosított");
+        QVERIFY(Talalatok(m_db, QStringLiteral("kókusz"), true).isEmpty());
+        QVERIFY(Talalatok(m_db, QStringLiteral("papaj"), true).isEmpty());
+        QCOMPARE(Talalatok(m_db, QStringLiteral("ananász"), true), QList<qint64>{t.tallerkert});
+        // Moved to another cash box: the index still names the first one.
+        t.kassza = 2;
+        TetelMent(m_db, t);
+        mind("áthelyezett");
+        QCOMPARE(Talalatok(m_db, QStringLiteral("ananász"), true, 2), QList<qint64>{t.tallerkert});
+        QVERIFY(Talalatok(m_db, QStringLiteral("ananász"), true, 1).isEmpty());
+        // Deleted while pending: the index's entry goes with the next move.
+        QVERIFY(TetelTorol(m_db, t.tallerkert));
+        mind("törölt");
+        QVERIFY(Talalatok(m_db, QStringLiteral("ananász"), true).isEmpty());
+        Atvezet(m_db);
+        mind("törölt, átvezetve");
+        QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT count(*) FROM tallerkert_kereso WHERE rowid = %1")
+                                      .arg(t.tallerkert))
+                     .toInt(),
+                 0);
+    }
+
+    // The program's writers move the pending rows into the index at their commit once there are
+    // KeresoVaroKorlat of them (a posting, an SQL series), whoever wrote them; fewer stay pending. A
+    // failed statement leaves the pending table as it was.
+    void KorlatnalAtvezet() {
+        Atvezet(m_db);
+        // Another program's writes: noted, not moved.
+        const int sorok = KeresoVaroKorlat + 44;
+        TesztSql(
+            m_db,
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO tallerkert (tallerkert, datum, idoszak, kasszatip, osszeg, kassza, "
+                           "szoveg) SELECT 600000 + i, '2024-01-02', '202401', 1, -1, 1 + i % 2, "
+                           "'parketta ' || i FROM n"),
+            {sorok});
+        QCOMPARE(Varo(m_db), sorok);
+        QCOMPARE(Elteres(m_db), QString());
+        Egyforma(m_db, QStringLiteral("parketta"));
+        QCOMPARE(int(Talalatok(m_db, QStringLiteral("parketta"), true).size()), sorok);
+        QSqlQuery q(m_db);
+        QVERIFY(!q.exec(QStringLiteral("UPDATE tallerkert SET szoveg = 'lambéria', tallerkert = CASE WHEN "
+                                       "tallerkert = 600300 THEN 1 ELSE tallerkert END WHERE tallerkert "
+                                       ">= 600000")));
+        QCOMPARE(Varo(m_db), sorok);
+        QVERIFY(Talalatok(m_db, QStringLiteral("lambéria"), true).isEmpty());
+
+        // A posting's commit moves them all, its own row too.
+        FokonyviTetel t;
+        t.datum = QDate(2024, 6, 3);
+        t.kassza = 1;
+        t.kasszatip = 1;
+        t.osszeg = -10;
+        t.szoveg = QStringLiteral("csempe");
+        t.tallerkert = TetelMent(m_db, t);
+        QVERIFY(t.tallerkert > 0);
+        QCOMPARE(Varo(m_db), 0);
+        QCOMPARE(Elteres(m_db), QString());
+        Egyforma(m_db, QStringLiteral("parketta"));
+        Egyforma(m_db, QStringLiteral("csempe"));
+        // Below the batch a posting leaves its row pending.
+        t.szoveg = QStringLiteral("csemperagasztó");
+        TetelMent(m_db, t);
+        QCOMPARE(Varo(m_db), 1);
+        Egyforma(m_db, QStringLiteral("csempe"));
+
+        // An SQL series that fills the batch moves it at its commit.
+        const SqlSorozatEredmeny e = SqlSorozatFuttat(
+            m_db, QStringLiteral("UPDATE tallerkert SET szoveg = 'laminált ' || tallerkert WHERE tallerkert "
+                                 ">= 600000;"));
+        QVERIFY2(e.ok, qPrintable(e.hiba));
+        QCOMPARE(Varo(m_db), 0);
+        QCOMPARE(Elteres(m_db), QString());
+        Egyforma(m_db, QStringLiteral("laminált"));
+        QVERIFY(TetelTorol(m_db, t.tallerkert));
+        TesztSql(m_db, QStringLiteral("DELETE FROM tallerkert WHERE tallerkert >= 600000"));
+        Egyforma(m_db, QStringLiteral("laminált"));
+        Atvezet(m_db);
     }
 
     // A backup restored into a new folder brings its index along, in step and searchable.
@@ -351,6 +501,7 @@ private slots:
         UpdEredmeny e = Verziovaltas(mappa);
         QVERIFY2(e.ok && e.valtozott, qPrintable(UpdJelentes(e)));
         QVERIFY(e.naplo.contains(QStringLiteral("ANALYZE kész")));
+        QVERIFY(e.naplo.contains(QStringLiteral("A főkönyv keresőindexe elkészült")));
         auto ellenoriz = [&] {
             QSqlDatabase db = AdatbazisMegnyit(mappa, kapcsolat, &hiba);
             QVERIFY2(db.isOpen(), qPrintable(hiba));
@@ -377,6 +528,69 @@ private slots:
         e = IndexUjraepites(mappa);
         QVERIFY2(e.ok, qPrintable(UpdJelentes(e)));
         ellenoriz();
+        QCOMPARE(Varo(QSqlDatabase::database(kapcsolat)), 0);
+        AdatbazisBezar(kapcsolat);
+    }
+
+    // A folder of the earlier form, whose triggers wrote the index directly: it opens (its triggers are
+    // the index's own), searches by the word test meanwhile, and the upgrade replaces the triggers alone,
+    // keeping the index.
+    void KozvetlenTriggerekbol() {
+        QString hiba;
+        const QString mappa = m_env->Gyoker() + QStringLiteral("/kozvetlen");
+        QVERIFY2(MintaAdatMappaLetrehoz(mappa, true, QDate(2024, 6, 30), &hiba), qPrintable(hiba));
+        const QString kapcsolat = QStringLiteral("tst_keresoindex_k");
+        const QString ertekek =
+            QStringLiteral("(rowid, kasszatip_nev, ugyfel_nev, szoveg, kassza) VALUES (new.tallerkert, "
+                           "replace(new.kasszatip_nev, 'ı', 'i'), replace(new.ugyfel_nev, 'ı', 'i'), "
+                           "replace(new.szoveg, 'ı', 'i'), '#' || new.kassza || '#');");
+        {
+            QSqlDatabase db = AdatbazisMegnyit(mappa, kapcsolat, &hiba);
+            QVERIFY2(db.isOpen(), qPrintable(hiba));
+            Atvezet(db);
+            for (const char *s :
+                 {"DROP TRIGGER tallerkert_kereso_beszur", "DROP TRIGGER tallerkert_kereso_modosit",
+                  "DROP TRIGGER tallerkert_kereso_torol", "DROP TABLE tallerkert_kereso_varo"})
+                TesztSql(db, QString::fromUtf8(s));
+            TesztSql(db, QStringLiteral("CREATE TRIGGER tallerkert_kereso_beszur AFTER INSERT ON tallerkert "
+                                        "BEGIN INSERT OR REPLACE INTO tallerkert_kereso ") +
+                             ertekek + QStringLiteral(" END"));
+            TesztSql(db,
+                     QStringLiteral("CREATE TRIGGER tallerkert_kereso_modosit AFTER UPDATE OF tallerkert, "
+                                    "kasszatip_nev, ugyfel_nev, szoveg, kassza ON tallerkert BEGIN DELETE "
+                                    "FROM tallerkert_kereso WHERE rowid = old.tallerkert; INSERT OR "
+                                    "REPLACE INTO tallerkert_kereso ") +
+                         ertekek + QStringLiteral(" END"));
+            TesztSql(db,
+                     QStringLiteral("CREATE TRIGGER tallerkert_kereso_torol AFTER DELETE ON tallerkert "
+                                    "BEGIN DELETE FROM tallerkert_kereso WHERE rowid = old.tallerkert; END"));
+        }
+        AdatbazisBezar(kapcsolat);
+        {
+            QSqlDatabase db = AdatbazisMegnyit(mappa, kapcsolat, &hiba);
+            QVERIFY2(db.isOpen(), qPrintable(hiba));
+            QVERIFY(!KeresoIndexVan(db));
+            QVariantHash p;
+            QVERIFY(KeresoIndexFeltetel(db, QStringLiteral("tej"), &p).isEmpty());
+            SorBeszur(db, 700001, QStringLiteral("Rezsi"), QVariant(), QStringLiteral("kéménybélés"));
+        }
+        AdatbazisBezar(kapcsolat);
+        const UpdEredmeny e = Verziovaltas(mappa);
+        QVERIFY2(e.ok && e.valtozott, qPrintable(UpdJelentes(e)));
+        QVERIFY(e.naplo.contains(QStringLiteral("A főkönyv keresőindexe: a triggerek lecserélve")));
+        QVERIFY(!e.naplo.contains(QStringLiteral("A főkönyv keresőindexe elkészült")));
+        {
+            QSqlDatabase db = AdatbazisMegnyit(mappa, kapcsolat, &hiba);
+            QVERIFY2(db.isOpen(), qPrintable(hiba));
+            QVERIFY(KeresoIndexVan(db));
+            QCOMPARE(Varo(db), 0);
+            QCOMPARE(Elteres(db), QString());
+            Egyforma(db, QStringLiteral("kémény"));
+            QCOMPARE(Talalatok(db, QStringLiteral("kémény"), true), QList<qint64>{700001});
+            SorBeszur(db, 700002, QStringLiteral("Rezsi"), QVariant(), QStringLiteral("kéményseprő"));
+            QCOMPARE(Varo(db), 1);
+            QCOMPARE(Talalatok(db, QStringLiteral("kémény"), true), (QList<qint64>{700001, 700002}));
+        }
         AdatbazisBezar(kapcsolat);
     }
 };

@@ -20,10 +20,8 @@ namespace {
 constexpr int KulsoVarakozas = 100; // ms after another computer's write
 constexpr int AtnezesIdokoz = 2000; // ms
 
-// The ledger's own text fields searched by the search box. The cash type and the partner tables
-// have fields of the same names, so the names are qualified.
-const QString KeresettMezok =
-    QStringLiteral("tallerkert.kasszatip_nev;tallerkert.ugyfel_nev;tallerkert.szoveg");
+// The ledger's own text fields searched by the search box.
+const QString &KeresettMezok = KeresoSzoMezok;
 } // namespace
 
 Fokonyv::Fokonyv(const QSqlDatabase &db, QObject *szulo) : QObject(szulo), m_qry(db, this), m_sum(db, this) {
