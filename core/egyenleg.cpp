@@ -263,7 +263,7 @@ void Tranzakcio::Commit() {
     QString atvezetes;
     if (!KeresoIndexAtvezet(m_db, false, &atvezetes)) {
         q.exec(QStringLiteral("ROLLBACK"));
-        m_nyitott = false;
+        lezar();
         throw AdatbazisHiba(atvezetes);
     }
     if (!q.exec(QStringLiteral("COMMIT"))) {
