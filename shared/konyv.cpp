@@ -394,14 +394,21 @@ bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, Q
         }
         QSqlQuery fq(f);
         fq.setForwardOnly(true);
+        // A server's read transaction outlives a missing optional table only behind a savepoint.
+        const bool valaszthato = t.nev == QLatin1String(KoltsegkeretTabla) || ImportTabla(t.nev);
+        const bool mentesipont =
+            valaszthato && !SqliteKapcsolat(f) && fq.exec(QStringLiteral("SAVEPOINT tk_masol_olvas"));
         const QString olvas =
             QStringLiteral("SELECT %1 FROM %2%3")
                 .arg(mezok.join(QStringLiteral(", ")), t.nev,
                      t.kulcs.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + t.kulcs);
         if (!fq.exec(olvas)) {
             // An older folder may lack the plans or the import tables: nothing to copy from them.
-            if (t.nev == QLatin1String(KoltsegkeretTabla) || ImportTabla(t.nev))
+            if (valaszthato) {
+                if (mentesipont)
+                    fq.exec(QStringLiteral("ROLLBACK TO SAVEPOINT tk_masol_olvas"));
                 continue;
+            }
             return hibas(fq.lastError().text() + QStringLiteral("\n") + olvas);
         }
         if (!cq.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")

@@ -287,6 +287,19 @@ private slots:
                  30);
         QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM importtetel")).toInt(), 30);
         QCOMPARE(LancHiba(db), QString());
+        // The window's way: the preview (the rows of the first statement known, proposals learned from
+        // them) and the ticked rows written as one action.
+        const QString f2 =
+            Kivonat(QStringLiteral("kivonat2_%1.csv").arg(motor), 40, QStringLiteral("vásárlás"));
+        const ImportElonezet e = ImportElokeszit(db, 2, f2);
+        QVERIFY2(e.hiba.isEmpty(), qPrintable(e.hiba));
+        QCOMPARE(e.Szam(ImportAllapot::MarImportalt), 30);
+        QCOMPARE(e.Szam(ImportAllapot::Uj), 10);
+        const ImportEredmeny r = ImportIr(db, e);
+        QCOMPARE(r.uj, 10);
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert WHERE kassza = 2")).toInt(),
+                 40);
+        QCOMPARE(LancHiba(db), QString());
         // A server that cannot be reached is a clear message and exit code 1.
         if (motor == QLatin1String("postgresql")) {
             QCOMPARE(futtat({"--import", f, "--adat", SzerverUri(QStringLiteral("nincs_ilyen_konyv")),
@@ -452,6 +465,10 @@ private slots:
             AutoMentes(uri, QStringLiteral("Szerver"), celMappa, AutoMentesMod::MindenBezaraskor, 3, Most());
         QVERIFY2(e.mentve, qPrintable(e.hiba));
         QCOMPARE(AutoArchivok(celMappa, QStringLiteral("Szerver")).size(), 1);
+        // An older server book without the plans is backed up all the same.
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE koltsegkeret")));
+        QVERIFY2(AdatbazisArchival(uri, m_env->Gyoker() + QStringLiteral("/regi.zip"), &hiba),
+                 qPrintable(hiba));
 
         // A book whose server wants a password: refused without it, archived with it.
         const QString jelszavas = UresAdatbazis(QStringLiteral("tk_jelszavas"));
