@@ -47,7 +47,7 @@ void Futtat(const QSqlDatabase &db, QSqlQuery &q) {
 
 int LancSzamolSzerver(const QSqlDatabase &db, int kassza, const QDate &tol) {
     KasszakZarol(db, {kassza});
-    QVariantList ertekek{kassza};
+    QVariantList szakaszErtekek{kassza};
     bool elozo = false;
     if (tol.isValid()) {
         QSqlQuery e =
@@ -57,15 +57,23 @@ int LancSzamolSzerver(const QSqlDatabase &db, int kassza, const QDate &tol) {
                       {kassza, tol.toString(Qt::ISODate)});
         if (e.next()) {
             elozo = true;
-            ertekek << DatumErtek(e.value(0)).toString(Qt::ISODate) << e.value(1).toLongLong();
+            szakaszErtekek << DatumErtek(e.value(0)).toString(Qt::ISODate) << e.value(1).toLongLong();
         } else {
-            ertekek << tol.toString(Qt::ISODate);
+            szakaszErtekek << tol.toString(Qt::ISODate);
         }
     }
-    const QString szakasz =
-        !tol.isValid() ? QString()
-        : elozo        ? QStringLiteral(" AND (datum, tallerkert) >= (CAST(? AS date), CAST(? AS integer))")
-                       : QStringLiteral(" AND datum >= CAST(? AS date)");
+    // The stretch's rows: read by the sum, and named again where they are written, so that the server
+    // looks up only those rows instead of joining the whole ledger.
+    const auto szakasz = [&](const QString &t) {
+        const QString s = QStringLiteral("%1kassza = ?").arg(t);
+        if (!tol.isValid())
+            return s;
+        return elozo ? s + QStringLiteral(
+                               " AND (%1datum, %1tallerkert) >= (CAST(? AS date), CAST(? AS integer))")
+                               .arg(t)
+                     : s + QStringLiteral(" AND %1datum >= CAST(? AS date)").arg(t);
+    };
+    QVariantList ertekek = szakaszErtekek;
     // The stretch starts from its first row's stored nyito; without one from the box's opening amount, or
     // from 0 when the stretch begins at an earlier row.
     QString tartalek = QStringLiteral("0");
@@ -73,6 +81,7 @@ int LancSzamolSzerver(const QSqlDatabase &db, int kassza, const QDate &tol) {
         tartalek = QStringLiteral("COALESCE((SELECT nyito FROM kassza WHERE kassza = ?), 0)");
         ertekek << kassza;
     }
+    ertekek << szakaszErtekek;
     // The whole stretch in one statement. The starting balance is added to the first row's amount inside
     // the running sum, so every zaro is the same sum of the same doubles in the same order as a pass row
     // by row gives ((start + a1) + a2) + ...; every nyito is the previous row's zaro. Only the rows whose
@@ -80,7 +89,7 @@ int LancSzamolSzerver(const QSqlDatabase &db, int kassza, const QDate &tol) {
     const QString sql =
         QStringLiteral(
             "WITH s AS (SELECT tallerkert, nyito, zaro, COALESCE(osszeg, 0) AS osszeg, row_number() OVER "
-            "(ORDER BY datum, tallerkert) AS n FROM tallerkert WHERE kassza = ?%1), "
+            "(ORDER BY datum, tallerkert) AS n FROM tallerkert WHERE %1), "
             "a AS (SELECT COALESCE((SELECT nyito FROM s WHERE n = 1), %2) AS kezdo), "
             "u AS (SELECT s.tallerkert, s.nyito, s.zaro, s.n, a.kezdo, sum(CASE WHEN s.n = 1 THEN a.kezdo + "
             "s.osszeg ELSE s.osszeg END) OVER (ORDER BY s.n ROWS UNBOUNDED PRECEDING) AS uj_zaro FROM s "
@@ -88,8 +97,9 @@ int LancSzamolSzerver(const QSqlDatabase &db, int kassza, const QDate &tol) {
             "v AS (SELECT tallerkert, nyito, zaro, uj_zaro, COALESCE(lag(uj_zaro) OVER (ORDER BY n), kezdo) "
             "AS uj_nyito FROM u) "
             "UPDATE tallerkert SET nyito = v.uj_nyito, zaro = v.uj_zaro FROM v WHERE tallerkert.tallerkert = "
-            "v.tallerkert AND (v.nyito IS DISTINCT FROM v.uj_nyito OR v.zaro IS DISTINCT FROM v.uj_zaro)")
-            .arg(szakasz, tartalek);
+            "v.tallerkert AND %3 AND (v.nyito IS DISTINCT FROM v.uj_nyito OR v.zaro IS DISTINCT FROM "
+            "v.uj_zaro)")
+            .arg(szakasz(QString()), tartalek, szakasz(QStringLiteral("tallerkert.")));
     QSqlQuery u = SqlFuttat(db, sql, ertekek);
     return std::max(0, u.numRowsAffected());
 }
