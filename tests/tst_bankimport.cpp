@@ -520,6 +520,47 @@ private slots:
         QCOMPARE(QStringLiteral("%1/%2/%3").arg(s.kasszatipNev, s.ugyfelNev, s.javaslat), vart);
     }
 
+    // A box without default types: a row with no proposal gets the type the box used most in its
+    // direction; transfers and the other boxes' rows do not count, a tie goes to the smaller key.
+    void alapTipusLeggyakoribb_data() {
+        QTest::addColumn<double>("osszeg");
+        QTest::addColumn<QString>("vart");
+        QTest::newRow("kiadás") << -1.0 << "Élelmiszer//alapértelmezett";
+        QTest::newRow("bevétel") << 1.0 << "Egyéb bevétel//alapértelmezett";
+    }
+    void alapTipusLeggyakoribb() {
+        QFETCH(double, osszeg);
+        QFETCH(QString, vart);
+        const auto tetel = [this](int kassza, int tip, double o) {
+            FokonyviTetel t;
+            t.datum = QDate(2026, 10, 1);
+            t.kassza = kassza;
+            t.kasszatip = tip;
+            t.osszeg = o;
+            t.szoveg = QStringLiteral("régi");
+            return TetelMent(m_db, t);
+        };
+        // Box 1: food twice, utilities once, other income once.
+        tetel(1, 1, -10);
+        tetel(1, 1, -10);
+        tetel(1, 3, -10);
+        tetel(1, 4, 10);
+        // Transfers in box 1 as utilities and salary (more than the others, but transfers).
+        for (int i = 0; i < 2; ++i) {
+            AtvezetesOsszekot(m_db, tetel(1, 3, -20), tetel(2, 2, 20));
+            AtvezetesOsszekot(m_db, tetel(2, 1, -30), tetel(1, 2, 30));
+        }
+        // Utilities most of all, but in box 2.
+        for (int i = 0; i < 5; ++i)
+            tetel(2, 3, -5);
+        // A tie between food and utilities goes to food, the smaller key.
+        tetel(1, 3, -10);
+        const ImportElonezet e =
+            Elonezet({Sor(QStringLiteral("2026-11-03"), osszeg, QStringLiteral("ismeretlen"), QString())});
+        const ImportSor &s = e.sorok.first();
+        QCOMPARE(QStringLiteral("%1/%2/%3").arg(s.kasszatipNev, s.ugyfelNev, s.javaslat), vart);
+    }
+
     // What the user corrected in an import is what the next import of the partner proposes.
     void javitasTanul() {
         ImportElonezet e =
