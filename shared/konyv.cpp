@@ -367,10 +367,13 @@ bool TranzakcioNyitva(const QSqlDatabase &db) {
         sqlite3 *k = *static_cast<sqlite3 *const *>(h.constData());
         return k && !sqlite3_get_autocommit(k);
     }
-    // A lost connection (PQTRANS_UNKNOWN) has no transaction left.
+    // A lost connection (PQTRANS_UNKNOWN) has no transaction left. While a forward-only statement is
+    // still sending its rows (PQTRANS_ACTIVE) libpq cannot tell; the program's own transactions are counted.
     if (PGconn *k = PgKezelo(db)) {
         const PGTransactionStatusType s = PQtransactionStatus(k);
-        return s != PQTRANS_IDLE && s != PQTRANS_UNKNOWN;
+        if (s == PQTRANS_ACTIVE)
+            return Melysegek().value(db.connectionName()) > 0;
+        return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
     }
     return false;
 }
