@@ -305,25 +305,11 @@ bool KonyvLetrehoz(const QString &nev, QString *hiba, const QString &jelszo) {
 }
 
 namespace {
-PGconn *PgKezelo(const QSqlDatabase &db) {
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    // Qt's driver names the handle's type by libpq's struct: "pg_conn*".
-    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
-        return nullptr;
-    return *static_cast<PGconn *const *>(h.constData());
-}
-
 QHash<QString, int> &Melysegek() {
     static QHash<QString, int> m;
     return m;
 }
 } // namespace
-
-bool KapcsolatMegszakadt(const QSqlDatabase &db) {
-    // (Qt's driver calls such a connection closed: isOpen() is false then.)
-    PGconn *k = PgKezelo(db);
-    return k && PQstatus(k) == CONNECTION_BAD;
-}
 
 void TranzakcioKezdodott(const QSqlDatabase &db) {
     ++Melysegek()[db.connectionName()];

@@ -56,9 +56,6 @@ QSqlDatabase SzerverAdatbazisNyit(const QString &uri, const QString &kapcsolat, 
 // anything when the database already holds any of the program's tables.
 bool KonyvLetrehoz(const QString &nev, QString *hiba, const QString &jelszo = QString());
 
-// True when the connection to the server is lost (libpq reports it broken, e.g. after the server ended
-// the session); false for a folder.
-bool KapcsolatMegszakadt(const QSqlDatabase &db);
 // The posting routine's transactions count themselves here (Tranzakcio): a lost connection is opened
 // again only between actions, never under a transaction whose caller still counts on it.
 void TranzakcioKezdodott(const QSqlDatabase &db);

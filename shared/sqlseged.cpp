@@ -6,9 +6,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVector>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include "konyv.h"
 #include "kozos.h"
 #include "sema.h"
 
@@ -242,4 +242,18 @@ sqlite3 *SqliteKezelo(const QSqlDatabase &db) {
         !*static_cast<sqlite3 *const *>(h.constData()))
         throw AdatbazisHiba(QStringLiteral("Az adatbázis nincs megnyitva."));
     return *static_cast<sqlite3 *const *>(h.constData());
+}
+
+PGconn *PgKezelo(const QSqlDatabase &db) {
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt's driver names the handle's type by libpq's struct: "pg_conn*".
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_conn*") != 0 && qstrcmp(h.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.constData());
+}
+
+bool KapcsolatMegszakadt(const QSqlDatabase &db) {
+    // (Qt's driver calls such a connection closed: isOpen() is false then.)
+    PGconn *k = PgKezelo(db);
+    return k && PQstatus(k) == CONNECTION_BAD;
 }

@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 struct sqlite3;
+struct pg_conn;
+using PGconn = pg_conn;
 
 class AdatbazisHiba : public std::runtime_error {
 public:
@@ -59,3 +61,8 @@ QString SqlSzoveg(const QString &lekerdezes, const QString &alap);
 QStringList SqlOszlop(const QString &lekerdezes, const QString &mezo);
 // The connection's raw SQLite handle; throws AdatbazisHiba when the connection is not an open SQLite one.
 sqlite3 *SqliteKezelo(const QSqlDatabase &db);
+// The connection's libpq handle; null when it is not a server connection.
+PGconn *PgKezelo(const QSqlDatabase &db);
+// True when the connection to the server is lost (libpq reports it broken, e.g. after the server ended
+// the session); false for a folder.
+bool KapcsolatMegszakadt(const QSqlDatabase &db);
