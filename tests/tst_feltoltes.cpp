@@ -133,9 +133,11 @@ private slots:
         if (cel == QLatin1String("jelszavas")) {
             lepesek << [](QWidget *w) { Valaszol(w, QStringLiteral("rossz")); };
             lepesek << [](QWidget *w) {
+                // The box names the server's user and says the last password was wrong.
                 bool ujra = false;
                 for (const QLabel *l : w->findChildren<QLabel *>())
-                    ujra = ujra || l->text().startsWith(QStringLiteral("A jelszó nem volt jó."));
+                    ujra = ujra || (l->text().contains(QStringLiteral("felhasználó: tk_jelszavas\r\nA jelszó "
+                                                                      "nem volt jó.")));
                 QVERIFY(ujra);
                 Valaszol(w, QStringLiteral("titok"));
             };
@@ -157,6 +159,9 @@ private slots:
             qPrintable(m_korny->uzenetek.first().szoveg));
         QCOMPARE(lista.size(), 2);
         QVERIFY(lista.contains(AdatbazisBejegyzes{QStringLiteral("Otthon (kiszolgálón)"), uri}));
+        // Answered Yes to "Megnyissam most?": the window hands the server book back to be opened.
+        QCOMPARE(m_korny->uzenetek.first().tipus, UzenetTipus::Kerdes);
+        QVERIFY(ablak.Megnyitando() == (AdatbazisBejegyzes{QStringLiteral("Otthon (kiszolgálón)"), uri}));
         // The rows are on the server, the password in no entry.
         QSqlDatabase db =
             KonyvMegnyit(uri, QStringLiteral("tst_feltoltes_cel"), &hiba, QStringLiteral("titok"));

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <sqlite3.h>
 #include <zip.h>
 
@@ -233,10 +234,10 @@ QString MentesiMappa(QWidget *szulo) {
 
 bool AdatbazisMentes(const QString &mappa, QWidget *szulo) {
     const QString hova = MentesiMappa(szulo);
-    const QString fajl = FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("Adatbázis mentése"), hova,
-                                       ArchivFajlNev(Ma()),
-                                       QStringLiteral("ZIP archívumok (*.zip)"), QStringLiteral("zip")},
-                                      szulo);
+    const QString fajl =
+        FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("Adatbázis mentése"), hova,
+                      ArchivFajlNev(Ma()), QStringLiteral("ZIP archívumok (*.zip)"), QStringLiteral("zip")},
+                     szulo);
     if (fajl.isEmpty())
         return false;
     QString hiba;
@@ -249,17 +250,9 @@ bool AdatbazisMentes(const QString &mappa, QWidget *szulo) {
     // A server book: the password of the book open in the program, else ~/.pgpass, else asked for.
     QString jelszo =
         SzerverCim(mappa) && mappa == Beall().adatMappa ? ScratchAdatbazis().password() : QString();
-    bool ok = AdatbazisArchival(mappa, fajl, &hiba, jelszo);
-    while (!ok && SzerverCim(mappa) &&
-           (hiba.contains(SzerverJelszoKell) || hiba.contains(SzerverHibasJelszo))) {
-        const QString kerdes = hiba.contains(SzerverHibasJelszo)
-                                   ? QStringLiteral("A jelszó nem volt jó. Az adatbázis-kiszolgáló jelszava:")
-                                   : QStringLiteral("Az adatbázis-kiszolgáló jelszava:");
-        jelszo.clear();
-        if (!BeviteliDoboz(QStringLiteral("Jelszó"), kerdes, QString(), jelszo, 128))
-            return false;
-        ok = AdatbazisArchival(mappa, fajl, &hiba, jelszo);
-    }
+    const bool ok = Jelszoval(mappa, &jelszo, &hiba, [&](const QString &j, QString *h) {
+        return AdatbazisArchival(mappa, fajl, h, j);
+    });
     if (!ok) {
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, szulo);
         return false;
@@ -477,6 +470,8 @@ Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(const QList<AdatbazisBejegyzes> &lista,
         eszkoz->insertAction(elfogad, vissza);
         eszkoz->insertAction(elfogad, feltolt);
         eszkoz->insertSeparator(elfogad);
+        // Every command stays in sight, none behind the toolbar's overflow button.
+        setMinimumWidth(std::max(minimumWidth(), eszkoz->sizeHint().width() + 24));
     }
     if (QMenu *m = RacsMenu()) {
         QAction *elfogad = Akcio(QStringLiteral("aElfogad"));
@@ -686,8 +681,8 @@ void Tfrm_AdatbazisokBDE::Visszaallitas() {
         if (const std::optional<AutoArchivSor> a = d.Valasztott()) {
             zip = a->fajl;
             // The book's own name with the archive's time, not the file's technical name.
-            javasoltNev = QStringLiteral("%1 (%2)").arg(
-                a->adatbazis, a->ido.toString(QStringLiteral("yyyy.MM.dd. HH:mm")));
+            javasoltNev = QStringLiteral("%1 (%2)").arg(a->adatbazis,
+                                                        a->ido.toString(QStringLiteral("yyyy.MM.dd. HH:mm")));
         }
     }
     if (zip.isEmpty())
@@ -745,9 +740,9 @@ void Tfrm_AdatbazisokBDE::Visszaallitas() {
     SqlFuttat(m_db, QStringLiteral("INSERT INTO adatbazis VALUES (?, ?, ?)"), {uj, b.nev, b.utvonal});
     Ujranyit(uj);
     // The restored book can be worked on at once: the list is written and the program switches to it.
-    if (Kerdez(QStringLiteral("Az adatbázis visszaállt: %1\r\n%2\r\n\r\nMegnyissam most?")
-                   .arg(b.nev, b.utvonal),
-               QStringLiteral("Kérdés"), this)) {
+    if (Kerdez(
+            QStringLiteral("Az adatbázis visszaállt: %1\r\n%2\r\n\r\nMegnyissam most?").arg(b.nev, b.utvonal),
+            QStringLiteral("Kérdés"), this)) {
         m_megnyitando = {b.nev, cel};
         close();
     }
@@ -785,17 +780,9 @@ void Tfrm_AdatbazisokBDE::Feltoltes() {
     uri = uri.trimmed();
     QString hiba, jelszo;
     qint64 sorok = 0;
-    bool ok = KonyvMasol(forras, uri, &hiba, &sorok);
-    // A server that asks for a password gets it typed into a masked box, for this copy only.
-    while (!ok && (hiba.startsWith(SzerverJelszoKell) || hiba.startsWith(SzerverHibasJelszo))) {
-        const QString kerdes = hiba.startsWith(SzerverHibasJelszo)
-                                   ? QStringLiteral("A jelszó nem volt jó. Az adatbázis-kiszolgáló jelszava:")
-                                   : QStringLiteral("Az adatbázis-kiszolgáló jelszava:");
-        jelszo.clear();
-        if (!BeviteliDoboz(QStringLiteral("Jelszó"), kerdes, QString(), jelszo, 128))
-            return;
-        ok = KonyvMasol(forras, uri, &hiba, &sorok, jelszo);
-    }
+    const bool ok = Jelszoval(uri, &jelszo, &hiba, [&](const QString &j, QString *h) {
+        return KonyvMasol(forras, uri, h, &sorok, j);
+    });
     if (!ok) {
         HibaUzenet(
             QStringLiteral("A feltöltés nem sikerült, a kiszolgáló adatbázisa változatlan maradt.\r\n") +
@@ -811,10 +798,14 @@ void Tfrm_AdatbazisokBDE::Feltoltes() {
     q.finish();
     SqlFuttat(m_db, QStringLiteral("INSERT INTO adatbazis VALUES (?, ?, ?)"), {uj, nev, uri});
     Ujranyit(uj);
-    Tajekoztat(QStringLiteral("A könyv felkerült a kiszolgálóra (%1 sor): %2")
+    // Like a restored book, the uploaded one can be worked on at once.
+    if (Kerdez(QStringLiteral("A könyv felkerült a kiszolgálóra (%1 sor): %2\r\n\r\nMegnyissam most?")
                    .arg(sorok)
                    .arg(SzerverCimErtelmez(uri, nullptr)->Megnevezes()),
-               this);
+               QStringLiteral("Kérdés"), this)) {
+        m_megnyitando = {nev, uri};
+        close();
+    }
 }
 
 AdatbazisBejegyzes AdatbazisokKezel() {

@@ -35,8 +35,6 @@
 #include "app/admin/beallit.h"
 #include "app/admin/belepes.h"
 #include "app/admin/felhasznalo.h"
-#include "core/jogosultsag.h"
-#include "core/visszavonas.h"
 #include "app/admin/sqlablak.h"
 #include "app/admin/tulajdonos.h"
 #include "app/cheques/csekkfizet.h"
@@ -46,31 +44,33 @@
 #include "app/export/hatarolt.h"
 #include "app/foundation/akcio.h"
 #include "app/foundation/bekeres.h"
-#include "shared/konyv.h"
 #include "app/foundation/hibakezelo.h"
 #include "app/foundation/logo.h"
 #include "app/foundation/nyomtato.h"
 #include "app/foundation/oszlopkiemel.h"
 #include "app/foundation/parbeszed.h"
 #include "app/help/sugo.h"
-#include "core/archiv.h"
-#include "core/egyenleg.h"
+#include "app/ledger/bankimportablak.h"
 #include "app/ledger/egyenlegablak.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
 #include "app/ledger/szuroablak.h"
-#include "core/koltsegkeret.h"
 #include "app/masterdata/koltsegkeretablak.h"
-#include "app/ledger/bankimportablak.h"
 #include "app/masterdata/valasztok.h"
 #include "app/online/hirfolyam.h"
 #include "app/online/programok.h"
 #include "app/reports/grafikonablak.h"
 #include "app/reports/rptRiportok.h"
+#include "core/archiv.h"
+#include "core/egyenleg.h"
+#include "core/jogosultsag.h"
+#include "core/koltsegkeret.h"
+#include "core/visszavonas.h"
 #include "shared/ablak/ablakhely.h"
-#include "shared/adatbazis.h"
 #include "shared/ablak/fajldialogus.h"
+#include "shared/adatbazis.h"
 #include "shared/inifajl.h"
+#include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
@@ -258,19 +258,13 @@ namespace {
 QSqlDatabase KonyvNyitJelszoval(const QString &nev, const QString &kapcsolat, QString *hiba,
                                 QString *jelszo = nullptr) {
     QString adott = jelszo ? *jelszo : QString();
-    QSqlDatabase db = KonyvMegnyit(nev, kapcsolat, hiba, adott);
-    while (!db.isValid() && SzerverCim(nev) &&
-           (hiba->startsWith(SzerverJelszoKell) || hiba->startsWith(SzerverHibasJelszo))) {
-        adott.clear();
-        const QString kerdes = hiba->startsWith(SzerverHibasJelszo)
-                                   ? QStringLiteral("A jelszó nem volt jó. Az adatbázis-kiszolgáló jelszava:")
-                                   : QStringLiteral("Az adatbázis-kiszolgáló jelszava:");
-        if (!BeviteliDoboz(QStringLiteral("Jelszó"), kerdes, QString(), adott, 128))
-            break;
-        db = KonyvMegnyit(nev, kapcsolat, hiba, adott);
-    }
+    QSqlDatabase db;
+    Jelszoval(nev, &adott, hiba, [&](const QString &j, QString *h) {
+        db = KonyvMegnyit(nev, kapcsolat, h, j);
+        return db.isValid();
+    });
     if (jelszo)
-        *jelszo = db.isValid() ? adott : QString();
+        *jelszo = adott;
     return db;
 }
 } // namespace
@@ -342,43 +336,49 @@ void Tfrm_Main::AkciokEpit() {
         if (kerdez(sz))
             m_fokonyv->SzuroBeallit(sz);
     };
-    Uj(QStringLiteral("aSzurUgyfel"), QStringLiteral("Ügyfél…"), {}, QStringLiteral("system-users"), [szurot] {
-        szurot([](FokonyvSzuro &sz) {
-            QString nev;
-            const int k = TetelUgyfelKivalaszt(sz.ugyfel.value_or(-1), nev);
-            if (k < 0)
-                return false;
-            sz.ugyfel = k;
-            sz.ugyfelNev = nev;
-            return true;
-        });
-    });
+    Uj(QStringLiteral("aSzurUgyfel"), QStringLiteral("Ügyfél…"), {}, QStringLiteral("system-users"),
+       [szurot] {
+           szurot([](FokonyvSzuro &sz) {
+               QString nev;
+               const int k = TetelUgyfelKivalaszt(sz.ugyfel.value_or(-1), nev);
+               if (k < 0)
+                   return false;
+               sz.ugyfel = k;
+               sz.ugyfelNev = nev;
+               return true;
+           });
+       });
     Uj(QStringLiteral("aSzurTipus"), QStringLiteral("Típus…"), {}, QStringLiteral("view-list-details"),
        [this, szurot] {
-           szurot([this](FokonyvSzuro &sz) { return TipusokValaszt(Adatbazis(), sz.tipusok, sz.tipusNevek, this); });
+           szurot([this](FokonyvSzuro &sz) {
+               return TipusokValaszt(Adatbazis(), sz.tipusok, sz.tipusNevek, this);
+           });
        });
-    Uj(QStringLiteral("aSzurDatum"), QStringLiteral("Dátum…"), {}, QStringLiteral("x-office-calendar"), [szurot] {
-        szurot([](FokonyvSzuro &sz) {
-            QDate tol = sz.tol.isValid() ? sz.tol : Ma(), ig = sz.ig.isValid() ? sz.ig : Ma();
-            if (!IdoszakBekeres(tol, ig, QStringLiteral("Dátum szűrés")))
-                return false;
-            sz.tol = tol;
-            sz.ig = ig;
-            return true;
-        });
-    });
+    Uj(QStringLiteral("aSzurDatum"), QStringLiteral("Dátum…"), {}, QStringLiteral("x-office-calendar"),
+       [szurot] {
+           szurot([](FokonyvSzuro &sz) {
+               QDate tol = sz.tol.isValid() ? sz.tol : Ma(), ig = sz.ig.isValid() ? sz.ig : Ma();
+               if (!IdoszakBekeres(tol, ig, QStringLiteral("Dátum szűrés")))
+                   return false;
+               sz.tol = tol;
+               sz.ig = ig;
+               return true;
+           });
+       });
     Uj(QStringLiteral("aSzurOsszeg"), QStringLiteral("Összeg…"), {}, {}, [this, szurot] {
         szurot([this](FokonyvSzuro &sz) { return OsszegTartomanyBekeres(sz.osszegTol, sz.osszegIg, this); });
     });
-    Uj(QStringLiteral("aSzurTorol"), QStringLiteral("Szűrés törlése"), {}, QStringLiteral("edit-clear"), [this] {
-        if (m_fokonyv)
-            m_fokonyv->SzuresTorol();
-    });
+    Uj(QStringLiteral("aSzurTorol"), QStringLiteral("Szűrés törlése"), {}, QStringLiteral("edit-clear"),
+       [this] {
+           if (m_fokonyv)
+               m_fokonyv->SzuresTorol();
+       });
 
     Uj(QStringLiteral("aUj"), QStringLiteral("Új"), Qt::Key_Insert, QStringLiteral("document-new"),
        [this] { KeretJelzes(m_statusz, Rekordparancs::aUj(*m_fokonyv, this)); });
     Uj(QStringLiteral("aUjFix"), QStringLiteral("Új fix tétel"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-       QStringLiteral("edit-copy"), [this] { KeretJelzes(m_statusz, Rekordparancs::aUjFix(*m_fokonyv, this)); });
+       QStringLiteral("edit-copy"),
+       [this] { KeretJelzes(m_statusz, Rekordparancs::aUjFix(*m_fokonyv, this)); });
     Uj(QStringLiteral("aAtvezetes"), QStringLiteral("Átvezetés"), QKeySequence(Qt::CTRL | Qt::Key_T),
        QStringLiteral("go-jump"), [this] { Rekordparancs::aAtvezetes(*m_fokonyv, this); });
     Uj(QStringLiteral("aBankImport"), QStringLiteral("Bankszámlakivonat importálása…"), {},
@@ -412,8 +412,9 @@ void Tfrm_Main::AkciokEpit() {
         QStringList szurok;
         for (const SzuroFelirat &f : SzuroFeliratok(m_fokonyv->Szuro()))
             szurok << f.szoveg;
-        KasszaTortenetNyomtat(m_fokonyv->Qry()->SQL, m_fokonyv->AktualisKassza(), m_fokonyv->AktualisKasszaNev(),
-                              m_fokonyv->Qry()->Parameterek(), szurok.join(QStringLiteral(" · ")));
+        KasszaTortenetNyomtat(m_fokonyv->Qry()->SQL, m_fokonyv->AktualisKassza(),
+                              m_fokonyv->AktualisKasszaNev(), m_fokonyv->Qry()->Parameterek(),
+                              szurok.join(QStringLiteral(" · ")));
     };
     Uj(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P),
        QStringLiteral("document-print"), kasszaTortenet);
@@ -458,8 +459,8 @@ void Tfrm_Main::AkciokEpit() {
            UgyfelKivalaszt(-1, false);
            TorzsadatUtan();
        });
-    Uj(QStringLiteral("aKoltsegkeret"), QStringLiteral("Költségkeret"), QKeySequence(Qt::CTRL | Qt::Key_L), {},
-       [this] {
+    Uj(QStringLiteral("aKoltsegkeret"), QStringLiteral("Költségkeret"), QKeySequence(Qt::CTRL | Qt::Key_L),
+       {}, [this] {
            // A double click in the window brings the ledger to that month, filtered to that type.
            int tipus = -1;
            const QString idoszak = KoltsegkeretMutat(this, &tipus);
@@ -1062,8 +1063,8 @@ void Tfrm_Main::PostolasUtan(int kulcs) {
 
 void Tfrm_Main::RacsSorra(int sor, int oszlop) {
     // Moved by the program, the selection is that one row again, whatever was selected before.
-    m_racs->selectionModel()->setCurrentIndex(m_modell->index(sor, oszlop),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_racs->selectionModel()->setCurrentIndex(
+        m_modell->index(sor, oszlop), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 QList<qint64> Tfrm_Main::KijeloltKulcsok() const {
