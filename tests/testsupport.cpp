@@ -221,3 +221,9 @@ FokonyviTetel TesztTetel(const QString &datum, double osszeg, const QString &szo
     t.szoveg = szoveg;
     return t;
 }
+
+void MotorokAdat() {
+    QTest::addColumn<QString>("motor");
+    QTest::newRow("mappa") << QStringLiteral("sqlite");
+    QTest::newRow("kiszolgáló") << QStringLiteral("postgresql");
+}

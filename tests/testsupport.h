@@ -77,6 +77,8 @@ QSqlDatabase TesztSzerverAdmin();
             QFAIL("A PostgreSQL-kiszolgáló nem érhető el (TK_PG_URI), pedig a TK_PG_KELL=1 kéri.");          \
         QSKIP(kihagyas);                                                                                     \
     }
+// The table of back ends: column "motor", rows "mappa" (sqlite) and "kiszolgáló" (postgresql).
+void MotorokAdat();
 #define SZERVER_KELL(motor)                                                                                  \
     SZERVER_KELL_UZENET(motor, "Nincs PostgreSQL-kiszolgáló (TK_PG_URI): a kiszolgálós sor kimarad.")
 

@@ -90,11 +90,7 @@ private slots:
         m_konyvek.Torol();
     }
 
-    void motorok_data() {
-        QTest::addColumn<QString>("motor");
-        QTest::newRow("mappa") << QStringLiteral("sqlite");
-        QTest::newRow("kiszolgáló") << QStringLiteral("postgresql");
-    }
+    void motorok_data() { MotorokAdat(); }
 
     void elonezetJavitasImport_data() {
         motorok_data();

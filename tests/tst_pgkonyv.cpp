@@ -216,11 +216,7 @@ private slots:
         }
     }
 
-    void motorok_data() {
-        QTest::addColumn<QString>("motor");
-        QTest::newRow("sqlite") << "sqlite";
-        QTest::newRow("postgresql") << "postgresql";
-    }
+    void motorok_data() { MotorokAdat(); }
 
     // A new book: its layout, a second creation refused, the first rows, the Hungarian sort.
     void letrehozas_data() { motorok_data(); }
