@@ -6,17 +6,21 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "adathalmazqt.h"
 #include "konyv.h"
 #include "kozos.h"
 #include "sema.h"
+#include "sqlitefuggveny.h"
 #include "sqlseged.h"
 
 namespace {
@@ -916,13 +920,32 @@ QString RetegTipus(const MezoDef &m) {
     return m.tipus == MezoTipus::AutoInc ? QStringLiteral("INTEGER") : MezoSqlTipus(m).toUpper();
 }
 
+// Whether each column of the server's result is a table's (or view's) own column rather than an
+// expression, as libpq tells it; empty when the driver does not hand over its result.
+QList<bool> SzerverTablaOszlopok(const QSqlQuery &q) {
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    // Qt's driver names the handle's type by libpq's struct: "pg_result*".
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
+        return {};
+    const PGresult *r = *static_cast<PGresult *const *>(h.constData());
+    if (!r)
+        return {};
+    QList<bool> l;
+    for (int i = 0; i < PQnfields(r); ++i)
+        l << (PQftable(r, i) != InvalidOid);
+    return l;
+}
+
 // What SQLite would declare for a column of a server's result: the layout's type of the table's field
 // (by the table Qt names, else by a field name the layout declares one way), a date column DATE,
-// anything else (an expression) nothing.
-QString SzerverDeklaraltTipus(const QSqlField &f) {
+// anything else nothing. An expression (`tablaOszlop` false) declares nothing even when it gives a date
+// or is named like a field, as in SQLite: max(datum) is written as the text SQLite gives for it.
+QString SzerverDeklaraltTipus(const QSqlField &f, std::optional<bool> tablaOszlop) {
     if (const TablaDef *t = f.tableName().isEmpty() ? nullptr : TablaKeres(f.tableName()))
         if (const MezoDef *m = t->Mezo(f.name()))
             return RetegTipus(*m);
+    if (tablaOszlop == false)
+        return QString();
     static const QHash<QString, QString> nevSzerint = [] {
         QHash<QString, QString> h;
         QSet<QString> ketfele;
@@ -943,6 +966,27 @@ QString SzerverDeklaraltTipus(const QSqlField &f) {
 }
 } // namespace
 
+// The types SQLite declares for the statement's columns (upper case, empty for an expression), prepared on
+// the private in-memory connection after the folder's tables and views are made there; empty when
+// SQLite cannot prepare it (a statement in the server's own dialect).
+QStringList SqliteDeklaraltTipusok(sqlite3 *memoria, const QString &sql) {
+    SqliteFuggvenyekRegisztral(memoria);
+    QStringList sema;
+    for (const TablaDef &t : Tablak())
+        sema << t.CreateSql();
+    sema << NezetSql();
+    for (const QString &u : std::as_const(sema))
+        sqlite3_exec(memoria, u.toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    QStringList tipusok;
+    if (sqlite3_prepare_v2(memoria, u.constData(), int(u.size()), &st, nullptr) == SQLITE_OK && st)
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            tipusok << QString::fromUtf8(sqlite3_column_decltype(st, i)).toUpper();
+    sqlite3_finalize(st);
+    return tipusok;
+}
+
 struct TkSoronkent::Szerver {
     QSqlQuery q;
     sqlite3 *memoria = nullptr;
@@ -956,16 +1000,26 @@ TkSoronkent::TkSoronkent(const TkLekerdezes &adat) {
         Szerver &sz = *m_szerver;
         sz.q = TkQtFuttat(adat.m_db, SqliteNullSorrend(adat.SqlSzoveg()), adat.m_param);
         const QSqlRecord r = sz.q.record();
+        if (sqlite3_open(":memory:", &sz.memoria) != SQLITE_OK)
+            Hiba(sz.memoria);
+        // Each column declares what it declares in the folder: a table's own column its field's type,
+        // an expression nothing, whatever type the server gives it (max(datum) is a date there, text
+        // in SQLite), so both back ends write the same. A statement only the server understands is
+        // judged by the server's result.
+        const QStringList sqliteTipusok = SqliteDeklaraltTipusok(sz.memoria, adat.SqlSzoveg());
+        const QList<bool> tablaOszlopok =
+            sqliteTipusok.size() == r.count() ? QList<bool>() : SzerverTablaOszlopok(sz.q);
         QStringList jelek;
         for (int i = 0; i < r.count(); ++i) {
             const QSqlField f = r.field(i);
             sz.nevek << f.name();
-            // A table's own column declares what the folder's table declares; an expression nothing.
-            sz.tipusok << SzerverDeklaraltTipus(f);
+            sz.tipusok << (sqliteTipusok.size() == r.count()
+                               ? sqliteTipusok[i]
+                               : SzerverDeklaraltTipus(f, i < tablaOszlopok.size()
+                                                              ? std::optional<bool>(tablaOszlopok[i])
+                                                              : std::nullopt));
             jelek << QStringLiteral("?%1").arg(i + 1);
         }
-        if (sqlite3_open(":memory:", &sz.memoria) != SQLITE_OK)
-            Hiba(sz.memoria);
         const QByteArray u = (QStringLiteral("SELECT ") + jelek.join(QStringLiteral(", "))).toUtf8();
         if (!jelek.isEmpty() &&
             sqlite3_prepare_v2(sz.memoria, u.constData(), int(u.size()), &m_st, nullptr) != SQLITE_OK)

@@ -1,6 +1,10 @@
 #include "testablak.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+
+#include "app/foundation/bekeres.h"
 
 void Modalban(std::function<void(QDialog *)> lepesek) {
     QTimer::singleShot(0, [lepesek] {
@@ -18,4 +22,16 @@ void Modalban(std::function<void(QDialog *)> lepesek) {
         if (d->isVisible())
             d->reject();
     });
+}
+
+void Valaszol(QWidget *w, const QString &szoveg) {
+    if (auto *d = qobject_cast<Tfrm_InpStr *>(w)) {
+        d->SzovegMezo()->setText(szoveg);
+        d->OkGomb()->click();
+        return;
+    }
+    auto *e = w->findChild<QLineEdit *>();
+    QVERIFY(e);
+    e->setText(szoveg);
+    QTest::keyClick(e, Qt::Key_Return);
 }

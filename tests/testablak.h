@@ -67,3 +67,7 @@ private:
     bool m_beragadt = false;
     int m_var = 0;
 };
+
+// Types the text into the box a dialog asks with (the text prompt, or the dialog's first line edit) and
+// presses its OK (Return).
+void Valaszol(QWidget *w, const QString &szoveg);

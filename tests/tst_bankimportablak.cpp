@@ -1,6 +1,8 @@
-// The import window: the preview grid with statuses and ticks, a proposal corrected in the grid and
-// imported as corrected, the same file again with nothing new, the column mapping of an unknown CSV
-// saved as a profile, and the list of imports taking one back.
+// The import window, on a book in a folder and on a PostgreSQL server: the preview grid with statuses
+// and ticks, a proposal corrected in the grid and imported as corrected, the same file again with nothing
+// new, the column mapping of an unknown CSV saved as a profile, and the list of imports taking one back.
+// The server rows need TK_PG_URI (CTest's fixture starts a private server, tests/pgszerver.sh); without a
+// server they are skipped, under TK_PG_KELL=1 they fail.
 #include <QtTest>
 
 #include <QComboBox>
@@ -13,6 +15,7 @@
 
 #include "app/ledger/bankimportablak.h"
 #include "core/beall.h"
+#include "core/egyenleg.h"
 #include "shared/adatbazis.h"
 #include "shared/sqlseged.h"
 #include "testsupport.h"
@@ -26,8 +29,8 @@ class TstBankImportAblak : public QObject {
 
 private:
     TesztKornyezet m_env;
+    TesztKonyvek m_konyvek{QStringLiteral("tk_bankablak")};
     QSqlDatabase m_db;
-    int m_szam = 0;
 
     QString Fajl(const QString &nev, const QByteArray &tartalom) {
         const QString ut = m_env.Gyoker() + QLatin1Char('/') + nev;
@@ -44,13 +47,10 @@ private:
         return l.join(QLatin1Char(','));
     }
 
-private slots:
-    void init() {
-        const QString mappa = m_env.Gyoker() + QStringLiteral("/adat%1").arg(++m_szam);
-        QString hiba;
-        QVERIFY(AdatMappaLetrehoz(mappa, &hiba));
-        m_db = AdatbazisMegnyit(mappa, Kapcsolat, &hiba);
-        QVERIFY2(m_db.isOpen(), qPrintable(hiba));
+    // A new book of the back end ("sqlite": a folder) with the types and the partner the tests use.
+    void KonyvNyit(const QString &motor) {
+        m_db = m_konyvek.UjKonyv(motor, m_env.Gyoker(), Kapcsolat);
+        QVERIFY(m_db.isOpen());
         QVERIFY(TesztSql(m_db, QStringLiteral("DELETE FROM kasszatip")));
         QVERIFY(
             TesztSql(m_db, QStringLiteral("INSERT INTO kasszatip (kasszatip, kasszatip_nev, szorzo) VALUES "
@@ -58,14 +58,45 @@ private slots:
         QVERIFY(TesztSql(m_db, QStringLiteral("DELETE FROM ugyfel")));
         QVERIFY(TesztSql(
             m_db, QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Áramszolgáltató')")));
+    }
+
+// Every test runs on both back ends: the book of the row's back end opened as m_db.
+#define KONYV_NYIT()                                                                                         \
+    QFETCH(QString, motor);                                                                                  \
+    SZERVER_KELL(motor);                                                                                     \
+    KonyvNyit(motor);                                                                                        \
+    if (QTest::currentTestFailed())                                                                          \
+        return;
+
+    // The ledger rows' type/partner in date order, and whether the box's chain is right.
+    QString Sorok() {
+        QSqlQuery q = SqlFuttat(m_db, QStringLiteral("SELECT kasszatip_nev, ugyfel_nev FROM tallerkert "
+                                                     "ORDER BY datum, tallerkert"));
+        QStringList l;
+        while (q.next())
+            l << q.value(0).toString() + QLatin1Char('/') + q.value(1).toString();
+        return l.join(QLatin1Char(','));
+    }
+
+private slots:
+    void init() {
         Beall().jogok = Jogok{true, true, true, true};
     }
     void cleanup() {
         m_db = QSqlDatabase();
         AdatbazisBezar(Kapcsolat);
     }
+    void cleanupTestCase() {
+        m_konyvek.Torol();
+    }
 
+    void motorok_data() { MotorokAdat(); }
+
+    void elonezetJavitasImport_data() {
+        motorok_data();
+    }
     void elonezetJavitasImport() {
+        KONYV_NYIT();
         const QString f = Fajl(QStringLiteral("nov.csv"), QStringLiteral("Dátum;Összeg;Közlemény;Partner\n"
                                                                          "2026.11.03.;-100;Kenyér;Pék\n"
                                                                          "2026.11.04.;x;hibás;\n"
@@ -101,18 +132,30 @@ private slots:
             QStringLiteral("2 új, 0 már importálva, 0 átvezetés párja, 1 hibás")));
         QVERIFY(w.ImportGomb()->isEnabled());
         QVERIFY(w.Importal());
-        QCOMPARE(TesztErtek(
-                     m_db, QStringLiteral("SELECT group_concat(kasszatip_nev || '/' || ugyfel_nev, ',') FROM "
-                                          "(SELECT * FROM tallerkert ORDER BY datum)"))
-                     .toString(),
-                 QStringLiteral("Élelmiszer/,Rezsi/Áramszolgáltató"));
+        QCOMPARE(Sorok(), QStringLiteral("Élelmiszer/,Rezsi/Áramszolgáltató"));
+        QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT zaro FROM tallerkert ORDER BY datum DESC LIMIT 1"))
+                     .toDouble(),
+                 -9100.0);
+        QCOMPARE(EgyenlegUjraszamol(m_db, 1), 0);
         // After the import the preview shows the file again: nothing new, nothing ticked.
         QCOMPARE(Oszlop(r, 1), QStringLiteral("már importálva,hibás,már importálva"));
         QVERIFY(!w.ImportGomb()->isEnabled());
         QVERIFY(w.Valtozott());
+        // The same file in a window opened again: the rows are known, nothing is written twice.
+        Tfrm_BankImport ujra(m_db, 1);
+        ujra.FajlBetolt(f);
+        QCOMPARE(Oszlop(ujra.Racs(), 1), QStringLiteral("már importálva,hibás,már importálva"));
+        QVERIFY(ujra.Osszegzes()->text().startsWith(
+            QStringLiteral("0 új, 2 már importálva, 0 átvezetés párja, 1 hibás")));
+        QVERIFY(!ujra.ImportGomb()->isEnabled());
+        QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 2);
     }
 
+    void lekepezesProfil_data() {
+        motorok_data();
+    }
     void lekepezesProfil() {
+        KONYV_NYIT();
         const QString f =
             Fajl(QStringLiteral("ism.csv"), QByteArray("Nap;Mi;Mennyi\n2026-11-03;Bolt;-100\n"));
         Tfrm_BankImport w(m_db, 1);
@@ -134,7 +177,11 @@ private slots:
         QVERIFY(ImportProfilBetolt(m_db, QStringLiteral("Kisbank")));
     }
 
+    void visszavonasListabol_data() {
+        motorok_data();
+    }
     void visszavonasListabol() {
+        KONYV_NYIT();
         const QString f =
             Fajl(QStringLiteral("v.csv"), QByteArray("Dátum;Összeg;Közlemény\n2026.11.03.;-100;a\n"));
         ImportIr(m_db, ImportElokeszit(m_db, 1, f));
@@ -150,7 +197,11 @@ private slots:
         QVERIFY(w.Valtozott());
     }
 
+    void szabaly_data() {
+        motorok_data();
+    }
     void szabaly() {
+        KONYV_NYIT();
         Tfrm_ImportSzabalyok w(m_db, 1);
         w.Szoveg()->setText(QStringLiteral("villany"));
         w.Tipus()->setCurrentIndex(w.Tipus()->findData(3));

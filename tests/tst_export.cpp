@@ -21,7 +21,6 @@
 #include <clocale>
 #include <cstdio>
 #include <unistd.h>
-#include <zip.h>
 
 #include "app/export/grid2html.h"
 #include "app/export/hatarolt.h"
@@ -86,24 +85,6 @@ QList<QStringList> CsvOlvas(const QString &szoveg, QChar sep, QChar q) {
 QByteArray Beolvas(const QString &fajl) {
     QFile f(fajl);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// A file from the workbook's ZIP.
-QByteArray ZipResz(const QString &fajl, const char *nev) {
-    int hiba = 0;
-    zip_t *z = zip_open(QFile::encodeName(fajl).constData(), ZIP_RDONLY, &hiba);
-    if (!z)
-        return {};
-    QByteArray tartalom;
-    zip_stat_t st;
-    if (zip_stat(z, nev, 0, &st) == 0)
-        if (zip_file_t *f = zip_fopen(z, nev, 0)) {
-            tartalom.resize(qsizetype(st.size));
-            zip_fread(f, tartalom.data(), st.size);
-            zip_fclose(f);
-        }
-    zip_close(z);
-    return tartalom;
 }
 
 QStringList MappaTartalom(const QString &mappa) {

@@ -5,14 +5,8 @@
 #include <QtTest>
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUrlQuery>
 
 #include "app/admin/adatbazisok.h"
-#include "app/foundation/bekeres.h"
 #include "app/foundation/konfig.h"
 #include "core/egyenleg.h"
 #include "shared/adatbazis.h"
@@ -20,27 +14,10 @@
 #include "testablak.h"
 #include "testsupport.h"
 
-namespace {
-const QString Admin = QStringLiteral("tst_feltoltes_admin");
-
-// Types the text into the box the dialog asks with and presses its OK.
-void Valaszol(QWidget *w, const QString &szoveg) {
-    if (auto *d = qobject_cast<Tfrm_InpStr *>(w)) {
-        d->SzovegMezo()->setText(szoveg);
-        d->OkGomb()->click();
-        return;
-    }
-    auto *e = w->findChild<QLineEdit *>();
-    QVERIFY(e);
-    e->setText(szoveg);
-    QTest::keyClick(e, Qt::Key_Return);
-}
-} // namespace
-
 class TstFeltoltes : public QObject {
     Q_OBJECT
     std::unique_ptr<TesztKornyezet> m_korny;
-    QStringList m_adatbazisok;
+    TesztKonyvek m_konyvek{QStringLiteral("tk_feltolt")};
 
 private slots:
     void init() {
@@ -48,14 +25,7 @@ private slots:
         Beall().jogok = Jogok{true, true, true, true};
     }
     void cleanup() { m_korny.reset(); }
-    void cleanupTestCase() {
-        if (QSqlDatabase::contains(Admin)) {
-            QSqlQuery q(TesztSzerverAdmin(Admin));
-            for (const QString &a : std::as_const(m_adatbazisok))
-                q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(a));
-        }
-        AdatbazisBezar(Admin);
-    }
+    void cleanupTestCase() { m_konyvek.Torol(); }
 
     // cel: "ures" an empty database, "jelszavas" the same as a user who must give a password,
     // "teli" a database that already holds a book.
@@ -69,11 +39,7 @@ private slots:
     void feltoltes() {
         QFETCH(QString, cel);
         QFETCH(bool, sikeres);
-        if (!TesztSzerver() || !TesztSzerverAdmin(Admin).isOpen()) {
-            if (qEnvironmentVariable("TK_PG_KELL") == QLatin1String("1"))
-                QFAIL("A PostgreSQL-kiszolgáló nem érhető el (TK_PG_URI), pedig a TK_PG_KELL=1 kéri.");
-            QSKIP("Nincs PostgreSQL-kiszolgáló (TK_PG_URI): a kiszolgálós sor kimarad.");
-        }
+        SZERVER_KELL(QStringLiteral("postgresql"));
         // The open book: a folder with two rows.
         const QString mappa = m_korny->Gyoker() + QStringLiteral("/otthon");
         QString hiba;
@@ -96,22 +62,10 @@ private slots:
         Beall().adatMappa = mappa;
         Beall().adatbazisNev = QStringLiteral("Otthon");
 
-        const QString nev = QStringLiteral("tk_feltolt_%1_%2")
-                                .arg(QCoreApplication::applicationPid())
-                                .arg(m_adatbazisok.size());
-        QSqlQuery q(TesztSzerverAdmin(Admin));
-        QVERIFY2(q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nev)),
-                 qPrintable(q.lastError().text()));
-        m_adatbazisok << nev;
-        QString felhasznalo;
-        if (cel == QLatin1String("jelszavas")) {
-            QVERIFY(q.exec(QStringLiteral(
-                "DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'tk_jelszavas') "
-                "THEN CREATE ROLE tk_jelszavas LOGIN PASSWORD 'titok'; END IF; END$$")));
-            QVERIFY(q.exec(QStringLiteral("ALTER DATABASE %1 OWNER TO tk_jelszavas").arg(nev)));
-            felhasznalo = QStringLiteral("tk_jelszavas");
-        }
-        const QString uri = SzerverUri(nev, felhasznalo);
+        // The target: an empty database, owned by a user who must give a password in the "jelszavas" row.
+        const QString uri = m_konyvek.UresAdatbazis(
+            cel == QLatin1String("jelszavas") ? QStringLiteral("tk_jelszavas") : QString());
+        QVERIFY(!uri.isEmpty());
         if (cel == QLatin1String("teli"))
             QVERIFY2(KonyvLetrehoz(uri, &hiba), qPrintable(hiba));
 

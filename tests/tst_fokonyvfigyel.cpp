@@ -8,7 +8,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QUrlQuery>
 
 #include "app/ledger/fokonyv.h"
 #include "core/egyenleg.h"
@@ -18,60 +17,25 @@
 #include "testsupport.h"
 
 namespace {
-const QString Admin = QStringLiteral("tst_figyel_admin");
 const QString ElsoGep = QStringLiteral("tst_figyel_elso");
 const QString MasikGep = QStringLiteral("tst_figyel_masik");
-
-FokonyviTetel Tetel(const QString &datum, double osszeg, const QString &szoveg) {
-    FokonyviTetel t;
-    t.datum = QDate::fromString(datum, Qt::ISODate);
-    t.kassza = 1;
-    t.kasszatip = 1;
-    t.kasszatipNev = szoveg.left(1);
-    t.osszeg = osszeg;
-    t.szoveg = szoveg;
-    return t;
-}
 } // namespace
 
 class TstFokonyvFigyel : public QObject {
     Q_OBJECT
 
     TesztKornyezet m_env;
-    QStringList m_adatbazisok;
+    TesztKonyvek m_konyvek{QStringLiteral("tk_figyel")};
 
-    // A new server book with three rows; its URI.
-    QString UjKonyv() {
-        const QString nev = QStringLiteral("tk_figyel_%1_%2")
-                                .arg(QCoreApplication::applicationPid())
-                                .arg(m_adatbazisok.size() + 1);
-        QSqlQuery q(TesztSzerverAdmin(Admin));
-        if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nev)))
-            qWarning() << q.lastError().text();
-        m_adatbazisok << nev;
-        const QString uri = SzerverUri(nev);
-        QString hiba;
-        if (!KonyvLetrehoz(uri, &hiba))
-            qWarning() << "KonyvLetrehoz:" << hiba;
-        return uri;
-    }
+    // A new server book: its URI.
+    QString UjKonyv() { return m_konyvek.Letrehoz(QStringLiteral("postgresql"), QString()); }
 
 private slots:
     void initTestCase() {
-        if (!TesztSzerver() || !TesztSzerverAdmin(Admin).isOpen()) {
-            if (qEnvironmentVariable("TK_PG_KELL") == QLatin1String("1"))
-                QFAIL("A PostgreSQL-kiszolgáló nem érhető el (TK_PG_URI), pedig a TK_PG_KELL=1 kéri.");
-            QSKIP("Nincs PostgreSQL-kiszolgáló (TK_PG_URI): a két gépes főkönyv próbája kimarad.");
-        }
+        SZERVER_KELL_UZENET(QStringLiteral("postgresql"),
+                            "Nincs PostgreSQL-kiszolgáló (TK_PG_URI): a két gépes főkönyv próbája kimarad.");
     }
-    void cleanupTestCase() {
-        if (QSqlDatabase::contains(Admin)) {
-            QSqlQuery q(TesztSzerverAdmin(Admin));
-            for (const QString &a : std::as_const(m_adatbazisok))
-                q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(a));
-        }
-        AdatbazisBezar(Admin);
-    }
+    void cleanupTestCase() { m_konyvek.Torol(); }
     void cleanup() {
         AdatbazisBezar(ElsoGep);
         AdatbazisBezar(MasikGep);
@@ -96,9 +60,9 @@ private slots:
         QString hiba;
         QSqlDatabase masik = KonyvMegnyit(uri, MasikGep, &hiba);
         QVERIFY2(masik.isValid(), qPrintable(hiba));
-        const int a = TetelMent(masik, Tetel(QStringLiteral("2024-01-10"), 100, QStringLiteral("a")));
-        const int b = TetelMent(masik, Tetel(QStringLiteral("2024-02-10"), -20, QStringLiteral("b")));
-        TetelMent(masik, Tetel(QStringLiteral("2024-03-10"), 5, QStringLiteral("c")));
+        const int a = TetelMent(masik, TesztTetel(QStringLiteral("2024-01-10"), 100, QStringLiteral("a")));
+        const int b = TetelMent(masik, TesztTetel(QStringLiteral("2024-02-10"), -20, QStringLiteral("b")));
+        TetelMent(masik, TesztTetel(QStringLiteral("2024-03-10"), 5, QStringLiteral("c")));
         if (ki == QLatin1String("regi")) { // a book made before the ledger's writes notified anyone
             QSqlQuery q(masik);
             QVERIFY2(q.exec(QStringLiteral("DROP TRIGGER tallerkert_ertesit ON tallerkert")),
@@ -122,25 +86,25 @@ private slots:
 
         int vart = 3;
         if (ki == QLatin1String("elnyelt")) {
-            TetelMent(masik, Tetel(QStringLiteral("2024-01-01"), 7, QStringLiteral("új")));
+            TetelMent(masik, TesztTetel(QStringLiteral("2024-01-01"), 7, QStringLiteral("új")));
             QThread::msleep(300); // the server hands the notification over meanwhile
             QVERIFY(TesztSql(elso, QStringLiteral("SELECT 1")));
             vart = 4;
         } else if (ki == QLatin1String("masik") || ki == QLatin1String("regi")) {
             // Dated before the current row: the rows shift under it.
-            TetelMent(masik, Tetel(QStringLiteral("2024-01-01"), 7, QStringLiteral("új")));
+            TetelMent(masik, TesztTetel(QStringLiteral("2024-01-01"), 7, QStringLiteral("új")));
             vart = 4;
         } else if (ki == QLatin1String("masik_torol")) {
             QVERIFY(TetelTorol(masik, a));
             vart = 2;
         } else if (ki == QLatin1String("visszavont")) {
             QVERIFY(masik.transaction());
-            TetelIr(masik, Tetel(QStringLiteral("2024-01-01"), 7, QStringLiteral("új")));
+            TetelIr(masik, TesztTetel(QStringLiteral("2024-01-01"), 7, QStringLiteral("új")));
             QVERIFY(masik.rollback());
         } else {
             // The own connection's posting reopens the ledger where it happens, not again on the
             // notification.
-            TetelMent(elso, Tetel(QStringLiteral("2024-01-01"), 7, QStringLiteral("új")));
+            TetelMent(elso, TesztTetel(QStringLiteral("2024-01-01"), 7, QStringLiteral("új")));
         }
         if (frissul) {
             QTRY_COMPARE(modell.rowCount(), vart);

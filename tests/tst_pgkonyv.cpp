@@ -12,6 +12,8 @@
 #include <QUrlQuery>
 
 #include "core/egyenleg.h"
+#include "core/exportiro.h"
+#include "core/htmliro.h"
 #include "core/keresoindex.h"
 #include "shared/adatbazis.h"
 #include "shared/adathalmaz.h"
@@ -22,7 +24,6 @@
 #include "testsupport.h"
 
 namespace {
-const QString Admin = QStringLiteral("tst_pgkonyv_admin");
 const QString Kapcsolat = QStringLiteral("tst_pgkonyv");
 
 // A statement the server cannot prepare (SET, DROP), run as it is.
@@ -31,64 +32,20 @@ void Parancs(const QSqlDatabase &db, const QString &sql) {
     if (!q.exec(sql))
         QFAIL(qPrintable(q.lastError().text() + QStringLiteral("\n") + sql));
 }
-
-bool VanSzerver() {
-    const QSqlDatabase db = TesztSzerverAdmin(Admin);
-    return db.isValid() && db.isOpen();
-}
 } // namespace
-
-// The server rows of a table: skipped without a server, failed when one is required.
-#define SZERVER_KELL(motor)                                                                                  \
-    if ((motor) == QLatin1String("postgresql") && !VanSzerver()) {                                           \
-        if (qEnvironmentVariable("TK_PG_KELL") == QLatin1String("1"))                                        \
-            QFAIL("A PostgreSQL-kiszolgáló nem érhető el (TK_PG_URI), pedig a TK_PG_KELL=1 kéri.");          \
-        QSKIP("Nincs PostgreSQL-kiszolgáló (TK_PG_URI): a kiszolgálós sor kimarad.");                        \
-    }
 
 class TstPgKonyv : public QObject {
     Q_OBJECT
 
     TesztKornyezet m_env;
-    int m_szam = 0;
-    QStringList m_adatbazisok; // made on the server, dropped at the end
+    TesztKonyvek m_konyvek{QStringLiteral("tk_teszt")};
 
     // A name for a new, not yet existing book of the back end (a folder, or an empty server database).
-    QString UjNev(const QString &motor) {
-        const QString nev =
-            QStringLiteral("tk_teszt_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_szam);
-        if (motor == QLatin1String("sqlite"))
-            return m_env.Gyoker() + QLatin1Char('/') + nev;
-        QSqlQuery q(TesztSzerverAdmin(Admin));
-        if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nev)))
-            qWarning() << q.lastError().text();
-        m_adatbazisok << nev;
-        return SzerverUri(nev);
-    }
+    QString UjNev(const QString &motor) { return m_konyvek.UjNev(motor, m_env.Gyoker()); }
 
     // A new book of the back end with the program's layout, opened under the test's connection.
     QSqlDatabase UjKonyv(const QString &motor, QString *nev = nullptr) {
-        const QString n = UjNev(motor);
-        QString hiba;
-        if (!KonyvLetrehoz(n, &hiba))
-            qWarning() << "KonyvLetrehoz:" << hiba;
-        if (nev)
-            *nev = n;
-        QSqlDatabase db = KonyvMegnyit(n, Kapcsolat, &hiba);
-        if (!db.isValid())
-            qWarning() << "KonyvMegnyit:" << hiba;
-        return db;
-    }
-
-    static FokonyviTetel Tetel(const QString &datum, double osszeg, const QString &szoveg, int kassza = 1) {
-        FokonyviTetel t;
-        t.datum = QDate::fromString(datum, Qt::ISODate);
-        t.kassza = kassza;
-        t.kasszatip = 1;
-        t.kasszatipNev = szoveg.left(1);
-        t.osszeg = osszeg;
-        t.szoveg = szoveg;
-        return t;
+        return m_konyvek.UjKonyv(motor, m_env.Gyoker(), Kapcsolat, nev);
     }
 
     // "szoveg:nyito:zaro" of the box's rows in chain order.
@@ -133,12 +90,7 @@ private slots:
         AdatbazisBezar(Kapcsolat);
         AdatbazisBezar(QStringLiteral("tst_pgkonyv_kereses_sqlite"));
         AdatbazisBezar(QStringLiteral("tst_pgkonyv_kereses_postgresql"));
-        if (VanSzerver()) {
-            QSqlQuery q(TesztSzerverAdmin(Admin));
-            for (const QString &a : std::as_const(m_adatbazisok))
-                q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(a));
-        }
-        AdatbazisBezar(Admin);
+        m_konyvek.Torol();
     }
     void cleanup() { AdatbazisBezar(Kapcsolat); }
 
@@ -220,12 +172,12 @@ private slots:
         } else {
             SZERVER_KELL(QStringLiteral("postgresql"));
             ures = UjNev(QStringLiteral("postgresql"));
-            QSqlQuery q(TesztSzerverAdmin(Admin));
+            QSqlQuery q(TesztSzerverAdmin());
             // The role of the password rows: the test server asks it for a password (pgszerver.sh).
             q.exec(QStringLiteral(
                 "DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = 'tk_jelszavas') "
                 "THEN CREATE ROLE tk_jelszavas LOGIN PASSWORD 'titok'; END IF; END$$"));
-            const QString db = m_adatbazisok.last();
+            const QString db = SzerverCimErtelmez(ures, nullptr)->adatbazis;
             if (eset == QLatin1String("rosszjelszo")) {
                 uri = SzerverUri(db, QStringLiteral("tk_jelszavas"));
                 jelszo = QStringLiteral("nem ez");
@@ -264,11 +216,7 @@ private slots:
         }
     }
 
-    void motorok_data() {
-        QTest::addColumn<QString>("motor");
-        QTest::newRow("sqlite") << "sqlite";
-        QTest::newRow("postgresql") << "postgresql";
-    }
+    void motorok_data() { MotorokAdat(); }
 
     // A new book: its layout, a second creation refused, the first rows, the Hungarian sort.
     void letrehozas_data() { motorok_data(); }
@@ -335,9 +283,9 @@ private slots:
         QSqlDatabase db = UjKonyv(motor);
         QVERIFY(db.isValid());
         TesztSql(db, QStringLiteral("UPDATE kassza SET nyito = 1000 WHERE kassza = 1"));
-        const int a = TetelMent(db, Tetel(QStringLiteral("2024-03-01"), 500, QStringLiteral("a")));
-        const int b = TetelMent(db, Tetel(QStringLiteral("2024-02-01"), -200, QStringLiteral("b")));
-        TetelMent(db, Tetel(QStringLiteral("2024-04-01"), 50.25, QStringLiteral("c")));
+        const int a = TetelMent(db, TesztTetel(QStringLiteral("2024-03-01"), 500, QStringLiteral("a")));
+        const int b = TetelMent(db, TesztTetel(QStringLiteral("2024-02-01"), -200, QStringLiteral("b")));
+        TetelMent(db, TesztTetel(QStringLiteral("2024-04-01"), 50.25, QStringLiteral("c")));
         QCOMPARE(Lanc(db, 1), QStringLiteral("b:1000:800 a:800:1300 c:1300:1350.25"));
         // Moved behind the others: "a" becomes first and takes over the starting balance.
         FokonyviTetel mozgat = *TetelBetolt(db, b);
@@ -358,8 +306,8 @@ private slots:
         QVERIFY(TetelTorol(db, a));
         QCOMPARE(Lanc(db, 1), QStringLiteral("c:1000:1050.25 b:1050.25:850.25"));
         // Several at once, and a transfer into a second box.
-        TetelekIr(db, {Tetel(QStringLiteral("2024-01-15"), 10, QStringLiteral("d")),
-                       Tetel(QStringLiteral("2024-06-01"), -5, QStringLiteral("e"))});
+        TetelekIr(db, {TesztTetel(QStringLiteral("2024-01-15"), 10, QStringLiteral("d")),
+                       TesztTetel(QStringLiteral("2024-06-01"), -5, QStringLiteral("e"))});
         QCOMPARE(Lanc(db, 1), QStringLiteral("d:1000:1010 c:1010:1060.25 b:1060.25:860.25 e:860.25:855.25"));
         TesztSql(db, QStringLiteral("INSERT INTO kassza (kassza_nev, nyito, tizedesjegy, penznem) "
                                     "VALUES ('Bank', 0, 0, 'HUF')"));
@@ -405,7 +353,8 @@ private slots:
         QVERIFY(db.isValid());
         QList<FokonyviTetel> t;
         for (int i = 0; i < 700; ++i)
-            t << Tetel(QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate), i, QStringLiteral("s%1").arg(i));
+            t << TesztTetel(QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate), i,
+                            QStringLiteral("s%1").arg(i));
         {
             Tranzakcio tr(db);
             TetelekIr(db, t);
@@ -455,10 +404,10 @@ private slots:
                                         "('Bank', 12.5, 2, 'EUR')"));
             TesztSql(db, QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (7, 'Éva')"));
             TesztSql(db, QStringLiteral("INSERT INTO irsz (irsz, varos) VALUES ('1011', 'Budapest')"));
-            TetelMent(db, Tetel(QStringLiteral("2024-01-02"), 3.25, QStringLiteral("ő")));
-            TetelMent(db, Tetel(QStringLiteral("2024-01-01"), -1, QStringLiteral("ű"), 2));
+            TetelMent(db, TesztTetel(QStringLiteral("2024-01-02"), 3.25, QStringLiteral("ő")));
+            TetelMent(db, TesztTetel(QStringLiteral("2024-01-01"), -1, QStringLiteral("ű"), 2));
             TesztSql(db, QStringLiteral("DELETE FROM tallerkert WHERE szoveg = 'ű'")); // a gap in the keys
-            TetelMent(db, Tetel(QStringLiteral("2024-01-03"), 8, QStringLiteral("x"), 2));
+            TetelMent(db, TesztTetel(QStringLiteral("2024-01-03"), 8, QStringLiteral("x"), 2));
             if (hibasSor) // SQLite keeps a text in a number field; the server refuses it
                 TesztSql(db, QStringLiteral("UPDATE tallerkert SET ugyfel = 'nem szám' WHERE szoveg = 'x'"));
             lenyomat = Lenyomat(db);
@@ -480,7 +429,7 @@ private slots:
             QVERIFY2(db.isValid(), qPrintable(hiba));
             QCOMPARE(Lenyomat(db), lenyomat);
             // New keys continue after the copied ones.
-            QCOMPARE(TetelMent(db, Tetel(QStringLiteral("2024-01-04"), 1, QStringLiteral("új"))), 4);
+            QCOMPARE(TetelMent(db, TesztTetel(QStringLiteral("2024-01-04"), 1, QStringLiteral("új"))), 4);
         }
         AdatbazisBezar(Kapcsolat);
         // A second copy into the now filled target is refused and changes nothing.
@@ -488,6 +437,96 @@ private slots:
         QVERIFY(!hiba.isEmpty());
         QSqlDatabase db = KonyvMegnyit(cel, Kapcsolat, &hiba);
         QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 3);
+    }
+
+    // The dates a statement gives, written by the exports (delimited text, workbook, HTML page) and read
+    // by the dataset: the same from a folder and from the same book copied onto a server. A table's date
+    // column keeps the folder's form ("2024.12.31.", a date cell); an expression giving a date (which the
+    // server types as a date, SQLite as text) is written as the folder writes it: the ISO text.
+    void exportDatumok_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("mezo");
+        QTest::addColumn<QString>("vart"); // the folder's text of the last row
+        QTest::newRow("dátum mező") << "SELECT datum FROM tallerkert ORDER BY tallerkert"
+                                    << "datum"
+                                    << "2024.12.31.";
+        QTest::newRow("dátum mező álnévvel")
+            << "SELECT t.datum AS mikor FROM tallerkert t ORDER BY t.tallerkert"
+            << "mikor"
+            << "2024.12.31.";
+        QTest::newRow("max(datum)") << "SELECT max(datum) AS utolso FROM tallerkert"
+                                    << "utolso"
+                                    << "2024-12-31";
+        QTest::newRow("max(datum) mezőnévvel") << "SELECT max(datum) AS datum FROM tallerkert"
+                                               << "datum"
+                                               << "2024-12-31";
+        QTest::newRow("CASE dátummal") << "SELECT CASE WHEN osszeg > 0 THEN datum END AS bevetel_napja FROM "
+                                          "tallerkert ORDER BY tallerkert"
+                                       << "bevetel_napja"
+                                       << "2024-12-31";
+        QTest::newRow("date()") << "SELECT date(datum) AS nap FROM tallerkert ORDER BY tallerkert"
+                                << "nap"
+                                << "2024-12-31";
+    }
+    void exportDatumok() {
+        QFETCH(QString, sql);
+        QFETCH(QString, mezo);
+        QFETCH(QString, vart);
+        SZERVER_KELL(QStringLiteral("postgresql"));
+        QString mappa;
+        {
+            QSqlDatabase db = UjKonyv(QStringLiteral("sqlite"), &mappa);
+            QVERIFY(db.isValid());
+            TetelMent(db, TesztTetel(QStringLiteral("2024-03-05"), -100, QStringLiteral("kenyér")));
+            TetelMent(db, TesztTetel(QStringLiteral("2024-12-31"), 50, QStringLiteral("kamat")));
+        }
+        AdatbazisBezar(Kapcsolat);
+        const QString szerver = UjNev(QStringLiteral("postgresql"));
+        QString hiba;
+        QVERIFY2(KonyvMasol(mappa, szerver, &hiba), qPrintable(hiba));
+
+        QStringList csv, cellak, html, ertekek;
+        for (const QString &nev : {mappa, szerver}) {
+            {
+                QSqlDatabase db = KonyvMegnyit(nev, Kapcsolat, &hiba);
+                QVERIFY2(db.isValid(), qPrintable(hiba));
+                TkLekerdezes q(db);
+                q.SQL << sql;
+                const QString fajl = m_env.Gyoker() + QStringLiteral("/datumok%1").arg(csv.size());
+                const ExportEredmeny e = HataroltIr(q, fajl + QStringLiteral(".csv"), HataroltBeallitas{});
+                QVERIFY2(e.sikeres, qPrintable(e.hiba));
+                QFile f(e.fajl);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                csv << QString::fromUtf8(f.readAll());
+                const ExportEredmeny x = MunkafuzetIr(q, fajl + QStringLiteral(".xlsx"), HataroltBeallitas{});
+                QVERIFY2(x.sikeres, qPrintable(x.hiba));
+                cellak << MunkafuzetCellak(x.fajl).join(QLatin1Char('\n'));
+                QStringList sorok;
+                for (const QString &sor :
+                     QString::fromUtf8(LekerdezesHtmlLap(q, {mezo + QStringLiteral(";Nap;50")}, {}, {}))
+                         .split(QStringLiteral("\r\n")))
+                    if (sor.contains(QLatin1String("<td")))
+                        sorok << sor;
+                html << sorok.join(QLatin1Char('\n'));
+                q.Open();
+                q.Last();
+                ertekek << q.FieldByName(mezo).toString();
+            }
+            AdatbazisBezar(Kapcsolat);
+        }
+        QVERIFY2(csv[0].endsWith(vart + QStringLiteral(";\r\n")), qPrintable(csv[0]));
+        QCOMPARE(csv[1], csv[0]);
+        // A date column's cells are dates in the date format, an expression's the text.
+        const QString utolso = cellak[0].section(QLatin1Char('\n'), -1);
+        QVERIFY2(vart.contains(QLatin1Char('-')) ? utolso.endsWith(QStringLiteral("|inlineStr|") + vart) ||
+                                                       utolso.endsWith(QStringLiteral("|str|") + vart)
+                                                 : utolso.endsWith(QStringLiteral("|45657")),
+                 qPrintable(cellak[0]));
+        QCOMPARE(cellak[1], cellak[0]);
+        QVERIFY2(html[0].contains(vart), qPrintable(html[0]));
+        QCOMPARE(html[1], html[0]);
+        QCOMPARE(ertekek[0], QStringLiteral("2024-12-31"));
+        QCOMPARE(ertekek[1], ertekek[0]);
     }
 
     // The ledger's search as the ledger builds it (the words as bound values, narrowed by the engine's
@@ -558,13 +597,14 @@ private slots:
                                      {"díj", "Szolgáltatás", "Őrség Kft"}};
                 QList<FokonyviTetel> t;
                 for (const Sor &s : sorok) {
-                    FokonyviTetel f = Tetel(QStringLiteral("2024-01-01"), 1, QString::fromUtf8(s.szoveg));
+                    FokonyviTetel f =
+                        TesztTetel(QStringLiteral("2024-01-01"), 1, QString::fromUtf8(s.szoveg));
                     f.kasszatipNev = QString::fromUtf8(s.tipus);
                     f.ugyfelNev = QString::fromUtf8(s.partner);
                     t << f;
                 }
                 // A row of another box never shows in box 1's search.
-                t << Tetel(QStringLiteral("2024-01-01"), 1, QStringLiteral("tej"), 2);
+                t << TesztTetel(QStringLiteral("2024-01-01"), 1, QStringLiteral("tej"), 2);
                 TesztSql(db, QStringLiteral("INSERT INTO kassza (kassza_nev, nyito, tizedesjegy, penznem) "
                                             "VALUES ('Bank', 0, 0, 'HUF')"));
                 Tranzakcio tr(db);
@@ -657,17 +697,17 @@ private slots:
         QVERIFY(db.driver()->subscribeToNotification(csatorna));
         const auto megszakit = [&db] {
             const qint64 pid = TesztErtek(db, QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
-            QSqlQuery a(TesztSzerverAdmin(Admin));
+            QSqlQuery a(TesztSzerverAdmin());
             return a.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid)) && a.next() &&
                    a.value(0).toBool();
         };
-        TetelMent(db, Tetel(QStringLiteral("2024-01-01"), 100, QStringLiteral("a")));
+        TetelMent(db, TesztTetel(QStringLiteral("2024-01-01"), 100, QStringLiteral("a")));
 
         // In the middle: the row and its chain are written, then the connection goes.
         bool ok = false;
         try {
             TetelMentTovabbiakkal(
-                db, Tetel(QStringLiteral("2023-12-01"), 5, QStringLiteral("b")), [&](int k) {
+                db, TesztTetel(QStringLiteral("2023-12-01"), 5, QStringLiteral("b")), [&](int k) {
                     QVERIFY(megszakit());
                     SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET szoveg = 'b2' WHERE tallerkert = ?"),
                               {k});
@@ -680,24 +720,24 @@ private slots:
         QVERIFY(!ok);
         QVERIFY(KapcsolatMegszakadt(db));
         // The next posting opens the connection again; the broken one left nothing behind.
-        TetelMent(db, Tetel(QStringLiteral("2024-02-01"), -30, QStringLiteral("c")));
+        TetelMent(db, TesztTetel(QStringLiteral("2024-02-01"), -30, QStringLiteral("c")));
         QVERIFY(!KapcsolatMegszakadt(db));
         QCOMPARE(Lanc(db, 1), QStringLiteral("a:0:100 c:100:70"));
         QVERIFY(db.driver()->subscribedToNotifications().contains(csatorna));
 
         // Between two actions: libpq learns it from the next statement, which then runs on a new connection.
         QVERIFY(megszakit());
-        TetelMent(db, Tetel(QStringLiteral("2024-03-01"), 1, QStringLiteral("d")));
+        TetelMent(db, TesztTetel(QStringLiteral("2024-03-01"), 1, QStringLiteral("d")));
         QCOMPARE(Lanc(db, 1), QStringLiteral("a:0:100 c:100:70 d:70:71"));
 
         // Under an outer transaction the connection is not opened again behind its back: its writes are
         // gone, so every further step fails until it ends; then a reading opens it again.
         {
             Tranzakcio kulso(db);
-            TetelIr(db, Tetel(QStringLiteral("2024-04-01"), 2, QStringLiteral("e")));
+            TetelIr(db, TesztTetel(QStringLiteral("2024-04-01"), 2, QStringLiteral("e")));
             QVERIFY(megszakit());
             try {
-                TetelMent(db, Tetel(QStringLiteral("2024-05-01"), 3, QStringLiteral("f")));
+                TetelMent(db, TesztTetel(QStringLiteral("2024-05-01"), 3, QStringLiteral("f")));
                 QFAIL("a megszakadt kapcsolaton nem folytatódhat a művelet");
             } catch (const AdatbazisHiba &h) {
                 QVERIFY2(h.Uzenet().startsWith(KapcsolatMegszakadtUzenet), qPrintable(h.Uzenet()));

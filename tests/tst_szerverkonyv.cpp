@@ -36,26 +36,7 @@
 #include "testsupport.h"
 
 namespace {
-const QString Admin = QStringLiteral("tst_szerverkonyv_admin");
 const QString Kapcsolat = QStringLiteral("tst_szerverkonyv");
-
-bool VanSzerver() {
-    const QSqlDatabase db = TesztSzerverAdmin(Admin);
-    return db.isValid() && db.isOpen();
-}
-
-// Types the text into the box the dialog asks with and presses its OK.
-void Valaszol(QWidget *w, const QString &szoveg) {
-    if (auto *d = qobject_cast<Tfrm_InpStr *>(w)) {
-        d->SzovegMezo()->setText(szoveg);
-        d->OkGomb()->click();
-        return;
-    }
-    auto *e = w->findChild<QLineEdit *>();
-    QVERIFY(e);
-    e->setText(szoveg);
-    QTest::keyClick(e, Qt::Key_Return);
-}
 
 // A value as text the same way on both engines (a server gives dates as dates, numbers as numbers).
 QString Szoveg(const QVariant &v) {
@@ -123,49 +104,21 @@ FokonyviTetel Tetel(const char *datum, double osszeg, const QString &szoveg, int
 }
 } // namespace
 
-// The server rows of a table: skipped without a server, failed when one is required.
-#define SZERVER_KELL(motor)                                                                                  \
-    if ((motor) == QLatin1String("postgresql") && !VanSzerver()) {                                           \
-        if (qEnvironmentVariable("TK_PG_KELL") == QLatin1String("1"))                                        \
-            QFAIL("A PostgreSQL-kiszolgáló nem érhető el (TK_PG_URI), pedig a TK_PG_KELL=1 kéri.");          \
-        QSKIP("Nincs PostgreSQL-kiszolgáló (TK_PG_URI): a kiszolgálós sor kimarad.");                        \
-    }
-
 class TstSzerverKonyv : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TesztKornyezet> m_env;
-    int m_szam = 0;
-    QStringList m_adatbazisok; // made on the server, dropped at the end
+    TesztKonyvek m_konyvek{QStringLiteral("tk_szk")};
 
     // An empty database on the server (owned by `felhasznalo` when given): its URI.
     QString UresAdatbazis(const QString &felhasznalo = QString()) {
-        const QString nev =
-            QStringLiteral("tk_szk_%1_%2").arg(QCoreApplication::applicationPid()).arg(++m_szam);
-        QSqlQuery q(TesztSzerverAdmin(Admin));
-        if (!q.exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(nev)))
-            qWarning() << q.lastError().text();
-        m_adatbazisok << nev;
-        if (!felhasznalo.isEmpty()) {
-            q.exec(QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN "
-                                  "CREATE ROLE %1 LOGIN PASSWORD 'titok'; END IF; END$$")
-                       .arg(felhasznalo));
-            q.exec(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(nev, felhasznalo));
-        }
-        return SzerverUri(nev, felhasznalo);
+        return m_konyvek.UresAdatbazis(felhasznalo);
     }
 
     // A new book of the back end ("sqlite": a folder) with a second cash box "Bank", opened under the
     // connection name.
     QSqlDatabase UjKonyv(const QString &motor, QString *nev, const QString &kapcsolat = Kapcsolat) {
-        *nev = motor == QLatin1String("sqlite") ? m_env->Gyoker() + QStringLiteral("/konyv%1").arg(++m_szam)
-                                                : UresAdatbazis();
-        QString hiba;
-        if (!KonyvLetrehoz(*nev, &hiba))
-            qWarning() << "KonyvLetrehoz:" << hiba;
-        QSqlDatabase db = KonyvMegnyit(*nev, kapcsolat, &hiba);
-        if (!db.isValid())
-            qWarning() << "KonyvMegnyit:" << hiba;
+        QSqlDatabase db = m_konyvek.UjKonyv(motor, m_env->Gyoker(), kapcsolat, nev);
         TesztSql(db, QStringLiteral("INSERT INTO kassza (kassza_nev, nyito, tizedesjegy, penznem) VALUES "
                                     "('Bank', 1000, 0, 'HUF')"));
         TesztSql(db, QStringLiteral("DELETE FROM kasszatip"));
@@ -203,12 +156,7 @@ private slots:
     }
     void cleanupTestCase() {
         MaiDatumBeallit(QDate());
-        if (QSqlDatabase::contains(Admin)) {
-            QSqlQuery q(TesztSzerverAdmin(Admin));
-            for (const QString &a : std::as_const(m_adatbazisok))
-                q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(a));
-        }
-        AdatbazisBezar(Admin);
+        m_konyvek.Torol();
         m_env.reset();
     }
     void init() {
@@ -251,11 +199,7 @@ private slots:
         QCOMPARE(SqliteNullSorrend(sql), vart);
     }
 
-    void motorok_data() {
-        QTest::addColumn<QString>("motor");
-        QTest::newRow("mappa") << QStringLiteral("sqlite");
-        QTest::newRow("kiszolgáló") << QStringLiteral("postgresql");
-    }
+    void motorok_data() { MotorokAdat(); }
 
     // "TallerKert --import FILE --adat URI --kassza NAME": the same counts, the rows once, the chain right.
     void parancssoriImport_data() { motorok_data(); }
