@@ -17,7 +17,10 @@
 #include "shared/mappak.h"
 #include "shared/sema.h"
 #include "shared/sqlitefuggveny.h"
+#include "updlepes.h"
 #include "updszerver.h"
+
+using namespace upd;
 
 namespace {
 
@@ -32,9 +35,9 @@ QString Azonosito(const QString &nev) {
 }
 
 // One connection to the folder's database that holds it exclusively from opening to closing.
-class Kapcsolat {
+class Kapcsolat : public LepesKapcsolat {
 public:
-    ~Kapcsolat() { Bezar(); }
+    ~Kapcsolat() override { Bezar(); }
     Kapcsolat() = default;
     Kapcsolat(const Kapcsolat &) = delete;
     Kapcsolat &operator=(const Kapcsolat &) = delete;
@@ -61,6 +64,17 @@ public:
         sqlite3_free(e);
         return false;
     }
+
+    // The operation's transaction; BEGIN IMMEDIATE, though the lock held since opening already keeps
+    // everyone else out.
+    QString BiztonsagiMentes(QString *hiba) override {
+        const QString cel = BiztonsagiMentesUtvonal(m_mappa, Ma());
+        return Mentes(cel, hiba) ? cel : QString();
+    }
+    bool Kezd(QString *hiba) override { return Vegrehajt(QStringLiteral("BEGIN IMMEDIATE"), hiba); }
+    bool Futtat(const QString &sql, QString *hiba) override { return Vegrehajt(sql, hiba); }
+    bool Veglegesit(QString *hiba) override { return Vegrehajt(QStringLiteral("COMMIT"), hiba); }
+    void Visszavon() override { Vegrehajt(QStringLiteral("ROLLBACK"), nullptr); }
 
     // The first column of every row of the query; the parameters are bound in order.
     QStringList Oszlop(const QString &sql, const QStringList &parameterek = {}, int oszlop = 0,
@@ -103,7 +117,7 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
-    QString m_fajl;
+    QString m_fajl, m_mappa;
 };
 
 bool Kapcsolat::Nyit(const QString &mappa, QString *hiba) {
@@ -113,6 +127,7 @@ bool Kapcsolat::Nyit(const QString &mappa, QString *hiba) {
         Bezar();
         return false;
     };
+    m_mappa = mappa;
     const QString munka = UpdMunkaMappa(mappa);
     if (munka.isEmpty() || !QFileInfo(munka).isDir())
         return hibas(QStringLiteral("Nem létező adatbázis mappa."));
@@ -223,51 +238,6 @@ bool Kapcsolat::Mentes(const QString &cel, QString *hiba) {
     return true;
 }
 
-// One statement of an operation: what the user reads when it fails, and what the log says when done.
-struct Lepes {
-    QString leiras;
-    QString sql;
-    QString naplo; // empty: the step adds no line of its own
-    QString allapot;
-};
-
-// The tables of the oldest layout: the upgrade reads their fields, so a database without them is not
-// a data folder of this program.
-const QStringList &AlapTablak() {
-    static const QStringList t{QStringLiteral("kasszatip"), QStringLiteral("beallit"),
-                               QStringLiteral("tallerkert"), QStringLiteral("ugyfel"),
-                               QStringLiteral("felhasznalo")};
-    return t;
-}
-
-// Fields added by later versions, in the order they are added, with the start value of the rows
-// already there.
-struct UjMezo {
-    const char *tabla;
-    const char *mezo;
-    const char *kitoltes;
-    const char *ertek; // for the log
-};
-constexpr UjMezo UjMezok[] = {
-    {"kasszatip", "szin", "UPDATE kasszatip SET szin=-16777211", "-16777211"},
-    {"kassza", "tizedesjegy", "UPDATE kassza SET tizedesjegy=0", "0"},
-    {"kassza", "nyito", "UPDATE kassza SET nyito=0", "0"},
-    {"beallit", "kasszatip_ki", "UPDATE beallit SET kasszatip_ki=0", "0"},
-    {"beallit", "kasszatip_vissza", "UPDATE beallit SET kasszatip_vissza=0", "0"},
-    {"tallerkert", "kasszatip_nev",
-     "UPDATE tallerkert SET kasszatip_nev=(SELECT kasszatip_nev FROM kasszatip WHERE "
-     "tallerkert.kasszatip=kasszatip.kasszatip)",
-     "a kassza típus neve"},
-    {"tallerkert", "ugyfel_nev",
-     "UPDATE tallerkert SET ugyfel_nev=(SELECT ugyfel_nev FROM ugyfel WHERE tallerkert.ugyfel=ugyfel.ugyfel)",
-     "az ügyfél neve"},
-    {"tallerkert", "kassza", "UPDATE tallerkert SET kassza=1", "1"},
-    {"ugyfel", "tartozik", "UPDATE ugyfel SET tartozik=0", "0"},
-    {"felhasznalo", "szerkeszthet", "UPDATE felhasznalo SET szerkeszthet='I'", "'I'"},
-    {"felhasznalo", "torolhet", "UPDATE felhasznalo SET torolhet='I'", "'I'"},
-    {"kassza", "penznem", "UPDATE kassza SET penznem='HUF'", "'HUF'"},
-};
-
 // Tables added by later versions, in the order they are created.
 const QStringList &UjTablak() {
     static const QStringList t{QStringLiteral("tartozik"), QStringLiteral("torleszt"),
@@ -284,12 +254,6 @@ const QStringList &IndexTablak() {
         QStringLiteral("kassza"),      QStringLiteral("kasszatip"),  QStringLiteral("tartozik"),
         QStringLiteral("torleszt"),    QStringLiteral("tulajdonos"), QStringLiteral("ugyfel")};
     return t;
-}
-
-QString NezetNev(const QString &sql) {
-    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+VIEW\\s+(\\w+)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(sql).captured(1).toLower();
 }
 
 // The ledger's search index made anew (the index and its triggers dropped, made and filled from the
@@ -339,66 +303,10 @@ bool VanKeresoIndex(Kapcsolat &k, bool *ok, bool *regi = nullptr) {
     return sajat == KeresoIndexSql().size();
 }
 
-// Runs the steps in one transaction. On failure everything is rolled back and *hiba names the step.
-bool LepesekVegrehajt(Kapcsolat &k, const QList<Lepes> &lepesek, const UpdHaladas &haladas,
-                      QStringList *naplo, QString *hiba) {
-    QString e;
-    if (!k.Vegrehajt(QStringLiteral("BEGIN IMMEDIATE"), &e)) {
-        *hiba = QStringLiteral("A munka nem kezdhető el:\n%1").arg(e);
-        return false;
-    }
-    for (int i = 0; i < lepesek.size(); ++i) {
-        const Lepes &l = lepesek[i];
-        if (haladas)
-            haladas(i + 1, int(lepesek.size()), l.allapot);
-        if (!l.sql.isEmpty() && !k.Vegrehajt(l.sql, &e)) {
-            k.Vegrehajt(QStringLiteral("ROLLBACK"), nullptr);
-            *hiba = QStringLiteral("Hibás lépés: %1\n%2").arg(l.leiras, e);
-            return false;
-        }
-        if (!l.naplo.isEmpty())
-            naplo->append(l.naplo);
-    }
-    if (!k.Vegrehajt(QStringLiteral("COMMIT"), &e)) {
-        k.Vegrehajt(QStringLiteral("ROLLBACK"), nullptr);
-        *hiba = QStringLiteral("Hibás lépés: a változások véglegesítése\n%1").arg(e);
-        return false;
-    }
-    return true;
-}
-
-// What the current layout has and the database lacks ("table" or "table.field"), the tables in
-// `kihagy` left out. ok false when the database cannot be read.
-QStringList Hianyzik(Kapcsolat &k, const QSet<QString> &tablak, const QStringList &kihagy, bool *ok) {
-    QStringList h;
-    *ok = true;
-    for (const TablaDef &t : Tablak()) {
-        if (kihagy.contains(t.nev))
-            continue;
-        if (!tablak.contains(t.nev)) {
-            h << t.nev;
-            continue;
-        }
-        bool mok = false;
-        const QSet<QString> mezok = k.Mezonevek(t.nev, &mok);
-        *ok = *ok && mok;
-        for (const MezoDef &m : t.mezok)
-            if (!mezok.contains(m.nev))
-                h << t.nev + QLatin1Char('.') + m.nev;
-    }
-    return h;
-}
-
 QString NemTallerkert(const Kapcsolat &k, const QString &tabla) {
     return QStringLiteral(
                "A fájl nem Tállérkert adatbázis, vagy sérült: hiányzik belőle a(z) „%1” tábla.\n%2")
         .arg(tabla, k.Fajl());
-}
-
-UpdEredmeny Hibas(const QString &uzenet) {
-    UpdEredmeny e;
-    e.uzenet = uzenet;
-    return e;
 }
 
 } // namespace
@@ -455,9 +363,9 @@ static std::optional<UpdEredmeny> Megnyit(Kapcsolat &k, const QString &mappa, QS
     return std::nullopt;
 }
 
-UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
+UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas, const QString &jelszo) {
     if (SzerverCim(mappa))
-        return SzerverVerziovaltas(mappa, haladas);
+        return SzerverVerziovaltas(mappa, haladas, jelszo);
     Kapcsolat k;
     QSet<QString> tablak;
     if (std::optional<UpdEredmeny> elutasitva = Megnyit(k, mappa, &tablak))
@@ -466,7 +374,6 @@ UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
     bool ok = false;
 
     const QString tablaAllapot = QStringLiteral("Táblák létrehozása");
-    const QString mezoAllapot = QStringLiteral("Mezők ellenőrzése");
     QList<Lepes> lepesek;
     auto tablat = [&](const TablaDef &t) {
         lepesek << Lepes{QStringLiteral("a(z) %1 tábla létrehozása").arg(t.nev), t.CreateSql(),
@@ -496,39 +403,11 @@ UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
             return Hibas(
                 QStringLiteral("A(z) %1 tábla mezői nem olvashatók:\n%2").arg(t.nev, Uzenet(k.Kezelo())));
     }
-    auto mezot = [&](const TablaDef &t, const MezoDef &m, const char *kitoltes, const char *ertek) {
-        const QString nev = t.nev + QLatin1Char('.') + m.nev;
-        lepesek << Lepes{QStringLiteral("a(z) %1 mező hozzáadása").arg(nev),
-                         QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nev, m.nev, MezoSqlTipus(m)),
-                         kitoltes ? QString() : QStringLiteral("Új mező: %1 (üresen)").arg(nev), mezoAllapot};
-        if (kitoltes)
-            lepesek << Lepes{QStringLiteral("a(z) %1 mező kitöltése").arg(nev), QString::fromLatin1(kitoltes),
-                             QStringLiteral("Új mező: %1, kezdőértéke %2").arg(nev, QString::fromUtf8(ertek)),
-                             mezoAllapot};
-        mezok[t.nev].insert(m.nev);
-    };
-    for (const UjMezo &u : UjMezok) {
-        const TablaDef *t = TablaKeres(QString::fromLatin1(u.tabla));
-        const MezoDef *m = t->Mezo(QString::fromLatin1(u.mezo));
-        if (mezok.contains(t->nev) && !mezok[t->nev].contains(m->nev))
-            mezot(*t, *m, u.kitoltes, u.ertek);
-    }
-    // Any other field of the current layout that an older folder lacks is added empty, so the program
-    // can read the table.
-    for (const TablaDef &t : Tablak())
-        if (mezok.contains(t.nev))
-            for (const MezoDef &m : t.mezok)
-                if (!mezok[t.nev].contains(m.nev))
-                    mezot(t, m, nullptr, nullptr);
+    lepesek << UjMezoLepesek(&mezok, MezoSqlTipus);
 
     const QStringList nezetek =
         k.Oszlop(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'view'"));
-    for (const QString &sql : NezetSql()) {
-        const QString n = NezetNev(sql);
-        if (!nezetek.contains(n))
-            lepesek << Lepes{QStringLiteral("a(z) %1 nézet létrehozása").arg(n), sql,
-                             QStringLiteral("Új nézet: %1").arg(n), QStringLiteral("Nézetek létrehozása")};
-    }
+    lepesek << NezetLepesek(nezetek);
 
     const QStringList indexek =
         k.Oszlop(QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'index'"), {}, 0, &ok);
@@ -554,46 +433,21 @@ UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas) {
             lepesek << KeresoIndexLepesek(QStringLiteral("A főkönyv keresőindexe"));
         }
     }
-    // Fresh statistics for the query planner over the changed layout.
-    if (!lepesek.isEmpty())
-        lepesek << Lepes{QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE kész"),
-                         QStringLiteral("Statisztika a lekérdezésekhez")};
-
-    UpdEredmeny e;
-    if (lepesek.isEmpty()) {
-        e.ok = true;
-        e.uzenet = QStringLiteral("Verzióváltás kész");
-        e.naplo << QStringLiteral("Az adatbázis már a legújabb változatú, nem változott semmi.");
-        return e;
-    }
-    e.mentes = BiztonsagiMentesUtvonal(mappa, Ma());
-    if (!k.Mentes(e.mentes, &hiba)) {
-        e.mentes.clear();
-        e.uzenet = hiba + QStringLiteral("\n\nA verzióváltás el sem kezdődött, az adatbázis nem változott.");
-        return e;
-    }
-    if (!LepesekVegrehajt(k, lepesek, haladas, &e.naplo, &hiba)) {
-        e.naplo.clear();
-        e.uzenet = QStringLiteral("A verzióváltás nem sikerült, az adatbázis nem változott.\n%1").arg(hiba);
-        return e;
-    }
-    e.ok = true;
-    e.valtozott = true;
-    e.uzenet = QStringLiteral("Verzióváltás kész");
-    e.naplo << QStringLiteral("Futtassa most a Karbantartást is (indexek újraépítése).");
-    return e;
+    return VerziovaltasVegrehajt(k, lepesek, haladas);
 }
 
-UpdEredmeny IndexUjraepites(const QString &mappa, const UpdHaladas &haladas) {
+UpdEredmeny IndexUjraepites(const QString &mappa, const UpdHaladas &haladas, const QString &jelszo) {
     if (SzerverCim(mappa))
-        return SzerverIndexUjraepites(mappa, haladas);
+        return SzerverIndexUjraepites(mappa, haladas, jelszo);
     Kapcsolat k;
     QSet<QString> tablak;
     if (std::optional<UpdEredmeny> elutasitva = Megnyit(k, mappa, &tablak))
         return *elutasitva;
     QString hiba;
     bool ok = false;
-    const QStringList hianyzik = Hianyzik(k, tablak, {QStringLiteral("irsz")}, &ok);
+    const QStringList hianyzik = Hianyzik(
+        tablak, {QStringLiteral("irsz")}, [&k](const QString &t, bool *mok) { return k.Mezonevek(t, mok); },
+        &ok);
     if (!ok)
         return Hibas(QStringLiteral("Az adatbázis mezői nem olvashatók:\n%1").arg(Uzenet(k.Kezelo())));
     if (!hianyzik.isEmpty())
@@ -603,8 +457,6 @@ UpdEredmeny IndexUjraepites(const QString &mappa, const UpdHaladas &haladas) {
 
     QList<Lepes> lepesek;
     for (const QString &n : IndexTablak()) {
-        const TablaDef *t = TablaKeres(n);
-        const QString allapot = QStringLiteral("Index készítés: %1").arg(n);
         // Every index of the table that has a definition; the ones SQLite keeps for the keys have none.
         const QStringList regiek =
             k.Oszlop(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' "
@@ -613,19 +465,10 @@ UpdEredmeny IndexUjraepites(const QString &mappa, const UpdHaladas &haladas) {
         if (!ok)
             return Hibas(
                 QStringLiteral("A(z) %1 tábla indexei nem olvashatók:\n%2").arg(n, Uzenet(k.Kezelo())));
-        for (const QString &r : regiek)
-            lepesek << Lepes{QStringLiteral("%1: a(z) %2 index törlése").arg(n, r),
-                             QStringLiteral("DROP INDEX %1").arg(Azonosito(r)), QString(), allapot};
-        for (const IndexDef &i : t->indexek)
-            lepesek << Lepes{QStringLiteral("%1: a(z) %2 index létrehozása").arg(n, t->IndexSqlNev(i)),
-                             t->CreateIndexSql(i), QString(), allapot};
-        const QString sor = QStringLiteral("%1: %2 index törölve, %3 létrehozva")
-                                .arg(n)
-                                .arg(regiek.size())
-                                .arg(t->indexek.size());
-        if (lepesek.isEmpty() || lepesek.last().allapot != allapot)
-            lepesek << Lepes{n, QString(), QString(), allapot}; // nothing to do, but the table is reported
-        lepesek.last().naplo = sor;
+        lepesek << TablaIndexLepesek(
+            *TablaKeres(n), regiek,
+            [](const QString &r) { return QStringLiteral("DROP INDEX %1").arg(Azonosito(r)); },
+            [](const QString &sql) { return sql; });
     }
     const QString vege = QStringLiteral("Index készítés: a program saját indexei, REINDEX, ANALYZE");
     const QStringList seged = SegedIndexSql() + LefedoIndexSql();
@@ -639,20 +482,8 @@ UpdEredmeny IndexUjraepites(const QString &mappa, const UpdHaladas &haladas) {
                      vege};
 
     UpdEredmeny e;
-    e.mentes = BiztonsagiMentesUtvonal(mappa, Ma());
-    if (!k.Mentes(e.mentes, &hiba)) {
-        e.mentes.clear();
-        e.uzenet =
-            hiba + QStringLiteral("\n\nAz indexek újraépítése el sem kezdődött, az adatbázis nem változott.");
+    if (!LepesekVegrehajt(k, lepesek, haladas, QStringLiteral("Az indexek újraépítése"), &e))
         return e;
-    }
-    if (!LepesekVegrehajt(k, lepesek, haladas, &e.naplo, &hiba)) {
-        e.naplo.clear();
-        e.uzenet =
-            QStringLiteral("Az indexek újraépítése nem sikerült, az adatbázis nem változott.\n%1").arg(hiba);
-        return e;
-    }
-    e.valtozott = true;
     const QStringList ellenorzes = k.Oszlop(QStringLiteral("PRAGMA integrity_check"), {}, 0, &ok);
     if (ok && ellenorzes == QStringList{QStringLiteral("ok")}) {
         e.ok = true;

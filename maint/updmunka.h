@@ -22,11 +22,14 @@ using UpdHaladas = std::function<void(int lepes, int osszes, const QString &szov
 
 // Creates the missing tables and adds the missing fields with their start values for the rows already
 // there; nothing is removed or renamed. A current folder is not written at all.
-UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas = {});
+// `jelszo`: a server book's password instead of ~/.pgpass (nothing for a folder).
+UpdEredmeny Verziovaltas(const QString &mappa, const UpdHaladas &haladas = {},
+                         const QString &jelszo = QString());
 
 // Drops every secondary index of the data tables and creates the layout's indexes (and the program's
 // own extra indexes) again, then REINDEX and ANALYZE. The primary keys stay.
-UpdEredmeny IndexUjraepites(const QString &mappa, const UpdHaladas &haladas = {});
+UpdEredmeny IndexUjraepites(const QString &mappa, const UpdHaladas &haladas = {},
+                            const QString &jelszo = QString());
 
 // The message of an operation for the user: its outcome, what it did, and where the backup copy is.
 QString UpdJelentes(const UpdEredmeny &e);

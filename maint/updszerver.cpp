@@ -1,29 +1,73 @@
 #include "updszerver.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "shared/adatbazis.h"
 #include "shared/konyv.h"
+#include "shared/mai.h"
+#include "shared/mappak.h"
 #include "shared/sema.h"
+#include "updlepes.h"
+
+using namespace upd;
+
+QString SzerverMentesekMappa() {
+    return Utvonal(MunkaMappa(), QStringLiteral("Biztonsági másolatok"));
+}
+
+QString SzerverMentesNev(const SzerverKonyv &k) {
+    QString n = k.adatbazis.isEmpty() ? k.felhasznalo : k.adatbazis;
+    for (QChar &c : n)
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            c = QLatin1Char('_');
+    if (n.isEmpty() || n.startsWith(QLatin1Char('.')))
+        n.prepend(QStringLiteral("konyv"));
+    return n;
+}
+
+QString SzerverMentesUtvonal(const QString &nev, const QDateTime &ido) {
+    const QString alap = Utvonal(SzerverMentesekMappa(),
+                                 nev + QLatin1Char('-') + ido.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString ut = alap;
+    for (int n = 2; QFileInfo::exists(ut); ++n)
+        ut = alap + QStringLiteral("-%1").arg(n);
+    return ut;
+}
+
+void SzerverMentesekRitkit(const QString &nev, int marad) {
+    const QRegularExpression minta(
+        QStringLiteral("^%1-(\\d{8}-\\d{6})(?:-(\\d+))?$").arg(QRegularExpression::escape(nev)));
+    QList<std::pair<QString, QString>> masolatok; // sort key, path
+    const QFileInfoList lista =
+        QDir(SzerverMentesekMappa()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &f : lista) {
+        const QRegularExpressionMatch m = minta.match(f.fileName());
+        if (m.hasMatch())
+            masolatok << std::pair{
+                m.captured(1) + QStringLiteral("%1").arg(m.captured(2).toInt(), 6, 10, QLatin1Char('0')),
+                f.absoluteFilePath()};
+    }
+    // Newest first: by the time in the name, then by the number of that second's copy.
+    std::sort(masolatok.begin(), masolatok.end(),
+              [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (qsizetype i = marad; i < masolatok.size(); ++i)
+        QDir(masolatok[i].second).removeRecursively();
+}
 
 namespace {
 
-struct Lepes {
-    QString leiras;
-    QString sql;
-    QString naplo; // empty: the step adds no line of its own
-    QString allapot;
-};
-
 // The connection of one operation, closed (and a transaction left open rolled back) at the end.
-class SzerverKapcsolat {
+class SzerverKapcsolat : public LepesKapcsolat {
 public:
-    explicit SzerverKapcsolat(const QString &uri)
-        : m_nev(QStringLiteral("tk_upd_szerver_%1").arg(quintptr(this))), m_uri(uri) {}
-    ~SzerverKapcsolat() {
+    SzerverKapcsolat(const QString &uri, const QString &jelszo)
+        : m_nev(QStringLiteral("tk_upd_szerver_%1").arg(quintptr(this))), m_uri(uri), m_jelszo(jelszo) {}
+    ~SzerverKapcsolat() override {
         if (m_db.isValid()) {
             if (TranzakcioNyitva(m_db))
                 m_db.rollback();
@@ -33,7 +77,7 @@ public:
         AdatbazisBezar(m_nev);
     }
     bool Nyit(QString *hiba) {
-        m_db = SzerverAdatbazisNyit(m_uri, m_nev, hiba);
+        m_db = SzerverAdatbazisNyit(m_uri, m_nev, hiba, m_jelszo);
         return m_db.isValid();
     }
     QSqlDatabase &Db() { return m_db; }
@@ -41,6 +85,28 @@ public:
         const std::optional<SzerverKonyv> k = SzerverCimErtelmez(m_uri, nullptr);
         return k ? k->Megnevezes() : m_uri;
     }
+
+    bool Kezd(QString *hiba) override {
+        if (m_db.transaction())
+            return true;
+        *hiba = m_db.lastError().text();
+        return false;
+    }
+    bool Futtat(const QString &sql, QString *hiba) override {
+        QSqlQuery q(m_db);
+        if (q.exec(sql))
+            return true;
+        *hiba = q.lastError().text();
+        return false;
+    }
+    bool Veglegesit(QString *hiba) override {
+        if (m_db.commit())
+            return true;
+        *hiba = m_db.lastError().text();
+        return false;
+    }
+    void Visszavon() override { m_db.rollback(); }
+    QString BiztonsagiMentes(QString *hiba) override;
 
     // The first column of every row, the values bound in order; ok false and *hiba on failure.
     QStringList Oszlop(const QString &sql, const QVariantList &ertekek, bool *ok, QString *hiba) {
@@ -59,20 +125,9 @@ public:
     }
 
 private:
-    QString m_nev, m_uri;
+    QString m_nev, m_uri, m_jelszo;
     QSqlDatabase m_db;
 };
-
-UpdEredmeny Hibas(const QString &uzenet) {
-    UpdEredmeny e;
-    e.uzenet = uzenet;
-    return e;
-}
-
-// The tables of the oldest layout: a database without them is not a book of the program.
-const QStringList AlapTablak{QStringLiteral("kasszatip"), QStringLiteral("beallit"),
-                             QStringLiteral("tallerkert"), QStringLiteral("ugyfel"),
-                             QStringLiteral("felhasznalo")};
 
 // The program's tables on the server (lower case).
 QSet<QString> Tablanevek(SzerverKapcsolat &k, bool *ok, QString *hiba) {
@@ -101,7 +156,7 @@ std::optional<UpdEredmeny> Megnyit(SzerverKapcsolat &k, QSet<QString> *tablak) {
     *tablak = Tablanevek(k, &ok, &hiba);
     if (!ok)
         return Hibas(QStringLiteral("Az adatbázis táblái nem olvashatók:\n%1").arg(hiba));
-    for (const QString &t : AlapTablak)
+    for (const QString &t : AlapTablak())
         if (!tablak->contains(t))
             return Hibas(SzerverNemProgramAdatbazisa +
                          QStringLiteral("\nHiányzik belőle a(z) „%1” tábla.\n%2").arg(t, k.Megnevezes()));
@@ -115,68 +170,136 @@ QString IndexNev(const QString &sql) {
     return re.match(sql).captured(1).toLower();
 }
 
-QString NezetNev(const QString &sql) {
-    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+VIEW\\s+(\\w+)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(sql).captured(1).toLower();
+// The safety copy of the book before an operation's first step: a new folder of the working folder's
+// safety copies holds it. Its path, or an empty string and *hiba (the message of a copy that failed).
+QString SzerverKapcsolat::BiztonsagiMentes(QString *hiba) {
+    const std::optional<SzerverKonyv> konyv = SzerverCimErtelmez(m_uri, hiba);
+    if (!konyv)
+        return QString();
+    const QString nev = SzerverMentesNev(*konyv);
+    const QString cel = SzerverMentesUtvonal(nev, Most());
+    const auto hibas = [&](const QString &ok) {
+        *hiba = QStringLiteral("A biztonsági másolat nem készíthető el:\n%1\n%2")
+                    .arg(QDir::toNativeSeparators(cel), ok);
+        return QString();
+    };
+    // The copy holds the whole book: the folders are the owner's only, from the moment they exist.
+    const auto sajat = [](const QString &m) {
+        return QFile::setPermissions(m, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner);
+    };
+    const QString alap = SzerverMentesekMappa();
+    if (!QDir().mkpath(alap) || !sajat(alap))
+        return hibas(QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(alap)));
+    if (!QDir().mkdir(cel) || !sajat(cel))
+        return hibas(QStringLiteral("A mappa nem hozható létre."));
+    QString h;
+    if (!KonyvPillanatkep(m_uri, cel, &h, nullptr, m_jelszo)) {
+        QDir(cel).removeRecursively();
+        return hibas(h);
+    }
+    SzerverMentesekRitkit(nev);
+    return cel;
 }
 
-// Runs the steps in one transaction; on failure everything is rolled back and *hiba names the step.
-bool LepesekVegrehajt(QSqlDatabase &db, const QList<Lepes> &lepesek, const UpdHaladas &haladas,
-                      QStringList *naplo, QString *hiba) {
-    if (!db.transaction()) {
-        *hiba = QStringLiteral("A munka nem kezdhető el:\n%1").arg(db.lastError().text());
-        return false;
-    }
-    QSqlQuery q(db);
-    for (int i = 0; i < lepesek.size(); ++i) {
-        const Lepes &l = lepesek[i];
-        if (haladas)
-            haladas(i + 1, int(lepesek.size()), l.allapot);
-        if (!l.sql.isEmpty() && !q.exec(l.sql)) {
-            const QString e = q.lastError().text();
-            q.finish();
-            db.rollback();
-            *hiba = QStringLiteral("Hibás lépés: %1\n%2").arg(l.leiras, e);
-            return false;
-        }
-        if (!l.naplo.isEmpty())
-            naplo->append(l.naplo);
-    }
-    q.finish();
-    if (!db.commit()) {
-        const QString e = db.lastError().text();
+// The server's own check of the program's B-tree indexes after the rebuild (amcheck's bt_index_check,
+// every row of the table looked up in the index too), in a transaction that is rolled back, so an amcheck
+// made here for the check is not left in the database. The log gets its line; an index found faulty
+// makes the operation's outcome an error, as the folder's integrity check does.
+void IndexEllenorzes(SzerverKapcsolat &k, UpdEredmeny *e) {
+    QSqlDatabase &db = k.Db();
+    QString hiba;
+    bool ok = false;
+    const auto hibas = [&](const QString &naplo, const QString &uzenet = QString()) {
         db.rollback();
-        *hiba = QStringLiteral("Hibás lépés: a változások véglegesítése\n%1").arg(e);
-        return false;
+        e->ok = false;
+        e->naplo << QStringLiteral("Integritás-ellenőrzés: %1").arg(naplo);
+        e->uzenet = QStringLiteral("Az indexek újraépültek, de az adatbázis ellenőrzése hibát talált:\n%1")
+                        .arg(uzenet.isEmpty() ? naplo : uzenet);
+    };
+    const auto nemFutott = [&](const QString &miert) {
+        db.rollback();
+        e->ok = true;
+        e->naplo << QStringLiteral("Integritás-ellenőrzés: nem futott, %1").arg(miert);
+    };
+    const QString jogHiany =
+        QStringLiteral("mert a felhasználónak nincs joga az amcheck bővítményhez (ellenőrizni a kiszolgáló "
+                       "rendszergazdája vagy az általa feljogosított felhasználó tudja).");
+    const QLatin1String nincsJog("42501"); // insufficient_privilege
+    if (!db.transaction())
+        return hibas(db.lastError().text());
+    const QString semaSql = QStringLiteral(
+        "SELECT n.nspname::text FROM pg_extension x JOIN pg_namespace n ON n.oid = x.extnamespace "
+        "WHERE x.extname = 'amcheck'");
+    QStringList sema = k.Oszlop(semaSql, {}, &ok, &hiba);
+    if (!ok)
+        return hibas(hiba);
+    if (sema.isEmpty()) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("CREATE EXTENSION amcheck"))) {
+            const QSqlError h = q.lastError();
+            if (h.nativeErrorCode() == nincsJog)
+                return nemFutott(jogHiany);
+            return nemFutott(QStringLiteral("mert a kiszolgálón nincs amcheck bővítmény (%1).")
+                                 .arg(h.databaseText().simplified()));
+        }
+        sema = k.Oszlop(semaSql, {}, &ok, &hiba);
+        if (!ok || sema.isEmpty())
+            return hibas(ok ? QStringLiteral("az amcheck bővítmény nem jött létre") : hiba);
     }
-    return true;
-}
+    const QString fuggveny = QStringLiteral("\"%1\".bt_index_check")
+                                 .arg(QString(sema.first()).replace(QLatin1Char('"'), QLatin1String("\"\"")));
 
-// The start values of the fields later versions added, for the rows already there.
-struct UjMezo {
-    const char *tabla;
-    const char *mezo;
-    const char *kitoltes;
-    const char *ertek;
-};
-constexpr UjMezo UjMezok[] = {
-    {"kasszatip", "szin", "UPDATE kasszatip SET szin=-16777211", "-16777211"},
-    {"kassza", "tizedesjegy", "UPDATE kassza SET tizedesjegy=0", "0"},
-    {"kassza", "nyito", "UPDATE kassza SET nyito=0", "0"},
-    {"beallit", "kasszatip_ki", "UPDATE beallit SET kasszatip_ki=0", "0"},
-    {"beallit", "kasszatip_vissza", "UPDATE beallit SET kasszatip_vissza=0", "0"},
-    {"tallerkert", "kassza", "UPDATE tallerkert SET kassza=1", "1"},
-    {"ugyfel", "tartozik", "UPDATE ugyfel SET tartozik=0", "0"},
-    {"felhasznalo", "szerkeszthet", "UPDATE felhasznalo SET szerkeszthet='I'", "'I'"},
-    {"felhasznalo", "torolhet", "UPDATE felhasznalo SET torolhet='I'", "'I'"},
-    {"kassza", "penznem", "UPDATE kassza SET penznem='HUF'", "'HUF'"},
-};
+    // The B-tree indexes of the program's tables, the keys' too.
+    QStringList tablak;
+    for (const TablaDef &t : Tablak())
+        tablak << t.nev;
+    QSqlQuery lista(db);
+    lista.setForwardOnly(true);
+    if (!lista.exec(QStringLiteral(
+            "SELECT c.oid::bigint, c.relname::text, lower(t.relname::text) FROM pg_index x "
+            "JOIN pg_class c ON c.oid = x.indexrelid JOIN pg_am a ON a.oid = c.relam "
+            "JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace s ON s.oid = t.relnamespace "
+            "WHERE s.nspname = current_schema() AND a.amname = 'btree' ORDER BY 3, 2")))
+        return hibas(lista.lastError().text());
+    QList<std::pair<qint64, QString>> indexek;
+    while (lista.next())
+        if (tablak.contains(lista.value(2).toString()))
+            indexek << std::pair{lista.value(0).toLongLong(), lista.value(1).toString()};
+    lista.finish();
+
+    // Each index behind a savepoint: a fault found in one leaves the others to be checked.
+    QStringList hibak;
+    QSqlQuery q(db), mentespont(db);
+    if (!q.prepare(QStringLiteral("SELECT %1(CAST(? AS oid)::regclass, true)").arg(fuggveny)))
+        return q.lastError().nativeErrorCode() == nincsJog ? nemFutott(jogHiany)
+                                                           : hibas(q.lastError().text());
+    for (const auto &[oid, nev] : std::as_const(indexek)) {
+        if (!mentespont.exec(QStringLiteral("SAVEPOINT tk_ellenoriz")))
+            return hibas(mentespont.lastError().text());
+        q.addBindValue(oid);
+        const bool jo = q.exec();
+        const QSqlError h = q.lastError();
+        q.finish();
+        if (jo)
+            continue;
+        if (h.nativeErrorCode() == nincsJog)
+            return nemFutott(jogHiany);
+        hibak << QStringLiteral("%1: %2").arg(nev, h.databaseText().simplified());
+        if (!mentespont.exec(QStringLiteral("ROLLBACK TO SAVEPOINT tk_ellenoriz")))
+            return hibas(hibak.join(QStringLiteral("; ")));
+    }
+    if (!hibak.isEmpty())
+        return hibas(hibak.join(QStringLiteral("; ")), hibak.mid(0, 10).join(QLatin1Char('\n')));
+    db.rollback();
+    e->ok = true;
+    e->naplo << QStringLiteral("Integritás-ellenőrzés: ok (%1 index, amcheck)").arg(indexek.size());
+}
 
 } // namespace
 
-UpdEredmeny SzerverVerziovaltas(const QString &uri, const UpdHaladas &haladas) {
-    SzerverKapcsolat k(uri);
+UpdEredmeny SzerverVerziovaltas(const QString &uri, const UpdHaladas &haladas, const QString &jelszo) {
+    SzerverKapcsolat k(uri, jelszo);
     QSet<QString> tablak;
     if (std::optional<UpdEredmeny> elutasitva = Megnyit(k, &tablak))
         return *elutasitva;
@@ -205,43 +328,22 @@ UpdEredmeny SzerverVerziovaltas(const QString &uri, const UpdHaladas &haladas) {
     }
 
     // Fields of the tables that were there before this run.
-    const QString mezoAllapot = QStringLiteral("Mezők ellenőrzése");
+    QHash<QString, QSet<QString>> mezok;
     for (const TablaDef &t : Tablak()) {
         if (!tablak.contains(t.nev))
             continue;
-        const QSet<QString> mezok = Mezonevek(k, t.nev, &ok, &hiba);
+        mezok[t.nev] = Mezonevek(k, t.nev, &ok, &hiba);
         if (!ok)
             return Hibas(QStringLiteral("A(z) %1 tábla mezői nem olvashatók:\n%2").arg(t.nev, hiba));
-        for (const MezoDef &m : t.mezok) {
-            if (mezok.contains(m.nev))
-                continue;
-            const QString nev = t.nev + QLatin1Char('.') + m.nev;
-            const UjMezo *u = nullptr;
-            for (const UjMezo &x : UjMezok)
-                if (t.nev == QLatin1String(x.tabla) && m.nev == QLatin1String(x.mezo))
-                    u = &x;
-            lepesek << Lepes{QStringLiteral("a(z) %1 mező hozzáadása").arg(nev),
-                             QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(t.nev, m.nev, PgMezoTipus(m)),
-                             u ? QString() : QStringLiteral("Új mező: %1 (üresen)").arg(nev), mezoAllapot};
-            if (u)
-                lepesek << Lepes{
-                    QStringLiteral("a(z) %1 mező kitöltése").arg(nev), QString::fromLatin1(u->kitoltes),
-                    QStringLiteral("Új mező: %1, kezdőértéke %2").arg(nev, QString::fromUtf8(u->ertek)),
-                    mezoAllapot};
-        }
     }
+    lepesek << UjMezoLepesek(&mezok, PgMezoTipus);
 
     const QStringList nezetek = k.Oszlop(
         QStringLiteral("SELECT lower(viewname::text) FROM pg_views WHERE schemaname = current_schema()"), {},
         &ok, &hiba);
     if (!ok)
         return Hibas(QStringLiteral("Az adatbázis szerkezete nem olvasható:\n%1").arg(hiba));
-    for (const QString &sql : NezetSql()) {
-        const QString n = NezetNev(sql);
-        if (!nezetek.contains(n))
-            lepesek << Lepes{QStringLiteral("a(z) %1 nézet létrehozása").arg(n), sql,
-                             QStringLiteral("Új nézet: %1").arg(n), QStringLiteral("Nézetek létrehozása")};
-    }
+    lepesek << NezetLepesek(nezetek);
 
     // The indexes of the tables that were there: the layout's own and the program's extra ones.
     const QStringList indexek = k.Oszlop(
@@ -275,51 +377,21 @@ UpdEredmeny SzerverVerziovaltas(const QString &uri, const UpdHaladas &haladas) {
                              QStringLiteral("A főkönyv értesítője")};
         lepesek.last().naplo = QStringLiteral("Új eseményindító: a főkönyv értesítője");
     }
-    if (!lepesek.isEmpty())
-        lepesek << Lepes{QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE"), QStringLiteral("ANALYZE kész"),
-                         QStringLiteral("Statisztika a lekérdezésekhez")};
-
-    UpdEredmeny e;
-    if (lepesek.isEmpty()) {
-        e.ok = true;
-        e.uzenet = QStringLiteral("Verzióváltás kész");
-        e.naplo << QStringLiteral("Az adatbázis már a legújabb változatú, nem változott semmi.");
-        return e;
-    }
-    if (!LepesekVegrehajt(k.Db(), lepesek, haladas, &e.naplo, &hiba)) {
-        e.naplo.clear();
-        e.uzenet = QStringLiteral("A verzióváltás nem sikerült, az adatbázis nem változott.\n%1").arg(hiba);
-        return e;
-    }
-    e.ok = true;
-    e.valtozott = true;
-    e.uzenet = QStringLiteral("Verzióváltás kész");
-    e.naplo << QStringLiteral("Futtassa most a Karbantartást is (indexek újraépítése).");
-    return e;
+    return VerziovaltasVegrehajt(k, lepesek, haladas);
 }
 
-UpdEredmeny SzerverIndexUjraepites(const QString &uri, const UpdHaladas &haladas) {
-    SzerverKapcsolat k(uri);
+UpdEredmeny SzerverIndexUjraepites(const QString &uri, const UpdHaladas &haladas, const QString &jelszo) {
+    SzerverKapcsolat k(uri, jelszo);
     QSet<QString> tablak;
     if (std::optional<UpdEredmeny> elutasitva = Megnyit(k, &tablak))
         return *elutasitva;
     QString hiba;
     bool ok = false;
-    QStringList hianyzik;
-    for (const TablaDef &t : Tablak()) {
-        if (t.nev == QLatin1String("irsz"))
-            continue;
-        if (!tablak.contains(t.nev)) {
-            hianyzik << t.nev;
-            continue;
-        }
-        const QSet<QString> mezok = Mezonevek(k, t.nev, &ok, &hiba);
-        if (!ok)
-            return Hibas(QStringLiteral("Az adatbázis mezői nem olvashatók:\n%1").arg(hiba));
-        for (const MezoDef &m : t.mezok)
-            if (!mezok.contains(m.nev))
-                hianyzik << t.nev + QLatin1Char('.') + m.nev;
-    }
+    const QStringList hianyzik = Hianyzik(
+        tablak, {QStringLiteral("irsz")},
+        [&](const QString &t, bool *mok) { return Mezonevek(k, t, mok, &hiba); }, &ok);
+    if (!ok)
+        return Hibas(QStringLiteral("Az adatbázis mezői nem olvashatók:\n%1").arg(hiba));
     if (!hianyzik.isEmpty())
         return Hibas(QStringLiteral("Az adatbázis régebbi változatú, hiányzik belőle: %1.\n"
                                     "Előbb futtassa a Verzióváltást, utána a Karbantartást.")
@@ -333,8 +405,6 @@ UpdEredmeny SzerverIndexUjraepites(const QString &uri, const UpdHaladas &haladas
         if (t.nev != QLatin1String("irsz"))
             tablaSorrend << t.nev;
     for (const QString &n : std::as_const(tablaSorrend)) {
-        const TablaDef *t = TablaKeres(n);
-        const QString allapot = QStringLiteral("Index készítés: %1").arg(n);
         const QStringList regiek = k.Oszlop(
             QStringLiteral(
                 "SELECT i.relname::text FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
@@ -344,21 +414,13 @@ UpdEredmeny SzerverIndexUjraepites(const QString &uri, const UpdHaladas &haladas
             {n}, &ok, &hiba);
         if (!ok)
             return Hibas(QStringLiteral("A(z) %1 tábla indexei nem olvashatók:\n%2").arg(n, hiba));
-        for (const QString &r : regiek)
-            lepesek << Lepes{QStringLiteral("%1: a(z) %2 index törlése").arg(n, r),
-                             QStringLiteral("DROP INDEX \"%1\"")
-                                 .arg(QString(r).replace(QLatin1Char('"'), QLatin1String("\"\""))),
-                             QString(), allapot};
-        for (const IndexDef &i : t->indexek)
-            lepesek << Lepes{QStringLiteral("%1: a(z) %2 index létrehozása").arg(n, t->IndexSqlNev(i)),
-                             PgIndexSql(t->CreateIndexSql(i)), QString(), allapot};
-        const QString sor = QStringLiteral("%1: %2 index törölve, %3 létrehozva")
-                                .arg(n)
-                                .arg(regiek.size())
-                                .arg(t->indexek.size());
-        if (lepesek.isEmpty() || lepesek.last().allapot != allapot)
-            lepesek << Lepes{n, QString(), QString(), allapot};
-        lepesek.last().naplo = sor;
+        lepesek << TablaIndexLepesek(
+            *TablaKeres(n), regiek,
+            [](const QString &r) {
+                return QStringLiteral("DROP INDEX \"%1\"")
+                    .arg(QString(r).replace(QLatin1Char('"'), QLatin1String("\"\"")));
+            },
+            PgIndexSql);
     }
     const QString vege = QStringLiteral("Index készítés: a program saját indexei, REINDEX, ANALYZE");
     const QStringList seged = SegedIndexSql() + LefedoIndexSql();
@@ -374,14 +436,9 @@ UpdEredmeny SzerverIndexUjraepites(const QString &uri, const UpdHaladas &haladas
                      vege};
 
     UpdEredmeny e;
-    if (!LepesekVegrehajt(k.Db(), lepesek, haladas, &e.naplo, &hiba)) {
-        e.naplo.clear();
-        e.uzenet =
-            QStringLiteral("Az indexek újraépítése nem sikerült, az adatbázis nem változott.\n%1").arg(hiba);
+    if (!LepesekVegrehajt(k, lepesek, haladas, QStringLiteral("Az indexek újraépítése"), &e))
         return e;
-    }
-    e.ok = true;
-    e.valtozott = true;
     e.uzenet = QStringLiteral("Indexek újraépítése kész.");
+    IndexEllenorzes(k, &e);
     return e;
 }

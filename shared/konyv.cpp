@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVector>
 
 #include <libpq-fe.h>
@@ -365,8 +366,10 @@ bool TranzakcioNyitva(const QSqlDatabase &db) {
 }
 
 namespace {
-// The rows of every table from `f` into `c` (inside the caller's transaction on `c`).
-bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, QString *hiba, qint64 *sorok) {
+// The rows of every table from `f` into `c` (inside the caller's transaction on `c`). `ahogyVan`: the
+// source may be of an older layout; a table it lacks gives no rows, a field it lacks stays empty.
+bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, QString *hiba, qint64 *sorok,
+                 bool ahogyVan = false) {
     auto hibas = [hiba, c](const QString &s) {
         if (hiba)
             *hiba = s;
@@ -377,7 +380,15 @@ bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, Q
     QSqlQuery cq(c);
     for (const TablaDef &t : Tablak()) {
         QStringList mezok, jelek;
+        QSqlRecord van;
+        if (ahogyVan) {
+            van = f.record(t.nev);
+            if (van.isEmpty())
+                continue;
+        }
         for (const MezoDef &m : t.mezok) {
+            if (ahogyVan && !van.contains(m.nev))
+                continue;
             mezok << m.nev;
             jelek << QStringLiteral("?");
         }
@@ -427,8 +438,9 @@ bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, Q
 }
 } // namespace
 
-bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok,
-                const QString &celJelszo, const QString &forrasJelszo) {
+namespace {
+bool Masol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok, const QString &celJelszo,
+           const QString &forrasJelszo, bool ahogyVan) {
     // Names of their own: an automatic backup copies on a thread of its own meanwhile.
     static QAtomicInt sorszam;
     const int n = ++sorszam;
@@ -446,7 +458,9 @@ bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64
     }
     bool ok = false, mappaKeszult = false;
     {
-        QSqlDatabase f = KonyvMegnyit(forras, fk, hiba, forrasJelszo);
+        // A book taken as it is is only read: not refused for an older layout, nothing added to it.
+        QSqlDatabase f = ahogyVan && SzerverCim(forras) ? SzerverKapcsolat(forras, fk, hiba, forrasJelszo)
+                                                        : KonyvMegnyit(forras, fk, hiba, forrasJelszo);
         // Every table is read in one read transaction: the copy is one consistent state of the book
         // even while other computers keep posting into it.
         if (f.isValid() && !f.transaction()) {
@@ -495,7 +509,7 @@ bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64
                             *hiba = q.lastError().text() + QStringLiteral("\n") + s;
                     }
                 q.finish();
-                ok = ok && TablakMasol(f, c, szerverre, hiba, sorok);
+                ok = ok && TablakMasol(f, c, szerverre, hiba, sorok, ahogyVan);
                 if (ok && !c.commit()) {
                     ok = false;
                     if (hiba)
@@ -522,4 +536,20 @@ bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64
         }
     }
     return ok;
+}
+} // namespace
+
+bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok,
+                const QString &celJelszo, const QString &forrasJelszo) {
+    return Masol(forras, cel, hiba, sorok, celJelszo, forrasJelszo, false);
+}
+
+bool KonyvPillanatkep(const QString &forras, const QString &celMappa, QString *hiba, qint64 *sorok,
+                      const QString &forrasJelszo) {
+    if (SzerverCim(celMappa)) {
+        if (hiba)
+            *hiba = QStringLiteral("A pillanatkép csak mappába készülhet.");
+        return false;
+    }
+    return Masol(forras, celMappa, hiba, sorok, QString(), forrasJelszo, true);
 }

@@ -77,3 +77,9 @@ bool TranzakcioNyitva(const QSqlDatabase &db);
 // consistent state of the book while others keep writing.
 bool KonyvMasol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok = nullptr,
                 const QString &celJelszo = QString(), const QString &forrasJelszo = QString());
+
+// A copy of the book as it is into a new (missing or empty) folder, the same way as KonyvMasol, also from
+// an older layout: the source is only read (nothing is added to a server book on opening), a table it lacks
+// gives no rows and a field it lacks stays empty in the copy. The maintenance tool's safety copy.
+bool KonyvPillanatkep(const QString &forras, const QString &celMappa, QString *hiba, qint64 *sorok = nullptr,
+                      const QString &forrasJelszo = QString());

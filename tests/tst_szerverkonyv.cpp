@@ -28,6 +28,7 @@
 #include "core/egyenleg.h"
 #include "core/exportiro.h"
 #include "maint/parancssor.h"
+#include "maint/updszerver.h"
 #include "shared/adatbazis.h"
 #include "shared/adathalmaz.h"
 #include "shared/konyv.h"
@@ -300,10 +301,12 @@ private slots:
     // transaction, and then has nothing to do; the index rebuild makes the layout's indexes again.
     void karbantartas() {
         SZERVER_KELL(QStringLiteral("postgresql"));
-        QString uri;
+        QString uri, sorok;
         {
             QSqlDatabase db = UjKonyv(QStringLiteral("postgresql"), &uri);
             TetelMent(db, Tetel("2025-01-05", -120, QStringLiteral("kenyér")));
+            TetelMent(db, Tetel("2025-01-03", -40.5, QStringLiteral("tej"), 2));
+            sorok = FokonyvSorok(db);
             // An older layout: no plans, no covering index, no currency, no notification.
             QSqlQuery q(db);
             for (const char *s :
@@ -324,19 +327,59 @@ private slots:
         QVERIFY2(hiba.contains(QStringLiteral("régebbi változatú")), qPrintable(hiba));
         QVERIFY(!ki.contains(QStringLiteral("titok")));
 
+        // Where the safety copy cannot be made the upgrade does not begin (the upgrade below still
+        // finds everything to do).
+        const QString mentesek = SzerverMentesekMappa();
+        QDir(mentesek).removeRecursively();
+        QVERIFY(QDir().mkpath(QFileInfo(mentesek).absolutePath()));
+        QVERIFY(QFile(mentesek).open(QIODevice::WriteOnly));
+        QCOMPARE(futtat({"--upgrade", uri}, &ki, &hiba), 1);
+        QVERIFY2(
+            hiba.contains(QStringLiteral("A biztonsági másolat nem készíthető el")) &&
+                hiba.contains(QStringLiteral("A verzióváltás el sem kezdődött, az adatbázis nem változott.")),
+            qPrintable(hiba));
+        QVERIFY(QFile::remove(mentesek));
+
+        // The copy's folder, from the report's last line.
+        const auto mentes = [](const QString &ki) {
+            const qsizetype i = ki.lastIndexOf(QStringLiteral("Biztonsági másolat: "));
+            return i < 0 ? QString() : ki.mid(i + 20).trimmed();
+        };
         QCOMPARE(futtat({"--upgrade", uri}, &ki, &hiba), 0);
         QVERIFY2(ki.contains(QStringLiteral("Verzióváltás kész")), qPrintable(ki));
         for (const char *sor : {"Új tábla: koltsegkeret", "Új index: tallerkert_kassza_osszeg",
                                 "Új mező: kassza.penznem, kezdőértéke 'HUF'",
                                 "Új eseményindító: a főkönyv értesítője", "ANALYZE kész"})
             QVERIFY2(ki.contains(QString::fromUtf8(sor)), qPrintable(ki));
+        // The copy is the book as it was, older layout and all, in a folder of the owner's only.
+        const QString elso = mentes(ki);
+        QVERIFY2(QFileInfo(elso).isDir() && elso.startsWith(mentesek), qPrintable(ki));
+        QCOMPARE(QFileInfo(elso).permissions() &
+                     ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        {
+            QString h;
+            QSqlDatabase v = KonyvMegnyit(elso, Kapcsolat + QStringLiteral("_2"), &h);
+            QVERIFY2(v.isValid(), qPrintable(h));
+            QCOMPARE(FokonyvSorok(v), sorok);
+            QCOMPARE(LancHiba(v), QString());
+            QCOMPARE(
+                TesztErtek(v, QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza = 2")).toString(),
+                QStringLiteral("Bank"));
+            QVERIFY(TesztErtek(v, QStringLiteral("SELECT penznem FROM kassza WHERE kassza = 1")).isNull());
+        }
+        AdatbazisBezar(Kapcsolat + QStringLiteral("_2"));
         QCOMPARE(futtat({"--upgrade", uri}, &ki, &hiba), 0);
         QVERIFY2(ki.contains(QStringLiteral("már a legújabb változatú")), qPrintable(ki));
+        QVERIFY2(mentes(ki).isEmpty(), qPrintable(ki)); // nothing written, nothing copied
 
         QCOMPARE(futtat({"--reindex", uri}, &ki, &hiba), 0);
         QVERIFY2(ki.contains(QStringLiteral("Indexek újraépítése kész.")), qPrintable(ki + hiba));
         QVERIFY(ki.contains(QStringLiteral("REINDEX kész")));
         QVERIFY(ki.contains(QStringLiteral("tallerkert: ")));
+        QVERIFY2(ki.contains(QStringLiteral("Integritás-ellenőrzés: ok (")), qPrintable(ki));
+        const QString masodik = mentes(ki);
+        QVERIFY2(QFileInfo(masodik).isDir() && masodik != elso, qPrintable(ki));
 
         // The book is whole and works as a new one: the same indexes and the trigger, the row kept.
         QString h;
@@ -354,7 +397,70 @@ private slots:
                  1);
         QCOMPARE(TesztErtek(db, QStringLiteral("SELECT penznem FROM kassza WHERE kassza = 1")).toString(),
                  QStringLiteral("HUF"));
-        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 1);
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 2);
+        QCOMPARE(FokonyvSorok(db), sorok);
+        // The check's amcheck was made in a transaction rolled back: nothing of it stays.
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM pg_extension WHERE extname = 'amcheck'"))
+                     .toInt(),
+                 0);
+    }
+
+    // The index rebuild's check of the indexes (amcheck) runs where the user may run it, else the report
+    // says in one line that it did not run; either way the book is copied first, with the password the
+    // rebuild was given. An amcheck the server's administrator made stays, none is left behind.
+    void karbantartasEllenorzes_data() {
+        QTest::addColumn<QString>("felhasznalo");
+        QTest::addColumn<QString>("jelszo");
+        QTest::addColumn<bool>("bovitmeny"); // amcheck made beforehand by the administrator
+        QTest::addColumn<bool>("fut");
+        QTest::newRow("rendszergazda") << QString() << QString() << false << true;
+        QTest::newRow("rendszergazda, van amcheck") << QString() << QString() << true << true;
+        QTest::newRow("felhasználó") << QStringLiteral("tk_karbantarto") << QString() << false << false;
+        QTest::newRow("felhasználó, van amcheck")
+            << QStringLiteral("tk_karbantarto") << QString() << true << false;
+        QTest::newRow("jelszavas felhasználó")
+            << QStringLiteral("tk_jelszavas") << QStringLiteral("titok") << false << false;
+    }
+    void karbantartasEllenorzes() {
+        SZERVER_KELL(QStringLiteral("postgresql"));
+        QFETCH(QString, felhasznalo);
+        QFETCH(QString, jelszo);
+        QFETCH(bool, bovitmeny);
+        QFETCH(bool, fut);
+        const QString uri = UresAdatbazis(felhasznalo);
+        QString hiba;
+        QVERIFY2(KonyvLetrehoz(uri, &hiba, jelszo), qPrintable(hiba));
+        const QString adatbazis = SzerverCimErtelmez(uri, nullptr)->adatbazis;
+        {
+            QSqlDatabase admin = SzerverAdatbazisNyit(SzerverUri(adatbazis), Kapcsolat, &hiba);
+            QVERIFY2(admin.isValid(), qPrintable(hiba));
+            QVERIFY(TetelMent(admin, Tetel("2025-01-05", -120, QStringLiteral("kenyér"))) > 0);
+            if (bovitmeny)
+                QVERIFY(QSqlQuery(admin).exec(QStringLiteral("CREATE EXTENSION amcheck")));
+        }
+        AdatbazisBezar(Kapcsolat);
+
+        const UpdEredmeny e = IndexUjraepites(uri, {}, jelszo);
+        QVERIFY2(e.ok, qPrintable(UpdJelentes(e)));
+        const QString vart = fut ? QStringLiteral("Integritás-ellenőrzés: ok (")
+                                 : QStringLiteral("Integritás-ellenőrzés: nem futott, mert a felhasználónak "
+                                                  "nincs joga az amcheck bővítményhez");
+        QCOMPARE(e.naplo.filter(QStringLiteral("Integritás-ellenőrzés")).size(), 1);
+        QVERIFY2(e.naplo.filter(QStringLiteral("Integritás-ellenőrzés")).first().startsWith(vart),
+                 qPrintable(UpdJelentes(e)));
+        QVERIFY2(UpdJelentes(e).contains(QStringLiteral("Biztonsági másolat: ") + e.mentes),
+                 qPrintable(UpdJelentes(e)));
+        {
+            QSqlDatabase v = KonyvMegnyit(e.mentes, Kapcsolat + QStringLiteral("_2"), &hiba);
+            QVERIFY2(v.isValid(), qPrintable(hiba));
+            QCOMPARE(TesztErtek(v, QStringLiteral("SELECT szoveg FROM tallerkert")).toString(),
+                     QStringLiteral("kenyér"));
+        }
+        QSqlDatabase admin = SzerverAdatbazisNyit(SzerverUri(adatbazis), Kapcsolat, &hiba);
+        QCOMPARE(
+            TesztErtek(admin, QStringLiteral("SELECT count(*) FROM pg_extension WHERE extname = 'amcheck'"))
+                .toInt(),
+            bovitmeny ? 1 : 0);
     }
 
     // A database on the server without the program's tables is refused and stays empty.
@@ -366,6 +472,7 @@ private slots:
             QTextStream k(&ki), h(&hiba);
             QCOMPARE(UpdParancssor({QLatin1String(parancs), uri}, k, h), 1);
             QVERIFY2(hiba.contains(SzerverNemProgramAdatbazisa), qPrintable(hiba));
+            QVERIFY(!hiba.contains(QStringLiteral("Biztonsági másolat"))); // refused before any copy
         }
         QString h;
         QSqlDatabase db = SzerverAdatbazisNyit(uri, Kapcsolat, &h);

@@ -18,8 +18,10 @@
 #include "app/ledger/fokonyv.h"
 #include "maint/upd_main.h"
 #include "maint/updmunka.h"
+#include "maint/updszerver.h"
 #include "shared/adatbazis.h"
 #include "shared/ablak/fajldialogus.h"
+#include "shared/konyv.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
 #include "shared/sema.h"
@@ -611,6 +613,37 @@ private slots:
                  AdatbazisFajl(mappa) + QStringLiteral(".bak-20260305"));
     }
 
+    // A server book's safety copies: a folder each among the working folder's copies, named after the
+    // database and the time, never over an earlier one; only the newest three of that database stay.
+    void szerver_mentesek() {
+        SzerverKonyv k;
+        k.adatbazis = QStringLiteral("háztartás/2026 \"b\"");
+        const QString nev = SzerverMentesNev(k);
+        QCOMPARE(nev, QStringLiteral("háztartás_2026__b_"));
+        k.adatbazis = QStringLiteral("..");
+        QCOMPARE(SzerverMentesNev(k), QStringLiteral("konyv.."));
+        const QString mappa = SzerverMentesekMappa();
+        QVERIFY(mappa.startsWith(MunkaMappa()));
+        QDir(mappa).removeRecursively();
+        const QDateTime ido(QDate(2026, 3, 4), QTime(10, 5, 6));
+        const QString alap = Utvonal(mappa, nev + QStringLiteral("-20260304-100506"));
+        QCOMPARE(SzerverMentesUtvonal(nev, ido), alap);
+        QVERIFY(QDir().mkpath(alap));
+        QCOMPARE(SzerverMentesUtvonal(nev, ido), alap + QStringLiteral("-2"));
+        // Copies of one second numbered up to 10 sort by their number; another book's stay.
+        for (int i = 2; i <= 10; ++i)
+            QVERIFY(QDir().mkpath(alap + QStringLiteral("-%1").arg(i)));
+        const QString regebbi = Utvonal(mappa, nev + QStringLiteral("-20260303-235959"));
+        const QString masik = Utvonal(mappa, nev + QStringLiteral("x-20250101-000000"));
+        QVERIFY(QDir().mkpath(regebbi) && QDir().mkpath(masik));
+        SzerverMentesekRitkit(nev);
+        QStringList maradt = QDir(mappa).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        QCOMPARE(maradt, (QStringList{QFileInfo(alap).fileName() + QStringLiteral("-10"),
+                                      QFileInfo(alap).fileName() + QStringLiteral("-8"),
+                                      QFileInfo(alap).fileName() + QStringLiteral("-9"),
+                                      QFileInfo(masik).fileName()}));
+    }
+
     // The command line: exit code and what it prints.
     void parancssor_data() {
         QTest::addColumn<QString>("eset");
@@ -644,7 +677,8 @@ private slots:
         QTest::newRow("--help") << "aktualis" << QStringList{"--help"} << 0 << "Tallerkert_Upd --version"
                                 << "";
         QTest::newRow("--version") << "aktualis" << QStringList{"--version"} << 0
-                                   << "Tallerkert_Upd " + ProgramVerzio() + "\n" << "";
+                                   << "Tallerkert_Upd " + ProgramVerzio() + "\n"
+                                   << "";
         QTest::newRow("--version után más is") << "aktualis" << QStringList{"--version", "DIR"} << 2 << ""
                                                << "Használat:";
     }
