@@ -65,12 +65,13 @@ public:
         return false;
     }
 
-    // The operation's transaction; BEGIN IMMEDIATE, though the lock held since opening already keeps
-    // everyone else out.
+    // The safety copy beside the database, named after today.
     QString BiztonsagiMentes(QString *hiba) override {
         const QString cel = BiztonsagiMentesUtvonal(m_mappa, Ma());
         return Mentes(cel, hiba) ? cel : QString();
     }
+    // The operation's transaction; BEGIN IMMEDIATE, though the lock held since opening already keeps
+    // everyone else out.
     bool Kezd(QString *hiba) override { return Vegrehajt(QStringLiteral("BEGIN IMMEDIATE"), hiba); }
     bool Futtat(const QString &sql, QString *hiba) override { return Vegrehajt(sql, hiba); }
     bool Veglegesit(QString *hiba) override { return Vegrehajt(QStringLiteral("COMMIT"), hiba); }
