@@ -35,6 +35,7 @@
 #include "core/automentes.h"
 #include "shared/ablak/ablakhely.h"
 #include "shared/ablak/fajldialogus.h"
+#include "shared/ablak/jelszokeres.h"
 #include "shared/adatbazis.h"
 #include "shared/fajliras.h"
 #include "shared/inifajl.h"

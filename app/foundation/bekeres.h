@@ -28,14 +28,6 @@ bool HonapBekeres(QString &tol, QString &ig); // periods "yyyymm" of the ledger
 bool BeviteliDoboz(const QString &cim, const QString &prompt, const QString &maszk, QString &szoveg,
                    int rejtettHossz = 0);
 
-// Runs `probal` (a connection, copy or backup of the server book `uri`) with a password until it succeeds
-// or fails for another reason. The first try uses *jelszo (empty: ~/.pgpass or none); while the server asks
-// for a password or refuses the one given, a masked box naming the server, book and user asks for it
-// (again). Cancel ends it with the server's last answer in *hiba. On success *jelszo is the password that
-// was accepted (kept nowhere else), otherwise it is emptied. A folder is simply tried once.
-bool Jelszoval(const QString &uri, QString *jelszo, QString *hiba,
-               const std::function<bool(const QString &jelszo, QString *hiba)> &probal);
-
 // An accounting period typed as "yyyymm" or "yyyy.mm": empty when it is right, else the message (a month
 // outside 01..12 included).
 QString IdoszakHiba(const QString &idoszak);

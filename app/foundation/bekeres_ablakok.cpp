@@ -20,7 +20,6 @@
 #include "app/foundation/parbeszed.h"
 #include "bekeres.h"
 #include "shared/ablak/ablakhely.h"
-#include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/sqlseged.h"
@@ -573,27 +572,4 @@ bool BeviteliDoboz(const QString &cim, const QString &prompt, const QString &mas
         return false;
     szoveg = d.Szoveg();
     return true;
-}
-
-bool Jelszoval(const QString &uri, QString *jelszo, QString *hiba,
-               const std::function<bool(const QString &, QString *)> &probal) {
-    QString adott = *jelszo;
-    bool ok = probal(adott, hiba);
-    const std::optional<SzerverKonyv> konyv =
-        SzerverCim(uri) ? SzerverCimErtelmez(uri, nullptr) : std::nullopt;
-    while (!ok && konyv && (hiba->contains(SzerverJelszoKell) || hiba->contains(SzerverHibasJelszo))) {
-        QString kerdes =
-            konyv->felhasznalo.isEmpty()
-                ? konyv->Megnevezes()
-                : QStringLiteral("%1, felhasználó: %2").arg(konyv->Megnevezes(), konyv->felhasznalo);
-        kerdes += hiba->contains(SzerverHibasJelszo)
-                      ? QStringLiteral("\r\nA jelszó nem volt jó. Az adatbázis-kiszolgáló jelszava:")
-                      : QStringLiteral("\r\nAz adatbázis-kiszolgáló jelszava:");
-        adott.clear();
-        if (!BeviteliDoboz(QStringLiteral("Jelszó"), kerdes, QString(), adott, 128))
-            break;
-        ok = probal(adott, hiba);
-    }
-    *jelszo = ok ? adott : QString();
-    return ok;
 }

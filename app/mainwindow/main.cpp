@@ -68,6 +68,7 @@
 #include "core/visszavonas.h"
 #include "shared/ablak/ablakhely.h"
 #include "shared/ablak/fajldialogus.h"
+#include "shared/ablak/jelszokeres.h"
 #include "shared/adatbazis.h"
 #include "shared/inifajl.h"
 #include "shared/konyv.h"
