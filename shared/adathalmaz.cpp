@@ -964,7 +964,6 @@ QString SzerverDeklaraltTipus(const QSqlField &f, std::optional<bool> tablaOszlo
         return *it;
     return f.metaType().id() == QMetaType::QDate ? QStringLiteral("DATE") : QString();
 }
-} // namespace
 
 // The types SQLite declares for the statement's columns (upper case, empty for an expression), prepared on
 // the private in-memory connection after the folder's tables and views are made there; empty when
@@ -986,6 +985,7 @@ QStringList SqliteDeklaraltTipusok(sqlite3 *memoria, const QString &sql) {
     sqlite3_finalize(st);
     return tipusok;
 }
+} // namespace
 
 struct TkSoronkent::Szerver {
     QSqlQuery q;

@@ -529,6 +529,28 @@ private slots:
         QCOMPARE(ertekek[1], ertekek[0]);
     }
 
+    // A statement in the server's own dialect, which SQLite cannot read (to_char): the server's result
+    // tells a table's date column (the folder's date form) from an expression giving a date (ISO text).
+    void exportSzerverNyelven() {
+        SZERVER_KELL(QStringLiteral("postgresql"));
+        QSqlDatabase db = UjKonyv(QStringLiteral("postgresql"));
+        QVERIFY(db.isValid());
+        TetelMent(db, TesztTetel(QStringLiteral("2024-12-31"), 50, QStringLiteral("kamat")));
+        {
+            TkLekerdezes q(db);
+            q.SQL << QStringLiteral(
+                "SELECT datum, to_char(datum, 'YYYY') AS ev, max(datum) OVER () AS utolso "
+                "FROM tallerkert");
+            const QString fajl = m_env.Gyoker() + QStringLiteral("/nyelvjaras.csv");
+            const ExportEredmeny e = HataroltIr(q, fajl, HataroltBeallitas{});
+            QVERIFY2(e.sikeres, qPrintable(e.hiba));
+            QFile f(fajl);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(f.readAll()),
+                     QStringLiteral("datum;ev;utolso;\r\n2024.12.31.;2024;2024-12-31;\r\n"));
+        }
+    }
+
     // The ledger's search as the ledger builds it (the words as bound values, narrowed by the engine's
     // search index): the same rows on both back ends, accents and case as the folder compares them, "%",
     // "_" and "\\" standing for themselves, one- and two-letter words, several words in several fields.
