@@ -12,6 +12,7 @@
 // socket only) and stopped at the end; without PostgreSQL installed the benchmark says so and ends.
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSqlError>
@@ -272,6 +273,12 @@ int main(int argc, char **argv) {
         eredmeny = 1;
     }
     benchmark::Shutdown();
+    // TK_BENCH_NAPLO=FILE keeps the server's log (e.g. with PGOPTIONS="-c log_min_duration_statement=0"
+    // every statement with its time) before the cluster goes.
+    if (const QString naplo = qEnvironmentVariable("TK_BENCH_NAPLO"); !naplo.isEmpty()) {
+        QFile::remove(naplo);
+        QFile::copy(g_szerverMappa + QStringLiteral("/szerver.log"), naplo);
+    }
     Szerver(QStringLiteral("stop"));
     return eredmeny;
 }

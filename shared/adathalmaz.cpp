@@ -331,7 +331,25 @@ void TkLekerdezes::Open() {
         l->sql = SqlSzoveg();
         l->qt = std::make_unique<TkQtLapozo>(m_db, l->sql);
         QVector<QVector<QVariant>> elso;
-        l->qt->Nyit(m_param, LapMeret, &m_mezok, &m_darab, &elso);
+        // The summed fields (with a key field set, as where the folder sums them with the keys) are
+        // summed by the statement that counts the rows; a result the first page holds is summed here.
+        const bool osszegez = !m_kulcsMezo.isEmpty() && !m_osszegzett.isEmpty();
+        l->qt->Nyit(m_param, LapMeret, &m_mezok, &m_darab, &elso, osszegez ? m_osszegzett : QStringList(),
+                    &l->osszegek);
+        if (osszegez && MezoIndex(m_kulcsMezo) >= 0) {
+            l->osszegzett = true;
+            if (m_darab <= elso.size())
+                for (const QString &m : std::as_const(m_osszegzett)) {
+                    const int i = MezoIndex(m);
+                    if (i < 0 || l->osszegek.contains(m.toLower()))
+                        continue;
+                    Osszegzo o;
+                    for (const QVector<QVariant> &sor : std::as_const(elso))
+                        if (!sor.value(i).isNull())
+                            o.Hozzaad(sor.value(i).toDouble());
+                    l->osszegek.insert(m.toLower(), o.Ertek());
+                }
+        }
         m_lapozo = std::move(l);
         m_aktiv = true;
         LapTarol(0, std::move(elso));

@@ -16,15 +16,28 @@ QString Belso(const QString &sql) {
 
 // Prepares the statement and binds the parameters it names (a parameter it does not name is left out:
 // Qt would add it as an extra value); one it names but the dataset lacks is NULL, as in SQLite.
+// egyben: a statement whose rows are few (a page, a count) runs in one round trip on libpq's own handle
+// (PgFuttat) and comes back whole; otherwise (every row of a report) the rows stream in through Qt's driver.
 QSqlQuery Futtat(const QSqlDatabase &db, const QString &sql, const QHash<QString, QVariant> &param,
-                 const QHash<QString, QVariant> &sajat, bool ujra) {
+                 const QHash<QString, QVariant> &sajat, bool ujra, bool egyben) {
     // A server connection lost since the last statement is opened again once (not under a transaction
     // of the posting routine: KapcsolatHelyreallit refuses that), and the statement runs on it.
     const auto hibas = [&](const QString &szoveg) {
         if (ujra && KapcsolatMegszakadt(db) && KapcsolatHelyreallit(db, nullptr))
-            return Futtat(db, sql, param, sajat, false);
+            return Futtat(db, sql, param, sajat, false, egyben);
         throw AdatbazisHiba(UtasitasHiba(db, szoveg));
     };
+    if (egyben) {
+        std::optional<QSqlQuery> pg = PgFuttat(db, sql, {}, [&](const QString &nev) {
+            const auto s = sajat.constFind(nev);
+            return s != sajat.cend() ? *s : param.value(nev);
+        });
+        if (pg) {
+            if (!pg->isActive())
+                return hibas(pg->lastError().text());
+            return std::move(*pg);
+        }
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(MotorSql(db, sql)))
@@ -50,7 +63,7 @@ QSqlQuery Futtat(const QSqlDatabase &db, const QString &sql, const QHash<QString
 
 QSqlQuery TkQtFuttat(const QSqlDatabase &db, const QString &sql, const QHash<QString, QVariant> &param,
                      const QHash<QString, QVariant> &sajat) {
-    return Futtat(db, sql, param, sajat, true);
+    return Futtat(db, sql, param, sajat, true, false);
 }
 
 QVariant TkQtErtek(const QVariant &v) {
@@ -88,28 +101,62 @@ QString Idezett(const QString &nev) {
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
+
+QSqlQuery Egyben(const QSqlDatabase &db, const QString &sql, const QHash<QString, QVariant> &param,
+                 const QHash<QString, QVariant> &sajat = {}) {
+    return Futtat(db, sql, param, sajat, true, true);
+}
 } // namespace
 
 void TkQtLapozo::Nyit(const QHash<QString, QVariant> &param, int lapMeret, QStringList *mezok, int *darab,
-                      QVector<QVector<QVariant>> *elso) const {
+                      QVector<QVector<QVariant>> *elso, const QStringList &osszegzett,
+                      QHash<QString, QVariant> *osszegek) const {
     QSqlQuery q =
-        TkQtFuttat(m_db, QStringLiteral("SELECT * FROM %1 LIMIT %2").arg(Belso(m_sql)).arg(lapMeret), param);
+        Egyben(m_db, QStringLiteral("SELECT * FROM %1 LIMIT %2").arg(Belso(m_sql)).arg(lapMeret), param);
     mezok->clear();
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i)
         *mezok << r.fieldName(i);
     *elso = Sorok(q, lapMeret);
     *darab = int(elso->size());
-    if (*darab == lapMeret) {
-        QSqlQuery d = TkQtFuttat(m_db, QStringLiteral("SELECT count(*) FROM ") + Belso(m_sql), param);
-        *darab = d.next() ? d.value(0).toInt() : 0;
+    if (osszegek)
+        osszegek->clear();
+    if (*darab < lapMeret)
+        return; // every row is in the first page
+    // The rows are counted (and summed) without the statement's order, which the count does not need:
+    // the server then need not sort every row first.
+    // The fields to sum by the names asked for (as the dataset finds a field: exactly, else in any case).
+    QStringList nevek;
+    QString oszlopok = QStringLiteral("count(*)");
+    for (const QString &m : osszegzett) {
+        qsizetype i = mezok->indexOf(m);
+        for (qsizetype j = 0; i < 0 && j < mezok->size(); ++j)
+            if (mezok->at(j).compare(m, Qt::CaseInsensitive) == 0)
+                i = j;
+        if (i < 0 || nevek.contains(m.toLower()))
+            continue;
+        nevek << m.toLower();
+        oszlopok += QStringLiteral(", sum(s.%1)").arg(Idezett(mezok->at(i)));
     }
+    QSqlQuery d =
+        Egyben(m_db, QStringLiteral("SELECT %1 FROM ").arg(oszlopok) + Belso(RendezesNelkul(m_sql)), param);
+    if (!d.next()) {
+        *darab = 0;
+        return;
+    }
+    *darab = d.value(0).toInt();
+    if (osszegek)
+        for (int i = 0; i < nevek.size(); ++i) {
+            const QVariant v = d.value(i + 1);
+            osszegek->insert(nevek[i],
+                             v.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v.toDouble()));
+        }
 }
 
 QVector<QVector<QVariant>> TkQtLapozo::Lap(qint64 tol, int db, const QHash<QString, QVariant> &param) const {
-    QSqlQuery q = TkQtFuttat(
-        m_db, QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET %3").arg(Belso(m_sql)).arg(db).arg(tol),
-        param);
+    QSqlQuery q =
+        Egyben(m_db, QStringLiteral("SELECT * FROM %1 LIMIT %2 OFFSET %3").arg(Belso(m_sql)).arg(db).arg(tol),
+               param);
     return Sorok(q, db);
 }
 
@@ -119,11 +166,11 @@ int TkQtLapozo::Keres(const QString &mezo, const QVariant &ertek,
     // in SQLite) instead of failing and aborting the transaction the caller may be in.
     const bool szoveg = ertek.typeId() == QMetaType::QString;
     QSqlQuery q =
-        TkQtFuttat(m_db,
-                   QStringLiteral("SELECT n FROM (SELECT row_number() OVER () - 1 AS n, s.* FROM %1) "
-                                  "AS t WHERE %2 = :__tk_keresett LIMIT 1")
-                       .arg(Belso(m_sql), szoveg ? QStringLiteral("CAST(t.%1 AS text)").arg(Idezett(mezo))
-                                                 : QStringLiteral("t.") + Idezett(mezo)),
-                   param, {{QStringLiteral(":__tk_keresett"), ertek}});
+        Egyben(m_db,
+               QStringLiteral("SELECT n FROM (SELECT row_number() OVER () - 1 AS n, s.* FROM %1) "
+                              "AS t WHERE %2 = :__tk_keresett LIMIT 1")
+                   .arg(Belso(m_sql), szoveg ? QStringLiteral("CAST(t.%1 AS text)").arg(Idezett(mezo))
+                                             : QStringLiteral("t.") + Idezett(mezo)),
+               param, {{QStringLiteral(":__tk_keresett"), ertek}});
     return q.next() ? q.value(0).toInt() : -1;
 }

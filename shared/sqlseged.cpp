@@ -1,13 +1,23 @@
 #include "sqlseged.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QVector>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <cmath>
+#include <vector>
 
 #include "kozos.h"
 #include "sema.h"
@@ -123,6 +133,55 @@ QString MotorSql(const QSqlDatabase &db, const QString &sql) {
     return s.replace(hu, QStringLiteral("COLLATE ") + QLatin1String(PgRendezes));
 }
 
+QString RendezesNelkul(const QString &sql) {
+    const qsizetype n = sql.size();
+    const auto szo = [&](qsizetype i, QLatin1String w) {
+        return i + w.size() <= n && sql.mid(i, w.size()).compare(w, Qt::CaseInsensitive) == 0 &&
+               (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_'))) &&
+               (i + w.size() >= n ||
+                !(sql[i + w.size()].isLetterOrNumber() || sql[i + w.size()] == QLatin1Char('_')));
+    };
+    static const QRegularExpression rendez(QStringLiteral("ORDER\\s+BY\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    // The outermost ORDER BY, and whether anything after it (a limit, a lock) depends on the order.
+    qsizetype hol = -1;
+    bool kell = false;
+    QChar jel;
+    int melyseg = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (!jel.isNull()) {
+            if (c == jel)
+                jel = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            jel = c;
+        } else if (c == QLatin1Char('(')) {
+            ++melyseg;
+        } else if (c == QLatin1Char(')')) {
+            if (--melyseg < 0)
+                return sql;
+        } else if (melyseg == 0 && (c == QLatin1Char('O') || c == QLatin1Char('o')) &&
+                   szo(i, QLatin1String("ORDER")) &&
+                   rendez
+                       .match(sql, i, QRegularExpression::NormalMatch,
+                              QRegularExpression::AnchorAtOffsetMatchOption)
+                       .hasMatch()) {
+            hol = i;
+            kell = false;
+        } else if (melyseg == 0 && hol >= 0 &&
+                   (szo(i, QLatin1String("LIMIT")) || szo(i, QLatin1String("OFFSET")) ||
+                    szo(i, QLatin1String("FETCH")) || szo(i, QLatin1String("FOR")) ||
+                    c == QLatin1Char(';'))) {
+            kell = true;
+        }
+    }
+    if (hol < 0 || kell || !jel.isNull() || melyseg != 0)
+        return sql;
+    return sql.left(hol);
+}
+
 QString SqliteNullSorrend(const QString &sql) {
     // Where each character stands: inside a quoted text or name, and at which parenthesis depth.
     const qsizetype n = sql.size();
@@ -198,7 +257,380 @@ QString SqliteNullSorrend(const QString &sql) {
     return ki;
 }
 
+// ---- statements on a server's own libpq handle ---------------------------------------------
+
+namespace {
+// PostgreSQL's type numbers (pg_type.oid) the results are read by.
+enum : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    RegprocOid = 24,
+    OidOid = 26,
+    XidOid = 28,
+    CidOid = 29,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    AbstimeOid = 702,
+    ReltimeOid = 703,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    TimeTzOid = 1266,
+    NumericOid = 1700,
+};
+
+// The type Qt's driver gives a column of the server's type.
+QMetaType PgTipus(Oid t) {
+    switch (t) {
+    case BoolOid:
+        return QMetaType::fromType<bool>();
+    case Int8Oid:
+        return QMetaType::fromType<qlonglong>();
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid:
+    case RegprocOid:
+    case XidOid:
+    case CidOid:
+        return QMetaType::fromType<int>();
+    case NumericOid:
+    case Float4Oid:
+    case Float8Oid:
+        return QMetaType::fromType<double>();
+    case AbstimeOid:
+    case ReltimeOid:
+    case DateOid:
+        return QMetaType::fromType<QDate>();
+    case TimeOid:
+    case TimeTzOid:
+        return QMetaType::fromType<QTime>();
+    case TimestampOid:
+    case TimestampTzOid:
+        return QMetaType::fromType<QDateTime>();
+    case ByteaOid:
+        return QMetaType::fromType<QByteArray>();
+    default:
+        return QMetaType::fromType<QString>();
+    }
+}
+
+// NULL the way Qt's drivers bind it: also a null text, an invalid date.
+bool PgUres(const QVariant &v) {
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString().isNull();
+    case QMetaType::QByteArray:
+        return v.toByteArray().isNull();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    default:
+        return false;
+    }
+}
+
+// A value as the text the server reads it from (its type is the one the statement gives the mark).
+QByteArray PgSzoveg(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return QByteArray::number(v.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        return QByteArray::number(v.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (std::isnan(d))
+            return QByteArrayLiteral("NaN");
+        if (std::isinf(d))
+            return d > 0 ? QByteArrayLiteral("Infinity") : QByteArrayLiteral("-Infinity");
+        return QString::number(d, 'g', QLocale::FloatingPointShortest).toLatin1();
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime:
+        return v.toTime().toString(Qt::ISODateWithMs).toLatin1();
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
+    case QMetaType::QByteArray:
+        return QByteArrayLiteral("\\x") + v.toByteArray().toHex();
+    default:
+        return ErvenyesSzoveg(v.toString()).toUtf8();
+    }
+}
+
+// The statement with the server's numbered marks: each "?" and each ":name" (outside quotes, not a
+// "::" cast) becomes $1, $2... in order, as Qt's driver numbers them; `jelek` gets the name of each
+// (empty for a "?").
+QByteArray PgJelekkel(const QString &sql, QStringList *jelek) {
+    QString ki;
+    ki.reserve(sql.size() + 16);
+    const qsizetype n = sql.size();
+    QChar zaro;
+    const auto nevKar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (!zaro.isNull()) {
+            if (c == zaro)
+                zaro = QChar();
+            ki += c;
+        } else if (c == QLatin1Char('?')) {
+            jelek->append(QString());
+            ki += QLatin1Char('$') + QString::number(jelek->size());
+        } else if (c == QLatin1Char(':') && (i == 0 || sql[i - 1] != QLatin1Char(':')) && i + 1 < n &&
+                   nevKar(sql[i + 1])) {
+            qsizetype j = i + 1;
+            while (j < n && nevKar(sql[j]))
+                ++j;
+            jelek->append(sql.mid(i, j - i));
+            ki += QLatin1Char('$') + QString::number(jelek->size());
+            i = j - 1;
+        } else {
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+                zaro = c;
+            ki += c;
+        }
+    }
+    return ki.toUtf8();
+}
+
+QSqlError PgHiba(PGconn *k, PGresult *r, const char *mit) {
+    QString szoveg = QString::fromUtf8(PQerrorMessage(k));
+    QString kod;
+    if (r) {
+        kod = QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE));
+        szoveg += QStringLiteral("(%1)").arg(kod);
+    }
+    return QSqlError(QStringLiteral("QPSQL: ") + QCoreApplication::translate("QPSQLResult", mit), szoveg,
+                     QSqlError::StatementError, kod);
+}
+
+// The whole answer of one statement, read the way Qt's driver reads a forward-only one.
+class PgEredmeny final : public QSqlResult {
+public:
+    PgEredmeny(const QSqlDriver *d, PGconn *k) : QSqlResult(d), m_k(k) { setForwardOnly(true); }
+    ~PgEredmeny() override { PQclear(m_r); }
+
+    // Runs the statement (marks already numbered) with the values; false with lastError() set.
+    bool Futtat(const QByteArray &sql, const QVariantList &ertekek) {
+        PQclear(m_r);
+        m_r = nullptr;
+        setAt(QSql::BeforeFirstRow);
+        setActive(false);
+        setSelect(false);
+        std::vector<QByteArray> szovegek(size_t(ertekek.size()));
+        std::vector<const char *> mutatok(size_t(ertekek.size()), nullptr);
+        for (qsizetype i = 0; i < ertekek.size(); ++i)
+            if (!PgUres(ertekek[i])) {
+                szovegek[size_t(i)] = PgSzoveg(ertekek[i]);
+                mutatok[size_t(i)] = szovegek[size_t(i)].constData();
+            }
+        // (Any rows of a statement of Qt's driver still arriving are dropped first, as the driver
+        // itself drops them before its next statement.)
+        m_r = PQexecParams(m_k, sql.constData(), int(mutatok.size()), nullptr, mutatok.data(), nullptr,
+                           nullptr, 0);
+        ErtesitesNez();
+        if (!m_r) {
+            setLastError(PgHiba(m_k, nullptr, "Unable to send query"));
+            return false;
+        }
+        switch (PQresultStatus(m_r)) {
+        case PGRES_TUPLES_OK:
+            setSelect(true);
+            setActive(true);
+            return true;
+        case PGRES_COMMAND_OK:
+            setActive(true);
+            return true;
+        default:
+            setLastError(PgHiba(m_k, m_r, "Unable to create query"));
+            PQclear(m_r);
+            m_r = nullptr;
+            return false;
+        }
+    }
+
+protected:
+    QVariant data(int i) override {
+        if (!m_r || i < 0 || i >= PQnfields(m_r) || at() < 0)
+            return QVariant();
+        const Oid oid = PQftype(m_r, i);
+        const QMetaType tipus = PgTipus(oid);
+        if (PQgetisnull(m_r, at(), i))
+            return QVariant(tipus, nullptr);
+        const char *v = PQgetvalue(m_r, at(), i);
+        switch (tipus.id()) {
+        case QMetaType::Bool:
+            return QVariant(v[0] == 't');
+        case QMetaType::QString:
+            return QString::fromUtf8(v);
+        case QMetaType::LongLong: // (the driver gives a value that is not negative unsigned)
+            if (v[0] == '-')
+                return QVariant(QByteArray::fromRawData(v, qstrlen(v)).toLongLong());
+            return QVariant(QByteArray::fromRawData(v, qstrlen(v)).toULongLong());
+        case QMetaType::Int:
+            return QVariant(atoi(v));
+        case QMetaType::Double: {
+            if (oid == NumericOid && numericalPrecisionPolicy() == QSql::HighPrecision)
+                return QString::fromLatin1(v);
+            bool ok = false;
+            double d = QByteArray::fromRawData(v, qstrlen(v)).toDouble(&ok);
+            if (!ok) {
+                if (qstricmp(v, "NaN") == 0)
+                    d = qQNaN();
+                else if (qstricmp(v, "Infinity") == 0)
+                    d = qInf();
+                else if (qstricmp(v, "-Infinity") == 0)
+                    d = -qInf();
+                else
+                    return QVariant();
+            }
+            if (oid == NumericOid && numericalPrecisionPolicy() == QSql::LowPrecisionInt64)
+                return QVariant(qlonglong(d));
+            if (oid == NumericOid && numericalPrecisionPolicy() == QSql::LowPrecisionInt32)
+                return QVariant(int(d));
+            return QVariant(d);
+        }
+        case QMetaType::QDate:
+            return QVariant(QDate::fromString(QString::fromLatin1(v), Qt::ISODate));
+        case QMetaType::QTime:
+            return QVariant(QTime::fromString(QString::fromLatin1(v), Qt::ISODate));
+        case QMetaType::QDateTime: {
+            // A zone given in hours only ("+01") gets its minutes; the time is shown as local time.
+            QString s = QString::fromLatin1(v);
+            if (s.size() < 10)
+                return QVariant(QDateTime());
+            const QChar elojel = s[s.size() - 3];
+            if (elojel == QLatin1Char('-') || elojel == QLatin1Char('+'))
+                s += QLatin1String(":00");
+            return QVariant(QDateTime::fromString(s, Qt::ISODate).toLocalTime());
+        }
+        case QMetaType::QByteArray: {
+            size_t n = 0;
+            unsigned char *b = PQunescapeBytea(reinterpret_cast<const unsigned char *>(v), &n);
+            const QByteArray ba(reinterpret_cast<const char *>(b), qsizetype(n));
+            PQfreemem(b);
+            return ba;
+        }
+        default:
+            return QVariant();
+        }
+    }
+    bool isNull(int i) override { return !m_r || at() < 0 || PQgetisnull(m_r, at(), i); }
+    bool reset(const QString &sql) override {
+        QStringList jelek;
+        return Futtat(PgJelekkel(sql, &jelek), QVariantList(jelek.size()));
+    }
+    bool prepare(const QString &sql) override {
+        m_elokeszitett = PgJelekkel(sql, &m_jelek);
+        return true;
+    }
+    bool exec() override {
+        QVariantList e = boundValues();
+        e.resize(m_jelek.size());
+        return Futtat(m_elokeszitett, e);
+    }
+    bool fetch(int i) override {
+        if (!m_r || !isSelect() || i < 0 || i >= PQntuples(m_r))
+            return false;
+        setAt(i);
+        return true;
+    }
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return m_r && fetch(PQntuples(m_r) - 1); }
+    bool fetchNext() override { return fetch(at() + 1); }
+    int size() override { return -1; } // forward-only, as Qt's driver gives it
+    int numRowsAffected() override { return m_r ? QByteArray(PQcmdTuples(m_r)).toInt() : -1; }
+    QSqlRecord record() const override {
+        QSqlRecord r;
+        if (!m_r || !isActive() || !isSelect())
+            return r;
+        for (int i = 0; i < PQnfields(m_r); ++i) {
+            QSqlField f(QString::fromUtf8(PQfname(m_r, i)), PgTipus(PQftype(m_r, i)));
+            r.append(f);
+        }
+        return r;
+    }
+    QVariant lastInsertId() const override {
+        // The sequence value the session took last, as Qt's driver reads it.
+        PgEredmeny q(driver(), m_k);
+        if (q.Futtat(QByteArrayLiteral("SELECT lastval()"), {}) && q.fetch(0))
+            return q.data(0);
+        return QVariant();
+    }
+    void detachFromResultSet() override {
+        PQclear(m_r);
+        m_r = nullptr;
+    }
+
+private:
+    // A notification read in passing with the answer waits in libpq's queue: the driver is asked to
+    // hand it on, as it asks itself after each of its own statements (once until it has looked).
+    void ErtesitesNez() const {
+        static const char *const kert = "tk_ertesitesNez";
+        auto *d = const_cast<QSqlDriver *>(driver());
+        if (!d || d->property(kert).toBool() || d->subscribedToNotifications().isEmpty())
+            return;
+        d->setProperty(kert, true);
+        QMetaObject::invokeMethod(
+            d,
+            [d] {
+                d->setProperty(kert, false);
+                QMetaObject::invokeMethod(d, "_q_handleNotification", Qt::DirectConnection);
+            },
+            Qt::QueuedConnection);
+    }
+
+    PGconn *m_k;
+    PGresult *m_r = nullptr;
+    QByteArray m_elokeszitett;
+    QStringList m_jelek;
+};
+} // namespace
+
+std::optional<QSqlQuery> PgFuttat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek,
+                                  const std::function<QVariant(const QString &)> &nevvel) {
+    PGconn *k = db.isOpen() ? PgKezelo(db) : nullptr;
+    if (!k || PQstatus(k) != CONNECTION_OK)
+        return std::nullopt;
+    QStringList jelek;
+    const QByteArray szoveg = PgJelekkel(MotorSql(db, sql), &jelek);
+    QVariantList e;
+    e.reserve(jelek.size());
+    int sorban = 0;
+    for (const QString &j : std::as_const(jelek))
+        e << (j.isEmpty() ? ertekek.value(sorban++) : nevvel ? nevvel(j) : QVariant());
+    auto *r = new PgEredmeny(db.driver(), k);
+    QSqlQuery q(r);
+    r->Futtat(szoveg, e);
+    return q;
+}
+
 QSqlQuery SqlFuttat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek) {
+    if (std::optional<QSqlQuery> pg = PgFuttat(db, sql, ertekek)) {
+        if (!pg->isActive())
+            throw AdatbazisHiba(UtasitasHiba(db, pg->lastError().text()));
+        return std::move(*pg);
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(MotorSql(db, sql)))

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 struct sqlite3;
@@ -46,12 +48,25 @@ QString MotorSql(const QSqlDatabase &db, const QString &sql);
 // keeps its own order, which the server's indexes serve.
 QString SqliteNullSorrend(const QString &sql);
 
+// The statement without its outermost ORDER BY (for counting or summing its rows, which needs no order);
+// unchanged when it has none, or when a LIMIT, OFFSET, FETCH or FOR after it depends on the order.
+QString RendezesNelkul(const QString &sql);
+
 // The connection the scalar routines run on (the main window sets it once the database is open).
 void ScratchAdatbazisBeallit(const QSqlDatabase &db);
 QSqlDatabase ScratchAdatbazis();
 
 // Prepares the statement on the connection, binds the values in order and runs it; throws on failure.
 QSqlQuery SqlFuttat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek = {});
+
+// On an open server connection: the statement (in its dialect, MotorSql) runs on the connection's own
+// libpq handle in one round trip (PQexecParams; Qt's driver would PREPARE, EXECUTE and DEALLOCATE), the
+// values bound as text: the "?" marks take `ertekek` in order, the ":name" marks what `nevvel` gives
+// for the name (NULL without it). The rows are all read at once and come back forward-only, typed as Qt's
+// driver types them; a failure leaves the query inactive with Qt's error in lastError(). nullopt when
+// the connection is not an open server one.
+std::optional<QSqlQuery> PgFuttat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek,
+                                  const std::function<QVariant(const QString &)> &nevvel = {});
 
 void SqlVegrehajt(const QString &utasitas);
 int SqlEgesz(const QString &lekerdezes, int alap);

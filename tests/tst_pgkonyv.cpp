@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrlQuery>
@@ -370,6 +371,153 @@ private slots:
         QCOMPARE(tabla.Ertek(300, QStringLiteral("zaro")).toDouble(), 399.0 * 400 / 2);
         QVERIFY(tabla.Locate(QStringLiteral("szoveg"), QStringLiteral("s5")));
         QCOMPARE(tabla.RecNo(), 694);
+    }
+
+    // A statement run in one round trip on libpq's own handle reads back exactly what Qt's driver's
+    // prepared statement reads: the fields, each value's type, value and NULL, the rows a write touched;
+    // marks inside quotes and "::" casts are no marks.
+    void egyKorben_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("ertekek");
+        QTest::newRow("egészek") << "SELECT CAST(? AS integer) AS a, CAST(? AS bigint) AS b, ? + 1 AS c, "
+                                    "CAST(? AS smallint) AS d"
+                                 << QVariantList{5, qlonglong(1) << 40, -7, 3};
+        // (A whole number stands in a mark the server reads as an integer; a fraction there is refused,
+        // where Qt's driver would round it.)
+        QTest::newRow("valósak") << "SELECT CAST(? AS double precision) AS a, CAST(? AS numeric) AS b, "
+                                    "CAST(? AS real) AS c, ? * 2 AS d, CAST(? AS double precision) AS e"
+                                 << QVariantList{0.1, 1234.5, 1e20, 3.0, -1.0 / 3};
+        QTest::newRow("szövegek") << "SELECT ? AS a, lower(?) AS b, length(?) AS c, ?::text IS NULL AS d"
+                                  << QVariantList{QStringLiteral("Árvíztűrő 'tükör' \\ :nev ? ő"),
+                                                  QString(""), QStringLiteral("ÉÁ"), QString()};
+        QTest::newRow("dátumok") << "SELECT CAST(? AS date) AS a, CAST(? AS timestamp) AS b, "
+                                    "CAST(? AS time) AS c, CAST(? AS date) AS d, CAST(? AS timestamptz) AS e"
+                                 << QVariantList{QDate(2024, 2, 29), QStringLiteral("2024-02-29 13:45:00"),
+                                                 QStringLiteral("13:45:10"), QStringLiteral("1999-12-31"),
+                                                 QStringLiteral("2024-02-29 13:45:00+02")};
+        QTest::newRow("NULL-ok")
+            << "SELECT CAST(? AS boolean) AS a, CAST(? AS text) IS NULL AS b, NULL::integer AS c, "
+               "NULL::date AS d, CAST(NULL AS double precision) AS e, "
+               "coalesce(?, 'x') AS f, CAST(? AS integer) AS g"
+            << QVariantList{true, QVariant(), QString(), QVariant(QMetaType::fromType<int>())};
+        QTest::newRow("idézett jelek") << "SELECT 'a?b' AS a, ':nem' AS b, \"x\".y AS c, '::'||? AS d "
+                                          "FROM (SELECT ? AS y) AS \"x\""
+                                       << QVariantList{QStringLiteral("z"), 42};
+        QTest::newRow("tábla")
+            << "SELECT tallerkert, datum, osszeg, ugyfel, szoveg, nyito, zaro FROM tallerkert "
+               "WHERE kassza = ? ORDER BY datum, tallerkert"
+            << QVariantList{1};
+        QTest::newRow("összesítés")
+            << "SELECT count(*) AS n, sum(osszeg) AS o, sum(kassza) AS k, max(datum) AS d, "
+               "min(ugyfel) AS u FROM tallerkert WHERE szoveg <> ?"
+            << QVariantList{QStringLiteral("x")};
+        QTest::newRow("írás") << "UPDATE tallerkert SET szoveg = szoveg || ? WHERE kassza = ?"
+                              << QVariantList{QStringLiteral("!"), 1};
+        QTest::newRow("beszúrás kulccsal")
+            << "INSERT INTO kasszatip (kasszatip_nev, szorzo) VALUES (?, ?) RETURNING kasszatip_nev, szorzo"
+            << QVariantList{QStringLiteral("új"), -1};
+    }
+    void egyKorben() {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, ertekek);
+        SZERVER_KELL(QStringLiteral("postgresql"));
+        QSqlDatabase db = UjKonyv(QStringLiteral("postgresql"));
+        QVERIFY(db.isValid());
+        TetelMent(db, Tetel(QStringLiteral("2024-01-01"), 100.5, QStringLiteral("a")));
+        TetelMent(db, Tetel(QStringLiteral("2023-12-01"), -3, QStringLiteral("b")));
+        const auto olvas = [](QSqlQuery &q) {
+            QStringList s{QString::number(q.isSelect()),
+                          QString::number(q.isSelect() ? -1 : q.numRowsAffected())};
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                s << r.fieldName(i) + QLatin1Char(':') + QLatin1String(r.field(i).metaType().name());
+            while (q.next())
+                for (int i = 0; i < r.count(); ++i) {
+                    const QVariant v = q.value(i);
+                    s << QStringLiteral("%1/%2/%3")
+                             .arg(QLatin1String(v.metaType().name()),
+                                  v.isNull() ? QStringLiteral("NULL") : v.toString(),
+                                  QString::number(q.isNull(i)));
+                }
+            return s;
+        };
+        // Qt's driver, inside a transaction that is rolled back, so both read the same rows.
+        QStringList qt;
+        {
+            Parancs(db, QStringLiteral("BEGIN"));
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
+            for (const QVariant &v : std::as_const(ertekek))
+                q.addBindValue(v);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            qt = olvas(q);
+            q.finish();
+            Parancs(db, QStringLiteral("ROLLBACK"));
+        }
+        std::optional<QSqlQuery> pg = PgFuttat(db, sql, ertekek);
+        QVERIFY(pg);
+        QVERIFY2(pg->isActive(), qPrintable(pg->lastError().text()));
+        QCOMPARE(olvas(*pg), qt);
+        // A refused statement: Qt's kind of error, the server's code, nothing read.
+        std::optional<QSqlQuery> hibas =
+            PgFuttat(db, QStringLiteral("SELECT CAST(? AS integer)"), {QStringLiteral("nem szám")});
+        QVERIFY(hibas && !hibas->isActive());
+        QCOMPARE(hibas->lastError().nativeErrorCode(), QStringLiteral("22P02"));
+        QVERIFY(hibas->lastError().text().contains(QLatin1String("integer")));
+        // Without an open server connection there is no such path.
+        QVERIFY(!PgFuttat(QSqlDatabase(), sql, ertekek));
+    }
+
+    // Fields summed with the count of a dataset with a key: the server sums them in the statement that
+    // counts (or from the page when one page holds every row), as the folder does with the keys.
+    void osszegek_data() { motorok_data(); }
+    void osszegek() {
+        QFETCH(QString, motor);
+        SZERVER_KELL(motor);
+        QSqlDatabase db = UjKonyv(motor);
+        QVERIFY(db.isValid());
+        QList<FokonyviTetel> t;
+        for (int i = 0; i < 700; ++i)
+            t << Tetel(QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate), (i % 7 - 3) * 10.5,
+                       QStringLiteral("s%1").arg(i));
+        {
+            Tranzakcio tr(db);
+            TetelekIr(db, t);
+            tr.Commit();
+        }
+        struct Eset {
+            double hatar;
+            int sorok;
+        };
+        for (const Eset &e : {Eset{1e9, 700}, Eset{-20, 200}, Eset{-1e9, 0}}) {
+            TkLekerdezes q(db);
+            q.SQL = QStringList{QStringLiteral("SELECT * FROM tallerkert WHERE kassza = :k AND osszeg < :h"),
+                                QStringLiteral("ORDER BY datum, tallerkert")};
+            q.KulcsMezoBeallit(QStringLiteral("tallerkert"));
+            q.OsszegzettMezokBeallit(
+                {QStringLiteral("bevetel"), QStringLiteral("KIADAS"), QStringLiteral("nincs")});
+            q.ParamBeallit(QStringLiteral("k"), 1);
+            q.ParamBeallit(QStringLiteral("h"), e.hatar);
+            q.Open();
+            QCOMPARE(q.RecordCount(), e.sorok);
+            QVERIFY(q.VanOsszeg());
+            QSqlQuery s =
+                SqlFuttat(db,
+                          QStringLiteral("SELECT sum(bevetel), sum(kiadas) FROM tallerkert WHERE kassza = ? "
+                                         "AND osszeg < ?"),
+                          {1, e.hatar});
+            QVERIFY(s.next());
+            for (int i = 0; i < 2; ++i) {
+                const QVariant o = q.Osszeg(i == 0 ? QStringLiteral("Bevetel") : QStringLiteral("kiadas"));
+                QCOMPARE(o.isNull(), e.sorok == 0);
+                QCOMPARE(o.toDouble(), s.value(i).toDouble());
+            }
+            QVERIFY(!q.Osszeg(QStringLiteral("nincs")).isValid());
+            // The last page, read by its own statement, ends on the statement's last row.
+            if (e.sorok == 700)
+                QCOMPARE(q.Ertek(699, QStringLiteral("szoveg")).toString(), QStringLiteral("s699"));
+        }
     }
 
     // A book copied between the back ends: every table's rows with their keys; into a non-empty target

@@ -200,6 +200,39 @@ private slots:
         QCOMPARE(SqliteNullSorrend(sql), vart);
     }
 
+    // A count or a sum of a statement's rows leaves out its outermost order, unless what follows it (a
+    // limit, a lock) depends on it; orders inside parentheses or text stay.
+    void rendezesNelkul_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("vart");
+        QTest::newRow("sorok végén") << QStringLiteral("SELECT a FROM t\nWHERE b = 1\nORDER BY a, b DESC")
+                                     << QStringLiteral("SELECT a FROM t\nWHERE b = 1\n");
+        QTest::newRow("ablak és allekérdezés marad")
+            << QStringLiteral(
+                   "SELECT row_number() OVER (ORDER BY a) AS n, (SELECT x FROM s ORDER BY x LIMIT 1) "
+                   "FROM t order  by n")
+            << QStringLiteral(
+                   "SELECT row_number() OVER (ORDER BY a) AS n, (SELECT x FROM s ORDER BY x LIMIT 1) "
+                   "FROM t ");
+        QTest::newRow("korlát után") << QStringLiteral("SELECT a FROM t ORDER BY a LIMIT 5")
+                                     << QStringLiteral("SELECT a FROM t ORDER BY a LIMIT 5");
+        QTest::newRow("eltolás után") << QStringLiteral("SELECT a FROM t ORDER BY a OFFSET 5")
+                                      << QStringLiteral("SELECT a FROM t ORDER BY a OFFSET 5");
+        QTest::newRow("zárolás") << QStringLiteral("SELECT a FROM t ORDER BY a FOR UPDATE")
+                                 << QStringLiteral("SELECT a FROM t ORDER BY a FOR UPDATE");
+        QTest::newRow("szövegben") << QStringLiteral("SELECT 'ORDER BY a' FROM t")
+                                   << QStringLiteral("SELECT 'ORDER BY a' FROM t");
+        QTest::newRow("névben") << QStringLiteral("SELECT \"x ORDER BY y\" FROM t ORDER BY 1")
+                                << QStringLiteral("SELECT \"x ORDER BY y\" FROM t ");
+        QTest::newRow("szó része") << QStringLiteral("SELECT reorder_by FROM t")
+                                   << QStringLiteral("SELECT reorder_by FROM t");
+    }
+    void rendezesNelkul() {
+        QFETCH(QString, sql);
+        QFETCH(QString, vart);
+        QCOMPARE(RendezesNelkul(sql), vart);
+    }
+
     void motorok_data() { MotorokAdat(); }
 
     // "TallerKert --import FILE --adat URI --kassza NAME": the same counts, the rows once, the chain right.
