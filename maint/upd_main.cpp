@@ -21,6 +21,7 @@
 
 #include "shared/ablak/adatbazisnyit.h"
 #include "shared/ablak/fajldialogus.h"
+#include "shared/ablak/jelszokeres.h"
 #include "shared/inifajl.h"
 #include "shared/konyv.h"
 #include "shared/kozos.h"
@@ -288,8 +289,15 @@ void Tfrm_Upd_Main::Futtat(Muvelet m) {
         m_allapot->repaint();
         m_progress->repaint();
     };
-    const UpdEredmeny e =
-        m == Muvelet::Verziovaltas ? ::Verziovaltas(mappa, haladas) : ::IndexUjraepites(mappa, haladas);
+    // A server book's password, when ~/.pgpass gives none, is asked for and used for this run only.
+    UpdEredmeny e;
+    QString jelszo, hiba;
+    Jelszoval(mappa, &jelszo, &hiba, [&](const QString &j, QString *h) {
+        e = m == Muvelet::Verziovaltas ? ::Verziovaltas(mappa, haladas, j)
+                                       : ::IndexUjraepites(mappa, haladas, j);
+        *h = e.uzenet;
+        return e.ok;
+    });
     QApplication::restoreOverrideCursor();
     for (QWidget *w : tiltott)
         w->setEnabled(true);

@@ -423,8 +423,8 @@ private slots:
         SZERVER_KELL(QStringLiteral("postgresql"));
         QSqlDatabase db = UjKonyv(QStringLiteral("postgresql"));
         QVERIFY(db.isValid());
-        TetelMent(db, Tetel(QStringLiteral("2024-01-01"), 100.5, QStringLiteral("a")));
-        TetelMent(db, Tetel(QStringLiteral("2023-12-01"), -3, QStringLiteral("b")));
+        TetelMent(db, TesztTetel(QStringLiteral("2024-01-01"), 100.5, QStringLiteral("a")));
+        TetelMent(db, TesztTetel(QStringLiteral("2023-12-01"), -3, QStringLiteral("b")));
         const auto olvas = [](QSqlQuery &q) {
             QStringList s{QString::number(q.isSelect()),
                           QString::number(q.isSelect() ? -1 : q.numRowsAffected())};
@@ -479,8 +479,8 @@ private slots:
         QVERIFY(db.isValid());
         QList<FokonyviTetel> t;
         for (int i = 0; i < 700; ++i)
-            t << Tetel(QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate), (i % 7 - 3) * 10.5,
-                       QStringLiteral("s%1").arg(i));
+            t << TesztTetel(QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate), (i % 7 - 3) * 10.5,
+                            QStringLiteral("s%1").arg(i));
         {
             Tranzakcio tr(db);
             TetelekIr(db, t);

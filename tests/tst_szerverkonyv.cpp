@@ -28,6 +28,7 @@
 #include "core/egyenleg.h"
 #include "core/exportiro.h"
 #include "maint/parancssor.h"
+#include "maint/upd_main.h"
 #include "maint/updszerver.h"
 #include "shared/adatbazis.h"
 #include "shared/adathalmaz.h"
@@ -515,6 +516,39 @@ private slots:
                                           "c.relnamespace WHERE n.nspname = current_schema()"))
                 .toInt(),
             0);
+    }
+
+    // The maintenance window asks for the password the server wants (again after a wrong one), naming
+    // the book's user, and runs the rebuild with it; the report is shown as for a folder.
+    void karbantartasAblakJelszo() {
+        SZERVER_KELL(QStringLiteral("postgresql"));
+        const QString uri = UresAdatbazis(QStringLiteral("tk_jelszavas"));
+        QString hiba;
+        QVERIFY2(KonyvLetrehoz(uri, &hiba, QStringLiteral("titok")), qPrintable(hiba));
+        Tfrm_Upd_Main w;
+        w.Edit1()->setText(uri);
+        QStringList kerdesek;
+        auto valasz = [&](const QString &jelszo) {
+            return [&kerdesek, jelszo](QWidget *d) {
+                for (const QLabel *l : d->findChildren<QLabel *>())
+                    kerdesek << l->text();
+                Valaszol(d, jelszo);
+            };
+        };
+        Modalok modal({valasz(QStringLiteral("rossz")), valasz(QStringLiteral("titok"))});
+        m_env->uzenetek.clear();
+        w.KarbantartasInditas();
+        QVERIFY(modal.Elfogyott());
+        QVERIFY(!modal.Beragadt());
+        QCOMPARE(kerdesek.size(), 2);
+        QVERIFY2(kerdesek[0].contains(QStringLiteral("felhasználó: tk_jelszavas\r\nAz adatbázis-kiszolgáló "
+                                                     "jelszava:")),
+                 qPrintable(kerdesek[0]));
+        QVERIFY2(kerdesek[1].contains(QStringLiteral("A jelszó nem volt jó.")), qPrintable(kerdesek[1]));
+        QCOMPARE(m_env->uzenetek.size(), 1);
+        QCOMPARE(m_env->uzenetek.first().tipus, UzenetTipus::Tajekoztatas);
+        QVERIFY2(m_env->uzenetek.first().szoveg.contains(QStringLiteral("Biztonsági másolat: ")),
+                 qPrintable(m_env->uzenetek.first().szoveg));
     }
 
     // The backup of a server book is the verified ZIP of its SQLite snapshot: it restores into a folder
