@@ -98,28 +98,8 @@ private:
     sqlite3_stmt *m_st = nullptr;
 };
 
-// NULL the way Qt's own SQLite driver binds it: also a null text, an invalid date.
-bool UresErtek(const QVariant &v) {
-    if (!v.isValid() || v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return v.toString().isNull();
-    case QMetaType::QByteArray:
-        return v.toByteArray().isNull();
-    case QMetaType::QDate:
-        return !v.toDate().isValid();
-    case QMetaType::QDateTime:
-        return !v.toDateTime().isValid();
-    case QMetaType::QTime:
-        return !v.toTime().isValid();
-    default:
-        return false;
-    }
-}
-
 void ErtekKot(sqlite3_stmt *st, int i, const QVariant &v) {
-    if (UresErtek(v)) {
+    if (UresKotes(v)) {
         sqlite3_bind_null(st, i);
         return;
     }

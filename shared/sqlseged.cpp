@@ -259,6 +259,25 @@ QString SqliteNullSorrend(const QString &sql) {
 
 // ---- statements on a server's own libpq handle ---------------------------------------------
 
+bool UresKotes(const QVariant &v) {
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString().isNull();
+    case QMetaType::QByteArray:
+        return v.toByteArray().isNull();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    default:
+        return false;
+    }
+}
+
 namespace {
 // PostgreSQL's type numbers (pg_type.oid) the results are read by.
 enum : Oid {
@@ -315,26 +334,6 @@ QMetaType PgTipus(Oid t) {
         return QMetaType::fromType<QByteArray>();
     default:
         return QMetaType::fromType<QString>();
-    }
-}
-
-// NULL the way Qt's drivers bind it: also a null text, an invalid date.
-bool PgUres(const QVariant &v) {
-    if (!v.isValid() || v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString:
-        return v.toString().isNull();
-    case QMetaType::QByteArray:
-        return v.toByteArray().isNull();
-    case QMetaType::QDate:
-        return !v.toDate().isValid();
-    case QMetaType::QDateTime:
-        return !v.toDateTime().isValid();
-    case QMetaType::QTime:
-        return !v.toTime().isValid();
-    default:
-        return false;
     }
 }
 
@@ -440,7 +439,7 @@ public:
         std::vector<QByteArray> szovegek(size_t(ertekek.size()));
         std::vector<const char *> mutatok(size_t(ertekek.size()), nullptr);
         for (qsizetype i = 0; i < ertekek.size(); ++i)
-            if (!PgUres(ertekek[i])) {
+            if (!UresKotes(ertekek[i])) {
                 szovegek[size_t(i)] = PgSzoveg(ertekek[i]);
                 mutatok[size_t(i)] = szovegek[size_t(i)].constData();
             }

@@ -59,6 +59,10 @@ QSqlDatabase ScratchAdatbazis();
 // Prepares the statement on the connection, binds the values in order and runs it; throws on failure.
 QSqlQuery SqlFuttat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek = {});
 
+// Whether a bound value goes to SQL as NULL, the way Qt's drivers bind it: also a null text and an
+// invalid date, time or date-time.
+bool UresKotes(const QVariant &v);
+
 // On an open server connection: the statement (in its dialect, MotorSql) runs on the connection's own
 // libpq handle in one round trip (PQexecParams; Qt's driver would PREPARE, EXECUTE and DEALLOCATE), the
 // values bound as text: the "?" marks take `ertekek` in order, the ":name" marks what `nevvel` gives
