@@ -217,6 +217,17 @@ private slots:
         }
     }
 
+    // 700 rows, one a day from 2023-01-01, "s0".."s699", written in one transaction: more than a page.
+    static void NapiSorok(const QSqlDatabase &db, const std::function<double(int)> &osszeg) {
+        QList<FokonyviTetel> t;
+        for (int i = 0; i < 700; ++i)
+            t << TesztTetel(QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate), osszeg(i),
+                            QStringLiteral("s%1").arg(i));
+        Tranzakcio tr(db);
+        TetelekIr(db, t);
+        tr.Commit();
+    }
+
     void motorok_data() { MotorokAdat(); }
 
     // A new book: its layout, a second creation refused, the first rows, the Hungarian sort.
@@ -352,15 +363,7 @@ private slots:
         SZERVER_KELL(motor);
         QSqlDatabase db = UjKonyv(motor);
         QVERIFY(db.isValid());
-        QList<FokonyviTetel> t;
-        for (int i = 0; i < 700; ++i)
-            t << TesztTetel(QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate), i,
-                            QStringLiteral("s%1").arg(i));
-        {
-            Tranzakcio tr(db);
-            TetelekIr(db, t);
-            tr.Commit();
-        }
+        NapiSorok(db, [](int i) { return double(i); });
         TkTabla tabla(db);
         tabla.TablaNevBeallit(QStringLiteral("tallerkert"));
         tabla.IndexNevBeallit(QStringLiteral("idx_datum_desc"));
@@ -477,15 +480,7 @@ private slots:
         SZERVER_KELL(motor);
         QSqlDatabase db = UjKonyv(motor);
         QVERIFY(db.isValid());
-        QList<FokonyviTetel> t;
-        for (int i = 0; i < 700; ++i)
-            t << TesztTetel(QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate), (i % 7 - 3) * 10.5,
-                            QStringLiteral("s%1").arg(i));
-        {
-            Tranzakcio tr(db);
-            TetelekIr(db, t);
-            tr.Commit();
-        }
+        NapiSorok(db, [](int i) { return (i % 7 - 3) * 10.5; });
         struct Eset {
             double hatar;
             int sorok;
