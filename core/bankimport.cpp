@@ -14,6 +14,7 @@
 #include <span>
 
 #include "core/egyenleg.h"
+#include "core/javaslatszotar.h"
 #include "core/visszavonas.h"
 #include "shared/adatbazis.h"
 #include "shared/adathalmaz.h"
@@ -150,9 +151,11 @@ public:
         m_partnerKezi = std::make_unique<TkUtasitas>(db, kezibol("ugyfel_nev"));
         m_szovegImport = std::make_unique<TkUtasitas>(db, importbol("bank_szoveg"));
         m_szovegKezi = std::make_unique<TkUtasitas>(db, kezibol("szoveg"));
+        // The partner a statement's name was imported with last: the mapping the user confirmed.
         m_partnerNev = std::make_unique<TkUtasitas>(
-            db, QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel > 0 AND ugyfel_nev = ? "
-                               "COLLATE NOCASE ORDER BY ugyfel LIMIT 1"));
+            db, QStringLiteral("SELECT t.ugyfel FROM importtetel i JOIN tallerkert t ON t.tallerkert = "
+                               "i.tallerkert WHERE i.bank_partner = ?1 COLLATE NOCASE AND t.ugyfel > 0 AND "
+                               "+t.tallerkert <= ?2 ORDER BY i.importtetel DESC LIMIT 1"));
     }
 
     void Javasol(ImportSor &s) {
@@ -161,15 +164,17 @@ public:
         s.ugyfel = 0;
         s.ugyfelNev.clear();
         s.javaslat.clear();
+        s.celKassza = 0;
         if (s.allapot == ImportAllapot::AtvezetesPar) {
             s.kasszatipNev = QStringLiteral("Átvezetés");
             s.javaslat = QStringLiteral("átvezetés");
             return;
         }
         const bool kiadas = s.bank.osszeg < 0;
-        // The user's rules come first, in the order they were made.
+        // The user's rules come first, in the order they were made; a rule whose type goes the other
+        // way than the amount is passed over.
         for (const ImportSzabaly &sz : m_szabalyok) {
-            if (sz.szoveg.isEmpty())
+            if (sz.szoveg.isEmpty() || (sz.kasszatip > 0 && !IranyJo(sz.kasszatip, kiadas)))
                 continue;
             if (s.bank.szoveg.contains(sz.szoveg, Qt::CaseInsensitive) ||
                 s.bank.partner.contains(sz.szoveg, Qt::CaseInsensitive)) {
@@ -179,27 +184,62 @@ public:
                 break;
             }
         }
-        if (s.javaslat.isEmpty()) {
+        // The partner: the rule's, else the one the statement's name was imported with before, else the
+        // book's partner of the same name (letter case, accents, punctuation and legal form aside), else
+        // a new partner of the statement's name.
+        QString ujPartner;
+        if (s.ugyfel <= 0 && !s.bank.partner.trimmed().isEmpty()) {
+            s.ugyfel = Partner(s.bank.partner);
+            if (s.ugyfel <= 0)
+                ujPartner = s.bank.partner.simplified().left(50);
+        }
+        // The same partner's earlier rows, then rows of the same text.
+        if (s.kasszatip <= 0) {
             Javaslat j;
             if (!s.bank.partner.isEmpty())
                 j = Tanult(QStringLiteral("p"), s.bank.partner, kiadas);
+            if (!j.van && s.ugyfel > 0) {
+                const QString nev = Nev(m_ugyfelNevek, s.ugyfel, &UgyfelNev);
+                if (!nev.isEmpty() && nev.compare(s.bank.partner, Qt::CaseInsensitive) != 0)
+                    j = Tanult(QStringLiteral("p"), nev, kiadas);
+            }
             if (!j.van && !s.bank.szoveg.isEmpty())
                 j = Tanult(QStringLiteral("s"), s.bank.szoveg, kiadas);
-            if (j.van) {
+            if (j.van && IranyJo(j.kasszatip, kiadas)) {
                 s.kasszatip = j.kasszatip;
-                s.ugyfel = j.ugyfel;
+                if (s.ugyfel <= 0 && j.ugyfel > 0) {
+                    s.ugyfel = j.ugyfel;
+                    ujPartner.clear();
+                }
                 s.javaslat = QStringLiteral("korábbi tételek");
             }
         }
-        if (s.ugyfel <= 0 && !s.bank.partner.isEmpty())
-            s.ugyfel = PartnerNevbol(s.bank.partner);
+        // The built-in table of payees and words, onto the book's own types.
+        if (s.kasszatip <= 0) {
+            if (const SzotarTetel *t = SzotarKeres(s.bank.partner, s.bank.szoveg)) {
+                if (t->keszpenzfelvetel) {
+                    if (kiadas && Erszeny() > 0) {
+                        s.celKassza = Erszeny();
+                        s.javaslat = QStringLiteral("beépített szótár");
+                    }
+                } else if (const int tip = SzotarTipus(*t, kiadas); tip > 0) {
+                    s.kasszatip = tip;
+                    s.javaslat = QStringLiteral("beépített szótár");
+                }
+            }
+        }
+        if (s.celKassza > 0) {
+            s.kasszatipNev = QStringLiteral("Átvezetés: %1").arg(m_erszenyNev);
+            s.ugyfel = 0;
+            return;
+        }
         if (s.kasszatip <= 0) {
             s.kasszatip = AlapTipus(kiadas);
             if (s.javaslat.isEmpty())
                 s.javaslat = QStringLiteral("alapértelmezett");
         }
         s.kasszatipNev = Nev(m_tipNevek, s.kasszatip, &KasszatipNev);
-        s.ugyfelNev = Nev(m_ugyfelNevek, s.ugyfel, &UgyfelNev);
+        s.ugyfelNev = s.ugyfel > 0 ? Nev(m_ugyfelNevek, s.ugyfel, &UgyfelNev) : ujPartner;
     }
 
 private:
@@ -266,15 +306,100 @@ private:
         return j;
     }
 
-    int PartnerNevbol(const QString &nev) {
+    int Partner(const QString &nev) {
         const QString k = nev.toLower();
         if (auto it = m_partnerek.find(k); it != m_partnerek.end())
             return *it;
-        m_partnerNev->Kot(1, nev);
-        const int u = m_partnerNev->Lep() ? int(m_partnerNev->Egesz(0)) : 0;
+        m_partnerNev->Kot(1, nev).Kot(2, m_hatar);
+        int u = m_partnerNev->Lep() ? int(m_partnerNev->Egesz(0)) : 0;
         m_partnerNev->Ujra();
+        if (u <= 0) {
+            if (!m_konyvPartnerek) {
+                m_konyvPartnerek.emplace();
+                QSqlQuery q = SqlFuttat(
+                    m_db, QStringLiteral("SELECT ugyfel, ugyfel_nev FROM ugyfel WHERE ugyfel > 0 ORDER BY ugyfel"));
+                while (q.next()) {
+                    const QString pk = PartnerKulcs(NullStr(q.value(1)));
+                    if (!pk.isEmpty() && !m_konyvPartnerek->contains(pk))
+                        m_konyvPartnerek->insert(pk, NullInt(q.value(0)));
+                }
+            }
+            u = m_konyvPartnerek->value(PartnerKulcs(nev));
+        }
         m_partnerek.insert(k, u);
         return u;
+    }
+
+    // Whether the type goes the way of the amount; a type without a direction goes either way.
+    bool IranyJo(int kasszatip, bool kiadas) {
+        const int szorzo = Tipusok().value(kasszatip).second;
+        return szorzo == 0 || (szorzo < 0) == kiadas;
+    }
+
+    // The book's type names (EkezetNelkul) and directions.
+    const QHash<int, QPair<QString, int>> &Tipusok() {
+        if (!m_tipusok) {
+            m_tipusok.emplace();
+            QSqlQuery q = SqlFuttat(
+                m_db, QStringLiteral("SELECT kasszatip, kasszatip_nev, szorzo FROM kasszatip ORDER BY kasszatip"));
+            while (q.next())
+                m_tipusok->insert(NullInt(q.value(0)), {EkezetNelkul(NullStr(q.value(1))), NullInt(q.value(2))});
+        }
+        return *m_tipusok;
+    }
+
+    // The book's type for an entry of the built-in table: the first of its names that a type of the
+    // amount's direction is called, else begins with; 0 when the book has none.
+    int SzotarTipus(const SzotarTetel &t, bool kiadas) {
+        const auto &tipusok = Tipusok();
+        for (const bool elotag : {false, true})
+            for (const QString &nev : t.tipusok) {
+                int legjobb = 0;
+                for (auto it = tipusok.cbegin(); it != tipusok.cend(); ++it)
+                    if ((elotag ? it->first.startsWith(nev) : it->first == nev) && IranyJo(it.key(), kiadas) &&
+                        (legjobb == 0 || it.key() < legjobb))
+                        legjobb = it.key();
+                if (legjobb > 0)
+                    return legjobb;
+            }
+        return 0;
+    }
+
+    // The household's purse: the other box of the same money this box's transfers went to most, else one
+    // called "Készpénz", "Pénztárca" or "Kassza"; 0 when there is none.
+    int Erszeny() {
+        if (m_erszeny >= 0)
+            return m_erszeny;
+        m_erszeny = 0;
+        QSqlQuery q = SqlFuttat(
+            m_db,
+            QStringLiteral("SELECT p.kassza, count(*) AS db FROM tallerkert t JOIN tallerkert p ON "
+                           "p.tallerkert = t.atvezetes WHERE t.kassza = ? AND t.atvezetes IS NOT NULL AND "
+                           "t.osszeg < 0 AND p.kassza <> t.kassza GROUP BY p.kassza ORDER BY db DESC, p.kassza"),
+            {m_kassza});
+        QList<int> jeloltek;
+        while (q.next())
+            jeloltek << NullInt(q.value(0));
+        q.finish();
+        QSqlQuery k = SqlFuttat(m_db, QStringLiteral("SELECT kassza, kassza_nev FROM kassza ORDER BY kassza"));
+        QHash<int, QString> nevek;
+        QList<int> neves;
+        while (k.next()) {
+            nevek.insert(NullInt(k.value(0)), NullStr(k.value(1)));
+            const QString n = EkezetNelkul(NullStr(k.value(1)));
+            if (n.startsWith(QLatin1String("keszpenz")) || n.startsWith(QLatin1String("penztarca")) ||
+                n.startsWith(QLatin1String("kassza")) || n.startsWith(QLatin1String("erszeny")))
+                neves << NullInt(k.value(0));
+        }
+        k.finish();
+        jeloltek << neves;
+        for (int j : std::as_const(jeloltek))
+            if (j != m_kassza && nevek.contains(j) && !KulonPenznem(m_db, m_kassza, j)) {
+                m_erszeny = j;
+                m_erszenyNev = nevek.value(j);
+                break;
+            }
+        return m_erszeny;
     }
 
     // The box's default expense or income type; without one set, the type most used in the box for
@@ -324,6 +449,10 @@ private:
     int m_alapKi = -1, m_alapBe = -1;
     QHash<QString, Javaslat> m_tanultPartner, m_tanultSzoveg;
     QHash<QString, int> m_partnerek;
+    std::optional<QHash<QString, int>> m_konyvPartnerek;
+    std::optional<QHash<int, QPair<QString, int>>> m_tipusok;
+    int m_erszeny = -1;
+    QString m_erszenyNev;
     QHash<int, QString> m_tipNevek, m_ugyfelNevek;
     std::unique_ptr<TkUtasitas> m_partnerImport, m_partnerKezi, m_szovegImport, m_szovegKezi, m_partnerNev;
 };
@@ -384,6 +513,133 @@ private:
     std::unique_ptr<TkUtasitas> m_keres;
 };
 
+// The ledger row of the box a bank row is already in the book as: not tied to any bank row, the same
+// amount, a date at most `elteres` days away; the nearest date wins, then the partner and text most
+// alike, then the older row. A ledger row is the match of one bank row only. The box's rows are read
+// once for the days around the statement's dates (a stretch of days at a time, through the box-and-date
+// index) and kept by amount, so a statement costs one read of those days whatever its length.
+class KonyvKereso {
+public:
+    KonyvKereso(const QSqlDatabase &db, int kassza, int elteres)
+        : m_kassza(kassza), m_elteres(qMax(0, elteres)), m_hatar(KonyvHatar(db)),
+          m_keres(db, QStringLiteral("SELECT t.tallerkert, t.datum, t.osszeg, t.szoveg, t.ugyfel_nev, t.kasszatip, "
+                                     "t.kasszatip_nev, t.ugyfel FROM tallerkert t%1 WHERE t.kassza = ?1 AND "
+                                     "t.datum BETWEEN ?2 AND ?3 AND +t.tallerkert <= ?4 AND NOT EXISTS "
+                                     "(SELECT 1 FROM importtetel i WHERE i.tallerkert = t.tallerkert)")
+                          .arg(IndexelveSzerint(db, QStringLiteral("tallerkert_kassza_datum")))) {}
+
+    struct Talalat {
+        int kulcs = 0;
+        int kasszatip = 0, ugyfel = 0;
+        QString kasszatipNev, ugyfelNev, szoveg;
+        QDate datum;
+    };
+
+    Talalat Keres(const BankSor &s) {
+        if (!s.datum.isValid())
+            return {};
+        Betolt(s.datum);
+        auto it = m_sorok.find(qRound64(s.osszeg * 100));
+        if (it == m_sorok.end())
+            return {};
+        const qint64 nap = s.datum.toJulianDay();
+        QStringList szavak;
+        Jelolt *legjobb = nullptr;
+        qint64 legjobbTav = 0;
+        int legjobbHasonlo = 0;
+        for (Jelolt &j : *it) {
+            if (j.foglalt)
+                continue;
+            const qint64 tav = qAbs(j.nap - nap);
+            if (tav > m_elteres)
+                continue;
+            if (szavak.isEmpty())
+                szavak = Szavak(s.partner + QLatin1Char(' ') + s.szoveg);
+            const QStringList sajat = Szavak(j.ugyfelNev + QLatin1Char(' ') + j.szoveg);
+            int hasonlo = 0;
+            for (const QString &sz : std::as_const(szavak))
+                hasonlo += sajat.contains(sz) ? 1 : 0;
+            if (!legjobb || tav < legjobbTav || (tav == legjobbTav && hasonlo > legjobbHasonlo) ||
+                (tav == legjobbTav && hasonlo == legjobbHasonlo && j.kulcs < legjobb->kulcs)) {
+                legjobb = &j;
+                legjobbTav = tav;
+                legjobbHasonlo = hasonlo;
+            }
+        }
+        if (!legjobb)
+            return {};
+        legjobb->foglalt = true;
+        return {legjobb->kulcs,        legjobb->kasszatip, legjobb->ugyfel,
+                legjobb->kasszatipNev, legjobb->ugyfelNev, legjobb->szoveg,
+                QDate::fromJulianDay(legjobb->nap)};
+    }
+
+private:
+    struct Jelolt {
+        int kulcs;
+        qint64 nap;
+        QString szoveg, ugyfelNev, kasszatipNev;
+        int kasszatip, ugyfel;
+        bool foglalt;
+    };
+
+    static QStringList Szavak(const QString &s) {
+        QStringList l = PartnerKulcs(s).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        l.removeIf([](const QString &w) { return w.size() < 2; });
+        l.removeDuplicates();
+        return l;
+    }
+
+    // The days around `datum` not read yet, with a month either side: a statement's next rows are
+    // mostly of the days nearby.
+    void Betolt(const QDate &datum) {
+        const qint64 nap = datum.toJulianDay();
+        bool kell = false;
+        for (qint64 n = nap - m_elteres; n <= nap + m_elteres && !kell; ++n)
+            kell = !m_napok.contains(n);
+        if (!kell)
+            return;
+        const qint64 tol = nap - m_elteres - 31, ig = nap + m_elteres + 31;
+        qint64 n = tol;
+        while (n <= ig) {
+            while (n <= ig && m_napok.contains(n))
+                ++n;
+            if (n > ig)
+                break;
+            qint64 vege = n;
+            while (vege + 1 <= ig && !m_napok.contains(vege + 1))
+                ++vege;
+            Olvas(n, vege);
+            for (qint64 x = n; x <= vege; ++x)
+                m_napok.insert(x);
+            n = vege + 1;
+        }
+    }
+
+    void Olvas(qint64 tol, qint64 ig) {
+        m_keres.Kot(1, m_kassza)
+            .Kot(2, IsoDatum(QDate::fromJulianDay(tol)))
+            .Kot(3, IsoDatum(QDate::fromJulianDay(ig)))
+            .Kot(4, m_hatar);
+        while (m_keres.Lep()) {
+            const QDate d = QDate::fromString(m_keres.Szoveg(1).left(10), Qt::ISODate);
+            if (!d.isValid())
+                continue;
+            m_sorok[qRound64(m_keres.Szam(2) * 100)].append(
+                {int(m_keres.Egesz(0)), d.toJulianDay(), m_keres.Szoveg(3), m_keres.Szoveg(4), m_keres.Szoveg(6),
+                 int(m_keres.Egesz(5)), int(m_keres.Egesz(7)), false});
+        }
+        m_keres.Ujra();
+    }
+
+    int m_kassza;
+    int m_elteres;
+    qint64 m_hatar;
+    TkUtasitas m_keres;
+    QSet<qint64> m_napok;
+    QHash<qint64, QList<Jelolt>> m_sorok;
+};
+
 } // namespace
 
 QString AllapotFelirat(ImportAllapot a) {
@@ -396,6 +652,10 @@ QString AllapotFelirat(ImportAllapot a) {
         return QStringLiteral("átvezetés párja");
     case ImportAllapot::Hibas:
         return QStringLiteral("hibás");
+    case ImportAllapot::Konyvben:
+        return QStringLiteral("már a könyvben");
+    case ImportAllapot::KorabbanKihagyva:
+        return QStringLiteral("korábban kihagyva");
     }
     return QString();
 }
@@ -414,6 +674,75 @@ QString ImportSor::Azonosito() const {
     a += QLatin1Char('#');
     a += QString::number(elofordulas);
     return a;
+}
+
+QString ImportOsszegzes(const ImportEredmeny &r) {
+    return QStringLiteral("%1 új, %2 már importálva, %3 már a könyvben, %4 átvezetés párja, %5 hibás, %6 kihagyva")
+        .arg(r.uj)
+        .arg(r.marVolt)
+        .arg(r.konyvben)
+        .arg(r.atvezetesPar)
+        .arg(r.hibas)
+        .arg(r.kihagyva);
+}
+
+ImportEredmeny ImportElonezetSzamok(const ImportElonezet &e) {
+    ImportEredmeny r;
+    for (const ImportSor &s : e.sorok)
+        switch (s.allapot) {
+        case ImportAllapot::Uj:
+            ++r.uj;
+            break;
+        case ImportAllapot::MarImportalt:
+            ++r.marVolt;
+            break;
+        case ImportAllapot::AtvezetesPar:
+            ++r.atvezetesPar;
+            break;
+        case ImportAllapot::Hibas:
+            ++r.hibas;
+            break;
+        case ImportAllapot::Konyvben:
+            ++r.konyvben;
+            break;
+        case ImportAllapot::KorabbanKihagyva:
+            ++r.kihagyva;
+            break;
+        }
+    return r;
+}
+
+ImportKijeloles ImportKijeloltek(const ImportElonezet &e) {
+    ImportKijeloles k;
+    for (const ImportSor &s : e.sorok)
+        if (s.kijelolt) {
+            ++k.db;
+            (s.bank.osszeg < 0 ? k.kiadas : k.bevetel) += s.bank.osszeg;
+        }
+    return k;
+}
+
+bool ImportJelolheto(const ImportSor &s) {
+    return s.allapot == ImportAllapot::Uj || s.allapot == ImportAllapot::AtvezetesPar ||
+           s.allapot == ImportAllapot::KorabbanKihagyva || s.allapot == ImportAllapot::Konyvben;
+}
+
+void ImportJelol(ImportElonezet &e, ImportJeloles j) {
+    for (ImportSor &s : e.sorok) {
+        if (!ImportJelolheto(s))
+            continue;
+        if (j == ImportJeloles::Semmi)
+            s.kijelolt = false;
+        else if (j == ImportJeloles::Fordit)
+            s.kijelolt = !s.kijelolt;
+        else if (s.allapot != ImportAllapot::Konyvben)
+            s.kijelolt = true;
+    }
+}
+
+bool ImportIranyEgyezik(const QSqlDatabase &db, int kasszatip, double osszeg) {
+    const int szorzo = KasszaTipSzorzo(db, kasszatip).value_or(0);
+    return szorzo == 0 || (szorzo < 0) == (osszeg < 0);
 }
 
 int ImportElonezet::Szam(ImportAllapot a) const {
@@ -467,9 +796,10 @@ QByteArray UjjlenyomatNyers(int kassza, const BankSor &s) {
 // file can be classified piece by piece.
 class Osztalyozo {
 public:
-    Osztalyozo(const QSqlDatabase &db, int kassza)
+    Osztalyozo(const QSqlDatabase &db, int kassza, int datumElteres = ImportAlapDatumElteres)
         : m_db(db), m_kassza(kassza), m_penznem(KasszaPenznem(db, kassza)), m_javaslo(db, kassza),
-          m_parKeres(db, kassza),
+          m_parKeres(db, kassza), m_konyvKeres(db, kassza, datumElteres),
+          m_kihagyott(db, QStringLiteral("SELECT 1 FROM importkihagyott WHERE kassza = ? AND azonosito = ?")),
           m_konyvben(db,
                      QStringLiteral("SELECT t.kasszatip, t.kasszatip_nev, t.ugyfel, t.ugyfel_nev, "
                                     "t.tallerkert FROM importtetel i LEFT JOIN tallerkert t ON "
@@ -477,6 +807,7 @@ public:
 
     void Osztalyoz(ImportSor &s) {
         s.parKulcs = 0;
+        s.konyvKulcs = 0;
         s.ok.clear();
         s.allapot = ImportAllapot::Uj;
         if (!s.bank.hiba.isEmpty()) {
@@ -522,6 +853,20 @@ public:
             if (bankAzonosito)
                 m_latott.insert(azonosito);
             return;
+        } else if (Kihagyott(azonosito)) {
+            // Left unticked in an earlier import: stays so unless the user ticks it now.
+            s.allapot = ImportAllapot::KorabbanKihagyva;
+        } else if (const KonyvKereso::Talalat t = m_konyvKeres.Keres(s.bank); t.kulcs > 0) {
+            // Typed by hand (or as a transfer) already: importing ties the bank row to that ledger row.
+            if (bankAzonosito)
+                m_latott.insert(azonosito);
+            s.allapot = ImportAllapot::Konyvben;
+            s.konyvKulcs = t.kulcs;
+            s.kijelolt = false;
+            m_javaslo.Javasol(s);
+            s.javaslat = QStringLiteral("a könyvben: %1 %2")
+                             .arg(t.datum.toString(QStringLiteral("yyyy.MM.dd.")), t.szoveg.left(60));
+            return;
         } else if (const int par = m_parKeres.Keres(s.bank, m_foglalt); par > 0) {
             s.allapot = ImportAllapot::AtvezetesPar;
             s.parKulcs = par;
@@ -537,8 +882,16 @@ private:
     QSqlDatabase m_db;
     int m_kassza;
     QString m_penznem;
+    bool Kihagyott(const QString &azonosito) {
+        const bool van = m_kihagyott.Kot(1, m_kassza).Kot(2, azonosito).Lep();
+        m_kihagyott.Ujra();
+        return van;
+    }
+
     Javaslo m_javaslo;
     AtvezetesKereso m_parKeres;
+    KonyvKereso m_konyvKeres;
+    TkUtasitas m_kihagyott;
     TkUtasitas m_konyvben;
     QHash<Ujjlenyomat, int> m_elofordulas;
     KozosSzovegek m_nevek;
@@ -574,8 +927,12 @@ QString BankUjjlenyomat(int kassza, const BankSor &s) {
 }
 
 void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok) {
+    ImportOsztalyoz(db, kassza, sorok, ImportAlapDatumElteres);
+}
+
+void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok, int datumElteres) {
     const OlvasoTranzakcio olvas(db); // ends after the classifier's statements are gone
-    Osztalyozo o(db, kassza);
+    Osztalyozo o(db, kassza, datumElteres);
     for (ImportSor &s : sorok)
         o.Osztalyoz(s);
 }
@@ -719,6 +1076,9 @@ public:
                         "INSERT INTO importtetel (bankimport, kassza, azonosito, tallerkert, lenyomat, "
                         "atvezetes_par, bank_partner, bank_szoveg) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) {}
 
+    // Unticked new rows are remembered as skipped (the window's import: the user's choice).
+    void KihagyottakatMent(bool ment) { m_kihagyottMent = ment; }
+
     void Ir(std::span<const ImportSor> sorok, LancHalasztas &lanc) {
         // The box is locked before the rows already imported are looked up: on a server another
         // computer importing or posting into the box waits here until its transaction ends, and its
@@ -728,33 +1088,53 @@ public:
         QList<const ImportSor *> irt;
         QStringList irtAzonositok;
         QSet<QString> azonositok;
+        QList<const ImportSor *> kotendo, kihagyando;
         for (const ImportSor &s : sorok) {
             if (s.allapot == ImportAllapot::Hibas)
                 ++m_r.hibas;
             else if (s.allapot == ImportAllapot::MarImportalt)
                 ++m_r.marVolt;
-            if (!s.kijelolt || (s.allapot != ImportAllapot::Uj && s.allapot != ImportAllapot::AtvezetesPar))
+            else if (s.allapot == ImportAllapot::AtvezetesPar)
+                ++m_r.atvezetesPar;
+            if (!s.kijelolt) {
+                if (s.allapot == ImportAllapot::Konyvben) {
+                    kotendo << &s;
+                } else if (s.allapot == ImportAllapot::Uj || s.allapot == ImportAllapot::KorabbanKihagyva) {
+                    ++m_r.kihagyva;
+                    if (m_kihagyottMent && s.allapot == ImportAllapot::Uj)
+                        kihagyando << &s;
+                }
+                continue;
+            }
+            if (s.allapot == ImportAllapot::Hibas || s.allapot == ImportAllapot::MarImportalt)
                 continue;
             // Another copy of the program may have imported the row since the preview was made.
             const QString azonosito = s.Azonosito();
             bool marVan = azonositok.contains(azonosito);
-            if (!marVan) {
-                marVan = m_volt.Kot(1, m_kassza).Kot(2, azonosito).Lep();
-                m_volt.Ujra();
-            }
+            if (!marVan)
+                marVan = Importalt(azonosito);
             if (marVan) {
                 ++m_r.marVolt;
+                if (s.allapot == ImportAllapot::AtvezetesPar)
+                    --m_r.atvezetesPar;
                 continue;
             }
             azonositok.insert(azonosito);
             FokonyviTetel t;
             t.datum = s.bank.datum;
             t.kassza = m_kassza;
-            t.kasszatip = s.kasszatip;
-            t.kasszatipNev = s.kasszatip > 0 ? Nev(m_tipNevek, s.kasszatip, &KasszatipNev) : s.kasszatipNev;
+            t.kasszatip = s.celKassza > 0 ? 0 : s.kasszatip;
+            t.kasszatipNev = s.celKassza > 0    ? QStringLiteral("Átvezetés")
+                             : s.kasszatip > 0 ? Nev(m_tipNevek, s.kasszatip, &KasszatipNev)
+                                               : s.kasszatipNev;
             if (s.ugyfel > 0) {
                 t.ugyfel = s.ugyfel;
                 t.ugyfelNev = Nev(m_ugyfelNevek, s.ugyfel, &UgyfelNev);
+            } else if (s.celKassza <= 0 && s.allapot != ImportAllapot::AtvezetesPar &&
+                       !s.ugyfelNev.trimmed().isEmpty()) {
+                // A partner the book does not know yet is added with the statement's name.
+                t.ugyfel = UjUgyfel(s.ugyfelNev);
+                t.ugyfelNev = Nev(m_ugyfelNevek, NullInt(t.ugyfel), &UgyfelNev);
             } else {
                 t.ugyfelNev = QStringLiteral("");
             }
@@ -764,42 +1144,62 @@ public:
             irt << &s;
             irtAzonositok << azonosito;
         }
-        if (tetelek.isEmpty())
+        // A cash withdrawal into the purse: the purse's row of the transfer is written with the rest.
+        const qsizetype sajat = tetelek.size();
+        for (qsizetype i = 0; i < sajat; ++i)
+            if (irt[i]->celKassza > 0) {
+                FokonyviTetel t = tetelek[i];
+                t.kassza = irt[i]->celKassza;
+                t.osszeg = -t.osszeg;
+                tetelek << t;
+            }
+        if (tetelek.isEmpty() && kotendo.isEmpty() && kihagyando.isEmpty())
             return;
-        if (m_r.bankimport == 0) {
-            QSqlQuery q = SqlFuttat(
-                m_db,
-                QStringLiteral("INSERT INTO bankimport (fajl, idopont, kassza, uj, mar_volt, hibas, "
-                               "felhasznalo) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {QFileInfo(m_fajl).fileName().left(255),
-                 QDateTime(Ma(), QTime::currentTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                 m_kassza, int(tetelek.size()), m_r.marVolt, m_r.hibas, m_felhasznalo});
-            m_r.bankimport = q.lastInsertId().toInt();
-        }
+        Fej(int(tetelek.size()));
         const QList<int> kulcsok = TetelekIr(m_db, tetelek, lanc);
-        for (qsizetype i = 0; i < kulcsok.size(); ++i) {
+        qsizetype cel = sajat;
+        for (qsizetype i = 0; i < sajat; ++i) {
             const ImportSor &s = *irt[i];
             const FokonyviTetel &t = tetelek[i];
+            int par = 0;
             if (s.allapot == ImportAllapot::AtvezetesPar) {
-                const std::optional<FokonyviTetel> par = TetelBetolt(m_db, s.parKulcs);
-                if (!par || std::fabs(par->osszeg + t.osszeg) > 0.005 || AtvezetesPar(m_db, s.parKulcs))
+                const std::optional<FokonyviTetel> p = TetelBetolt(m_db, s.parKulcs);
+                if (!p || std::fabs(p->osszeg + t.osszeg) > 0.005 || AtvezetesPar(m_db, s.parKulcs))
                     throw AdatbazisHiba(QStringLiteral("A(z) %1. sor átvezetés párja közben megváltozott; "
                                                        "készítse el újra az előnézetet.")
                                             .arg(s.bank.sor));
                 AtvezetesOsszekot(m_db, kulcsok[i], s.parKulcs);
+                par = s.parKulcs;
+            } else if (s.celKassza > 0) {
+                par = kulcsok[cel];
+                AtvezetesOsszekot(m_db, kulcsok[i], par);
+                const FokonyviTetel &c = tetelek[cel++];
+                m_ins.Kot(1, m_r.bankimport)
+                    .Kot(2, c.kassza)
+                    .Kot(3, (QStringLiteral("A:") + irtAzonositok[i]).left(100))
+                    .Kot(4, par)
+                    .Kot(5, Lenyomat(c.datum, c.osszeg, c.szoveg, c.kasszatip, c.ugyfel, c.kassza))
+                    .Kot(6, kulcsok[i])
+                    .KotNull(7)
+                    .KotNull(8)
+                    .Lep();
             }
             m_ins.Kot(1, m_r.bankimport)
                 .Kot(2, m_kassza)
                 .Kot(3, irtAzonositok[i])
                 .Kot(4, kulcsok[i])
                 .Kot(5, Lenyomat(t.datum, t.osszeg, t.szoveg, t.kasszatip, t.ugyfel, t.kassza));
-            if (s.allapot == ImportAllapot::AtvezetesPar)
-                m_ins.Kot(6, s.parKulcs);
+            if (par > 0)
+                m_ins.Kot(6, par);
             else
                 m_ins.KotNull(6);
             m_ins.Kot(7, s.bank.partner.left(100)).Kot(8, s.bank.szoveg.left(255)).Lep();
+            if (s.allapot != ImportAllapot::AtvezetesPar)
+                ++m_r.uj;
         }
-        m_r.uj += int(kulcsok.size());
+        m_irt += int(kulcsok.size());
+        Kot(kotendo);
+        Kihagy(kihagyando);
     }
 
     // The import's record gets its final counts.
@@ -808,11 +1208,100 @@ public:
             SqlFuttat(
                 m_db,
                 QStringLiteral("UPDATE bankimport SET uj = ?, mar_volt = ?, hibas = ? WHERE bankimport = ?"),
-                {m_r.uj, m_r.marVolt, m_r.hibas, m_r.bankimport});
+                {m_irt, m_r.marVolt, m_r.hibas, m_r.bankimport});
         return m_r;
     }
 
 private:
+    bool Importalt(const QString &azonosito) {
+        const bool van = m_volt.Kot(1, m_kassza).Kot(2, azonosito).Lep();
+        m_volt.Ujra();
+        return van;
+    }
+
+    // The import's record, made with the first thing the import writes.
+    void Fej(int uj) {
+        if (m_r.bankimport != 0)
+            return;
+        QSqlQuery q = SqlFuttat(
+            m_db,
+            QStringLiteral("INSERT INTO bankimport (fajl, idopont, kassza, uj, mar_volt, hibas, "
+                           "felhasznalo) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {QFileInfo(m_fajl).fileName().left(255),
+             QDateTime(Ma(), QTime::currentTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), m_kassza, uj,
+             m_r.marVolt, m_r.hibas, m_felhasznalo});
+        m_r.bankimport = q.lastInsertId().toInt();
+    }
+
+    // Rows already in the book get the bank rows' identities: the ledger row stays as it is, and the
+    // next statement finds the bank row imported. The ledger row must still be the box's, of the same
+    // amount and tied to no bank row.
+    void Kot(const QList<const ImportSor *> &sorok) {
+        if (sorok.isEmpty())
+            return;
+        TkUtasitas ell(m_db, QStringLiteral("SELECT 1 FROM tallerkert t WHERE t.tallerkert = ?1 AND t.kassza = ?2 "
+                                            "AND abs(t.osszeg - ?3) < 0.005 AND NOT EXISTS (SELECT 1 FROM "
+                                            "importtetel i WHERE i.tallerkert = t.tallerkert)"));
+        for (const ImportSor *s : sorok) {
+            const QString azonosito = s->Azonosito();
+            if (Importalt(azonosito)) {
+                ++m_r.marVolt;
+                continue;
+            }
+            const bool jo = ell.Kot(1, s->konyvKulcs).Kot(2, m_kassza).Kot(3, s->bank.osszeg).Lep();
+            ell.Ujra();
+            if (!jo)
+                throw AdatbazisHiba(QStringLiteral("A(z) %1. sor könyvbeli párja közben megváltozott; "
+                                                   "készítse el újra az előnézetet.")
+                                        .arg(s->bank.sor));
+            m_ins.Kot(1, m_r.bankimport)
+                .Kot(2, m_kassza)
+                .Kot(3, azonosito)
+                .Kot(4, s->konyvKulcs)
+                .Kot(5, QStringLiteral("K:%1").arg(s->konyvKulcs))
+                .KotNull(6)
+                .Kot(7, s->bank.partner.left(100))
+                .Kot(8, s->bank.szoveg.left(255))
+                .Lep();
+            ++m_r.konyvben;
+        }
+    }
+
+    void Kihagy(const QList<const ImportSor *> &sorok) {
+        if (sorok.isEmpty())
+            return;
+        TkUtasitas van(m_db, QStringLiteral("SELECT 1 FROM importkihagyott WHERE kassza = ? AND azonosito = ?"));
+        TkUtasitas ins(m_db,
+                       QStringLiteral("INSERT INTO importkihagyott (bankimport, kassza, azonosito) VALUES (?, ?, ?)"));
+        for (const ImportSor *s : sorok) {
+            const QString azonosito = s->Azonosito();
+            const bool megvan = van.Kot(1, m_kassza).Kot(2, azonosito).Lep();
+            van.Ujra();
+            if (!megvan)
+                ins.Kot(1, m_r.bankimport).Kot(2, m_kassza).Kot(3, azonosito).Lep();
+        }
+    }
+
+    // A partner the book has under that name (letter case aside), else a new one.
+    QVariant UjUgyfel(const QString &nev) {
+        const QString n = nev.simplified().left(50);
+        const QString k = n.toLower();
+        if (const auto it = m_ujUgyfelek.constFind(k); it != m_ujUgyfelek.cend())
+            return *it;
+        QSqlQuery q = SqlFuttat(m_db,
+                                QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel > 0 AND ugyfel_nev = ? "
+                                               "COLLATE NOCASE ORDER BY ugyfel LIMIT 1"),
+                                {n});
+        int u = q.next() ? NullInt(q.value(0)) : 0;
+        q.finish();
+        if (u <= 0) {
+            QSqlQuery i = SqlFuttat(m_db, QStringLiteral("INSERT INTO ugyfel (ugyfel_nev) VALUES (?)"), {n});
+            u = i.lastInsertId().toInt();
+        }
+        m_ujUgyfelek.insert(k, u);
+        return u;
+    }
+
     QString Nev(QHash<int, QString> &tar, int kulcs, QString (*olvas)(const QSqlDatabase &, int)) {
         auto it = tar.find(kulcs);
         if (it == tar.end())
@@ -825,7 +1314,10 @@ private:
     QString m_fajl, m_felhasznalo;
     TkUtasitas m_volt, m_ins;
     QHash<int, QString> m_tipNevek, m_ugyfelNevek;
+    QHash<QString, int> m_ujUgyfelek;
     ImportEredmeny m_r;
+    int m_irt = 0; // ledger rows written
+    bool m_kihagyottMent = false;
 };
 
 // Rows classified and written a portion at a time.
@@ -834,6 +1326,7 @@ constexpr int FolyamDarab = 2048;
 ImportEredmeny ImportIras(const QSqlDatabase &db, const ImportElonezet &e, const QString &felhasznalo) {
     Tranzakcio tr(db);
     Iro iro(db, e.kassza, e.fajl, felhasznalo);
+    iro.KihagyottakatMent(true);
     LancHalasztas lanc;
     // The preview's rows a portion at a time: the ledger rows made of them are not all held at once.
     for (qsizetype i = 0; i < e.sorok.size(); i += FolyamDarab)
@@ -934,6 +1427,8 @@ QString ImportVisszavon(const QSqlDatabase &db, int bankimport) {
     int modositottDb = 0;
     QList<int> torlendo;
     for (const Sor &s : sorok) {
+        if (s.lenyomat.startsWith(QLatin1String("K:")))
+            continue; // a row that was in the book before: only its tie to the bank row goes
         const std::optional<FokonyviTetel> t = TetelBetolt(db, s.kulcs);
         if (!t)
             continue; // deleted since: nothing of it to take back
@@ -958,6 +1453,7 @@ QString ImportVisszavon(const QSqlDatabase &db, int bankimport) {
             AtvezetesSzetbont(db, s.kulcs);
     TetelekTorles(db, torlendo);
     SqlFuttat(db, QStringLiteral("DELETE FROM importtetel WHERE bankimport = ?"), {bankimport});
+    SqlFuttat(db, QStringLiteral("DELETE FROM importkihagyott WHERE bankimport = ?"), {bankimport});
     SqlFuttat(db, QStringLiteral("DELETE FROM bankimport WHERE bankimport = ?"), {bankimport});
     tr.Commit();
     return QString();
@@ -1038,10 +1534,7 @@ int ParancssoriImport(const QStringList &a, QTextStream &ki, QTextStream &hiba) 
                 // Read, checked and written a portion at a time: a long statement is never held whole.
                 const ImportEredmeny r =
                     ImportFolyam(db, kasszaKulcs, fajl, csv, QStringLiteral("parancssor"));
-                ki << QStringLiteral("%1 új, %2 már importálva, %3 hibás\n")
-                          .arg(r.uj)
-                          .arg(r.marVolt)
-                          .arg(r.hibas);
+                ki << ImportOsszegzes(r) << '\n';
                 ki.flush();
                 eredmeny = 0;
             }

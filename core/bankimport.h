@@ -19,9 +19,12 @@
 
 class QTextStream;
 
-enum class ImportAllapot { Uj, MarImportalt, AtvezetesPar, Hibas };
-// "új", "már importálva", "átvezetés párja", "hibás"
+enum class ImportAllapot { Uj, MarImportalt, AtvezetesPar, Hibas, Konyvben, KorabbanKihagyva };
+// "új", "már importálva", "átvezetés párja", "hibás", "már a könyvben", "korábban kihagyva"
 QString AllapotFelirat(ImportAllapot a);
+
+// How many days a row typed by hand may be from the bank's date and still be the same ("Dátumeltérés").
+constexpr int ImportAlapDatumElteres = 3;
 
 // A row of the preview. A statement holds a hundred thousand of them at once, so a row keeps what is
 // its own (the texts and numbers of the bank row) and shares the rest: the names of the proposed type
@@ -33,6 +36,8 @@ struct ImportSor {
     int kasszatip = 0;
     int ugyfel = 0;   // 0: no partner
     int parKulcs = 0; // "átvezetés párja": the row of the other cash box
+    int konyvKulcs = 0; // "már a könyvben": the ledger row of the box it is the same as
+    int celKassza = 0;  // a cash withdrawal: the purse box the new row is a transfer into (0: none)
     // The identity by fingerprint (a row without the bank's ID): the SHA-1 of the row and its
     // occurrence number among the identical rows of the file; 0: none.
     int elofordulas = 0;
@@ -62,8 +67,10 @@ struct ImportElonezet {
 // Reads the file (a CSV with the mapping given, or detected) and classifies its rows for the box.
 ImportElonezet ImportElokeszit(const QSqlDatabase &db, int kassza, const QString &fajl,
                                const std::optional<CsvBeallitas> &csv = std::nullopt);
-// Identities, statuses and proposals of rows already read, for the box.
+// Identities, statuses and proposals of rows already read, for the box. A row matches a ledger row of the
+// box not yet tied to a bank row with the same amount and a date at most `datumElteres` days away.
 void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok);
+void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok, int datumElteres);
 // Only the proposal of type and partner for one row (after the user changed nothing else).
 void ImportJavasol(const QSqlDatabase &db, int kassza, ImportSor &sor);
 
@@ -95,12 +102,42 @@ void ImportAlapTipusMent(const QSqlDatabase &db, int kassza, const ImportAlapTip
 
 // ---- Import and its undo ----------------------------------------------------------------------
 
+// Every row of a statement counted once. After a preview: the rows by status. After an import: "új" the
+// rows written as new ledger rows, "átvezetés párja" the other sides of transfers (linked when ticked),
+// "már a könyvben" the rows tied to a ledger row already there, "kihagyva" the rows left unticked.
 struct ImportEredmeny {
     int bankimport = 0; // key of the import's record; 0 when nothing was written
     int uj = 0;
     int marVolt = 0;
     int hibas = 0;
+    int konyvben = 0;
+    int atvezetesPar = 0;
+    int kihagyva = 0;
 };
+// "N új, M már importálva, L már a könyvben, P átvezetés párja, K hibás, S kihagyva": the one summary of
+// the window and the command line.
+QString ImportOsszegzes(const ImportEredmeny &r);
+// The preview's rows counted by status ("korábban kihagyva" as skipped).
+ImportEredmeny ImportElonezetSzamok(const ImportElonezet &e);
+
+// The ticked rows of a preview: how many, and their income and expense.
+struct ImportKijeloles {
+    int db = 0;
+    double bevetel = 0;
+    double kiadas = 0;
+};
+ImportKijeloles ImportKijeloltek(const ImportElonezet &e);
+
+// Whether the row can be ticked for import: a new row, the other side of a transfer, a row skipped
+// before, or one already in the book (ticked, it is written as a new row after all).
+bool ImportJelolheto(const ImportSor &s);
+// Select all (every row that can be imported, the rows already in the book left as they are), none,
+// or the other way round (every row that can be ticked).
+enum class ImportJeloles { Mind, Semmi, Fordit };
+void ImportJelol(ImportElonezet &e, ImportJeloles j);
+
+// Whether the cash type's direction agrees with the amount (a type without a direction agrees with any).
+bool ImportIranyEgyezik(const QSqlDatabase &db, int kasszatip, double osszeg);
 // Writes the ticked rows in one transaction through the posting routine, each chain recomputed once,
 // and records the import. Throws AdatbazisHiba (nothing written) on refusal.
 ImportEredmeny ImportIr(const QSqlDatabase &db, const ImportElonezet &e,
@@ -131,7 +168,7 @@ QString ImportVisszavon(const QSqlDatabase &db, int bankimport);
 extern const QString ImportParancs;
 
 // The command line "--import FILE --adat DIR --kassza NAME [--profil NAME]": imports without a window,
-// prints "N új, M már importálva, K hibás". Exit code 0 done, 1 nothing imported because of an error,
+// prints the summary (ImportOsszegzes). Exit code 0 done, 1 nothing imported because of an error,
 // 2 bad command line.
 bool ParancssoriImportKell(const QStringList &argumentumok);
 int ParancssoriImport(const QStringList &argumentumok, QTextStream &ki, QTextStream &hiba);

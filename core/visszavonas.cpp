@@ -31,7 +31,8 @@ const QStringList &KovetettTablak() {
                                QStringLiteral("tartozik"),
                                QStringLiteral("torleszt"),
                                QStringLiteral("bankimport"),
-                               QStringLiteral("importtetel")};
+                               QStringLiteral("importtetel"),
+                               QStringLiteral("importkihagyott")};
     return t;
 }
 

@@ -174,7 +174,9 @@ QList<TablaDef> Felepit() {
                {"kassza", T::Egesz},
                {"azonosito", T::Szoveg, 100},
                {"tallerkert", T::Egesz},
-               {"lenyomat", T::Szoveg, 64}, // the ledger row as written, to see whether it was edited
+               // the ledger row as written, to see whether it was edited; "K:" and the key for a row that
+               // was in the book before and only got the bank row's identity
+               {"lenyomat", T::Szoveg, 64},
                {"atvezetes_par", T::Egesz}, // an existing row linked to it as a transfer
                {"bank_partner", T::Szoveg, 100}, // partner and text as the bank gave them, to learn from
                {"bank_szoveg", T::Szoveg, 255}},
@@ -194,6 +196,14 @@ QList<TablaDef> Felepit() {
                {"szoveg", T::Szoveg, 100},
                {"kasszatip", T::Egesz},
                {"ugyfel", T::Egesz}},
+              {}});
+    // Bank rows the user left unticked in an import, by identity: a later statement shows them skipped.
+    t.append({QStringLiteral("importkihagyott"),
+              QStringLiteral("importkihagyott"),
+              {{"importkihagyott", T::AutoInc},
+               {"bankimport", T::Egesz},
+               {"kassza", T::Egesz},
+               {"azonosito", T::Szoveg, 100}},
               {}});
     t.append({QStringLiteral("importkassza"),
               QStringLiteral("importkassza"),
@@ -276,7 +286,7 @@ const QList<TablaDef> &Tablak() {
 bool ImportTabla(const QString &nev) {
     static const QStringList t{QStringLiteral("bankimport"), QStringLiteral("importtetel"),
                                QStringLiteral("importprofil"), QStringLiteral("importszabaly"),
-                               QStringLiteral("importkassza")};
+                               QStringLiteral("importkassza"), QStringLiteral("importkihagyott")};
     return t.contains(TablaNevNormalizal(nev));
 }
 
@@ -323,6 +333,10 @@ QStringList SegedIndexSql() {
         // A bank row is imported into a cash box once: its identity is unique there.
         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS importtetel_azonosito ON importtetel (kassza, azonosito)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS importtetel_bankimport ON importtetel (bankimport)"),
+        // Whether a ledger row is tied to a bank row already.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS importtetel_tallerkert ON importtetel (tallerkert)"),
+        QStringLiteral(
+            "CREATE UNIQUE INDEX IF NOT EXISTS importkihagyott_azonosito ON importkihagyott (kassza, azonosito)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS importtetel_bank_partner ON importtetel (bank_partner COLLATE "
                        "NOCASE)"),
         QStringLiteral(

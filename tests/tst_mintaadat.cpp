@@ -97,7 +97,7 @@ private slots:
             tablak << q.value(0).toString();
         q.finish();
         const QStringList vart = {"bankimport", "beallit",       "csekk",        "csekkfizet",    "felhasznalo",
-                                  "fix",        "importkassza",  "importprofil", "importszabaly", "importtetel",
+                                  "fix",        "importkassza",  "importkihagyott", "importprofil", "importszabaly", "importtetel",
                                   "irsz",       "kassza",        "kasszatip",    "koltsegkeret",  "tallerkert",
                                   "tartozik",   "torleszt",      "tulajdonos",   "ugyfel"};
         QCOMPARE(tablak, vart);

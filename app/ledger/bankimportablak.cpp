@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -110,6 +111,10 @@ QColor AllapotSzin(ImportAllapot a) {
         return QColor(0xE3, 0xF2, 0xFD);
     case ImportAllapot::Hibas:
         return QColor(0xFF, 0xEB, 0xEE);
+    case ImportAllapot::Konyvben:
+        return QColor(0xFF, 0xF8, 0xE1);
+    case ImportAllapot::KorabbanKihagyva:
+        return QColor(0xF3, 0xE5, 0xF5);
     }
     return QColor();
 }
@@ -152,6 +157,15 @@ Tfrm_BankImport::Tfrm_BankImport(const QSqlDatabase &db, int kassza, QWidget *sz
     felso->addSpacing(12);
     felso->addWidget(new QLabel(QStringLiteral("Import profil:"), this));
     felso->addWidget(m_profil);
+    // How many days a row typed by hand may be off the bank's date and still be the same row.
+    m_elteres = new QSpinBox(this);
+    m_elteres->setObjectName(QStringLiteral("sbDatumElteres"));
+    m_elteres->setRange(0, 31);
+    m_elteres->setValue(ImportAlapDatumElteres);
+    m_elteres->setSuffix(QStringLiteral(" nap"));
+    felso->addSpacing(12);
+    felso->addWidget(new QLabel(QStringLiteral("Dátumeltérés:"), this));
+    felso->addWidget(m_elteres);
 
     // The column mapping of a CSV file whose header was not recognised.
     m_lekepezesDoboz = new QGroupBox(QStringLiteral("Oszlopok hozzárendelése"), this);
@@ -203,7 +217,19 @@ Tfrm_BankImport::Tfrm_BankImport(const QSqlDatabase &db, int kassza, QWidget *sz
     auto *btnImportok = new QPushButton(QStringLiteral("Importok…"), this);
     auto *btnSzabalyok = new QPushButton(QStringLiteral("Import szabályok…"), this);
     auto *btnBezar = new QPushButton(QStringLiteral("Bezár"), this);
+    auto *btnMind = new QPushButton(QStringLiteral("Mind"), this);
+    btnMind->setObjectName(QStringLiteral("btnMind"));
+    btnMind->setToolTip(QStringLiteral("Minden importálható sor kijelölése (a már a könyvben lévők kivételével)"));
+    auto *btnSemmi = new QPushButton(QStringLiteral("Egyik sem"), this);
+    btnSemmi->setObjectName(QStringLiteral("btnSemmi"));
+    auto *btnFordit = new QPushButton(QStringLiteral("Fordított"), this);
+    btnFordit->setObjectName(QStringLiteral("btnFordit"));
+    btnFordit->setToolTip(QStringLiteral("A kijelölés megfordítása"));
     auto *also = new QHBoxLayout;
+    also->addWidget(btnMind);
+    also->addWidget(btnSemmi);
+    also->addWidget(btnFordit);
+    also->addSpacing(12);
     also->addWidget(m_osszegzes, 1);
     also->addWidget(btnSzabalyok);
     also->addWidget(btnImportok);
@@ -223,6 +249,10 @@ Tfrm_BankImport::Tfrm_BankImport(const QSqlDatabase &db, int kassza, QWidget *sz
         m_kezi.reset();
         Frissit();
     });
+    connect(m_elteres, &QSpinBox::valueChanged, this, &Tfrm_BankImport::Frissit);
+    connect(btnMind, &QPushButton::clicked, this, [this] { Jelol(ImportJeloles::Mind); });
+    connect(btnSemmi, &QPushButton::clicked, this, [this] { Jelol(ImportJeloles::Semmi); });
+    connect(btnFordit, &QPushButton::clicked, this, [this] { Jelol(ImportJeloles::Fordit); });
     connect(btnAlkalmaz, &QPushButton::clicked, this, &Tfrm_BankImport::LekepezesAlkalmaz);
     connect(btnProfil, &QPushButton::clicked, this, &Tfrm_BankImport::ProfilMent);
     connect(m_racs, &QTableWidget::cellChanged, this, &Tfrm_BankImport::SorValtozott);
@@ -261,6 +291,8 @@ void Tfrm_BankImport::Frissit() {
     const int kassza = m_kassza->currentData().toInt();
     try {
         m_elonezet = ImportElokeszit(m_db, kassza, m_fajl, csv);
+        if (m_elteres->value() != ImportAlapDatumElteres)
+            ImportOsztalyoz(m_db, kassza, m_elonezet.sorok, m_elteres->value());
     } catch (const AdatbazisHiba &e) {
         HibaUzenet(e.Uzenet(), this);
         return;
@@ -356,7 +388,7 @@ void Tfrm_BankImport::RacsFeltolt() {
     m_racs->setRowCount(int(m_elonezet.sorok.size()));
     for (int i = 0; i < int(m_elonezet.sorok.size()); ++i) {
         const ImportSor &s = m_elonezet.sorok[i];
-        const bool importalhato = s.allapot == ImportAllapot::Uj || s.allapot == ImportAllapot::AtvezetesPar;
+        const bool importalhato = ImportJelolheto(s);
         auto *jel = Cella(QString());
         if (importalhato) {
             jel->setFlags(jel->flags() | Qt::ItemIsUserCheckable);
@@ -384,6 +416,8 @@ void Tfrm_BankImport::RacsFeltolt() {
         m_racs->setItem(i, OTipus, tip);
         auto *ugyfel = Cella(s.ugyfelNev, importalhato && s.allapot != ImportAllapot::AtvezetesPar);
         ugyfel->setData(Qt::UserRole, s.ugyfel);
+        if (s.ugyfel <= 0 && !s.ugyfelNev.isEmpty())
+            ugyfel->setToolTip(QStringLiteral("Új ügyfél lesz: %1").arg(s.ugyfelNev));
         m_racs->setItem(i, OUgyfel, ugyfel);
         m_racs->setItem(i, OMegjegyzes, Cella(s.ok.isEmpty() ? s.javaslat : s.ok));
         m_racs->item(i, OMegjegyzes)->setToolTip(s.ok.isEmpty() ? s.javaslat : s.ok);
@@ -403,8 +437,22 @@ void Tfrm_BankImport::SorValtozott(int sor, int oszlop) {
         if (oszlop == OJelol)
             s.kijelolt = m_racs->item(sor, OJelol)->checkState() == Qt::Checked;
         else if (oszlop == OTipus) {
-            s.kasszatip = m_racs->item(sor, OTipus)->data(Qt::UserRole).toInt();
+            const int tip = m_racs->item(sor, OTipus)->data(Qt::UserRole).toInt();
+            // A type of the other direction than the amount only when the user says so.
+            if (tip > 0 && tip != s.kasszatip && !ImportIranyEgyezik(m_db, tip, s.bank.osszeg) &&
+                !Kerdez(QStringLiteral("A(z) „%1” kassza típus iránya nem egyezik a sor összegével (%2). "
+                                       "Mégis ezt választja?")
+                            .arg(m_racs->item(sor, OTipus)->text(), m_racs->item(sor, OOsszeg)->text()),
+                        QStringLiteral("Kassza típus"), this)) {
+                m_tolt = true;
+                m_racs->item(sor, OTipus)->setData(Qt::UserRole, s.kasszatip);
+                m_racs->item(sor, OTipus)->setText(s.kasszatipNev);
+                m_tolt = false;
+                return;
+            }
+            s.kasszatip = tip;
             s.kasszatipNev = m_racs->item(sor, OTipus)->text();
+            s.celKassza = 0;
         } else if (oszlop == OUgyfel) {
             s.ugyfel = m_racs->item(sor, OUgyfel)->data(Qt::UserRole).toInt();
             s.ugyfelNev = m_racs->item(sor, OUgyfel)->text();
@@ -418,22 +466,20 @@ void Tfrm_BankImport::SorValtozott(int sor, int oszlop) {
             m_tolt = false;
         }
     }
-    int jelolt = 0;
-    for (const ImportSor &s : m_elonezet.sorok)
-        jelolt += s.kijelolt ? 1 : 0;
-    m_osszegzes->setText(
-        QStringLiteral("%1 új, %2 már importálva, %3 átvezetés párja, %4 hibás — %5 sor kijelölve")
-            .arg(m_elonezet.Szam(ImportAllapot::Uj))
-            .arg(m_elonezet.Szam(ImportAllapot::MarImportalt))
-            .arg(m_elonezet.Szam(ImportAllapot::AtvezetesPar))
-            .arg(m_elonezet.Szam(ImportAllapot::Hibas))
-            .arg(jelolt));
-    m_btnImport->setEnabled(jelolt > 0);
+    // The summary of the statement, and what the ticked rows add to the box.
+    const ImportKijeloles k = ImportKijeloltek(m_elonezet);
+    const int tizedes = KasszaTizedesjegy(m_db, m_elonezet.kassza).value_or(0);
+    m_osszegzes->setText(QStringLiteral("%1 — %2 sor kijelölve: bevétel %3, kiadás %4, egyenleg %5")
+                             .arg(ImportOsszegzes(ImportElonezetSzamok(m_elonezet)))
+                             .arg(k.db)
+                             .arg(OsszegSzoveg(k.bevetel, tizedes), OsszegSzoveg(k.kiadas, tizedes),
+                                  OsszegSzoveg(k.bevetel + k.kiadas, tizedes)));
+    m_btnImport->setEnabled(k.db > 0);
 }
 
 bool Tfrm_BankImport::Importal() {
     for (const ImportSor &s : m_elonezet.sorok)
-        if (s.kijelolt && s.allapot == ImportAllapot::Uj && s.kasszatip <= 0) {
+        if (s.kijelolt && s.allapot != ImportAllapot::AtvezetesPar && s.celKassza <= 0 && s.kasszatip <= 0) {
             HibaUzenet(QStringLiteral("A(z) %1. sornak nincs kassza típusa.").arg(s.bank.sor), this);
             return false;
         }
@@ -444,11 +490,20 @@ bool Tfrm_BankImport::Importal() {
         HibaUzenet(e.Uzenet(), this);
         return false;
     }
-    m_valtozott = m_valtozott || r.uj > 0;
-    Tajekoztat(QStringLiteral("%1 új, %2 már importálva, %3 hibás").arg(r.uj).arg(r.marVolt).arg(r.hibas),
-               this);
+    m_valtozott = m_valtozott || r.bankimport > 0;
+    Tajekoztat(ImportOsszegzes(r), this);
     Frissit();
-    return r.uj > 0;
+    return r.bankimport > 0;
+}
+
+void Tfrm_BankImport::Jelol(ImportJeloles j) {
+    ImportJelol(m_elonezet, j);
+    m_tolt = true;
+    for (int i = 0; i < int(m_elonezet.sorok.size()) && i < m_racs->rowCount(); ++i)
+        if (QTableWidgetItem *it = m_racs->item(i, OJelol); it && (it->flags() & Qt::ItemIsUserCheckable))
+            it->setCheckState(m_elonezet.sorok[i].kijelolt ? Qt::Checked : Qt::Unchecked);
+    m_tolt = false;
+    SorValtozott(-1, -1);
 }
 
 void Tfrm_BankImport::Importok() {

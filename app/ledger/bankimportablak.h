@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 class QGroupBox;
 
@@ -33,6 +34,9 @@ public:
     QLabel *Osszegzes() const { return m_osszegzes; }
     QPushButton *ImportGomb() const { return m_btnImport; }
     QLineEdit *ProfilNev() const { return m_profilNev; }
+    QSpinBox *DatumElteres() const { return m_elteres; }
+    // Select all / none / invert in the preview.
+    void Jelol(ImportJeloles j);
     // The mapping as the user set it in the column grid.
     CsvBeallitas LekepezesBeallitas() const;
     void ProfilMent();
@@ -63,6 +67,7 @@ private:
     QTableWidget *m_racs = nullptr;
     QLabel *m_osszegzes = nullptr;
     QPushButton *m_btnImport = nullptr;
+    QSpinBox *m_elteres = nullptr;
 };
 
 // The list of imports with "Import visszavonása".
