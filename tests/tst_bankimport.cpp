@@ -610,7 +610,8 @@ private slots:
         QCOMPARE(e.sorok[0].parKulcs, kulcs);
         e.sorok[0].kijelolt = true;
         const ImportEredmeny r = ImportIr(m_db, e);
-        QCOMPARE(r.uj, 1);
+        QCOMPARE(r.uj, 0);
+        QCOMPARE(r.atvezetesPar, 1);
         const std::optional<int> par = AtvezetesPar(m_db, kulcs);
         QVERIFY(par);
         QCOMPARE(
@@ -717,18 +718,18 @@ private slots:
         for (const ImportSor &s : e.sorok)
             if (s.kijelolt)
                 vart.insert(s.Azonosito(),
-                            QStringLiteral("%1/%2/%3").arg(s.kasszatip).arg(s.ugyfel).arg(s.bank.osszeg));
+                            QStringLiteral("%1/%2/%3").arg(s.kasszatip).arg(s.ugyfelNev).arg(s.bank.osszeg));
         QCOMPARE(vart.size(), 4500 - 6);
         const auto irt = [this] {
             QMap<QString, QString> m;
             QSqlQuery q =
-                SqlFuttat(m_db, QStringLiteral("SELECT i.azonosito, t.kasszatip, coalesce(t.ugyfel, 0), "
+                SqlFuttat(m_db, QStringLiteral("SELECT i.azonosito, t.kasszatip, coalesce(t.ugyfel_nev, ''), "
                                                "t.osszeg FROM importtetel i JOIN tallerkert t ON "
                                                "t.tallerkert = i.tallerkert"));
             while (q.next())
                 m.insert(q.value(0).toString(), QStringLiteral("%1/%2/%3")
                                                     .arg(q.value(1).toInt())
-                                                    .arg(q.value(2).toInt())
+                                                    .arg(q.value(2).toString())
                                                     .arg(q.value(3).toDouble()));
             return m;
         };
@@ -823,7 +824,9 @@ private slots:
                                      Sor(QStringLiteral("2026-11-06"), -700, QStringLiteral("Pék"))});
         QCOMPARE(Allapotok(e), QStringLiteral("átvezetés párja,új+"));
         e.sorok[0].kijelolt = true;
-        QCOMPARE(ImportIr(m_db, e).uj, 2);
+        const ImportEredmeny r = ImportIr(m_db, e);
+        QCOMPARE(r.uj, 1);
+        QCOMPARE(r.atvezetesPar, 1);
         const QString utana = TablaLenyomat(m_db, QStringLiteral("tallerkert"));
         Elozmeny &h = ElozmenyAdatbazis(m_db);
         QVERIFY(h.KovetkezoVisszavonas());
@@ -861,7 +864,7 @@ private slots:
                  QStringLiteral("2026-11-03 -12345 Élelmiszer vásárlás/Élelmiszer/Bolt Kft =-11845 | "
                                 "2026-11-04 1000 kézi// =-10845 | "
                                 "2026-11-05 450000 Fizetés november/Fizetés/Munkahely Zrt =439155 | "
-                                "2026-11-06 -9870.5 Villanyszámla/Élelmiszer/ =429284.5"));
+                                "2026-11-06 -9870.5 Villanyszámla/Rezsi/Áramszolgáltató =429284.5"));
         LancHelyes(1);
     }
 
@@ -870,10 +873,10 @@ private slots:
         QTest::addColumn<int>("kod");
         QTest::addColumn<QString>("kimenet");
         QTest::newRow("import") << QStringList{"--import", "{F}", "--adat", "{D}", "--kassza", "tállérkert"}
-                                << 0 << "3 új, 0 már importálva, 0 hibás\n";
+                                << 0 << "3 új, 0 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 0 kihagyva\n";
         QTest::newRow("profillal") << QStringList{"--import", "{F}",        "--adat",   "{D}",
                                                   "--kassza", "Tállérkert", "--profil", "Bank"}
-                                   << 0 << "3 új, 0 már importálva, 0 hibás\n";
+                                   << 0 << "3 új, 0 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 0 kihagyva\n";
         QTest::newRow("nincs ilyen kassza")
             << QStringList{"--import", "{F}", "--adat", "{D}", "--kassza", "Nincs"} << 1 << "";
         QTest::newRow("nincs ilyen profil")
@@ -907,7 +910,7 @@ private slots:
         // Again: nothing new.
         ki.clear();
         QCOMPARE(ParancssoriImport(argumentumok, kis, hibas), 0);
-        QCOMPARE(ki, QStringLiteral("0 új, 3 már importálva, 0 hibás\n"));
+        QCOMPARE(ki, QStringLiteral("0 új, 3 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 0 kihagyva\n"));
         QString h;
         m_db = AdatbazisMegnyit(m_mappa, Kapcsolat, &h);
         QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 3);
@@ -932,9 +935,9 @@ private slots:
         };
         QString ki;
         QCOMPARE(futtat({"--import", f, "--adat", m_mappa, "--kassza", "Tállérkert"}, &ki), 0);
-        QCOMPARE(ki, QStringLiteral("3 új, 0 már importálva, 0 hibás\n"));
+        QCOMPARE(ki, QStringLiteral("3 új, 0 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 0 kihagyva\n"));
         QCOMPARE(futtat({"--import", f, "--adat", m_mappa, "--kassza", "Tállérkert"}, &ki), 0);
-        QCOMPARE(ki, QStringLiteral("0 új, 3 már importálva, 0 hibás\n"));
+        QCOMPARE(ki, QStringLiteral("0 új, 3 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 0 kihagyva\n"));
         QCOMPARE(futtat({"--import", f, "--adat", m_mappa, "--kassza", "Nincs"}, &ki), 1);
         QCOMPARE(futtat({"--import", f, "--adat"}, &ki), 2);
     }

@@ -257,9 +257,9 @@ private slots:
         QString ki, hiba;
         // The box's name compares without regard to case.
         QCOMPARE(futtat({"--import", f, "--adat", nev, "--kassza", "bank"}, &ki, &hiba), 0);
-        QCOMPARE(ki, QStringLiteral("30 új, 0 már importálva, 0 hibás\n"));
+        QCOMPARE(ki, QStringLiteral("30 új, 0 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 0 kihagyva\n"));
         QCOMPARE(futtat({"--import", f, "--adat", nev, "--kassza", "Bank"}, &ki, &hiba), 0);
-        QCOMPARE(ki, QStringLiteral("0 új, 30 már importálva, 0 hibás\n"));
+        QCOMPARE(ki, QStringLiteral("0 új, 30 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 0 kihagyva\n"));
         QCOMPARE(futtat({"--import", f, "--adat", nev, "--kassza", "Nincs"}, &ki, &hiba), 1);
         QVERIFY(hiba.startsWith(QStringLiteral("Nincs ilyen kassza")));
         QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert WHERE kassza = 2")).toInt(),
@@ -320,10 +320,10 @@ private slots:
             delete pr;
         }
         const QStringList ugyanaz{kimenetek[0], kimenetek[1]};
-        QVERIFY2(ugyanaz.contains(QStringLiteral("400 új, 0 már importálva, 0 hibás\n")) &&
-                     ugyanaz.contains(QStringLiteral("0 új, 400 már importálva, 0 hibás\n")),
+        QVERIFY2(ugyanaz.contains(QStringLiteral("400 új, 0 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 0 kihagyva\n")) &&
+                     ugyanaz.contains(QStringLiteral("0 új, 400 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 0 kihagyva\n")),
                  qPrintable(kimenetek.join(QLatin1Char('/'))));
-        QCOMPARE(kimenetek[2], QStringLiteral("400 új, 0 már importálva, 0 hibás\n"));
+        QCOMPARE(kimenetek[2], QStringLiteral("400 új, 0 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 0 kihagyva\n"));
         QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM tallerkert WHERE kassza = 2")).toInt(),
                  800);
         QCOMPARE(TesztErtek(db, QStringLiteral("SELECT count(*) FROM bankimport")).toInt(), 2);
