@@ -214,6 +214,56 @@ void BM_ImportFolyam(benchmark::State &state) {
     state.counters["rss_mb"] = rss;
 }
 
+// A statement of 10 000 rows over the box's last three months (its amounts drawn like the box's, so a
+// few hundred are in the book already) classified and written: with the matching against the rows
+// typed by hand (state.range(0) == 1) and without it (0, a negative date gap). The matching must cost
+// at most half again as much.
+void BM_ImportKonyvben(benchmark::State &state) {
+    Adat &a = Kell();
+    static const QList<ImportSor> kivonat = [] {
+        QList<ImportSor> l;
+        std::mt19937 gen(20261214);
+        const QDate tol = kMa.addMonths(-6);
+        const int n = Meret("TK_BENCH_KONYVBEN", 10000);
+        for (int i = 0; i < n; ++i) {
+            ImportSor s;
+            s.bank.sor = i + 2;
+            s.bank.datum = tol.addDays(qint64(i) * 89 / n);
+            s.bank.osszeg = (gen() % 5 == 0 ? 1.0 : -1.0) * double(1 + gen() % 50000);
+            s.bank.partner = QStringLiteral("partner %1").arg(gen() % 200);
+            s.bank.szoveg = QStringLiteral("vásárlás %1").arg(i);
+            l << s;
+        }
+        return l;
+    }();
+    const int elteres = state.range(0) ? ImportAlapDatumElteres : -1;
+    int konyvben = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString hiba;
+        QSqlDatabase db = AdatbazisMegnyit(a.Friss(), kKapcsolat, &hiba);
+        if (!db.isOpen()) {
+            state.SkipWithError(qPrintable(hiba));
+            return;
+        }
+        state.ResumeTiming();
+        {
+            ImportElonezet e;
+            e.kassza = 1;
+            e.fajl = QStringLiteral("kivonat.csv");
+            e.sorok = kivonat;
+            ImportOsztalyoz(db, 1, e.sorok, elteres);
+            const ImportEredmeny r = ImportIr(db, e);
+            konyvben = r.konyvben;
+        }
+        state.PauseTiming();
+        db = QSqlDatabase();
+        AdatbazisBezar(kKapcsolat);
+        state.ResumeTiming();
+    }
+    state.counters["konyvben"] = konyvben;
+}
+
 void BM_NyersSqlite(benchmark::State &state) {
     Adat &a = Kell();
     for (auto _ : state) {
@@ -281,6 +331,7 @@ void BM_NyersSqlite(benchmark::State &state) {
 
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ImportFolyam)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ImportKonyvben)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_NyersSqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace

@@ -521,7 +521,7 @@ private:
 class KonyvKereso {
 public:
     KonyvKereso(const QSqlDatabase &db, int kassza, int elteres)
-        : m_kassza(kassza), m_elteres(qMax(0, elteres)), m_hatar(KonyvHatar(db)),
+        : m_kassza(kassza), m_elteres(elteres), m_hatar(KonyvHatar(db)),
           m_keres(db, QStringLiteral("SELECT t.tallerkert, t.datum, t.osszeg, t.szoveg, t.ugyfel_nev, t.kasszatip, "
                                      "t.kasszatip_nev, t.ugyfel FROM tallerkert t%1 WHERE t.kassza = ?1 AND "
                                      "t.datum BETWEEN ?2 AND ?3 AND +t.tallerkert <= ?4 AND NOT EXISTS "
@@ -536,7 +536,7 @@ public:
     };
 
     Talalat Keres(const BankSor &s) {
-        if (!s.datum.isValid())
+        if (!s.datum.isValid() || m_elteres < 0)
             return {};
         Betolt(s.datum);
         auto it = m_sorok.find(qRound64(s.osszeg * 100));

@@ -68,7 +68,8 @@ struct ImportElonezet {
 ImportElonezet ImportElokeszit(const QSqlDatabase &db, int kassza, const QString &fajl,
                                const std::optional<CsvBeallitas> &csv = std::nullopt);
 // Identities, statuses and proposals of rows already read, for the box. A row matches a ledger row of the
-// box not yet tied to a bank row with the same amount and a date at most `datumElteres` days away.
+// box not yet tied to a bank row with the same amount and a date at most `datumElteres` days away (a
+// negative gap: no such matching).
 void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok);
 void ImportOsztalyoz(const QSqlDatabase &db, int kassza, QList<ImportSor> &sorok, int datumElteres);
 // Only the proposal of type and partner for one row (after the user changed nothing else).

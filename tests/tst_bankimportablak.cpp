@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <memory>
@@ -57,7 +58,7 @@ private:
                                           "(1, 'Élelmiszer', -1), (2, 'Fizetés', 1), (3, 'Rezsi', -1)")));
         QVERIFY(TesztSql(m_db, QStringLiteral("DELETE FROM ugyfel")));
         QVERIFY(TesztSql(
-            m_db, QStringLiteral("INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Áramszolgáltató')")));
+            m_db, QStringLiteral("INSERT INTO ugyfel (ugyfel_nev) VALUES ('Áramszolgáltató')")));
     }
 
 // Every test runs on both back ends: the book of the row's back end opened as m_db.
@@ -109,11 +110,13 @@ private slots:
         QCOMPARE(Oszlop(r, 1), QStringLiteral("új,hibás,új"));
         QCOMPARE(r->item(0, 0)->checkState(), Qt::Checked);
         QVERIFY(!(r->item(1, 0)->flags() & Qt::ItemIsUserCheckable));
-        QCOMPARE(Oszlop(r, 6), QStringLiteral("Élelmiszer,,Élelmiszer"));
+        QCOMPARE(Oszlop(r, 6), QStringLiteral("Élelmiszer,,Rezsi"));
         // The second proposal corrected in the grid: Rezsi and the partner.
         r->item(2, 6)->setData(Qt::UserRole, 3);
         r->item(2, 6)->setText(QStringLiteral("Rezsi"));
-        r->item(2, 7)->setData(Qt::UserRole, 1);
+        r->item(2, 7)->setData(
+            Qt::UserRole,
+            TesztErtek(m_db, QStringLiteral("SELECT ugyfel FROM ugyfel WHERE ugyfel_nev = 'Áramszolgáltató'")).toInt());
         r->item(2, 7)->setText(QStringLiteral("Áramszolgáltató"));
         QCOMPARE(r->item(2, 8)->text(), QStringLiteral("kézzel módosítva"));
         // The types are offered in Hungarian alphabetical order ("Élelmiszer" among the E's).
@@ -129,10 +132,10 @@ private slots:
             QCOMPARE(nevek.join(QLatin1Char(',')), QStringLiteral(",Élelmiszer,Fizetés,Rezsi"));
         }
         QVERIFY(w.Osszegzes()->text().startsWith(
-            QStringLiteral("2 új, 0 már importálva, 0 átvezetés párja, 1 hibás")));
+            QStringLiteral("2 új, 0 már importálva, 0 már a könyvben, 0 átvezetés párja, 1 hibás, 0 kihagyva")));
         QVERIFY(w.ImportGomb()->isEnabled());
         QVERIFY(w.Importal());
-        QCOMPARE(Sorok(), QStringLiteral("Élelmiszer/,Rezsi/Áramszolgáltató"));
+        QCOMPARE(Sorok(), QStringLiteral("Élelmiszer/Pék,Rezsi/Áramszolgáltató"));
         QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT zaro FROM tallerkert ORDER BY datum DESC LIMIT 1"))
                      .toDouble(),
                  -9100.0);
@@ -146,9 +149,69 @@ private slots:
         ujra.FajlBetolt(f);
         QCOMPARE(Oszlop(ujra.Racs(), 1), QStringLiteral("már importálva,hibás,már importálva"));
         QVERIFY(ujra.Osszegzes()->text().startsWith(
-            QStringLiteral("0 új, 2 már importálva, 0 átvezetés párja, 1 hibás")));
+            QStringLiteral("0 új, 2 már importálva, 0 már a könyvben, 0 átvezetés párja, 1 hibás, 0 kihagyva")));
         QVERIFY(!ujra.ImportGomb()->isEnabled());
         QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 2);
+    }
+
+    // A row typed by hand two days before the bank's: "már a könyvben", unticked, until the date gap
+    // is narrowed; select all / none / invert and the totals of the ticked rows; an income type chosen
+    // for a debit only when the user says so.
+    void kijelolesEsElteres_data() { motorok_data(); }
+    void kijelolesEsElteres() {
+        KONYV_NYIT();
+        FokonyviTetel t;
+        t.datum = QDate(2026, 11, 1);
+        t.kassza = 1;
+        t.kasszatip = 1;
+        t.osszeg = -2500;
+        t.szoveg = QStringLiteral("Pékség");
+        TetelMent(m_db, t);
+        const QString f = Fajl(QStringLiteral("kij.csv"), QStringLiteral("Dátum;Összeg;Közlemény;Partner\n"
+                                                                         "2026.11.03.;-2 500;Kenyér;Pék\n"
+                                                                         "2026.11.04.;-1 000;Tej;\n"
+                                                                         "2026.11.05.;40 000;Munkabér;\n")
+                                                              .toUtf8());
+        Tfrm_BankImport w(m_db, 1);
+        w.FajlBetolt(f);
+        QTableWidget *r = w.Racs();
+        QCOMPARE(Oszlop(r, 1), QStringLiteral("már a könyvben,új,új"));
+        QCOMPARE(r->item(0, 0)->checkState(), Qt::Unchecked);
+        QVERIFY2(w.Osszegzes()->text().endsWith(
+                     QStringLiteral("— 2 sor kijelölve: bevétel 40 000, kiadás -1 000, egyenleg 39 000")),
+                 qPrintable(w.Osszegzes()->text()));
+        const auto jelek = [r] {
+            QString s;
+            for (int i = 0; i < r->rowCount(); ++i)
+                s += r->item(i, 0)->checkState() == Qt::Checked ? QLatin1Char('x') : QLatin1Char('.');
+            return s;
+        };
+        w.findChild<QPushButton *>(QStringLiteral("btnSemmi"))->click();
+        QCOMPARE(jelek(), QStringLiteral("..."));
+        QVERIFY(!w.ImportGomb()->isEnabled());
+        w.findChild<QPushButton *>(QStringLiteral("btnFordit"))->click();
+        QCOMPARE(jelek(), QStringLiteral("xxx"));
+        QVERIFY(w.Osszegzes()->text().contains(QStringLiteral("3 sor kijelölve")));
+        w.findChild<QPushButton *>(QStringLiteral("btnSemmi"))->click();
+        w.findChild<QPushButton *>(QStringLiteral("btnMind"))->click();
+        QCOMPARE(jelek(), QStringLiteral(".xx"));
+        // Income for the debit of row 2: refused, the proposal stays; agreed, it is taken.
+        const QString elotte = r->item(1, 6)->text();
+        m_env.valaszok = {false};
+        r->item(1, 6)->setData(Qt::UserRole, 2);
+        r->item(1, 6)->setText(QStringLiteral("Fizetés"));
+        QCOMPARE(r->item(1, 6)->text(), elotte);
+        QCOMPARE(w.Elonezet().sorok[1].kasszatipNev, elotte);
+        QVERIFY(m_env.uzenetek.last().szoveg.contains(QStringLiteral("iránya nem egyezik")));
+        m_env.valaszok = {true};
+        r->item(1, 6)->setData(Qt::UserRole, 2);
+        r->item(1, 6)->setText(QStringLiteral("Fizetés"));
+        QCOMPARE(w.Elonezet().sorok[1].kasszatip, 2);
+        // No gap: the typed row is two days off, the bank row is new.
+        w.DatumElteres()->setValue(1);
+        QCOMPARE(Oszlop(r, 1), QStringLiteral("új,új,új"));
+        w.DatumElteres()->setValue(2);
+        QCOMPARE(Oszlop(r, 1), QStringLiteral("már a könyvben,új,új"));
     }
 
     void lekepezesProfil_data() {

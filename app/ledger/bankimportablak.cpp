@@ -437,22 +437,35 @@ void Tfrm_BankImport::SorValtozott(int sor, int oszlop) {
         if (oszlop == OJelol)
             s.kijelolt = m_racs->item(sor, OJelol)->checkState() == Qt::Checked;
         else if (oszlop == OTipus) {
-            const int tip = m_racs->item(sor, OTipus)->data(Qt::UserRole).toInt();
-            // A type of the other direction than the amount only when the user says so.
-            if (tip > 0 && tip != s.kasszatip && !ImportIranyEgyezik(m_db, tip, s.bank.osszeg) &&
-                !Kerdez(QStringLiteral("A(z) „%1” kassza típus iránya nem egyezik a sor összegével (%2). "
-                                       "Mégis ezt választja?")
-                            .arg(m_racs->item(sor, OTipus)->text(), m_racs->item(sor, OOsszeg)->text()),
-                        QStringLiteral("Kassza típus"), this)) {
-                m_tolt = true;
-                m_racs->item(sor, OTipus)->setData(Qt::UserRole, s.kasszatip);
-                m_racs->item(sor, OTipus)->setText(s.kasszatipNev);
-                m_tolt = false;
-                return;
+            // The delegate sets the key and then the name: the row follows the key, the cell shows its name.
+            QTableWidgetItem *cella = m_racs->item(sor, OTipus);
+            const int tip = cella->data(Qt::UserRole).toInt();
+            if (tip != s.kasszatip) {
+                // A type of the other direction than the amount only when the user says so.
+                QSqlQuery q = SqlFuttat(m_db, QStringLiteral("SELECT kasszatip_nev FROM kasszatip WHERE kasszatip = ?"),
+                                        {tip});
+                const QString nev = q.next() ? NullStr(q.value(0)) : QString();
+                q.finish();
+                if (tip > 0 && !ImportIranyEgyezik(m_db, tip, s.bank.osszeg) &&
+                    !Kerdez(QStringLiteral("A(z) „%1” kassza típus iránya nem egyezik a sor összegével (%2). "
+                                           "Mégis ezt választja?")
+                                .arg(nev, m_racs->item(sor, OOsszeg)->text()),
+                            QStringLiteral("Kassza típus"), this)) {
+                    m_tolt = true;
+                    cella->setData(Qt::UserRole, s.kasszatip);
+                    cella->setText(s.kasszatipNev);
+                    m_tolt = false;
+                    return;
+                }
+                s.kasszatip = tip;
+                s.kasszatipNev = nev;
+                s.celKassza = 0;
             }
-            s.kasszatip = tip;
-            s.kasszatipNev = m_racs->item(sor, OTipus)->text();
-            s.celKassza = 0;
+            if (cella->text() != s.kasszatipNev) {
+                m_tolt = true;
+                cella->setText(s.kasszatipNev);
+                m_tolt = false;
+            }
         } else if (oszlop == OUgyfel) {
             s.ugyfel = m_racs->item(sor, OUgyfel)->data(Qt::UserRole).toInt();
             s.ugyfelNev = m_racs->item(sor, OUgyfel)->text();
