@@ -365,8 +365,8 @@ private:
         return 0;
     }
 
-    // The household's purse: the other box of the same money this box's transfers went to most, else one
-    // called "Készpénz", "Pénztárca" or "Kassza"; 0 when there is none.
+    // The household's purse: the other box of the same money this box's transfers went to most in the last
+    // year, else one called "Készpénz", "Pénztárca" or "Kassza"; 0 when there is none.
     int Erszeny() {
         if (m_erszeny >= 0)
             return m_erszeny;
@@ -374,9 +374,10 @@ private:
         QSqlQuery q = SqlFuttat(
             m_db,
             QStringLiteral("SELECT p.kassza, count(*) AS db FROM tallerkert t JOIN tallerkert p ON "
-                           "p.tallerkert = t.atvezetes WHERE t.kassza = ? AND t.atvezetes IS NOT NULL AND "
-                           "t.osszeg < 0 AND p.kassza <> t.kassza GROUP BY p.kassza ORDER BY db DESC, p.kassza"),
-            {m_kassza});
+                           "p.tallerkert = t.atvezetes WHERE t.kassza = ? AND t.datum >= ? AND t.atvezetes IS NOT "
+                           "NULL AND t.osszeg < 0 AND p.kassza <> t.kassza GROUP BY p.kassza ORDER BY db DESC, "
+                           "p.kassza"),
+            {m_kassza, IsoDatum(Ma().addYears(-1))});
         QList<int> jeloltek;
         while (q.next())
             jeloltek << NullInt(q.value(0));

@@ -41,7 +41,7 @@ private slots:
     }
 
     void tablakEsMezok() {
-        QCOMPARE(Tablak().size(), 19); // with the five tables of bank statement imports
+        QCOMPARE(Tablak().size(), 20); // with the six tables of bank statement imports
         QCOMPARE(Mezok(QStringLiteral("koltsegkeret")),
                  QStringList({"koltsegkeret", "kasszatip", "idoszak", "osszeg"}));
         QCOMPARE(

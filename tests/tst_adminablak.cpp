@@ -206,7 +206,7 @@ private slots:
             // The command went on: a window opened, or the delete asked first.
             QVERIFY2(!nyitott.isEmpty() ||
                          (k->uzenetek.size() == 1 &&
-                          k->uzenetek[0].szoveg == QStringLiteral("Valóban töröljem a sort?")),
+                          k->uzenetek[0].szoveg.startsWith(QStringLiteral("Valóban töröljem a sort?"))),
                      qPrintable(akcio));
         }
         QCOMPARE(Lenyomat(m->Adatbazis()), elotte);

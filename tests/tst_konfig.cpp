@@ -321,7 +321,7 @@ private slots:
         k->valasz = false;
         m.Akcio(QStringLiteral("aTorol"))->trigger();
         QCOMPARE(k->uzenetek.size(), 1);
-        QCOMPARE(k->uzenetek[0].szoveg, QStringLiteral("Valóban töröljem a sort?"));
+        QVERIFY(k->uzenetek[0].szoveg.startsWith(QStringLiteral("Valóban töröljem a sort?")));
         QCOMPARE(m.Fokonyvek()->Qry()->RecordCount(), sorok);
         k->valasz = true;
         m.Akcio(QStringLiteral("aTorol"))->trigger();

@@ -780,7 +780,9 @@ private slots:
         CommitFigyel(false);
         QCOMPARE(m_env.uzenetek.size(), 1);
         QCOMPARE(m_env.uzenetek[0].tipus, UzenetTipus::Kerdes);
-        QCOMPARE(m_env.uzenetek[0].szoveg, QStringLiteral("Valóban töröljem a sort?"));
+        // The question names the row it deletes.
+        QVERIFY2(m_env.uzenetek[0].szoveg.startsWith(QStringLiteral("Valóban töröljem a sort?\r\n\r\n2024.03.02.  5")),
+                 qPrintable(m_env.uzenetek[0].szoveg));
         QCOMPARE(m_env.uzenetek[0].cim, QStringLiteral("Megerősítés"));
         QCOMPARE(m_commitok, igen ? 1 : 0);
         if (!igen) {

@@ -4,7 +4,9 @@
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/szerkeszt.h"
 #include "app/masterdata/valasztok.h"
+#include "core/egyenleg.h"
 #include "core/visszavonas.h"
+#include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/uzenet.h"
 
@@ -20,6 +22,18 @@ void Ujranyit(Fokonyv &f, qint64 kulcs, qint64 elozo = 0) {
     f.Ujranyit(kulcs);
     if (f.AktualisKulcs() != kulcs && elozo > 0)
         f.Qry()->Locate(QStringLiteral("tallerkert"), elozo);
+}
+
+// The row a question is about: "2026.11.03.  -5 000  Spar bevásárlás".
+QString TetelLeiras(const QSqlDatabase &db, qint64 kulcs) {
+    const std::optional<FokonyviTetel> t = kulcs > 0 ? TetelBetolt(db, int(kulcs)) : std::nullopt;
+    if (!t)
+        return QString();
+    QStringList l{t->datum.toString(QStringLiteral("yyyy.MM.dd.")),
+                  OsszegSzoveg(t->osszeg, KasszaTizedesjegy(db, t->kassza).value_or(0))};
+    if (!t->szoveg.trimmed().isEmpty())
+        l << t->szoveg.trimmed();
+    return l.join(QStringLiteral("  "));
 }
 
 } // namespace
@@ -77,10 +91,12 @@ int aTorol(Fokonyv &fokonyv, QWidget *szulo, const QList<qint64> &kijeloltek) {
         return torolt > 0 ? int(kulcs) : -1;
     }
     const bool atvezetes = kulcs > 0 && AtvezetesPar(Adatbazis(fokonyv), int(kulcs));
-    if (!Kerdez(atvezetes
-                    ? QStringLiteral("Ez a sor egy átvezetés része: a másik kassza sora is törlődik.\r\n"
-                                     "Valóban töröljem az átvezetést?")
-                    : QStringLiteral("Valóban töröljem a sort?"),
+    // The question names the row it deletes.
+    const QString leiras = TetelLeiras(Adatbazis(fokonyv), kulcs);
+    if (!Kerdez((atvezetes ? QStringLiteral("Ez a sor egy átvezetés része: a másik kassza sora is törlődik.\r\n"
+                                            "Valóban töröljem az átvezetést?")
+                           : QStringLiteral("Valóban töröljem a sort?")) +
+                    (leiras.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + leiras),
                 QStringLiteral("Megerősítés"), szulo))
         return -1;
     // On an empty ledger there is no row to delete.

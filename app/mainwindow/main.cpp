@@ -388,6 +388,10 @@ void Tfrm_Main::AkciokEpit() {
                return;
            if (BankImportMutat(Adatbazis(), m_fokonyv->AktualisKassza(), this))
                m_fokonyv->Ujranyit();
+           // The selection is the current row alone: rows selected before the import may now be others.
+           if (m_racs->selectionModel() && m_racs->currentIndex().isValid())
+               m_racs->selectionModel()->select(m_racs->currentIndex(),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
            // The keyboard is the ledger's again (Ctrl+Z takes the import back), also where no window
            // manager gives the main window back its activation when the dialog closes.
            activateWindow();
