@@ -337,7 +337,7 @@ private slots:
         QCOMPARE(QStringLiteral("%1/%2/%3").arg(s.kasszatipNev, s.ugyfelNev, s.javaslat), vart);
         QVERIFY(s.kasszatip <= 0 || ImportIranyEgyezik(m_db, s.kasszatip, osszeg));
         // Imported as proposed: a cash withdrawal is a transfer into the purse; a new partner is added.
-        ImportIr(m_db, e);
+        const ImportEredmeny r = ImportIr(m_db, e);
         QSqlQuery q = SqlFuttat(m_db, QStringLiteral("SELECT t.kasszatip_nev, t.ugyfel_nev, p.kassza FROM importtetel i "
                                                      "JOIN tallerkert t ON t.tallerkert = i.tallerkert LEFT JOIN "
                                                      "tallerkert p ON p.tallerkert = t.atvezetes WHERE i.kassza = 1"));
@@ -347,6 +347,10 @@ private slots:
                                                                                          : vartTipus);
         QCOMPARE(q.value(1).toString(), vart.section(QLatin1Char('/'), 1, 1));
         QCOMPARE(q.value(2).toInt(), vartTipus.startsWith(QStringLiteral("Átvezetés")) ? 2 : 0);
+        q.finish();
+        // Taken back, the import leaves the rows typed before, the purse's row of a withdrawal gone too.
+        QCOMPARE(ImportVisszavon(m_db, r.bankimport), QString());
+        QCOMPARE(Darab(QStringLiteral("tallerkert")), 2);
     }
 
     // The statement's partner against the book's: letter case, accents, punctuation and the legal
