@@ -13,34 +13,6 @@
 
 namespace {
 
-struct GncSzamla {
-    QString guid, nev, tipus, szulo, penznem;
-    int scu = 100;
-};
-struct GncResz {
-    QString szamla, memo;
-    QChar allapot;
-    double ertek = 0, mennyiseg = 0;
-};
-struct GncTranzakcio {
-    QDate datum;
-    QString leiras, szam;
-    QList<GncResz> reszek;
-};
-struct GncKeret {
-    QDate kezdet;
-    int szorzo = 1;
-    bool havi = true;
-    QList<std::tuple<QString, int, double>> osszegek; // account, period, amount
-};
-struct GncNyers {
-    QList<GncSzamla> szamlak;
-    QList<GncTranzakcio> tranzakciok;
-    QList<GncKeret> keretek;
-    QStringList utemezesek;
-    int arfolyamok = 0, szamlazas = 0;
-};
-
 double Tort(const QString &s) {
     const qsizetype per = s.indexOf(QLatin1Char('/'));
     if (per < 0)
@@ -58,7 +30,9 @@ int Tizedes(int scu) {
     return t;
 }
 
-AtvOlvasas Atalakit(const GncNyers &n) {
+} // namespace
+
+AtvOlvasas KettosAtalakit(const GncNyers &n) {
     AtvOlvasas o;
     AtvKonyv k;
     k.formatum = QStringLiteral("GnuCash");
@@ -67,9 +41,33 @@ AtvOlvasas Atalakit(const GncNyers &n) {
         szerint.insert(s.guid, &s);
     static const QSet<QString> doboz{QStringLiteral("BANK"), QStringLiteral("CASH"), QStringLiteral("CREDIT"),
                                      QStringLiteral("ASSET"), QStringLiteral("LIABILITY")};
+    // Groups: an account with subaccounts and no split of its own ("Assets", "Expenses").
+    QHash<QString, int> gyerekek;
+    QSet<QString> vanResze;
+    for (const GncSzamla &s : n.szamlak)
+        gyerekek[s.szulo] += 1;
+    for (const GncTranzakcio &t : n.tranzakciok)
+        for (const GncResz &r : t.reszek)
+            vanResze.insert(r.szamla);
+    auto csoport = [&](const GncSzamla &s) { return gyerekek.value(s.guid) > 0 && !vanResze.contains(s.guid); };
+    // The one top-level income and the one expense group (GnuCash's "Income" and "Expenses") stay out of
+    // the category names.
+    QSet<QString> kihagyott;
+    for (const QString &tipus : {QStringLiteral("INCOME"), QStringLiteral("EXPENSE")}) {
+        QList<const GncSzamla *> felso;
+        for (const GncSzamla &s : n.szamlak) {
+            const GncSzamla *sz = szerint.value(s.szulo);
+            if (s.tipus == tipus && (!sz || sz->tipus == QLatin1String("ROOT")))
+                felso << &s;
+        }
+        if (felso.size() == 1 && csoport(*felso.first()))
+            kihagyott.insert(felso.first()->guid);
+    }
     QSet<QString> kategoria;
     int befektetes = 0, vevo = 0;
     for (const GncSzamla &s : n.szamlak) {
+        if (kihagyott.contains(s.guid) || (doboz.contains(s.tipus) && csoport(s)))
+            continue;
         if (doboz.contains(s.tipus)) {
             AtvSzamla a;
             a.azon = s.guid;
@@ -98,10 +96,12 @@ AtvOlvasas Atalakit(const GncNyers &n) {
         o.hiba = QStringLiteral("A GnuCash-könyvben nincs egy számla sem.");
         return o;
     }
+    k.partnerek = n.partnerek;
     QHash<QString, double> egyenleg;
     for (const GncTranzakcio &t : n.tranzakciok) {
         AtvTranzakcio a;
         a.datum = t.datum;
+        a.partner = t.partner;
         a.szoveg = t.leiras;
         if (!t.szam.isEmpty())
             a.szoveg = a.szoveg.isEmpty() ? t.szam : t.szam + QStringLiteral(" ") + a.szoveg;
@@ -155,6 +155,7 @@ AtvOlvasas Atalakit(const GncNyers &n) {
     return o;
 }
 
+namespace {
 QDate GncDatum(const QString &s) {
     return QDate::fromString(s.trimmed().left(10), Qt::ISODate);
 }
@@ -299,7 +300,7 @@ AtvOlvasas GnuCashXmlOlvas(const QByteArray &xml) {
         o.hiba = QStringLiteral("A GnuCash-könyv hibás (%1. sor): %2").arg(x.lineNumber()).arg(x.errorString());
         return o;
     }
-    return Atalakit(n);
+    return KettosAtalakit(n);
 }
 
 AtvOlvasas GnuCashSqliteOlvas(const QString &fajl) {
@@ -332,7 +333,7 @@ AtvOlvasas GnuCashSqliteOlvas(const QString &fajl) {
                 while (q.next()) {
                     hol.insert(q.value(0).toString(), int(n.tranzakciok.size()));
                     n.tranzakciok.append({GncDatum(q.value(1).toString()), q.value(2).toString(),
-                                          q.value(3).toString(), {}});
+                                          q.value(3).toString(), QString(), {}});
                 }
             if (futtat(QStringLiteral("SELECT tx_guid, account_guid, memo, reconcile_state, value_num, value_denom, "
                                       "quantity_num, quantity_denom FROM splits ORDER BY tx_guid, rowid")))
@@ -388,5 +389,5 @@ AtvOlvasas GnuCashSqliteOlvas(const QString &fajl) {
         o.hiba = hiba;
         return o;
     }
-    return Atalakit(n);
+    return KettosAtalakit(n);
 }

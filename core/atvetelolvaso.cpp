@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <atomic>
 #include <zlib.h>
 
 std::optional<QByteArray> GzipKibont(const QByteArray &gz) {
@@ -45,6 +47,22 @@ QByteArray XmlGyoker(const QByteArray &xml) {
     return QByteArray();
 }
 
+// The tables of an SQLite file, read without changing it.
+QStringList SqliteTablak(const QString &fajl) {
+    static std::atomic<int> sorszam{0};
+    const QString kapcsolat = QStringLiteral("tk_atvetel_tablak_%1").arg(++sorszam);
+    QStringList t;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kapcsolat);
+        db.setDatabaseName(fajl);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open())
+            t = db.tables();
+    }
+    QSqlDatabase::removeDatabase(kapcsolat);
+    return t;
+}
+
 AtvOlvasas Hiba(const QString &h) {
     AtvOlvasas o;
     o.hiba = h;
@@ -60,10 +78,13 @@ AtvOlvasas AtvetelBeolvas(const QString &fajl, const AtvBeallitas &b) {
     f.close();
     if (tartalom.startsWith("SQLite format 3")) {
         // Which program's database: by its tables.
-        AtvOlvasas o = GnuCashSqliteOlvas(fajl);
-        if (!o.konyv && o.hiba.contains(QLatin1String("no such table")))
-            return Hiba(QStringLiteral("Az SQLite-fájl nem GnuCash-könyv."));
-        return o;
+        const QStringList t = SqliteTablak(fajl);
+        if (t.contains(QLatin1String("ACCOUNTLIST_V1"), Qt::CaseInsensitive))
+            return MmexOlvas(fajl);
+        if (t.contains(QLatin1String("splits")) && t.contains(QLatin1String("accounts")) &&
+            t.contains(QLatin1String("transactions")))
+            return GnuCashSqliteOlvas(fajl);
+        return Hiba(QStringLiteral("Az SQLite-adatbázis sem GnuCash-, sem Money Manager Ex-könyv."));
     }
     if (tartalom.startsWith("\x1f\x8b")) {
         const std::optional<QByteArray> ki = GzipKibont(tartalom);
@@ -74,6 +95,10 @@ AtvOlvasas AtvetelBeolvas(const QString &fajl, const AtvBeallitas &b) {
     const QByteArray gyoker = XmlGyoker(tartalom.left(4096));
     if (gyoker == "gnc-v2")
         return GnuCashXmlOlvas(tartalom);
+    if (gyoker == "KMYMONEY-FILE")
+        return KMyMoneyOlvas(tartalom);
+    if (gyoker == "homebank")
+        return HomeBankOlvas(tartalom);
     const QByteArray eleje = tartalom.left(4096).trimmed();
     if (eleje.startsWith("\xEF\xBB\xBF!") || eleje.startsWith('!'))
         return QifOlvas(tartalom, b, QFileInfo(fajl).completeBaseName());

@@ -21,15 +21,15 @@ QString Adat(const QString &nev) {
 // The book of the data folder, opened for the checks.
 class Konyv {
 public:
-    explicit Konyv(const QString &mappa) {
+    explicit Konyv(const QString &mappa) : m_nev(QStringLiteral("tst_atvetel_konyv_%1").arg(++s_sorszam)) {
         QString h;
-        m_db = AdatbazisMegnyit(mappa, QStringLiteral("tst_atvetel_konyv"), &h);
+        m_db = AdatbazisMegnyit(mappa, m_nev, &h);
         if (!m_db.isOpen())
             qWarning() << h;
     }
     ~Konyv() {
         m_db = QSqlDatabase();
-        AdatbazisBezar(QStringLiteral("tst_atvetel_konyv"));
+        AdatbazisBezar(m_nev);
     }
     QVariant Ertek(const QString &sql) const { return TesztErtek(m_db, sql); }
     // The box's balance: its last row's closing balance, or its opening amount.
@@ -46,7 +46,9 @@ public:
     const QSqlDatabase &Db() const { return m_db; }
 
 private:
+    QString m_nev;
     QSqlDatabase m_db;
+    static inline int s_sorszam = 0;
 };
 
 AtvEredmeny Atvesz(const QString &fajl, const QString &mappa, AtvDatumSorrend sorrend = AtvDatumSorrend::Felismer) {
@@ -65,8 +67,9 @@ AtvEredmeny Atvesz(const QString &fajl, const QString &mappa, AtvDatumSorrend so
 class TestAtvetel : public QObject {
     Q_OBJECT
 private slots:
-    void qifKonyvek_data();
-    void qifKonyvek();
+    void konyvek_data();
+    void konyvek();
+    void mmexKeretekEsKimaradt();
     void qifDatumKetertelmu();
     void qifKodolas();
     void rosszFajl_data();
@@ -76,7 +79,7 @@ private slots:
     void parancssor();
 };
 
-void TestAtvetel::qifKonyvek_data() {
+void TestAtvetel::konyvek_data() {
     QTest::addColumn<QString>("fajl");
     QTest::addColumn<QString>("egyenlegek"); // "box=balance;..." for every box
     QTest::addColumn<int>("tetelek");
@@ -88,6 +91,15 @@ void TestAtvetel::qifKonyvek_data() {
     // the other box, subcategories, opening balances, cleared and reconciled flags.
     QTest::newRow("kétszámlás") << "haztartas.qif" << "Folyószámla=548000;Pénztárca=29500" << 7 << 4
                                 << "1 felosztott" << "Élelmiszer / Zöldség" << 3;
+    // GnuCash's XML and SQLite books of the same household (written by GnuCash's own library): "Assets",
+    // "Income" and "Expenses" groups, an opening balance from equity, a transfer into euros, a split.
+    QTest::newRow("gnucash-xml") << "gnucash.gnucash" << "Folyószámla=540000;Pénztárca=12600;Euró számla=99.75"
+                                 << 6 << 4 << "1 felosztott" << "Élelmiszer / Zöldség" << 0;
+    QTest::newRow("gnucash-sqlite") << "gnucash.sqlite" << "Folyószámla=540000;Pénztárca=12600;Euró számla=99.75"
+                                    << 6 << 4 << "1 felosztott" << "Élelmiszer / Zöldség" << 0;
+    // KMyMoney (gzip XML): an opening balance through the equity account, a transfer into euros, a split.
+    QTest::newRow("kmymoney") << "kmymoney.kmy" << "Folyószámla=540000;Pénztárca=12600;Euró számla=99.75" << 6 << 4
+                              << "1 felosztott" << "Élelmiszer / Zöldség" << 3;
     // Microsoft Money: one list named by its opening balance, transfers into accounts without a list.
     QTest::newRow("ms-money") << "ms-money.qif" << "New Bank=2001.93;Cathy Bank=-7500;School Credit=-2500" << 350
                               << 8 << "" << "Bills / Rent" << 71;
@@ -97,9 +109,17 @@ void TestAtvetel::qifKonyvek_data() {
     // CBB: no account named anywhere: the file's name is the box's.
     QTest::newRow("cbb") << "cbb-export.qif" << "cbb-export=-507.59" << 9 << 0 << "2 felosztott" << "Textbooks"
                          << 9;
+    // HomeBank's sample: euro and yen (no decimals) accounts, opening amounts, 13 transfers by pair key.
+    QTest::newRow("homebank") << "homebank-example.xhb"
+                              << "Cheque account=458.10;Saving account=1260;Japan account=565" << 214 << 26 << ""
+                              << "Bills / Cell Phone" << 14;
+    // Money Manager Ex: forint and euro boxes, a transfer between currencies, a split, a void and a
+    // deleted row left out.
+    QTest::newRow("mmex") << "mmex.mmb" << "Folyószámla=487200;Pénztárca=27600;Euró megtakarítás=200.25" << 7 << 4
+                          << "1 felosztott" << "Élelmiszer / Zöldség" << 3;
 }
 
-void TestAtvetel::qifKonyvek() {
+void TestAtvetel::konyvek() {
     QFETCH(QString, fajl);
     QFETCH(QString, egyenlegek);
     QFETCH(int, tetelek);
@@ -136,7 +156,9 @@ void TestAtvetel::qifKonyvek() {
     // Linked pairs: each names the other, in another box, with the opposite amount.
     QCOMPARE(kv.Ertek(QStringLiteral("SELECT count(*) FROM tallerkert a JOIN tallerkert b ON b.tallerkert = "
                                      "a.atvezetes WHERE b.atvezetes = a.tallerkert AND b.kassza <> a.kassza "
-                                     "AND abs(a.osszeg + b.osszeg) < 0.001"))
+                                     "AND a.osszeg * b.osszeg < 0 AND (abs(a.osszeg + b.osszeg) < 0.001 OR "
+                                     "(SELECT count(DISTINCT coalesce(penznem, '')) FROM kassza WHERE kassza IN "
+                                     "(a.kassza, b.kassza)) = 2)"))
                  .toInt(),
              atvezetesSorok);
     QCOMPARE(kv.Ertek(QStringLiteral("SELECT count(*) FROM kasszatip WHERE kasszatip_nev = '%1'").arg(tipus)).toInt(),
@@ -147,6 +169,28 @@ void TestAtvetel::qifKonyvek() {
                                      "abs(nyito + osszeg - zaro) > 0.001"))
                  .toInt(),
              0);
+}
+
+void TestAtvetel::mmexKeretekEsKimaradt() {
+    TesztKornyezet k;
+    const QString mappa = k.Gyoker() + QStringLiteral("/M");
+    const AtvEredmeny e = Atvesz(Adat(QStringLiteral("mmex.mmb")), mappa);
+    QVERIFY2(e.kesz, qPrintable(e.hiba));
+    const QString s = e.Osszegzes();
+    for (const char *resz : {"1 befektetési számla", "1 részvény", "1 érvénytelenített tétel", "1 törölt tétel",
+                             "1 ütemezett tétel", "2 tisztázott vagy egyeztetett jelölés"})
+        QVERIFY2(s.contains(QString::fromUtf8(resz)), qPrintable(s));
+    Konyv kv(mappa);
+    // The monthly budget of the year, for every month, as a plan of the expense type.
+    QCOMPARE(kv.Ertek(QStringLiteral("SELECT count(*) || ' ' || min(idoszak) || ' ' || max(idoszak) || ' ' || "
+                                     "sum(osszeg) FROM koltsegkeret k JOIN kasszatip t ON t.kasszatip = k.kasszatip "
+                                     "WHERE t.kasszatip_nev = 'Élelmiszer' AND t.szorzo = -1"))
+                 .toString(),
+             QStringLiteral("12 202601 202612 720000.0"));
+    QCOMPARE(kv.Ertek(QStringLiteral("SELECT penznem || tizedesjegy FROM kassza WHERE kassza_nev = 'Euró megtakarítás'"))
+                 .toString(),
+             QStringLiteral("EUR2"));
+    QCOMPARE(kv.Ertek(QStringLiteral("SELECT szorzo FROM kasszatip WHERE kasszatip_nev = 'Fizetés'")).toInt(), 1);
 }
 
 void TestAtvetel::qifDatumKetertelmu() {
