@@ -15,6 +15,7 @@
 #include "core/koltsegkeret.h"
 #include "shared/adatbazis.h"
 #include "shared/inifajl.h"
+#include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/mappak.h"
 #include "shared/sqlseged.h"
@@ -22,6 +23,9 @@
 const QString AtvDatumKerdesSzoveg = QStringLiteral(
     "A fájl dátumai kétféleképpen is olvashatók (hónap/nap vagy nap/hónap). Add meg a sorrendet: "
     "--datum hn (hónap/nap) vagy --datum nh (nap/hónap).");
+
+const QString AtvSzerverHiba = QStringLiteral(
+    "A könyv új adatmappába kerül át; szerverre utána a „Feltöltés szerverre” viszi.");
 
 const AtvSzamla *AtvKonyv::Szamla(const QString &azon) const {
     for (const AtvSzamla &s : szamlak)
@@ -273,8 +277,11 @@ private:
             }
         }
         const QList<int> kulcsok = TetelekIr(m_db, m_sorok);
+        QList<std::pair<int, int>> parok;
+        parok.reserve(m_parok.size());
         for (const auto &p : m_parok)
-            AtvezetesOsszekot(m_db, kulcsok[p.first], kulcsok[p.second]);
+            parok.append({kulcsok[p.first], kulcsok[p.second]});
+        AtvezetesekOsszekot(m_db, parok);
         m_e.tetelek = kulcsok.size();
         if (felosztott > 0)
             m_e.kimaradt << QStringLiteral("%1 felosztott tétel részletei (a tétel egy összeggel, a "
@@ -363,6 +370,10 @@ AtvEredmeny AtvetelMappaIr(const AtvKonyv &konyv, const QString &mappa) {
     AtvEredmeny e;
     if (mappa.trimmed().isEmpty()) {
         e.hiba = QStringLiteral("Nincs megadva az új adatmappa.");
+        return e;
+    }
+    if (SzerverCim(mappa)) {
+        e.hiba = AtvSzerverHiba;
         return e;
     }
     if (!UresVagyNincs(mappa)) {
@@ -489,6 +500,11 @@ int ParancssoriAtvetel(const QStringList &a, QTextStream &ki, QTextStream &hiba)
                                            QStringLiteral("windows-1252")}
                                    .contains(kodolas.toLower()))
         return rossz(QStringLiteral("Ismeretlen kódolás: %1").arg(kodolas));
+    if (SzerverCim(adat)) {
+        hiba << AtvSzerverHiba << '\n';
+        hiba.flush();
+        return 1;
+    }
     if (!UresVagyNincs(adat)) {
         hiba << QStringLiteral("A mappa nem üres, oda nem készül új könyv: ") << QDir::toNativeSeparators(adat)
              << '\n';

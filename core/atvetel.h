@@ -129,7 +129,11 @@ struct AtvEredmeny {
     int KilepesiKod() const; // 0 built and every balance equal, 1 otherwise
 };
 
-// Builds the new data folder `mappa` from the book: refused when the folder exists and holds anything.
+// "A könyv új adatmappába kerül át; ...": a server book's URI given as the target.
+extern const QString AtvSzerverHiba;
+
+// Builds the new data folder `mappa` from the book: refused when the folder exists and holds anything,
+// and for a server book's URI (the book goes to a folder; "Feltöltés szerverre" takes it on from there).
 // It is made under "<mappa>.keszul" and renamed into place once complete and proven.
 AtvEredmeny AtvetelMappaIr(const AtvKonyv &konyv, const QString &mappa);
 

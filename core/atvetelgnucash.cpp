@@ -171,7 +171,7 @@ AtvOlvasas GnuCashXmlOlvas(const QByteArray &xml) {
     GncKeret keret;
     QString keretSzamla;
     int keretIdoszak = -1, melyseg = 0, keretSlotMelyseg = 0;
-    bool gyoker = false;
+    bool gyoker = false, keretben = false;
     QStringList ut; // element path
     while (!x.atEnd()) {
         x.readNext();
@@ -195,8 +195,10 @@ AtvOlvasas GnuCashXmlOlvas(const QByteArray &xml) {
                 tr = GncTranzakcio();
             else if (nev == QLatin1String("trn:split"))
                 resz = GncResz();
-            else if (nev == QLatin1String("gnc:budget"))
+            else if (nev == QLatin1String("gnc:budget")) {
                 keret = GncKeret();
+                keretben = true;
+            }
             else if (nev == QLatin1String("gnc:schedxaction"))
                 n.utemezesek << QString();
             else if (nev == QLatin1String("price"))
@@ -248,7 +250,7 @@ AtvOlvasas GnuCashXmlOlvas(const QByteArray &xml) {
                     resz.mennyiseg = Tort(t);
                 else
                     resz.szamla = t;
-            } else if (ut.contains(QLatin1String("gnc:budget"))) {
+            } else if (keretben) {
                 if (nev == QLatin1String("recurrence:mult")) {
                     keret.szorzo = x.readElementText().toInt();
                     ut.removeLast();
@@ -287,6 +289,7 @@ AtvOlvasas GnuCashXmlOlvas(const QByteArray &xml) {
             else if (nev == QLatin1String("gnc:transaction"))
                 n.tranzakciok << tr;
             else if (nev == QLatin1String("gnc:budget")) {
+                keretben = false;
                 n.keretek << keret;
                 keretSlotMelyseg = 0;
             }

@@ -245,6 +245,8 @@ void TestAtvetel::rosszFajl_data() {
     QTest::newRow("csv") << QByteArray("Dátum;Összeg\n2026.01.02;100\n") << "egyik ismert formátum sem";
     QTest::newRow("idegen xml") << QByteArray("<?xml version=\"1.0\"?>\n<rss><channel/></rss>") << "„rss”";
     QTest::newRow("sérült gzip") << QByteArray("\x1f\x8b\x08\x00garbage", 12) << "sérült";
+    // The program's own database is an SQLite file of neither program.
+    QTest::newRow("más SQLite") << QByteArray() << "sem GnuCash-, sem Money Manager Ex-könyv";
     QTest::newRow("csonka GnuCash") << QByteArray("<?xml version=\"1.0\"?>\n<gnc-v2><gnc:book>") << "GnuCash-könyv hibás";
 }
 
@@ -252,11 +254,17 @@ void TestAtvetel::rosszFajl() {
     QFETCH(QByteArray, tartalom);
     QFETCH(QString, ok);
     TesztKornyezet k;
-    const QString fajl = k.Gyoker() + QStringLiteral("/rossz.dat");
-    QFile f(fajl);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(tartalom);
-    f.close();
+    QString fajl = k.Gyoker() + QStringLiteral("/rossz.dat");
+    if (tartalom.isEmpty()) {
+        QString h;
+        QVERIFY2(AdatMappaLetrehoz(k.Gyoker() + QStringLiteral("/Sajat"), &h), qPrintable(h));
+        fajl = AdatbazisFajl(k.Gyoker() + QStringLiteral("/Sajat"));
+    } else {
+        QFile f(fajl);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(tartalom);
+        f.close();
+    }
     const AtvOlvasas o = AtvetelBeolvas(fajl);
     QVERIFY(!o.konyv);
     QVERIFY2(o.hiba.contains(ok), qPrintable(o.hiba));
@@ -337,6 +345,10 @@ void TestAtvetel::parancssor() {
     QVERIFY(ki.contains(QStringLiteral("2 tisztázott vagy egyeztetett jelölés")));
     // In the database list.
     QVERIFY(IniDokumentum::Betolt(IniFajl()).Tartalom().contains(QStringLiteral("Parancs;%1;").arg(mappa).toUtf8()));
+    // A server book is no target: the book goes to a folder first.
+    QCOMPARE(futtat({"--atvetel", fajl, "--adat", "postgresql://anna@szerver/haztartas", "--datum", "nh"}, &ki, &hiba),
+             1);
+    QCOMPARE(hiba.trimmed(), AtvSzerverHiba);
     // Now it holds a book: refused.
     QCOMPARE(futtat({"--atvetel", fajl, "--adat", mappa, "--datum", "nh"}, &ki, &hiba), 1);
     QVERIFY(hiba.contains(QStringLiteral("nem üres")));
