@@ -9,6 +9,7 @@
 #include "app/foundation/logo.h"
 #include "app/help/kapcsolok.h"
 #include "app/mainwindow/main.h"
+#include "core/atvetel.h"
 #include "core/bankimport.h"
 #include "shared/kozos.h"
 #include "shared/mappak.h"
@@ -25,6 +26,12 @@ int main(int argc, char *argv[]) {
             QCoreApplication app(argc, argv);
             QTextStream ki(stdout), hiba(stderr);
             return ParancssoriImport(a, ki, hiba);
+        }
+        if (ParancssoriAtvetelKell(a)) {
+            // Another program's book taken over into a new data folder, without a window.
+            QCoreApplication app(argc, argv);
+            QTextStream ki(stdout), hiba(stderr);
+            return ParancssoriAtvetel(a, ki, hiba);
         }
     }
     TkAlkalmazas app(argc, argv);

@@ -1004,6 +1004,26 @@ void AtvezetesOsszekot(const QSqlDatabase &db, int kulcs1, int kulcs2) {
               {kulcs1, kulcs2});
 }
 
+void AtvezetesekOsszekot(const QSqlDatabase &db, const QList<std::pair<int, int>> &parok) {
+    if (parok.isEmpty())
+        return;
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ? AND atvezetes IS NULL")))
+        throw AdatbazisHiba(q.lastError().text());
+    auto kot = [&](int sor, int par) {
+        q.addBindValue(par);
+        q.addBindValue(sor);
+        if (!q.exec())
+            throw AdatbazisHiba(q.lastError().text());
+        if (q.numRowsAffected() != 1)
+            throw AdatbazisHiba(QStringLiteral("A két tétel nem köthető össze átvezetésként."));
+    };
+    for (const auto &[a, b] : parok) {
+        kot(a, b);
+        kot(b, a);
+    }
+}
+
 void AtvezetesSzetbont(const QSqlDatabase &db, int kulcs) {
     if (const std::optional<int> par = Par(db, kulcs))
         SqlFuttat(db, QStringLiteral("UPDATE tallerkert SET atvezetes = NULL WHERE tallerkert IN (?, ?)"),

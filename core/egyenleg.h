@@ -214,5 +214,9 @@ int TetelekTorles(const QSqlDatabase &db, const QList<int> &kulcsok);
 // Links two existing ordinary rows of two cash boxes, of opposite signs, as the two rows of a
 // transfer, inside the caller's transaction; refused (AdatbazisHiba) otherwise.
 void AtvezetesOsszekot(const QSqlDatabase &db, int kulcs1, int kulcs2);
+// Links many pairs of rows just written by the caller (TetelekIr) as the two sides of transfers, with one
+// prepared statement: each pair must be two unlinked rows (AdatbazisHiba otherwise); the caller
+// guarantees they are of two boxes and of opposite signs, as AtvezetesOsszekot checks.
+void AtvezetesekOsszekot(const QSqlDatabase &db, const QList<std::pair<int, int>> &parok);
 // Unlinks the transfer the row belongs to: both rows stay as ordinary rows.
 void AtvezetesSzetbont(const QSqlDatabase &db, int kulcs);

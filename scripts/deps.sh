@@ -7,6 +7,7 @@ PKGS=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql
       qt6-svg-dev qt6-translations-l10n poppler-utils locales zip libofx-dev)
 # The PostgreSQL back end: Qt's driver, libpq's headers and a server the tests start privately.
 PKGS+=(postgresql-15 libpq-dev libqt6sql6-psql)
+PKGS+=(zlib1g-dev) # gzip-compressed books (GnuCash, KMyMoney) read by the book takeover
 PKGS+=(desktop-file-utils appstream dpkg-dev man-db) # the package check (tests/csomag.sh)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -32,6 +32,7 @@
 #include <cmath>
 
 #include "app/admin/adatbazisok.h"
+#include "app/admin/atvetelablak.h"
 #include "app/admin/beallit.h"
 #include "app/admin/belepes.h"
 #include "app/admin/felhasznalo.h"
@@ -586,6 +587,13 @@ void Tfrm_Main::AkciokEpit() {
         if (!uj.utvonal.isEmpty())
             AdatbazisValt(uj.utvonal, uj.nev);
     });
+    Uj(QStringLiteral("aAtvetel"), QStringLiteral("Átvétel más programból…"), {}, {}, [this] {
+        const AdatbazisBejegyzes uj = AtvetelMasProgrambol(this);
+        if (!uj.utvonal.isEmpty())
+            AdatbazisValt(uj.utvonal, uj.nev);
+    });
+    Uj(QStringLiteral("aQifExport"), QStringLiteral("Export QIF…"), {}, {},
+       [this] { QifExportAblak(Adatbazis(), Beall().kassza, this); });
     Uj(QStringLiteral("aArchiv"), QStringLiteral("Adatbázis biztonsági mentése"), {},
        QStringLiteral("document-save"), [this] { Archival(); });
     Uj(QStringLiteral("aBeallit"), QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return),
@@ -686,6 +694,7 @@ void Tfrm_Main::MenukEpit() {
     m->addAction(a("aSQL"));
     m->addSeparator();
     m->addActions({a("aAdatbazisok"), a("aArchiv")});
+    m->addActions({a("aAtvetel"), a("aQifExport")});
     m->addSeparator();
     m->addAction(a("aBeallit"));
 
