@@ -100,6 +100,9 @@ Tfrm_Esedekes::Tfrm_Esedekes(const QSqlDatabase &db, const EsedekesEredmeny &aut
 
 void Tfrm_Esedekes::Frissit() {
     m_tetelek = EsedekesTetelek(m_db, Ma());
+    m_tetelek.removeIf([this](const EsedekesTetel &t) {
+        return t.fajta != EsedekesFajta::Utemezett && m_kihagyott.contains({int(t.fajta), t.kulcs});
+    });
     m_racs->setRowCount(int(m_tetelek.size()));
     for (int i = 0; i < m_tetelek.size(); ++i) {
         const EsedekesTetel &t = m_tetelek.at(i);
@@ -142,6 +145,8 @@ void Tfrm_Esedekes::Vegrehajt(EsedekesMuvelet muvelet, bool mind) {
         l.tetel = m_tetelek.at(s);
         l.muvelet = muvelet;
         l.halasztas = halasztas;
+        if (muvelet == EsedekesMuvelet::Kihagy && l.tetel.fajta != EsedekesFajta::Utemezett)
+            m_kihagyott.insert({int(l.tetel.fajta), l.tetel.kulcs});
         if (muvelet == EsedekesMuvelet::Konyvel) {
             if (l.tetel.fajta == EsedekesFajta::Utemezett && l.tetel.becsult) {
                 // An estimated amount is asked; the sign stays the template's.

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <functional>
 
@@ -29,6 +30,8 @@ public:
 private:
     QSqlDatabase m_db;
     QList<EsedekesTetel> m_tetelek;
+    // Slips and loans skipped: they stay unpaid, so only this list leaves them out.
+    QSet<std::pair<int, int>> m_kihagyott;
     QTableWidget *m_racs;
     QLabel *m_auto;
 };
