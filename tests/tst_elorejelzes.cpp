@@ -160,8 +160,8 @@ private slots:
         const Elorejelzes nelkul = ElorejelzesKeszit(m_db, b);
         b.keretekkel = true;
         const Elorejelzes vele = ElorejelzesKeszit(m_db, b);
-        // Piac spent 100.50 in December already (in euro, but plans count every box): the rest is spread.
-        const double decRest = 17000 - 100.5;
+        // The euro box's Piac row is not spending of the main currency: December's whole plan is left.
+        const double decRest = 17000;
         QCOMPARE(vele.Egyenleg(1, D("2026-12-14")), nelkul.Egyenleg(1, D("2026-12-14")));
         QVERIFY(std::abs(vele.Egyenleg(1, D("2026-12-31")) - (nelkul.Egyenleg(1, D("2026-12-31")) - decRest)) < 0.01);
         QVERIFY(std::abs(vele.Egyenleg(1, D("2027-01-14")) -
