@@ -197,9 +197,8 @@ private slots:
         QTest::newRow("forint") << "Bankszámla" << -12000.0 << 0 << "HUF"
                                 << "A Bankszámla egyenlege 2027.01.05-én várhatóan −12 000 Ft lesz.";
         QTest::newRow("magánhangzó, euró") << "Euró" << 15.5 << 2 << "eur"
-                                           << QStringLiteral("Az Euró egyenlege 2027.01.05-én várhatóan 15%1"
-                                                             "50 EUR lesz.")
-                                                  .arg(OsszegSzoveg(0.5, 1).mid(1, 1));
+                                           << QStringLiteral("Az Euró egyenlege 2027.01.05-én várhatóan ") +
+                                                  OsszegSzoveg(15.5, 2) + QStringLiteral(" EUR lesz.");
     }
     void figyelmeztetes() {
         QFETCH(QString, kassza);

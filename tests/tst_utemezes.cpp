@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 
 #include "core/beall.h"
+#include "core/csekklogika.h"
 #include "core/esedekes.h"
 #include "core/utemezes.h"
 #include "core/visszavonas.h"
@@ -243,7 +244,7 @@ private slots:
             "Utemezett 2026-11-05 -150000 A | Utemezett 2026-11-10 400000 | Csekk 2026-11-20 -8000 | "
             "Utemezett 2026-12-01 -5000 | Utemezett 2026-12-05 -150000 A | Utemezett 2026-12-08 -5000 | "
             "Utemezett 2026-12-10 400000";
-        QCOMPARE(ListaSzoveg(EsedekesTetelek(m_db, Ma())), QString::fromUtf8(vart));
+        QCOMPARE(ListaSzoveg(EsedekesTetelek(m_db, Ma())), vart);
 
         // The automatic rent: three rows on their due dates, once.
         const EsedekesEredmeny a = AutomatikusKonyvel(m_db, Ma());
