@@ -57,6 +57,8 @@ const QList<ParancsJog> &JogTabla() {
             l.append({QStringLiteral("frm_AdatbazisokBDE.") + QLatin1String(akcio), r});
         // Commands that post ledger rows from the cheque and loan windows.
         l.append({QStringLiteral("frm_CsekkFizet.Konyveles"), t});
+        // Posting, skipping and postponing what is due, and the automatic postings.
+        l.append({QStringLiteral("frm_Esedekes.Konyvel"), t});
         for (const char *akcio : {"aUj", "aTorleszt", "aMegad"})
             l.append({QStringLiteral("frm_Tartozas.") + QLatin1String(akcio), t});
         return l;

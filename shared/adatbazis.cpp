@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "mappak.h"
 #include "sema.h"
@@ -263,6 +264,7 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
     for (const QString &s : SegedIndexSql())
         q.exec(s);
     q.finish();
+    KesobbiMezokPotol(db);
     if (!SqliteFuggvenyekRegisztral(db)) {
         q = QSqlQuery();
         db = QSqlDatabase();
@@ -278,6 +280,24 @@ QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QS
                          .arg(QDir::toNativeSeparators(mappa)));
     }
     return db;
+}
+
+void KesobbiMezokPotol(const QSqlDatabase &db) {
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    for (const auto &[tabla, mezok] : KesobbiMezok()) {
+        const QSqlRecord van = db.record(tabla);
+        const TablaDef *t = TablaKeres(tabla);
+        if (van.isEmpty() || !t)
+            continue;
+        for (const QString &nev : mezok) {
+            const MezoDef *m = t->Mezo(nev);
+            if (!m || van.contains(nev))
+                continue;
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("ALTER TABLE %1 ADD %2 %3")
+                       .arg(t->nev, m->nev, sqlite ? MezoSqlTipus(*m) : PgMezoTipus(*m)));
+        }
+    }
 }
 
 void AdatbazisBezar(const QString &kapcsolat) {

@@ -34,6 +34,9 @@ void HalozatiMappaFelulir(std::function<bool(const QString &)> dontes);
 // Returns an invalid (closed) database and sets *hiba when the folder or its database cannot be opened.
 QSqlDatabase AdatbazisMegnyit(const QString &mappa, const QString &kapcsolat, QString *hiba);
 void AdatbazisBezar(const QString &kapcsolat);
+// Adds the fields of KesobbiMezok that the open book (a folder or a server book) lacks, empty; a book
+// that cannot be written goes without them (its templates then have no schedule).
+void KesobbiMezokPotol(const QSqlDatabase &db);
 
 // Creates the folder (when missing) and a new database in it with every table, index and view,
 // one row in kassza ("Tállérkert", key 1) and one row in beallit (vanbelep "N").

@@ -266,6 +266,7 @@ QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString 
     }
     ErtesitoPotol(db);
     KeresoIndexPotol(db);
+    KesobbiMezokPotol(db);
     return db;
 }
 

@@ -36,7 +36,8 @@ QList<TablaDef> Felepit() {
                {"kassza_nev", T::Szoveg, 25},
                {"nyito", T::Valos},
                {"tizedesjegy", T::Egesz},
-               {"penznem", T::Szoveg, 3}},
+               {"penznem", T::Szoveg, 3},
+               {"min_egyenleg", T::Valos}}, // the forecast warns below it; NULL: below zero
               {{"idx_kassza_nev", {"kassza_nev"}}}});
     t.append({QStringLiteral("kasszatip"),
               QStringLiteral("kasszatip"),
@@ -69,7 +70,20 @@ QList<TablaDef> Felepit() {
                {"kasszatip", T::Egesz},
                {"osszeg", T::Valos},
                {"szoveg", T::Szoveg, 255},
-               {"ugyfel", T::Egesz}},
+               {"ugyfel", T::Egesz},
+               // The schedule of the template (core/utemezes.h); without a start date it has none.
+               {"kassza", T::Egesz},
+               {"kezdet", T::Datum},
+               {"gyakorisag", T::Egesz},
+               {"nap_szam", T::Egesz},
+               {"honap_nap", T::Egesz},
+               {"hetvege", T::Egesz},
+               {"vege", T::Datum},
+               {"darab", T::Egesz},
+               {"becsult", T::Jelzo, 1},
+               {"automatikus", T::Jelzo, 1},
+               {"utolso", T::Datum},
+               {"halasztva", T::Datum}},
               {}});
     t.append({QStringLiteral("csekk"),
               QStringLiteral("csekk"),
@@ -288,6 +302,17 @@ bool ImportTabla(const QString &nev) {
                                QStringLiteral("importprofil"), QStringLiteral("importszabaly"),
                                QStringLiteral("importkassza"), QStringLiteral("importkihagyott")};
     return t.contains(TablaNevNormalizal(nev));
+}
+
+const QList<std::pair<QString, QStringList>> &KesobbiMezok() {
+    static const QList<std::pair<QString, QStringList>> m{
+        {QStringLiteral("kassza"), {QStringLiteral("min_egyenleg")}},
+        {QStringLiteral("fix"),
+         {QStringLiteral("kassza"), QStringLiteral("kezdet"), QStringLiteral("gyakorisag"),
+          QStringLiteral("nap_szam"), QStringLiteral("honap_nap"), QStringLiteral("hetvege"),
+          QStringLiteral("vege"), QStringLiteral("darab"), QStringLiteral("becsult"),
+          QStringLiteral("automatikus"), QStringLiteral("utolso"), QStringLiteral("halasztva")}}};
+    return m;
 }
 
 QString TablaNevNormalizal(const QString &nev) {

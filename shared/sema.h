@@ -40,6 +40,10 @@ inline constexpr const char *KoltsegkeretTabla = "koltsegkeret";
 // The tables of bank statement imports: like the plans, a folder without them is the program's too.
 bool ImportTabla(const QString &nev);
 
+// The fields of the schedules and of the minimum balance, per table: a book made before them gets them
+// (empty) when it is opened, so the program reads its templates and cash boxes as they were.
+const QList<std::pair<QString, QStringList>> &KesobbiMezok();
+
 // Every table of a data folder, in creation order.
 const QList<TablaDef> &Tablak();
 // Table names compare case-insensitively and may carry the ".DB" suffix: "Csekk.DB" names csekk.

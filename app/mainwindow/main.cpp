@@ -39,6 +39,7 @@
 #include "app/admin/sqlablak.h"
 #include "app/admin/tulajdonos.h"
 #include "app/cheques/csekkfizet.h"
+#include "app/cheques/esedekesablak.h"
 #include "app/cheques/tartozas.h"
 #include "app/cheques/torzscsekk.h"
 #include "app/export/grid2html.h"
@@ -60,6 +61,7 @@
 #include "app/masterdata/valasztok.h"
 #include "app/online/hirfolyam.h"
 #include "app/online/programok.h"
+#include "app/reports/elorejelzesablak.h"
 #include "app/reports/grafikonablak.h"
 #include "app/reports/rptRiportok.h"
 #include "core/archiv.h"
@@ -630,6 +632,13 @@ void Tfrm_Main::AkciokEpit() {
            if (const auto kassza = KasszaMegnyitashoz(Adatbazis(), k); kassza && kassza->first == k)
                KasszaValt(k, kassza->second);
        });
+    Uj(QStringLiteral("aEsedekes"), QStringLiteral("Esedékes tételek"), {}, {}, [this] {
+        EsedekesMutat(Adatbazis(), this);
+        if (m_fokonyv)
+            m_fokonyv->Ujranyit(m_fokonyv->AktualisKulcs());
+    });
+    Uj(QStringLiteral("aElorejelzes"), QStringLiteral("Előrejelzés"), {}, {},
+       [this] { ElorejelzesMutat(Adatbazis(), Beall().kassza, this); });
     Uj(QStringLiteral("aNevjegy"), QStringLiteral("Névjegy"), {}, QStringLiteral("help-about"), [this] {
         auto *n = new Tfrm_Nevjegy(this);
         n->setAttribute(Qt::WA_DeleteOnClose);
@@ -659,6 +668,7 @@ void Tfrm_Main::MenukEpit() {
 
     m = mb->addMenu(QStringLiteral("Csekkek"));
     m->addActions({a("aCsekkFizet"), a("aCsekkTipus")});
+    m->addAction(a("aEsedekes"));
     m->addSeparator();
     m->addActions({a("aChCsekkMegoszlik"), a("aChCsekkFizet")});
 
@@ -759,7 +769,7 @@ void Tfrm_Main::FeluletEpit() {
             new QAction(MenuIkon(QStringLiteral("x-office-presentation")), QStringLiteral("Elemzések"), this);
         elemzes->setObjectName(QStringLiteral("aElemzesek"));
         legordulo(elemzes, {a("aChPenzforg"), a("aChBevKiad"), a("aChBevMegoszlas"), a("aChKiadMegoszlas"),
-                            a("aChCsekkFizet"), a("aChCsekkMegoszlik")})
+                            a("aChCsekkFizet"), a("aChCsekkMegoszlik"), a("aElorejelzes")})
             ->setPopupMode(QToolButton::InstantPopup);
 
         auto *kozep = new QWidget(this);
@@ -1318,6 +1328,10 @@ void Tfrm_Main::showEvent(QShowEvent *e) {
         m_timerHirek->start();
         if (Beall().lookFor)
             m_timer1->start();
+        EsedekesFigyeles(this, [this] { return Adatbazis(); }, [this] {
+            if (m_fokonyv)
+                m_fokonyv->Ujranyit(m_fokonyv->AktualisKulcs());
+        });
         auto *logo = new Tfrm_Logo;
         logo->show();
     }

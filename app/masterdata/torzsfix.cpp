@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -10,6 +11,7 @@
 
 #include "app/foundation/parbeszed.h"
 #include "app/masterdata/torzsadat.h"
+#include "app/masterdata/utemezespanel.h"
 #include "app/masterdata/valasztok.h"
 #include "shared/kozos.h"
 #include "shared/sema.h"
@@ -107,6 +109,10 @@ Tfrm_Torzsfix_Szerkeszt::Tfrm_Torzsfix_Szerkeszt(TkTabla *tabla, QWidget *szulo)
     m_szoveg->installEventFilter(this);
     Sor(QStringLiteral("Szöveg"), m_szoveg);
 
+    m_utemezes = new TUtemezesPanel(Tartalom());
+    m_utemezes->Betolt(tabla);
+    Urlap()->addRow(m_utemezes);
+
     connect(m_tipus, &QComboBox::activated, this, [this](int i) { m_tipusKulcs = m_tipus->itemData(i); });
     connect(m_ugyfel, &QComboBox::activated, this, [this](int i) { m_ugyfelKulcs = m_ugyfel->itemData(i); });
     connect(m_tipusGomb, &QToolButton::clicked, this, [this] {
@@ -141,6 +147,11 @@ bool Tfrm_Torzsfix_Szerkeszt::Ellenoriz() {
         m_szoveg->setFocus(Qt::OtherFocusReason);
         return false;
     }
+    if (const QString h = m_utemezes->Hiba(); !h.isEmpty()) {
+        HibaUzenet(HibasAdat + QStringLiteral("\r\n") + h, this);
+        m_utemezes->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     return true;
 }
 
@@ -149,6 +160,7 @@ void Tfrm_Torzsfix_Szerkeszt::Kiir() {
     Tabla()->SetField(QStringLiteral("ugyfel"), m_ugyfelKulcs);
     const QString szoveg = m_szoveg->toPlainText();
     Tabla()->SetField(QStringLiteral("szoveg"), szoveg.isEmpty() ? QVariant() : QVariant(szoveg));
+    m_utemezes->Kiir(Tabla());
 }
 
 bool Tfrm_Torzsfix_Szerkeszt::eventFilter(QObject *obj, QEvent *e) {

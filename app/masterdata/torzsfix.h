@@ -8,6 +8,7 @@
 class QComboBox;
 class QPlainTextEdit;
 class QToolButton;
+class TUtemezesPanel;
 
 class Tfrm_Torzsfix : public TTablaLista {
     Q_OBJECT
@@ -38,6 +39,7 @@ public:
     QToolButton *UgyfelGomb() const { return m_ugyfelGomb; }
     QLineEdit *OsszegMezo() const { return m_osszeg; }
     QPlainTextEdit *SzovegMezo() const { return m_szoveg; }
+    TUtemezesPanel *Utemezes() const { return m_utemezes; }
 
 protected:
     bool Ellenoriz() override;
@@ -54,6 +56,7 @@ private:
     QToolButton *m_ugyfelGomb;
     QLineEdit *m_osszeg;
     QPlainTextEdit *m_szoveg;
+    TUtemezesPanel *m_utemezes;
     QVariant m_tipusKulcs;
     QVariant m_ugyfelKulcs;
 };

@@ -79,6 +79,8 @@ Tfrm_TorzsKassza_Szerkeszt::Tfrm_TorzsKassza_Szerkeszt(TkTabla *tabla, QWidget *
         SzamMezo(QStringLiteral("Tizedesjegyek száma"), QStringLiteral("tizedesjegy"), "DBEdit3", true, 0);
     m_penznem = SzovegMezo(QStringLiteral("Pénznem"), QStringLiteral("penznem"), "DBEdit4");
     m_penznem->setMaxLength(3);
+    // The forecast warns when the box is expected below it; empty: below zero.
+    m_minimum = SzamMezo(QStringLiteral("Minimum egyenleg"), QStringLiteral("min_egyenleg"), "DBEdit5");
     Befejez(QSize(300, 262), m_nev);
 }
 
