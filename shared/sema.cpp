@@ -36,7 +36,8 @@ QList<TablaDef> Felepit() {
                {"kassza_nev", T::Szoveg, 25},
                {"nyito", T::Valos},
                {"tizedesjegy", T::Egesz},
-               {"penznem", T::Szoveg, 3}},
+               {"penznem", T::Szoveg, 3},
+               {"szamlaszam", T::Szoveg, 40}}, // the bank account: IBAN or the OFX account id
               {{"idx_kassza_nev", {"kassza_nev"}}}});
     t.append({QStringLiteral("kasszatip"),
               QStringLiteral("kasszatip"),

@@ -79,7 +79,10 @@ Tfrm_TorzsKassza_Szerkeszt::Tfrm_TorzsKassza_Szerkeszt(TkTabla *tabla, QWidget *
         SzamMezo(QStringLiteral("Tizedesjegyek száma"), QStringLiteral("tizedesjegy"), "DBEdit3", true, 0);
     m_penznem = SzovegMezo(QStringLiteral("Pénznem"), QStringLiteral("penznem"), "DBEdit4");
     m_penznem->setMaxLength(3);
-    Befejez(QSize(300, 262), m_nev);
+    // The bank account whose statements are imported into the box: IBAN or the OFX account id.
+    m_szamlaszam = SzovegMezo(QStringLiteral("Számlaszám"), QStringLiteral("szamlaszam"), "DBEdit5");
+    m_szamlaszam->setMaxLength(40);
+    Befejez(QSize(300, 310), m_nev);
 }
 
 bool Tfrm_TorzsKassza_Szerkeszt::Ellenoriz() {

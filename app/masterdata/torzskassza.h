@@ -22,6 +22,7 @@ public:
     QLineEdit *NyitoMezo() const { return m_nyito; }
     QLineEdit *TizedesMezo() const { return m_tizedes; }
     QLineEdit *PenznemMezo() const { return m_penznem; }
+    QLineEdit *SzamlaszamMezo() const { return m_szamlaszam; }
 
     static const QString NevKotelezo; // "Név megadása kötelező."
 
@@ -35,4 +36,5 @@ private:
     QLineEdit *m_nyito;
     QLineEdit *m_tizedes;
     QLineEdit *m_penznem;
+    QLineEdit *m_szamlaszam;
 };
