@@ -681,7 +681,7 @@ bool KivonatValaszt(const QSqlDatabase &db, int kassza, const QString &fajl,
         return false;
     const ImportSzamlaValasztas v = ImportSzamlaValaszt(db, kassza, adat, kert);
     *hiba = v.hiba;
-    *lehetosegek = v.lehetosegek;
+    *lehetosegek = v.hiba.isEmpty() ? QStringList() : v.lehetosegek;
     *szamla = v.szamla;
     return hiba->isEmpty();
 }
