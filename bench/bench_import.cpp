@@ -4,7 +4,9 @@
 // one window-function UPDATE, in one transaction as well. The growth of the process's memory during the
 // import is reported as the counter rss_mb. BM_Import goes the window's way (the whole preview, then the
 // write recorded for undo), BM_ImportFolyam the command line's (a portion at a time). The data is generated
-// at run time with a fixed seed.
+// at run time with a fixed seed. BM_ImportCamt imports the same rows from a camt.053 of some 200 MB (every
+// entry with the agents' data banks add) the command line's way; BM_OfxMely measures how soon a 1.4 MB OFX
+// of nested elements is refused.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -12,9 +14,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -66,7 +70,7 @@ struct KivonatSor {
 // The book (a pristine copy to start every round from) and the statement.
 struct Adat {
     QTemporaryDir mappa;
-    QString alap, munka, csv;
+    QString alap, munka, csv, camt;
     std::vector<KivonatSor> kivonat;
 
     Adat() {
@@ -141,6 +145,36 @@ struct Adat {
                         .toUtf8());
             kivonat.push_back(s);
         }
+    }
+
+    // The same rows as a camt.053 statement, made at the first call.
+    const QString &Camt() {
+        if (!camt.isEmpty())
+            return camt;
+        camt = mappa.path() + QStringLiteral("/kivonat.xml");
+        QFile f(camt);
+        if (!f.open(QIODevice::WriteOnly))
+            std::exit(1);
+        f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Document xmlns=\"urn:iso:std:iso:20022:tech:"
+                "xsd:camt.053.001.08\"><BkToCstmrStmt><GrpHdr><MsgId>B</MsgId></GrpHdr><Stmt><Id>1</Id><Acct><Id>"
+                "<IBAN>HU42117730161111101800000000</IBAN></Id><Ccy>HUF</Ccy></Acct>\n");
+        const std::string toltelek(1900, 'x');
+        int i = 0;
+        for (const KivonatSor &s : kivonat) {
+            const bool terhel = s.osszeg < 0;
+            const std::string fel = terhel ? "Cdtr" : "Dbtr";
+            const std::string e =
+                "<Ntry><NtryRef>E" + std::to_string(++i) + "</NtryRef><Amt Ccy=\"HUF\">" +
+                QString::number(std::abs(s.osszeg), 'f', 2).toStdString() + "</Amt><CdtDbtInd>" +
+                (terhel ? "DBIT" : "CRDT") + "</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>" + s.datum +
+                "</Dt></BookgDt><NtryDtls><TxDtls><RltdPties><" + fel + "><Pty><Nm>" + s.partner + "</Nm></Pty></" +
+                fel + "></RltdPties><RltdAgts><DbtrAgt><FinInstnId><Nm>" + toltelek +
+                "</Nm></FinInstnId></DbtrAgt></RltdAgts><RmtInf><Ustrd>" + s.szoveg +
+                "</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>\n";
+            f.write(e.data(), qint64(e.size()));
+        }
+        f.write("</Stmt></BkToCstmrStmt></Document>\n");
+        return camt;
     }
 
     // A fresh working folder with the pristine book.
@@ -264,6 +298,54 @@ void BM_ImportKonyvben(benchmark::State &state) {
     state.counters["konyvben"] = konyvben;
 }
 
+// A camt.053 of the same rows, of some 200 MB, the command line's way.
+void BM_ImportCamt(benchmark::State &state) {
+    Adat &a = Kell();
+    const QString camt = a.Camt();
+    double rss = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString hiba;
+        QSqlDatabase db = AdatbazisMegnyit(a.Friss(), kKapcsolat, &hiba);
+        if (!db.isOpen()) {
+            state.SkipWithError(qPrintable(hiba));
+            return;
+        }
+        const double elotte = benchadat::RssMb();
+        state.ResumeTiming();
+        const ImportEredmeny r = ImportFolyam(db, 1, camt);
+        state.PauseTiming();
+        rss = std::max(rss, benchadat::RssMb() - elotte);
+        if (r.uj != kKivonat)
+            state.SkipWithError("not every row was imported");
+        db = QSqlDatabase();
+        AdatbazisBezar(kKapcsolat);
+        state.ResumeTiming();
+    }
+    state.counters["rss_mb"] = rss;
+    state.counters["file_mb"] = double(QFileInfo(camt).size()) / (1024 * 1024);
+}
+
+// An OFX of 1.4 MB of nested elements is refused before it is parsed.
+void BM_OfxMely(benchmark::State &state) {
+    QTemporaryDir mappa;
+    const QString fajl = mappa.path() + QStringLiteral("/mely.ofx");
+    {
+        QFile f(fajl);
+        if (!f.open(QIODevice::WriteOnly))
+            std::exit(1);
+        QByteArray b("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n<OFX>");
+        while (b.size() < 1400 * 1024)
+            b += "<STMTTRN>";
+        f.write(b);
+    }
+    for (auto _ : state) {
+        const QString hiba = BankFajlOlvas(fajl, std::nullopt, [](const BankSor &) {});
+        if (hiba.isEmpty())
+            state.SkipWithError("the nested file was read");
+    }
+}
+
 void BM_NyersSqlite(benchmark::State &state) {
     Adat &a = Kell();
     for (auto _ : state) {
@@ -332,6 +414,8 @@ void BM_NyersSqlite(benchmark::State &state) {
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ImportFolyam)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_ImportKonyvben)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ImportCamt)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_OfxMely)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NyersSqlite)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace

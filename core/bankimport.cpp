@@ -1,6 +1,7 @@
 #include "bankimport.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -664,8 +665,14 @@ QString AllapotFelirat(ImportAllapot a) {
 QString ImportSor::Azonosito() const {
     if (allapot == ImportAllapot::Hibas)
         return QString();
-    if (!bank.bankAzonosito.isEmpty())
-        return QStringLiteral("B:") + bank.bankAzonosito;
+    if (!bank.bankAzonosito.isEmpty()) {
+        // The account is part of the identity: two accounts may number their rows alike. An identity
+        // too long to be kept whole is kept as its hash, never cut.
+        const QString a = QStringLiteral("B:") +
+                          (bank.szamla.isEmpty() ? QString() : SzamlaNormal(bank.szamla) + QLatin1Char('/')) +
+                          bank.bankAzonosito;
+        return a.size() <= 100 ? a : QStringLiteral("H:") + Hash(a);
+    }
     if (elofordulas <= 0)
         return QString();
     QString a;
@@ -678,7 +685,8 @@ QString ImportSor::Azonosito() const {
 }
 
 QString ImportOsszegzes(const ImportEredmeny &r) {
-    return QStringLiteral("%1 új, %2 már importálva, %3 már a könyvben, %4 átvezetés párja, %5 hibás, %6 kihagyva")
+    return QStringLiteral("%1 új, %2 már importálva, %3 már a könyvben, %4 átvezetés párja, %5 hibás, "
+                          "%6 kihagyva")
         .arg(r.uj)
         .arg(r.marVolt)
         .arg(r.konyvben)
@@ -710,6 +718,7 @@ ImportEredmeny ImportElonezetSzamok(const ImportElonezet &e) {
             ++r.kihagyva;
             break;
         }
+    r.kihagyva += e.kihagyva;
     return r;
 }
 
@@ -798,7 +807,8 @@ QByteArray UjjlenyomatNyers(int kassza, const BankSor &s) {
 class Osztalyozo {
 public:
     Osztalyozo(const QSqlDatabase &db, int kassza, int datumElteres = ImportAlapDatumElteres)
-        : m_db(db), m_kassza(kassza), m_penznem(KasszaPenznem(db, kassza)), m_javaslo(db, kassza),
+        : m_db(db), m_kassza(kassza), m_penznem(KasszaPenznem(db, kassza)),
+          m_tizedes(KasszaTizedesjegy(db, kassza).value_or(0)), m_javaslo(db, kassza),
           m_parKeres(db, kassza), m_konyvKeres(db, kassza, datumElteres),
           m_kihagyott(db, QStringLiteral("SELECT 1 FROM importkihagyott WHERE kassza = ? AND azonosito = ?")),
           m_konyvben(db,
@@ -821,6 +831,9 @@ public:
         } else if (const QString h = OsszegHatarHiba(s.bank.osszeg); !h.isEmpty()) {
             s.allapot = ImportAllapot::Hibas;
             s.ok = h;
+        } else if (const QString t = TizedesHiba(s.bank.osszeg); !t.isEmpty()) {
+            s.allapot = ImportAllapot::Hibas;
+            s.ok = t;
         }
         s.elofordulas = 0;
         if (s.allapot == ImportAllapot::Hibas) {
@@ -840,7 +853,7 @@ public:
         if (bankAzonosito && m_latott.contains(azonosito)) {
             s.allapot = ImportAllapot::MarImportalt;
             s.ok = QStringLiteral("Ugyanez a banki azonosító korábban is szerepel a fájlban.");
-        } else if (m_konyvben.Kot(1, m_kassza).Kot(2, azonosito).Lep()) {
+        } else if (KonyvbenVan(s, azonosito)) {
             // Imported before: what the book holds for it, instead of a proposal.
             s.allapot = ImportAllapot::MarImportalt;
             const bool van = !m_konyvben.Ures(4);
@@ -880,6 +893,22 @@ public:
     }
 
 private:
+    // More decimals than the box has are refused as typing them would be.
+    QString TizedesHiba(double osszeg) const {
+        QString h;
+        return SzamOlvas(SzamSzerkesztve(osszeg), nullptr, &h, m_tizedes) ? QString() : h;
+    }
+    // Imported before, under the identity or under the one rows of the account had before the account
+    // was part of it.
+    bool KonyvbenVan(const ImportSor &s, const QString &azonosito) {
+        if (m_konyvben.Kot(1, m_kassza).Kot(2, azonosito).Lep())
+            return true;
+        if (s.bank.szamla.isEmpty() || s.bank.bankAzonosito.isEmpty())
+            return false;
+        m_konyvben.Ujra();
+        return m_konyvben.Kot(1, m_kassza).Kot(2, QStringLiteral("B:") + s.bank.bankAzonosito).Lep();
+    }
+
     QSqlDatabase m_db;
     int m_kassza;
     QString m_penznem;
@@ -889,6 +918,7 @@ private:
         return van;
     }
 
+    int m_tizedes;
     Javaslo m_javaslo;
     AtvezetesKereso m_parKeres;
     KonyvKereso m_konyvKeres;
@@ -942,22 +972,95 @@ void ImportJavasol(const QSqlDatabase &db, int kassza, ImportSor &sor) {
     Javaslo(db, kassza).Javasol(sor);
 }
 
+ImportSzamlaValasztas ImportSzamlaValaszt(const QSqlDatabase &db, int kassza, const BankFajlAdat &adat,
+                                          const QString &kert) {
+    ImportSzamlaValasztas v;
+    QStringList normal;
+    for (const BankKivonat &k : adat.kivonatok)
+        if (!k.szamla.isEmpty() && !normal.contains(SzamlaNormal(k.szamla))) {
+            normal << SzamlaNormal(k.szamla);
+            v.lehetosegek << k.szamla;
+        }
+    const QString felsorolas = adat.Szamlak().join(QStringLiteral(", "));
+    if (!kert.trimmed().isEmpty()) {
+        const qsizetype i = normal.indexOf(SzamlaNormal(kert.trimmed()));
+        if (i < 0)
+            v.hiba = QStringLiteral("A fájlban nincs a(z) %1 számla kivonata. A fájl számlái: %2.")
+                         .arg(kert.trimmed(), felsorolas.isEmpty() ? QStringLiteral("–") : felsorolas);
+        else
+            v.szamla = v.lehetosegek[i];
+        return v;
+    }
+    if (normal.isEmpty())
+        return v;
+    QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT szamlaszam FROM kassza WHERE kassza = ?"), {kassza});
+    const QString doboz = q.next() ? NullStr(q.value(0)).trimmed() : QString();
+    q.finish();
+    if (!doboz.isEmpty()) {
+        const qsizetype i = normal.indexOf(SzamlaNormal(doboz));
+        if (i >= 0)
+            v.szamla = v.lehetosegek[i];
+        else if (normal.size() == 1)
+            v.hiba = QStringLiteral("A fájl a(z) %1 számla kivonata, a kassza számlaszáma pedig %2.")
+                         .arg(felsorolas, doboz);
+        else
+            v.hiba = QStringLiteral("A fájl több számla kivonatát tartalmazza: %1.").arg(felsorolas);
+        return v;
+    }
+    if (normal.size() == 1)
+        v.szamla = v.lehetosegek.first();
+    else
+        v.hiba = QStringLiteral("A fájl több számla kivonatát tartalmazza: %1.").arg(felsorolas);
+    return v;
+}
+
+namespace {
+// The statement of the file to import: a file of statements is read through once to learn its
+// accounts (a CSV file has one). False, with the reason, when none can be chosen.
+bool KivonatValaszt(const QSqlDatabase &db, int kassza, const QString &fajl,
+                    const std::optional<CsvBeallitas> &csv, const QString &kert, QString *hiba,
+                    QStringList *lehetosegek, std::optional<QString> *szamla) {
+    QFile f(fajl);
+    if (!f.open(QIODevice::ReadOnly) || FormatumFelismer(f.peek(65536)) == BankFormatum::Csv)
+        return true; // read (or refused) as it is
+    f.close();
+    BankFajlAdat adat;
+    *hiba = BankFajlOlvas(fajl, csv, [](const BankSor &) {}, &adat);
+    if (!hiba->isEmpty())
+        return false;
+    const ImportSzamlaValasztas v = ImportSzamlaValaszt(db, kassza, adat, kert);
+    *hiba = v.hiba;
+    *lehetosegek = v.hiba.isEmpty() ? QStringList() : v.lehetosegek;
+    *szamla = v.szamla;
+    return hiba->isEmpty();
+}
+} // namespace
+
 ImportElonezet ImportElokeszit(const QSqlDatabase &db, int kassza, const QString &fajl,
-                               const std::optional<CsvBeallitas> &csv) {
+                               const std::optional<CsvBeallitas> &csv, const QString &szamla) {
     ImportElonezet e;
     e.kassza = kassza;
     e.fajl = fajl;
+    std::optional<QString> valasztott;
+    if (!KivonatValaszt(db, kassza, fajl, csv, szamla, &e.hiba, &e.szamlak, &valasztott))
+        return e;
+    e.szamla = valasztott.value_or(QString());
     KozosSzovegek kozos;
-    e.hiba = BankFajlOlvas(fajl, csv, [&e, &kozos](const BankSor &s) {
-        ImportSor &i = e.sorok.emplace_back();
-        i.bank = s;
-        i.bank.partner = kozos.Kozos(s.partner);
-        i.bank.penznem = kozos.Kozos(s.penznem);
-    });
+    e.hiba = BankFajlOlvas(
+        fajl, csv,
+        [&e, &kozos](const BankSor &s) {
+            ImportSor &i = e.sorok.emplace_back();
+            i.bank = s;
+            i.bank.partner = kozos.Kozos(s.partner);
+            i.bank.penznem = kozos.Kozos(s.penznem);
+            i.bank.szamla = kozos.Kozos(s.szamla);
+        },
+        &e.adat, valasztott);
     if (!e.hiba.isEmpty()) {
         e.sorok.clear();
         return e;
     }
+    e.kihagyva = e.adat.Kihagyva(valasztott);
     ImportOsztalyoz(db, kassza, e.sorok);
     return e;
 }
@@ -1349,12 +1452,22 @@ ImportEredmeny ImportIr(const QSqlDatabase &db, const ImportElonezet &e, const Q
     for (const ImportSor &s : e.sorok)
         if (s.kijelolt && s.parKulcs > 0)
             parok << s.parKulcs;
-    return Rogzitve(db, QStringLiteral("import"), ImportParancs, parok,
-                    [&] { return ImportIras(db, e, felhasznalo); });
+    ImportEredmeny r = Rogzitve(db, QStringLiteral("import"), ImportParancs, parok,
+                                [&] { return ImportIras(db, e, felhasznalo); });
+    r.kihagyva += e.kihagyva;
+    return r;
 }
 
 ImportEredmeny ImportFolyam(const QSqlDatabase &db, int kassza, const QString &fajl,
-                            const std::optional<CsvBeallitas> &csv, const QString &felhasznalo) {
+                            const std::optional<CsvBeallitas> &csv, const QString &felhasznalo,
+                            const QString &szamla) {
+    std::optional<QString> valasztott;
+    {
+        QString h;
+        QStringList lehetosegek;
+        if (!KivonatValaszt(db, kassza, fajl, csv, szamla, &h, &lehetosegek, &valasztott))
+            throw AdatbazisHiba(h);
+    }
     Tranzakcio tr(db);
     Osztalyozo o(db, kassza);
     Iro iro(db, kassza, fajl, felhasznalo);
@@ -1367,18 +1480,23 @@ ImportEredmeny ImportFolyam(const QSqlDatabase &db, int kassza, const QString &f
         iro.Ir(std::span(darab.constData(), darab.size()), lanc);
         darab.clear();
     };
-    const QString hiba = BankFajlOlvas(fajl, csv, [&](const BankSor &b) {
-        ImportSor i;
-        i.bank = b;
-        darab << i;
-        if (darab.size() >= FolyamDarab)
-            kiir();
-    });
+    BankFajlAdat adat;
+    const QString hiba = BankFajlOlvas(
+        fajl, csv,
+        [&](const BankSor &b) {
+            ImportSor i;
+            i.bank = b;
+            darab << i;
+            if (darab.size() >= FolyamDarab)
+                kiir();
+        },
+        &adat, valasztott);
     if (!hiba.isEmpty())
         throw AdatbazisHiba(hiba);
     kiir();
     LancokBefejez(db, lanc);
-    const ImportEredmeny r = iro.Lezar();
+    ImportEredmeny r = iro.Lezar();
+    r.kihagyva += adat.Kihagyva(valasztott);
     tr.Commit();
     return r;
 }
@@ -1468,9 +1586,10 @@ bool ParancssoriImportKell(const QStringList &argumentumok) {
 
 int ParancssoriImport(const QStringList &a, QTextStream &ki, QTextStream &hiba) {
     const QString hasznalat =
-        QStringLiteral("Használat: TallerKert --import FÁJL --adat MAPPA --kassza NÉV [--profil NÉV]\n"
+        QStringLiteral("Használat: TallerKert --import FÁJL --adat MAPPA --kassza NÉV [--profil NÉV] "
+                       "[--szamla SZÁMLA]\n"
                        "(a MAPPA helyén postgresql:// cím is állhat; a jelszót a ~/.pgpass adja)\n");
-    QString fajl, adat, kassza, profil;
+    QString fajl, adat, kassza, profil, szamla;
     bool vanProfil = false;
     for (qsizetype i = 0; i < a.size(); ++i) {
         const QString &k = a[i];
@@ -1478,6 +1597,7 @@ int ParancssoriImport(const QStringList &a, QTextStream &ki, QTextStream &hiba) 
                        : k == QLatin1String("--adat")   ? &adat
                        : k == QLatin1String("--kassza") ? &kassza
                        : k == QLatin1String("--profil") ? &profil
+                       : k == QLatin1String("--szamla") ? &szamla
                                                         : nullptr;
         if (!cel || i + 1 >= a.size() || a[i + 1].startsWith(QLatin1String("--"))) {
             hiba << (cel ? QStringLiteral("Hiányzik a(z) %1 értéke.\n").arg(k)
@@ -1534,13 +1654,16 @@ int ParancssoriImport(const QStringList &a, QTextStream &ki, QTextStream &hiba) 
             } else {
                 // Read, checked and written a portion at a time: a long statement is never held whole.
                 const ImportEredmeny r =
-                    ImportFolyam(db, kasszaKulcs, fajl, csv, QStringLiteral("parancssor"));
+                    ImportFolyam(db, kasszaKulcs, fajl, csv, QStringLiteral("parancssor"), szamla);
                 ki << ImportOsszegzes(r) << '\n';
                 ki.flush();
                 eredmeny = 0;
             }
         } catch (const AdatbazisHiba &e) {
-            eredmeny = hibas(e.Uzenet());
+            // A file of several accounts: the command line names the one with --szamla.
+            const bool szamlat = szamla.isEmpty() && e.Uzenet().startsWith(QStringLiteral("A fájl több számla"));
+            eredmeny = hibas(e.Uzenet() + (szamlat ? QStringLiteral(" Válassza ki a --szamla kapcsolóval.")
+                                                   : QString()));
         }
     }
     AdatbazisBezar(kapcsolat);

@@ -62,11 +62,31 @@ struct ImportElonezet {
     QString hiba; // the whole file could not be read: nothing can be imported
     QList<ImportSor> sorok;
     int Szam(ImportAllapot a) const;
+    // The file's statements, balances and left-out entries as read.
+    BankFajlAdat adat;
+    // The account whose statement is imported; empty: the file names none, or only one.
+    QString szamla;
+    // A file of several accounts none of which is the box's: the accounts to choose from (and `hiba`).
+    QStringList szamlak;
+    int kihagyva = 0; // entries of the statement left out (pending, information, investment trades)
 };
 
-// Reads the file (a CSV with the mapping given, or detected) and classifies its rows for the box.
+// Which statement of a file is imported into the box: the one `kert` names, else the box's account
+// ("Számlaszám"), else the only one. `szamla` stays empty for a file naming no account or one that is
+// the box's; on refusal `hiba` says why and `lehetosegek` lists the file's accounts.
+struct ImportSzamlaValasztas {
+    std::optional<QString> szamla;
+    QString hiba;
+    QStringList lehetosegek;
+};
+ImportSzamlaValasztas ImportSzamlaValaszt(const QSqlDatabase &db, int kassza, const BankFajlAdat &adat,
+                                          const QString &kert = QString());
+
+// Reads the file (a CSV with the mapping given, or detected) and classifies its rows for the box; of a
+// file of several accounts the statement `szamla` names (else the box's account).
 ImportElonezet ImportElokeszit(const QSqlDatabase &db, int kassza, const QString &fajl,
-                               const std::optional<CsvBeallitas> &csv = std::nullopt);
+                               const std::optional<CsvBeallitas> &csv = std::nullopt,
+                               const QString &szamla = QString());
 // Identities, statuses and proposals of rows already read, for the box. A row matches a ledger row of the
 // box not yet tied to a bank row with the same amount and a date at most `datumElteres` days away (a
 // negative gap: no such matching).
@@ -110,10 +130,10 @@ struct ImportEredmeny {
     int bankimport = 0; // key of the import's record; 0 when nothing was written
     int uj = 0;
     int marVolt = 0;
+    int atvezetesPar = 0; // the other side of a transfer already in the book
     int hibas = 0;
     int konyvben = 0;
-    int atvezetesPar = 0;
-    int kihagyva = 0;
+    int kihagyva = 0; // rows left unticked, and entries of the file left out (pending, information, trades)
 };
 // "N új, M már importálva, L már a könyvben, P átvezetés párja, K hibás, S kihagyva": the one summary of
 // the window and the command line.
@@ -149,7 +169,7 @@ ImportEredmeny ImportIr(const QSqlDatabase &db, const ImportElonezet &e,
 // proposals. Throws AdatbazisHiba (nothing written) when the file cannot be read or the write is refused.
 ImportEredmeny ImportFolyam(const QSqlDatabase &db, int kassza, const QString &fajl,
                             const std::optional<CsvBeallitas> &csv = std::nullopt,
-                            const QString &felhasznalo = QString());
+                            const QString &felhasznalo = QString(), const QString &szamla = QString());
 
 struct ImportNaplo {
     int kulcs = 0;
@@ -168,8 +188,8 @@ QString ImportVisszavon(const QSqlDatabase &db, int bankimport);
 // The right needed to import ("aBankImport" in the rights table).
 extern const QString ImportParancs;
 
-// The command line "--import FILE --adat DIR --kassza NAME [--profil NAME]": imports without a window,
-// prints the summary (ImportOsszegzes). Exit code 0 done, 1 nothing imported because of an error,
-// 2 bad command line.
+// The command line "--import FILE --adat DIR --kassza NAME [--profil NAME] [--szamla ID]": imports
+// without a window, prints the summary (ImportOsszegzes). Exit code 0 done, 1 nothing imported because
+// of an error (a file of several accounts without --szamla among them), 2 bad command line.
 bool ParancssoriImportKell(const QStringList &argumentumok);
 int ParancssoriImport(const QStringList &argumentumok, QTextStream &ki, QTextStream &hiba);

@@ -7,7 +7,6 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <cmath>
-#include <libofx/libofx.h>
 
 #include "shared/kozos.h"
 
@@ -44,7 +43,36 @@ const SzerepNev FejlecNevek[] = {
     {"payee", OszlopSzerep::Partner},
     {"deviza", OszlopSzerep::Penznem},
     {"pénznem", OszlopSzerep::Penznem},
+    {"devizanem", OszlopSzerep::Penznem},
+    {"valuta", OszlopSzerep::Penznem},
+    {"valutanem", OszlopSzerep::Penznem},
     {"currency", OszlopSzerep::Penznem},
+    {"ccy", OszlopSzerep::Penznem},
+    {"währung", OszlopSzerep::Penznem},
+    {"devise", OszlopSzerep::Penznem},
+    {"divisa", OszlopSzerep::Penznem},
+    {"jelleg", OszlopSzerep::Jelleg},
+    {"t/j", OszlopSzerep::Jelleg},
+    {"terhelés/jóváírás", OszlopSzerep::Jelleg},
+    {"jóváírás/terhelés", OszlopSzerep::Jelleg},
+    {"terhelés / jóváírás", OszlopSzerep::Jelleg},
+    {"d/c", OszlopSzerep::Jelleg},
+    {"c/d", OszlopSzerep::Jelleg},
+    {"dr/cr", OszlopSzerep::Jelleg},
+    {"cr/dr", OszlopSzerep::Jelleg},
+    {"debit/credit", OszlopSzerep::Jelleg},
+    {"credit/debit", OszlopSzerep::Jelleg},
+    {"soll/haben", OszlopSzerep::Jelleg},
+    {"előjel", OszlopSzerep::Jelleg},
+    {"könyvelés napja", OszlopSzerep::Datum},
+    {"könyvelési dátum", OszlopSzerep::Datum},
+    {"booking date", OszlopSzerep::Datum},
+    {"buchungstag", OszlopSzerep::Datum},
+    {"betrag", OszlopSzerep::Osszeg},
+    {"tranzakció összege", OszlopSzerep::Osszeg},
+    {"verwendungszweck", OszlopSzerep::Szoveg},
+    {"megbízó neve", OszlopSzerep::Partner},
+    {"kedvezményezett neve", OszlopSzerep::Partner},
     {"tranzakció azonosító", OszlopSzerep::Azonosito},
     {"azonosító", OszlopSzerep::Azonosito},
 };
@@ -64,14 +92,73 @@ const SzerepKod SzerepKodok[] = {
     {OszlopSzerep::Partner, "partner", "Partner"},
     {OszlopSzerep::Penznem, "penznem", "Pénznem"},
     {OszlopSzerep::Azonosito, "azonosito", "Azonosító"},
+    {OszlopSzerep::Jelleg, "jelleg", "Jelleg (T/J)"},
 };
 
+// The debit/credit marker of a "Jelleg" column: -1 leaves the account, +1 arrives, 0 unknown.
+int JellegIrany(const QString &jelleg) {
+    const QString j = jelleg.trimmed().toUpper();
+    static const QStringList terhel{QStringLiteral("T"),     QStringLiteral("TERHELÉS"), QStringLiteral("D"),
+                                    QStringLiteral("DR"),    QStringLiteral("DB"),       QStringLiteral("DEBIT"),
+                                    QStringLiteral("DBIT"),  QStringLiteral("-"),        QString(QChar(0x2212)),
+                                    QStringLiteral("S"),     QStringLiteral("SOLL"),     QStringLiteral("KIADÁS"),
+                                    QStringLiteral("TERHEL")};
+    static const QStringList jovair{QStringLiteral("J"),      QStringLiteral("JÓVÁÍRÁS"), QStringLiteral("C"),
+                                    QStringLiteral("CR"),     QStringLiteral("CREDIT"),   QStringLiteral("CRDT"),
+                                    QStringLiteral("+"),      QStringLiteral("H"),        QStringLiteral("HABEN"),
+                                    QStringLiteral("BEVÉTEL")};
+    if (terhel.contains(j))
+        return -1;
+    if (jovair.contains(j))
+        return 1;
+    return 0;
+}
+
+// A closing line of a statement ("Összesen", "Nyitó egyenleg", "Záró egyenleg"): 1 opening balance,
+// 2 closing balance, 3 a total; 0 for any other line.
+int ZaroSorFajta(const QStringList &mezok) {
+    for (const QString &m : mezok) {
+        const QString t = Normal(m);
+        if (t.isEmpty())
+            continue;
+        if (t.startsWith(QStringLiteral("nyitó egyenleg")) || t.startsWith(QStringLiteral("nyitóegyenleg")) ||
+            t.startsWith(QLatin1String("opening balance")))
+            return 1;
+        if (t.startsWith(QStringLiteral("záró egyenleg")) || t.startsWith(QStringLiteral("záróegyenleg")) ||
+            t.startsWith(QLatin1String("closing balance")))
+            return 2;
+        if (t.startsWith(QStringLiteral("összesen")) || t.startsWith(QLatin1String("total")) ||
+            t.startsWith(QStringLiteral("forgalom összesen")))
+            return 3;
+        return 0; // only the first text of the line tells
+    }
+    return 0;
+}
+
+// The balance of a closing line: the last readable amount on it ("Záró egyenleg: 87 655,00" too).
+std::optional<double> ZaroSorOsszeg(const QStringList &mezok) {
+    for (qsizetype i = mezok.size() - 1; i >= 0; --i) {
+        QString t = mezok[i].trimmed();
+        if (const qsizetype k = t.lastIndexOf(QLatin1Char(':')); k >= 0)
+            t = t.mid(k + 1).trimmed();
+        double e = 0;
+        if (!t.isEmpty() && BankOsszeg(t, &e))
+            return e;
+    }
+    return std::nullopt;
+}
+
 // Splits decoded text into records: fields separated by `sep`, quoted fields may hold separators,
-// doubled quotes and line breaks. Fed in pieces; a record is handed over when its line ends.
+// doubled quotes and line breaks; lines end with LF, CRLF or a lone CR. Fed in pieces; a record is handed
+// over when its line ends. A record that spans several lines but is not a record (`ervenyes` says so,
+// or its quote never closes) is a broken quote: its first line is handed over as faulty, and the lines
+// after it are read again as records of their own.
 class CsvBonto {
 public:
-    using Fogado = std::function<void(const QStringList &mezok, int sor)>;
-    CsvBonto(QChar sep, Fogado f) : m_sep(sep), m_f(std::move(f)) {}
+    using Fogado = std::function<void(const QStringList &mezok, int sor, const QString &hiba)>;
+    using Ellenor = std::function<bool(const QStringList &mezok, const QString &nyers)>;
+    CsvBonto(QChar sep, Fogado f, Ellenor ervenyes = {})
+        : m_sep(sep), m_f(std::move(f)), m_ervenyes(std::move(ervenyes)) {}
 
     void Etet(QStringView s) {
         for (const QChar c : s)
@@ -82,14 +169,28 @@ public:
             m_idezett = false;
             m_idezojelVolt = false;
         }
+        if (m_idezett) {
+            Torott();
+            Vege();
+            return;
+        }
         if (!m_mezo.isEmpty() || !m_rekord.isEmpty() || m_voltIdezett)
             Lezar();
     }
 
 private:
     void Karakter(QChar c) {
-        if (c == QLatin1Char('\r'))
-            return;
+        // CRLF is one line end; a lone CR is one too.
+        if (m_crUtan) {
+            m_crUtan = false;
+            if (c == QLatin1Char('\n'))
+                return;
+        }
+        if (c == QLatin1Char('\r')) {
+            m_crUtan = true;
+            c = QLatin1Char('\n');
+        }
+        m_nyers += c;
         if (m_idezojelVolt) {
             m_idezojelVolt = false;
             if (c == QLatin1Char('"')) {
@@ -133,18 +234,43 @@ private:
     }
     void Lezar() {
         MezoVege();
+        const int utolsoSor = m_nyers.endsWith(QLatin1Char('\n')) ? m_sor - 1 : m_sor;
+        if (utolsoSor > m_kezdoSor && m_ervenyes && !m_ervenyes(m_rekord, m_nyers)) {
+            Torott();
+            return;
+        }
         const bool ures = m_rekord.size() == 1 && m_rekord.first().isEmpty();
         if (!ures)
-            m_f(m_rekord, m_kezdoSor);
+            m_f(m_rekord, m_kezdoSor, QString());
         m_rekord.clear();
+        m_nyers.resize(0);
         m_kezdoSor = m_sor;
+    }
+    // The record's first line is faulty; what follows it is read again.
+    void Torott() {
+        const qsizetype vege = m_nyers.indexOf(QLatin1Char('\n'));
+        const QString elso = vege < 0 ? m_nyers : m_nyers.left(vege);
+        const QString maradek = vege < 0 ? QString() : m_nyers.mid(vege + 1);
+        const int sor = m_kezdoSor;
+        const bool crUtan = m_crUtan;
+        m_f({elso}, sor, QStringLiteral("Lezáratlan idézőjel a(z) %1. sorban.").arg(sor));
+        m_rekord.clear();
+        m_mezo.resize(0);
+        m_nyers.resize(0);
+        m_idezett = m_idezojelVolt = m_voltIdezett = false;
+        m_sor = m_kezdoSor = sor + 1;
+        m_crUtan = false;
+        Etet(maradek);
+        m_crUtan = crUtan;
     }
 
     QChar m_sep;
     Fogado m_f;
+    Ellenor m_ervenyes;
     QString m_mezo;
+    QString m_nyers; // the record's text as read so far
     QStringList m_rekord;
-    bool m_idezett = false, m_idezojelVolt = false, m_voltIdezett = false;
+    bool m_idezett = false, m_idezojelVolt = false, m_voltIdezett = false, m_crUtan = false;
     int m_sor = 1, m_kezdoSor = 1;
 };
 
@@ -164,8 +290,8 @@ BankSor RekordErtekek(const QStringList &mezok, int sor, const CsvBeallitas &b, 
         s.hiba = QStringLiteral("A mezők száma (%1) eltér a fejlécétől (%2).").arg(db).arg(vart);
         return s;
     }
-    QString datum, osszeg, terheles, jovairas;
-    bool vanOsszeg = false;
+    QString datum, osszeg, terheles, jovairas, jelleg;
+    bool vanOsszeg = false, vanJelleg = false;
     for (qsizetype i = 0; i < db && i < b.oszlopok.size(); ++i) {
         const QString &m = mezok[i];
         switch (b.oszlopok[i]) {
@@ -194,6 +320,10 @@ BankSor RekordErtekek(const QStringList &mezok, int sor, const CsvBeallitas &b, 
         case OszlopSzerep::Azonosito:
             s.bankAzonosito = m.trimmed();
             break;
+        case OszlopSzerep::Jelleg:
+            jelleg = m.trimmed();
+            vanJelleg = true;
+            break;
         case OszlopSzerep::Nincs:
             break;
         }
@@ -201,13 +331,26 @@ BankSor RekordErtekek(const QStringList &mezok, int sor, const CsvBeallitas &b, 
     s.datum = BankDatum(datum);
     if (!s.datum.isValid()) {
         s.hiba = datum.isEmpty() ? QStringLiteral("Hiányzik a dátum.")
-                                 : QStringLiteral("A dátum nem olvasható: „%1”.").arg(datum);
+                                 : QStringLiteral("Érvénytelen dátum: %1").arg(datum);
         return s;
     }
     QString hiba;
     if (vanOsszeg) {
-        if (!BankOsszeg(osszeg, &s.osszeg, &hiba))
+        if (!BankOsszeg(osszeg, &s.osszeg, &hiba)) {
             s.hiba = hiba;
+            s.osszeg = 0;
+        } else if (vanJelleg) {
+            // An unsigned amount takes its direction from the marker.
+            const int irany = JellegIrany(jelleg);
+            if (irany == 0) {
+                s.hiba = jelleg.isEmpty()
+                             ? QStringLiteral("Hiányzik a terhelés/jóváírás jelzése.")
+                             : QStringLiteral("Ismeretlen terhelés/jóváírás jelzés: %1").arg(jelleg);
+                s.osszeg = 0;
+            } else {
+                s.osszeg = irany * std::fabs(s.osszeg);
+            }
+        }
         return s;
     }
     if (terheles.isEmpty() && jovairas.isEmpty()) {
@@ -417,7 +560,7 @@ bool BankOsszeg(const QString &szoveg, double *ertek, QString *hiba) {
     auto elutasit = [&]() {
         if (hiba)
             *hiba = t.isEmpty() ? QStringLiteral("Hiányzik az összeg.")
-                                : QStringLiteral("Az összeg nem olvasható: „%1”.").arg(szoveg.trimmed());
+                                : QStringLiteral("Az összeg nem olvasható: %1").arg(szoveg.trimmed());
         return false;
     };
     if (t.isEmpty())
@@ -453,39 +596,145 @@ bool BankOsszeg(const QString &szoveg, double *ertek, QString *hiba) {
     return true;
 }
 
-CsvFelismeres CsvFelismer(const QByteArray &eleje) {
-    CsvFelismeres f;
-    f.beallitas.kodolas = KodolasFelismer(eleje);
-    QStringDecoder d = Dekodolo(f.beallitas.kodolas);
+namespace {
+
+constexpr int FejlecKeresSorok = 30;
+
+// The decoded beginning of a file, its last record possibly cut off left out.
+QString MintaSzoveg(const QByteArray &eleje, const QString &kodolas) {
+    QStringDecoder d = Dekodolo(kodolas);
     QString szoveg = d(eleje);
     szoveg.remove(QChar(0xFEFF));
-    f.beallitas.elvalaszto = ElvalasztoFelismer(szoveg);
+    if (eleje.size() >= 65536) {
+        const qsizetype vege = qMax(szoveg.lastIndexOf(QLatin1Char('\n')), szoveg.lastIndexOf(QLatin1Char('\r')));
+        if (vege >= 0)
+            szoveg.truncate(vege + 1);
+    }
+    return szoveg;
+}
+
+QList<QStringList> MintaRekordok(const QString &szoveg, QChar sep, int legfeljebb) {
     QList<QStringList> rekordok;
-    CsvBonto bonto(f.beallitas.elvalaszto, [&](const QStringList &m, int) {
-        if (rekordok.size() < 21)
+    CsvBonto bonto(sep, [&](const QStringList &m, int, const QString &) {
+        if (rekordok.size() < legfeljebb)
             rekordok << m;
     });
-    // The last record of a sample may be cut; only complete lines count.
-    const qsizetype vege = szoveg.lastIndexOf(QLatin1Char('\n'));
-    bonto.Etet(vege >= 0 && eleje.size() >= 65536 ? QStringView(szoveg).left(vege + 1) : QStringView(szoveg));
+    bonto.Etet(szoveg);
     bonto.Vege();
-    if (rekordok.isEmpty())
-        return f;
-    const QStringList elso = rekordok.first();
+    return rekordok;
+}
+
+QList<OszlopSzerep> FejlecSzerepek(const QStringList &nevek) {
     QList<OszlopSzerep> szerepek;
-    for (const QString &n : elso) {
+    for (const QString &n : nevek) {
         OszlopSzerep sz = FejlecSzerep(n);
         if (sz != OszlopSzerep::Nincs && szerepek.contains(sz))
             sz = OszlopSzerep::Nincs; // the first column of a role counts ("Könyvelés dátuma", "Értéknap")
         szerepek << sz;
     }
+    return szerepek;
+}
+
+int MezoSzam(const QStringList &mezok) {
+    int n = int(mezok.size());
+    if (n > 1 && mezok.last().trimmed().isEmpty())
+        --n; // a separator closing every line
+    return n;
+}
+
+// An account-information line ("Számlaszám:;11773016-11111018", "IBAN: HU42 ...") gives the account.
+QString InformacioSzamla(const QStringList &mezok) {
+    for (qsizetype i = 0; i < mezok.size(); ++i) {
+        const QString t = Normal(mezok[i]);
+        if (t.isEmpty())
+            continue;
+        if (!t.startsWith(QStringLiteral("számlaszám")) && !t.startsWith(QStringLiteral("bankszámlaszám")) &&
+            !t.startsWith(QLatin1String("iban")) && !t.startsWith(QLatin1String("account number")))
+            return QString();
+        if (const qsizetype k = mezok[i].indexOf(QLatin1Char(':')); k >= 0 && !mezok[i].mid(k + 1).trimmed().isEmpty())
+            return mezok[i].mid(k + 1).trimmed();
+        for (qsizetype j = i + 1; j < mezok.size(); ++j)
+            if (!mezok[j].trimmed().isEmpty())
+                return mezok[j].trimmed();
+        return QString();
+    }
+    return QString();
+}
+
+// What a line outside the rows tells of the statement: its account or a balance.
+void KivonatSor(const QStringList &mezok, BankKivonat &k) {
+    if (const QString sz = InformacioSzamla(mezok); !sz.isEmpty() && k.szamla.isEmpty())
+        k.szamla = sz;
+    const int fajta = ZaroSorFajta(mezok);
+    if (fajta != 1 && fajta != 2)
+        return;
+    const std::optional<double> e = ZaroSorOsszeg(mezok);
+    QDate datum;
+    for (const QString &m : mezok)
+        if (!datum.isValid())
+            datum = BankDatum(m);
+    (fajta == 1 ? k.nyitoEgyenleg : k.zaroEgyenleg) = e;
+    (fajta == 1 ? k.nyitoDatum : k.zaroDatum) = datum;
+}
+
+} // namespace
+
+int CsvFejlecHelye(const QByteArray &eleje, const CsvBeallitas &b) {
+    const QList<QStringList> rekordok =
+        MintaRekordok(MintaSzoveg(eleje, b.kodolas), b.elvalaszto, FejlecKeresSorok + 1);
+    const qsizetype datum = b.oszlopok.indexOf(OszlopSzerep::Datum);
+    for (int i = 0; i < rekordok.size() && i < FejlecKeresSorok; ++i) {
+        const QStringList &r = rekordok[i];
+        if (b.fejlec ? MezoSzam(r) == b.oszlopok.size() && !BankDatum(r.value(datum)).isValid()
+                     : BankDatum(r.value(datum)).isValid())
+            return i;
+    }
+    return 0;
+}
+
+CsvFelismeres CsvFelismer(const QByteArray &eleje) {
+    CsvFelismeres f;
+    f.beallitas.kodolas = KodolasFelismer(eleje);
+    const QString szoveg = MintaSzoveg(eleje, f.beallitas.kodolas);
+    // The header is the first of the first lines that names a date and an amount column; the lines
+    // before it are the account's data. The separator is the one such a header is found with.
+    QList<QChar> elvalasztok{ElvalasztoFelismer(szoveg)};
+    for (QChar c : {QLatin1Char(';'), QLatin1Char(','), QLatin1Char('\t')})
+        if (!elvalasztok.contains(c))
+            elvalasztok << c;
+    for (QChar sep : elvalasztok) {
+        const QList<QStringList> rekordok = MintaRekordok(szoveg, sep, FejlecKeresSorok + 21);
+        for (int i = 0; i < rekordok.size() && i < FejlecKeresSorok; ++i) {
+            CsvBeallitas b;
+            b.oszlopok = FejlecSzerepek(rekordok[i]);
+            if (!b.Hiany().isEmpty())
+                continue;
+            f.beallitas.elvalaszto = sep;
+            f.beallitas.fejlec = true;
+            f.beallitas.fejlecElott = i;
+            f.beallitas.oszlopok = b.oszlopok;
+            f.fejlecNevek = rekordok[i];
+            for (int j = 0; j < i; ++j) {
+                QStringList l = rekordok[j];
+                l.removeAll(QString());
+                f.informacio << l.join(QLatin1Char(' ')).simplified();
+            }
+            f.minta = rekordok.mid(i + 1, 20);
+            return f;
+        }
+    }
+    f.beallitas.elvalaszto = elvalasztok.first();
+    QList<QStringList> rekordok = MintaRekordok(szoveg, f.beallitas.elvalaszto, 21);
+    if (rekordok.isEmpty())
+        return f;
+    const QStringList elso = rekordok.first();
     bool adatSor = false;
     for (const QString &m : elso)
         adatSor = adatSor || BankDatum(m).isValid();
     f.beallitas.fejlec = !adatSor;
     if (f.beallitas.fejlec) {
         f.fejlecNevek = elso;
-        f.beallitas.oszlopok = szerepek;
+        f.beallitas.oszlopok = FejlecSzerepek(elso);
         rekordok.removeFirst();
     } else {
         for (qsizetype i = 0; i < elso.size(); ++i) {
@@ -497,23 +746,62 @@ CsvFelismeres CsvFelismer(const QByteArray &eleje) {
     return f;
 }
 
-QString CsvOlvas(QIODevice &be, const CsvBeallitas &b, const BankSorFogado &fogado) {
+QString CsvOlvas(QIODevice &be, const CsvBeallitas &b, const BankSorFogado &fogado, BankFajlAdat *adat) {
     if (const QString h = b.Hiany(); !h.isEmpty())
         return h;
     QStringDecoder d = Dekodolo(b.kodolas);
-    bool elso = true;
+    BankKivonat kivonat;
+    QStringList informacio;
+    int rekord = 0;
+    bool fejlecVolt = !b.fejlec;
     int vart = b.fejlec ? 0 : int(b.oszlopok.size());
-    CsvBonto bonto(b.elvalaszto, [&](const QStringList &mezok, int sor) {
-        if (elso && b.fejlec) {
-            elso = false;
-            vart = int(mezok.size());
-            if (vart > 1 && mezok.last().trimmed().isEmpty())
-                --vart; // a separator closing every line
-            return;
-        }
-        elso = false;
-        fogado(RekordSor(mezok, sor, b, b.fejlec ? vart : 0));
-    });
+    const qsizetype datumOszlop = b.oszlopok.indexOf(OszlopSzerep::Datum);
+    CsvBonto bonto(
+        b.elvalaszto,
+        [&](const QStringList &mezok, int sor, const QString &hiba) {
+            ++rekord;
+            if (!hiba.isEmpty() && fejlecVolt) {
+                BankSor s;
+                s.sor = sor;
+                s.hiba = hiba;
+                s.nyers = Nyers(mezok, b.elvalaszto);
+                fogado(s);
+                return;
+            }
+            if (rekord <= b.fejlecElott || !hiba.isEmpty()) {
+                QStringList l = mezok;
+                l.removeAll(QString());
+                informacio << l.join(QLatin1Char(' ')).simplified();
+                KivonatSor(mezok, kivonat);
+                return;
+            }
+            if (!fejlecVolt) {
+                fejlecVolt = true;
+                vart = MezoSzam(mezok);
+                return;
+            }
+            // Closing lines ("Összesen", "Záró egyenleg") are no rows; their balances are kept.
+            if (ZaroSorFajta(mezok) != 0 && !BankDatum(mezok.value(datumOszlop)).isValid()) {
+                KivonatSor(mezok, kivonat);
+                return;
+            }
+            BankSor s = RekordSor(mezok, sor, b, b.fejlec ? vart : 0);
+            ++kivonat.sorok;
+            fogado(s);
+        },
+        // A record over several lines is a quoted text with line breaks, unless its field count is not
+        // the header's or a line inside the quote is a whole record itself (an unclosed quote).
+        [&](const QStringList &mezok, const QString &nyers) {
+            if (!fejlecVolt || vart <= 1)
+                return true;
+            if (MezoSzam(mezok) != vart)
+                return false;
+            const QStringList sorok = nyers.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (qsizetype i = 1; i + 1 < sorok.size(); ++i)
+                if (sorok[i].count(b.elvalaszto) + 1 >= vart)
+                    return false;
+            return true;
+        });
     bool kezdet = true;
     while (!be.atEnd()) {
         const QByteArray darab = be.read(1 << 20);
@@ -526,183 +814,10 @@ QString CsvOlvas(QIODevice &be, const CsvBeallitas &b, const BankSorFogado &foga
         bonto.Etet(s);
     }
     bonto.Vege();
-    return QString();
-}
-
-// ---- OFX ---------------------------------------------------------------------------------------
-
-namespace {
-struct OfxAllapot {
-    const BankSorFogado *fogado;
-    int sor = 0;
-    QString penznem;
-};
-
-int OfxSzamla(const struct OfxStatementData data, void *p) {
-    auto *a = static_cast<OfxAllapot *>(p);
-    if (data.currency_valid)
-        a->penznem = QString::fromUtf8(data.currency).trimmed().toUpper();
-    return 0;
-}
-
-int OfxTetel(const struct OfxTransactionData data, void *p) {
-    auto *a = static_cast<OfxAllapot *>(p);
-    BankSor s;
-    s.sor = ++a->sor;
-    if (data.fi_id_valid)
-        s.bankAzonosito = QString::fromUtf8(data.fi_id).trimmed();
-    if (data.name_valid)
-        s.partner = QString::fromUtf8(data.name).trimmed();
-    if (data.memo_valid)
-        s.szoveg = QString::fromUtf8(data.memo).trimmed();
-    if (data.currency_valid)
-        s.penznem = QString::fromUtf8(data.currency).trimmed().toUpper();
-    s.nyers = QStringList{s.bankAzonosito, s.partner, s.szoveg}.join(QLatin1Char(' ')).simplified();
-    if (data.date_posted_valid)
-        s.datum = QDateTime::fromSecsSinceEpoch(data.date_posted, Qt::UTC).date();
-    else if (data.date_initiated_valid)
-        s.datum = QDateTime::fromSecsSinceEpoch(data.date_initiated, Qt::UTC).date();
-    if (!s.datum.isValid())
-        s.hiba = QStringLiteral("Hiányzik a dátum.");
-    else if (!data.amount_valid || !std::isfinite(data.amount))
-        s.hiba = QStringLiteral("Hiányzik az összeg.");
-    else
-        s.osszeg = data.amount;
-    (*a->fogado)(s);
-    return 0;
-}
-} // namespace
-
-QString OfxOlvas(const QString &fajl, const BankSorFogado &fogado) {
-    // libofx writes its progress to the console unless told not to.
-    ofx_PARSER_msg = false;
-    ofx_STATUS_msg = false;
-    ofx_INFO_msg = false;
-    ofx_WARNING_msg = false;
-    ofx_ERROR_msg = false;
-    // The rows are collected first: a file libofx gives up on is refused as a whole.
-    QList<BankSor> sorok;
-    BankSorFogado gyujto = [&](const BankSor &s) { sorok << s; };
-    OfxAllapot a{&gyujto};
-    LibofxContextPtr k = libofx_get_new_context();
-    ofx_set_statement_cb(k, OfxSzamla, &a);
-    ofx_set_transaction_cb(k, OfxTetel, &a);
-    const int rc = libofx_proc_file(k, QFile::encodeName(fajl).constData(), AUTODETECT);
-    libofx_free_context(k);
-    if (rc != 0 && sorok.isEmpty())
-        return QStringLiteral("Az OFX fájl nem olvasható: %1").arg(fajl);
-    for (BankSor &s : sorok) {
-        if (s.penznem.isEmpty())
-            s.penznem = a.penznem;
-        fogado(s);
+    if (adat) {
+        adat->kivonatok = {kivonat};
+        adat->informacio = informacio;
     }
-    return QString();
-}
-
-// ---- camt.053 ----------------------------------------------------------------------------------
-
-QString CamtOlvas(QIODevice &be, const BankSorFogado &fogado) {
-    QXmlStreamReader x(&be);
-    QStringList ut; // local names from the root to the current element
-    struct Bejegyzes {
-        QString osszeg, ccy, irany, allapot, datum, valDatum, ntryRef, acctRef, kozlemeny, kiegeszites,
-            fizetoNev, kedvezmenyezettNev;
-    } e;
-    int sorszam = 0;
-    bool vanStmt = false;
-    QList<BankSor> sorok;
-    auto alatt = [&](const char *nev) { return ut.contains(QLatin1String(nev)); };
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            const QString n = x.name().toString();
-            ut << n;
-            if (n == QLatin1String("Stmt"))
-                vanStmt = true;
-            if (n == QLatin1String("Ntry") && ut.size() >= 2 && ut[ut.size() - 2] == QLatin1String("Stmt"))
-                e = Bejegyzes();
-            if (!alatt("Ntry"))
-                continue;
-            const QString szulo = ut.size() >= 2 ? ut[ut.size() - 2] : QString();
-            const bool kozvetlen = szulo == QLatin1String("Ntry");
-            if (n == QLatin1String("Amt") && kozvetlen) {
-                e.ccy = x.attributes().value(QLatin1String("Ccy")).toString();
-                e.osszeg = x.readElementText();
-                ut.removeLast();
-            } else if (n == QLatin1String("CdtDbtInd") && kozvetlen) {
-                e.irany = x.readElementText().trimmed();
-                ut.removeLast();
-            } else if (n == QLatin1String("Sts") && kozvetlen) {
-                // camt.053.001.02 has the code as text, later versions in <Cd>.
-                const QString t = x.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-                e.allapot = t;
-                ut.removeLast();
-            } else if ((n == QLatin1String("Dt") || n == QLatin1String("DtTm")) &&
-                       (szulo == QLatin1String("BookgDt") || szulo == QLatin1String("ValDt")) &&
-                       ut.size() >= 3 && ut[ut.size() - 3] == QLatin1String("Ntry")) {
-                const QString t = x.readElementText().trimmed();
-                (szulo == QLatin1String("BookgDt") ? e.datum : e.valDatum) = t;
-                ut.removeLast();
-            } else if (n == QLatin1String("NtryRef") && kozvetlen) {
-                e.ntryRef = x.readElementText().trimmed();
-                ut.removeLast();
-            } else if (n == QLatin1String("AcctSvcrRef") && kozvetlen) {
-                e.acctRef = x.readElementText().trimmed();
-                ut.removeLast();
-            } else if (n == QLatin1String("Ustrd") && alatt("RmtInf")) {
-                const QString t = x.readElementText().simplified();
-                e.kozlemeny = e.kozlemeny.isEmpty() ? t : e.kozlemeny + QLatin1Char(' ') + t;
-                ut.removeLast();
-            } else if (n == QLatin1String("AddtlNtryInf") && kozvetlen) {
-                e.kiegeszites = x.readElementText().simplified();
-                ut.removeLast();
-            } else if (n == QLatin1String("Nm") && alatt("RltdPties")) {
-                const QString t = x.readElementText().simplified();
-                if (alatt("Dbtr") && e.fizetoNev.isEmpty())
-                    e.fizetoNev = t;
-                else if (alatt("Cdtr") && e.kedvezmenyezettNev.isEmpty())
-                    e.kedvezmenyezettNev = t;
-                ut.removeLast();
-            }
-        } else if (x.isEndElement()) {
-            const QString n = x.name().toString();
-            if (n == QLatin1String("Ntry") && ut.size() >= 2 && ut[ut.size() - 2] == QLatin1String("Stmt")) {
-                ++sorszam;
-                if (e.allapot.compare(QLatin1String("BOOK"), Qt::CaseInsensitive) == 0) {
-                    BankSor s;
-                    s.sor = sorszam;
-                    s.bankAzonosito = !e.acctRef.isEmpty() ? e.acctRef : e.ntryRef;
-                    const bool terhel = e.irany == QLatin1String("DBIT");
-                    s.partner = terhel ? e.kedvezmenyezettNev : e.fizetoNev;
-                    s.szoveg = !e.kozlemeny.isEmpty() ? e.kozlemeny : e.kiegeszites;
-                    s.penznem = e.ccy.toUpper();
-                    s.nyers =
-                        QStringList{s.bankAzonosito, s.partner, s.szoveg}.join(QLatin1Char(' ')).simplified();
-                    s.datum =
-                        QDate::fromString((e.datum.isEmpty() ? e.valDatum : e.datum).left(10), Qt::ISODate);
-                    bool ok = false;
-                    const double o = e.osszeg.trimmed().toDouble(&ok);
-                    if (!s.datum.isValid())
-                        s.hiba = QStringLiteral("A dátum nem olvasható: „%1”.").arg(e.datum);
-                    else if (!ok || !std::isfinite(o))
-                        s.hiba = QStringLiteral("Az összeg nem olvasható: „%1”.").arg(e.osszeg);
-                    else if (e.irany != QLatin1String("DBIT") && e.irany != QLatin1String("CRDT"))
-                        s.hiba = QStringLiteral("Hiányzik a terhelés/jóváírás jelzése.");
-                    else
-                        s.osszeg = terhel ? -std::fabs(o) : std::fabs(o);
-                    sorok << s;
-                }
-            }
-            if (!ut.isEmpty())
-                ut.removeLast();
-        }
-    }
-    if (x.hasError())
-        return QStringLiteral("A camt.053 fájl hibás (%1. sor): %2").arg(x.lineNumber()).arg(x.errorString());
-    if (!vanStmt)
-        return QStringLiteral("A fájlban nincs camt.053 kivonat.");
-    for (const BankSor &s : sorok)
-        fogado(s);
     return QString();
 }
 
@@ -710,29 +825,63 @@ BankFormatum FormatumFelismer(const QByteArray &eleje) {
     const QByteArray k = eleje.left(4096).toUpper();
     if (k.contains("OFXHEADER") || k.contains("<OFX>"))
         return BankFormatum::Ofx;
-    if (k.contains("CAMT.053") || k.contains("BKTOCSTMRSTMT"))
+    if (k.contains("CAMT.053") || k.contains("BKTOCSTMRSTMT") || k.contains("CAMT.052") ||
+        k.contains("CAMT.054") || k.contains("BKTOCSTMRACCTRPT") || k.contains("BKTOCSTMRDBTCDTNTFCTN"))
         return BankFormatum::Camt;
     return BankFormatum::Csv;
 }
 
+int BankFajlAdat::Kihagyva(const std::optional<QString> &szamla) const {
+    int n = 0;
+    for (const BankKivonat &k : kivonatok)
+        if (!szamla || SzamlaNormal(k.szamla) == SzamlaNormal(*szamla))
+            n += k.kihagyva;
+    return n;
+}
+
+QStringList BankFajlAdat::Szamlak() const {
+    QStringList l;
+    QStringList latott;
+    for (const BankKivonat &k : kivonatok) {
+        if (k.szamla.isEmpty() || latott.contains(SzamlaNormal(k.szamla)))
+            continue;
+        latott << SzamlaNormal(k.szamla);
+        l << (k.penznem.isEmpty() ? k.szamla : QStringLiteral("%1 (%2)").arg(k.szamla, k.penznem));
+    }
+    return l;
+}
+
+QString SzamlaNormal(const QString &szamla) {
+    QString s = szamla.toUpper();
+    s.remove(QLatin1Char(' '));
+    s.remove(QLatin1Char('-'));
+    return s;
+}
+
 QString BankFajlOlvas(const QString &fajl, const std::optional<CsvBeallitas> &csv,
-                      const BankSorFogado &fogado) {
+                      const BankSorFogado &mindenSor, BankFajlAdat *adat, const std::optional<QString> &szamla) {
     QFile f(fajl);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("A fájl nem nyitható meg: %1\n%2").arg(fajl, f.errorString());
+    const QString valasztott = szamla ? SzamlaNormal(*szamla) : QString();
+    const BankSorFogado fogado = !szamla ? mindenSor : [&](const BankSor &s) {
+        if (SzamlaNormal(s.szamla) == valasztott)
+            mindenSor(s);
+    };
     const QByteArray eleje = f.peek(65536);
     switch (FormatumFelismer(eleje)) {
     case BankFormatum::Ofx:
-        f.close();
-        return OfxOlvas(fajl, fogado);
+        return OfxOlvas(f, fogado, adat);
     case BankFormatum::Camt:
-        return CamtOlvas(f, fogado);
+        return CamtOlvas(f, fogado, adat);
     case BankFormatum::Csv:
         break;
     }
     CsvBeallitas b;
     if (csv) {
         b = *csv;
+        if (b.fejlecElott == 0)
+            b.fejlecElott = CsvFejlecHelye(eleje, b);
     } else {
         const CsvFelismeres fel = CsvFelismer(eleje);
         if (!fel.beallitas.fejlec)
@@ -746,5 +895,5 @@ QString BankFajlOlvas(const QString &fajl, const std::optional<CsvBeallitas> &cs
     // file Windows-1250. Decided before the first row is handed over.
     if (b.kodolas.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
         b.kodolas = FajlKodolas(f);
-    return CsvOlvas(f, b, fogado);
+    return CsvOlvas(f, b, fogado, adat);
 }

@@ -24,13 +24,40 @@ struct BankSor {
     QString bankAzonosito; // the bank's own identity of the row (FITID, entry reference); may be empty
     QString hiba;          // empty for a readable row; otherwise why it cannot be imported
     QString nyers;         // the row's text as in the file (for a faulty row)
+    QString szamla;        // the account of the row's statement (OFX ACCTID, camt IBAN); empty: none named
 };
 Q_DECLARE_TYPEINFO(BankSor, Q_RELOCATABLE_TYPE);
 using BankSorFogado = std::function<void(const BankSor &)>;
 
+// One statement of a file: its account, currency and balances as the bank wrote them, and the entries
+// read but not imported (pending and information entries, investment trades).
+struct BankKivonat {
+    QString szamla;
+    QString penznem;
+    std::optional<double> nyitoEgyenleg, zaroEgyenleg;
+    QDate nyitoDatum, zaroDatum;
+    int sorok = 0;    // rows handed over
+    int kihagyva = 0; // entries left out
+};
+
+// What a file tells beside its rows.
+struct BankFajlAdat {
+    QList<BankKivonat> kivonatok; // in the file's order
+    QStringList informacio;       // CSV: the lines before the header (the account's data)
+    // The entries left out of the statements read (of the chosen account only, when one was chosen).
+    int Kihagyva(const std::optional<QString> &szamla = std::nullopt) const;
+    // The accounts of the file, each once, as "9100 (USD)"; empty when the file names none.
+    QStringList Szamlak() const;
+};
+
+// An account number as compared: without spaces and dashes, in capitals.
+QString SzamlaNormal(const QString &szamla);
+
 // ---- CSV ---------------------------------------------------------------------------------------
 
-enum class OszlopSzerep { Nincs, Datum, Osszeg, Terheles, Jovairas, Szoveg, Partner, Penznem, Azonosito };
+// Jelleg: the debit/credit marker of an unsigned amount ("T"/"J", "Terhelés"/"Jóváírás", "D"/"C",
+// "Debit"/"Credit", "+"/"-").
+enum class OszlopSzerep { Nincs, Datum, Osszeg, Terheles, Jovairas, Szoveg, Partner, Penznem, Azonosito, Jelleg };
 
 // "Dátum", "Összeg", "Terhelés", ... as the column mapping shows the roles; "" for Nincs.
 QString SzerepFelirat(OszlopSzerep sz);
@@ -46,6 +73,7 @@ struct CsvBeallitas {
     QString kodolas = QStringLiteral("UTF-8"); // "UTF-8" or "windows-1250"
     QChar elvalaszto = QLatin1Char(';');
     bool fejlec = true;
+    int fejlecElott = 0; // the lines before the header (or the first row): the account's data
     QList<OszlopSzerep> oszlopok;
 
     // Why rows cannot be read with this mapping (no date column, no amount column); empty when they can.
@@ -75,27 +103,43 @@ bool BankOsszeg(const QString &szoveg, double *ertek, QString *hiba = nullptr);
 // recognised), the header's names and a few records to show when the user maps the columns.
 struct CsvFelismeres {
     CsvBeallitas beallitas;
+    QStringList informacio; // the lines before the header, as text
     QStringList fejlecNevek;
     QList<QStringList> minta;
 };
+// The header is looked for in the first 30 lines.
 CsvFelismeres CsvFelismer(const QByteArray &eleje);
+// Where the header (or, without one, the first row) of a file read with a saved mapping stands: the
+// first of the first lines with the mapping's number of fields.
+int CsvFejlecHelye(const QByteArray &eleje, const CsvBeallitas &b);
 
 // Reads every record after the header with the mapping and hands over a BankSor for each. A record
-// whose field count differs from the header's, or whose date or amount cannot be read, comes with its
-// reason. Returns an error of the whole file (empty when it was read).
-QString CsvOlvas(QIODevice &be, const CsvBeallitas &b, const BankSorFogado &fogado);
+// whose field count differs from the header's, or whose date or amount cannot be read, or whose quote
+// is never closed, comes with its reason. Closing lines ("Összesen", "Nyitó/Záró egyenleg") are no rows;
+// their balances and the account-information lines go to `adat`. Returns an error of the whole file
+// (empty when it was read).
+QString CsvOlvas(QIODevice &be, const CsvBeallitas &b, const BankSorFogado &fogado, BankFajlAdat *adat = nullptr);
 
 // ---- OFX and camt.053 ---------------------------------------------------------------------------
 
-// OFX/QFX through libofx; FITID is the row's identity.
-QString OfxOlvas(const QString &fajl, const BankSorFogado &fogado);
-// camt.053: booked entries only; the identity is AcctSvcrRef, else NtryRef.
-QString CamtOlvas(QIODevice &be, const BankSorFogado &fogado);
+// A date as an OFX file writes it ("20261103", "20261103120000.000[-5:EST]"): the calendar date written,
+// whatever the zone; invalid when it is none.
+QDate OfxDatum(const QString &szoveg);
+// OFX/QFX 1.x (SGML) and 2.x (XML): bank, card and investment statements (the investment's cash rows;
+// its trades are counted as left out). The values are taken as the file writes them; FITID is the
+// row's identity. The file is read whole (it is refused past a size and a nesting depth, and when it
+// is cut off); the bank's error answer is refused with its code.
+QString OfxOlvas(QIODevice &be, const BankSorFogado &fogado, BankFajlAdat *adat = nullptr);
+// camt.053 of any version, streamed: booked entries only (the others are counted as left out); the
+// identity is AcctSvcrRef, else NtryRef. camt.052 and camt.054 are refused.
+QString CamtOlvas(QIODevice &be, const BankSorFogado &fogado, BankFajlAdat *adat = nullptr);
 
 enum class BankFormatum { Csv, Ofx, Camt };
 BankFormatum FormatumFelismer(const QByteArray &eleje);
 
 // Reads the file in its format; a CSV file with the mapping given, or, without one, as detected (an
-// incomplete detection is refused with what is missing). Returns the error of the whole file.
+// incomplete detection is refused with what is missing). With `szamla` only that account's rows are
+// handed over. Returns the error of the whole file; rows handed over before it are not to be used.
 QString BankFajlOlvas(const QString &fajl, const std::optional<CsvBeallitas> &csv,
-                      const BankSorFogado &fogado);
+                      const BankSorFogado &fogado, BankFajlAdat *adat = nullptr,
+                      const std::optional<QString> &szamla = std::nullopt);

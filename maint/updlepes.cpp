@@ -34,6 +34,7 @@ constexpr UjMezo UjMezok[] = {
     {"felhasznalo", "szerkeszthet", "UPDATE felhasznalo SET szerkeszthet='I'", "'I'"},
     {"felhasznalo", "torolhet", "UPDATE felhasznalo SET torolhet='I'", "'I'"},
     {"kassza", "penznem", "UPDATE kassza SET penznem='HUF'", "'HUF'"},
+    {"kassza", "szamlaszam", "UPDATE kassza SET szamlaszam=''", "''"},
 };
 
 } // namespace

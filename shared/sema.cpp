@@ -37,7 +37,8 @@ QList<TablaDef> Felepit() {
                {"nyito", T::Valos},
                {"tizedesjegy", T::Egesz},
                {"penznem", T::Szoveg, 3},
-               {"min_egyenleg", T::Valos}}, // the forecast warns below it; NULL: below zero
+               {"min_egyenleg", T::Valos}, // the forecast warns below it; NULL: below zero
+               {"szamlaszam", T::Szoveg, 40}}, // the bank account: IBAN or the OFX account id
               {{"idx_kassza_nev", {"kassza_nev"}}}});
     t.append({QStringLiteral("kasszatip"),
               QStringLiteral("kasszatip"),

@@ -116,6 +116,39 @@ QByteArray Camt() {
         .toUtf8();
 }
 
+// A bank's OFX of two accounts of one currency that number their rows alike, and a pending entry's
+// camt.053.
+QByteArray KetSzamla() {
+    const auto kivonat = [](const char *szamla, const char *penznem, const char *tetelek) {
+        return QByteArray("<STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><STMTRS><CURDEF>") + penznem +
+               "<BANKACCTFROM><BANKID>1<ACCTID>" + szamla +
+               "<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST><DTSTART>20261101<DTEND>20261130\r\n" + tetelek +
+               "</BANKTRANLIST><LEDGERBAL><BALAMT>0<DTASOF>20261130</LEDGERBAL></STMTRS></STMTTRNRS>\r\n";
+    };
+    return QByteArray("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\n"
+                      "CHARSET:1252\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n"
+                      "<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>20261130"
+                      "<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1><BANKMSGSRSV1>\r\n") +
+           kivonat("9100", "EUR",
+                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261103<TRNAMT>-10.00<FITID>1<NAME>Bolt</STMTTRN>\r\n") +
+           kivonat("9200", "EUR",
+                   "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20261104<TRNAMT>25.50<FITID>1<NAME>Kamat</STMTTRN>\r\n"
+                   "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261105<TRNAMT>-1.2345<FITID>2<NAME>Díj</STMTTRN>\r\n") +
+           "</BANKMSGSRSV1></OFX>\r\n";
+}
+
+QByteArray CamtFuggo() {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.04\"><BkToCstmrStmt>"
+                      "<GrpHdr><MsgId>1</MsgId></GrpHdr><Stmt><Id>S1</Id><Acct><Id><IBAN>HU42117730161111101800000000"
+                      "</IBAN></Id><Ccy>HUF</Ccy></Acct>"
+                      "<Ntry><NtryRef>N1</NtryRef><Amt Ccy=\"HUF\">1000</Amt><CdtDbtInd>DBIT</CdtDbtInd>"
+                      "<Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>2026-11-03</Dt></BookgDt></Ntry>"
+                      "<Ntry><NtryRef>N2</NtryRef><Amt Ccy=\"HUF\">99</Amt><CdtDbtInd>DBIT</CdtDbtInd>"
+                      "<Sts><Cd>PDNG</Cd></Sts><BookgDt><Dt>2026-11-06</Dt></BookgDt></Ntry>"
+                      "</Stmt></BkToCstmrStmt></Document>\n");
+}
+
 } // namespace
 
 class TstBankImport : public QObject {
@@ -198,8 +231,10 @@ private slots:
         Sql(QStringLiteral(
             "INSERT INTO kasszatip (kasszatip, kasszatip_nev, szorzo) VALUES "
             "(1, 'Élelmiszer', -1), (2, 'Fizetés', 1), (3, 'Rezsi', -1), (4, 'Egyéb bevétel', 1)"));
+        // The bank accounts' boxes keep fillér; the purse does not.
+        Sql(QStringLiteral("UPDATE kassza SET tizedesjegy = 2 WHERE kassza = 1"));
         Sql(QStringLiteral("INSERT INTO kassza (kassza, kassza_nev, nyito, tizedesjegy, penznem) VALUES "
-                           "(2, 'Készpénz', 0, 0, 'HUF'), (3, 'Euró', 0, 2, 'EUR')"));
+                           "(2, 'Készpénz', 0, 2, 'HUF'), (3, 'Euró', 0, 2, 'EUR'), (4, 'Pénztárca', 0, 0, 'HUF')"));
         Sql(QStringLiteral("DELETE FROM ugyfel"));
         Sql(QStringLiteral(
             "INSERT INTO ugyfel (ugyfel, ugyfel_nev) VALUES (1, 'Bolt Kft'), (2, 'Munkahely Zrt'), "
@@ -309,8 +344,8 @@ private slots:
             << QByteArray(
                    "Dátum;Összeg;Közlemény\n2026.13.01.;-100;rossz nap\n2026.11.02.;száz;rossz összeg\n"
                    "2026.11.03.;-100\n2026.11.04.;-100;jó;\n\n2026.11.05.;;nincs összeg\n")
-            << "2 HIBA A dátum nem olvasható: „2026.13.01.”.\n"
-               "3 HIBA Az összeg nem olvasható: „száz”.\n"
+            << "2 HIBA Érvénytelen dátum: 2026.13.01.\n"
+               "3 HIBA Az összeg nem olvasható: száz\n"
                "4 HIBA A mezők száma (2) eltér a fejlécétől (3).\n"
                "5 2026-11-04 -100.00 |jó|\n"
                "7 HIBA Hiányzik az összeg.";
@@ -374,10 +409,14 @@ private slots:
         QVERIFY(
             !BankFajlOlvas(m_env.Gyoker() + QStringLiteral("/nincs.csv"), std::nullopt, fogado).isEmpty());
         const QString camt = Fajl(QStringLiteral("torott.xml"), Camt().left(700));
-        QVERIFY(!BankFajlOlvas(camt, std::nullopt, fogado).isEmpty());
-        QVERIFY(sorok.isEmpty()); // a broken file gives no rows at all
+        // A camt.053 is read as a stream: the rows before the break are handed over, and the error says
+        // they are not to be used. The preview and the command line use none of them.
+        QCOMPARE(BankFajlOlvas(camt, std::nullopt, fogado),
+                 QStringLiteral("A fájl csonka: a(z) <BookgDt> lezárása hiányzik."));
         const ImportElonezet e = ImportElokeszit(m_db, 1, camt);
-        QVERIFY(!e.hiba.isEmpty());
+        QCOMPARE(e.hiba, QStringLiteral("A fájl csonka: a(z) <BookgDt> lezárása hiányzik."));
+        QVERIFY(e.sorok.isEmpty());
+        QVERIFY_THROWS_EXCEPTION(AdatbazisHiba, ImportFolyam(m_db, 1, camt));
         QVERIFY_THROWS_EXCEPTION(AdatbazisHiba, ImportIr(m_db, e));
         QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT count(*) FROM tallerkert")).toInt(), 0);
     }
@@ -866,6 +905,122 @@ private slots:
                                 "2026-11-05 450000 Fizetés november/Fizetés/Munkahely Zrt =439155 | "
                                 "2026-11-06 -9870.5 Villanyszámla/Rezsi/Áramszolgáltató =429284.5"));
         LancHelyes(1);
+    }
+
+    // More decimals than the box has are refused with the message typing them gets.
+    void tizedesek_data() {
+        QTest::addColumn<int>("kassza");
+        QTest::addColumn<double>("osszeg");
+        QTest::addColumn<QString>("ok");
+        const QString j(TizedesJel());
+        QTest::newRow("forint, egész") << 4 << -9870.0 << "";
+        QTest::newRow("forint, fillérrel")
+            << 4 << -9870.5 << QStringLiteral("„-9 870%1”: csak egész szám adható meg, tizedesjegy nélkül.").arg(j + QLatin1Char('5'));
+        QTest::newRow("euró, két tizedes") << 3 << 115.83 << "";
+        QTest::newRow("euró, négy tizedes")
+            << 3 << 115.8331 << QStringLiteral("„115%1”: legfeljebb 2 tizedesjegy adható meg.").arg(j + QStringLiteral("8331"));
+    }
+    void tizedesek() {
+        QFETCH(int, kassza);
+        QFETCH(double, osszeg);
+        QFETCH(QString, ok);
+        const ImportElonezet e = Elonezet({Sor(QStringLiteral("2026-11-03"), osszeg, QStringLiteral("x"))}, kassza);
+        QCOMPARE(e.sorok.first().ok, ok);
+        QCOMPARE(e.sorok.first().allapot, ok.isEmpty() ? ImportAllapot::Uj : ImportAllapot::Hibas);
+    }
+
+    // Which statement of a file goes into the box.
+    void szamlaValasztas_data() {
+        QTest::addColumn<QStringList>("fajlSzamlai");
+        QTest::addColumn<QString>("kasszaSzamla");
+        QTest::addColumn<QString>("kert");
+        QTest::addColumn<QString>("vart"); // the account chosen, "-" for none, or the refusal
+        const QStringList ket{"9100", "9200"};
+        QTest::newRow("egy számla") << QStringList{"9100"} << "" << "" << "9100";
+        QTest::newRow("számla nélküli fájl") << QStringList{""} << "HU42 1177" << "" << "-";
+        QTest::newRow("két számla, egyik a kasszáé") << ket << "92-00" << "" << "9200";
+        QTest::newRow("két számla, választva") << ket << "" << "9100" << "9100";
+        QTest::newRow("két számla, a választás felülírja a kasszáét") << ket << "9200" << "9100" << "9100";
+        QTest::newRow("két számla, választás nélkül")
+            << ket << "" << "" << "A fájl több számla kivonatát tartalmazza: 9100 (EUR), 9200 (EUR).";
+        QTest::newRow("két számla, a kasszáé egyik sem")
+            << ket << "9300" << "" << "A fájl több számla kivonatát tartalmazza: 9100 (EUR), 9200 (EUR).";
+        QTest::newRow("nincs ilyen számla")
+            << ket << "" << "9300" << "A fájlban nincs a(z) 9300 számla kivonata. A fájl számlái: 9100 (EUR), 9200 (EUR).";
+        QTest::newRow("egy számla, de nem a kasszáé")
+            << QStringList{"9100"} << "9200" << "" << "A fájl a(z) 9100 (EUR) számla kivonata, a kassza számlaszáma pedig 9200.";
+    }
+    void szamlaValasztas() {
+        QFETCH(QStringList, fajlSzamlai);
+        QFETCH(QString, kasszaSzamla);
+        QFETCH(QString, kert);
+        QFETCH(QString, vart);
+        Sql(QStringLiteral("UPDATE kassza SET szamlaszam = ? WHERE kassza = 3"), {kasszaSzamla});
+        BankFajlAdat adat;
+        for (const QString &sz : fajlSzamlai)
+            adat.kivonatok << BankKivonat{sz, QStringLiteral("EUR")};
+        const ImportSzamlaValasztas v = ImportSzamlaValaszt(m_db, 3, adat, kert);
+        QCOMPARE(v.hiba.isEmpty() ? v.szamla.value_or(QStringLiteral("-")) : v.hiba, vart);
+        QCOMPARE(v.lehetosegek, fajlSzamlai.first().isEmpty() ? QStringList() : fajlSzamlai);
+    }
+
+    // A file of two accounts: the box's statement only, the rows of the two accounts never one
+    // another's, an identity of before the account was part of it still known.
+    void ketSzamla() {
+        const QString f = Fajl(QStringLiteral("ket.ofx"), KetSzamla());
+        ImportElonezet e = ImportElokeszit(m_db, 3, f);
+        QCOMPARE(e.hiba, QStringLiteral("A fájl több számla kivonatát tartalmazza: 9100 (EUR), 9200 (EUR)."));
+        QCOMPARE(e.szamlak, (QStringList{QStringLiteral("9100"), QStringLiteral("9200")}));
+        QVERIFY(e.sorok.isEmpty());
+        e = ImportElokeszit(m_db, 3, f, std::nullopt, QStringLiteral("9100"));
+        QCOMPARE(e.hiba, QString());
+        QCOMPARE(Allapotok(e), QStringLiteral("új+"));
+        QCOMPARE(e.sorok.first().Azonosito(), QStringLiteral("B:9100/1"));
+        QCOMPARE(ImportIr(m_db, e).uj, 1);
+        // The box's own account needs no choosing; its FITID 1 is not the other account's.
+        Sql(QStringLiteral("UPDATE kassza SET szamlaszam = '92 00' WHERE kassza = 3"));
+        e = ImportElokeszit(m_db, 3, f);
+        QCOMPARE(e.hiba, QString());
+        QCOMPARE(e.szamla, QStringLiteral("9200"));
+        QCOMPARE(Allapotok(e), QStringLiteral("új+,hibás"));
+        QCOMPARE(e.sorok[1].ok, QStringLiteral("„-1%1”: legfeljebb 2 tizedesjegy adható meg.").arg(TizedesJel() + QStringLiteral("2345")));
+        const ImportEredmeny r = ImportIr(m_db, e);
+        QCOMPARE(ImportOsszegzes(r),
+                 QStringLiteral("1 új, 0 már importálva, 0 már a könyvben, 0 átvezetés párja, 1 hibás, 0 kihagyva"));
+        // Rows imported under the bank's ID alone are known by it still.
+        Sql(QStringLiteral("DELETE FROM importtetel WHERE azonosito = 'B:9200/1'"));
+        Sql(QStringLiteral("INSERT INTO importtetel (kassza, azonosito) VALUES (3, 'B:1')"));
+        e = ImportElokeszit(m_db, 3, f);
+        QCOMPARE(Allapotok(e), QStringLiteral("már importálva,hibás"));
+        // A bank ID too long for the column is kept as its hash, whole.
+        ImportSor hosszu;
+        hosszu.bank.bankAzonosito = QString(300, QLatin1Char('X'));
+        hosszu.bank.szamla = QStringLiteral("9100");
+        QCOMPARE(hosszu.Azonosito().size(), 42);
+        ImportSor masik = hosszu;
+        masik.bank.bankAzonosito += QLatin1Char('Y');
+        QVERIFY(hosszu.Azonosito().startsWith(QLatin1String("H:")));
+        QVERIFY(hosszu.Azonosito() != masik.Azonosito());
+    }
+
+    // The summary counts the entries left out; the command line names the accounts to choose from.
+    void parancssorSzamlak() {
+        const QString ofx = Fajl(QStringLiteral("ket.ofx"), KetSzamla());
+        const QString camt = Fajl(QStringLiteral("fuggo.xml"), CamtFuggo());
+        cleanup();
+        QString ki, hiba;
+        QTextStream kis(&ki), hibas(&hiba);
+        QCOMPARE(ParancssoriImport({"--import", ofx, "--adat", m_mappa, "--kassza", "Euró"}, kis, hibas), 1);
+        QCOMPARE(hiba, QStringLiteral("A fájl több számla kivonatát tartalmazza: 9100 (EUR), 9200 (EUR). "
+                                      "Válassza ki a --szamla kapcsolóval.\n"));
+        QCOMPARE(ki, QString());
+        QCOMPARE(ParancssoriImport({"--import", ofx, "--adat", m_mappa, "--kassza", "Euró", "--szamla", "9100"},
+                                   kis, hibas),
+                 0);
+        QCOMPARE(ki, QStringLiteral("1 új, 0 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 0 kihagyva\n"));
+        ki.clear();
+        QCOMPARE(ParancssoriImport({"--import", camt, "--adat", m_mappa, "--kassza", "Készpénz"}, kis, hibas), 0);
+        QCOMPARE(ki, QStringLiteral("1 új, 0 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 1 kihagyva\n"));
     }
 
     void parancssor_data() {

@@ -214,6 +214,49 @@ private slots:
         QCOMPARE(Oszlop(r, 1), QStringLiteral("már a könyvben,új,új"));
     }
 
+    // A file of two accounts, none of them the box's: the window asks which statement to import.
+    void tobbSzamla_data() {
+        motorok_data();
+    }
+    void tobbSzamla() {
+        KONYV_NYIT();
+        const auto kivonat = [](const char *szamla, const char *tetel) {
+            return QByteArray("<STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><STMTRS><CURDEF>HUF"
+                              "<BANKACCTFROM><BANKID>1<ACCTID>") +
+                   szamla + "<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST>" + tetel +
+                   "</BANKTRANLIST></STMTRS></STMTTRNRS>";
+        };
+        const QString f = Fajl(
+            QStringLiteral("ket.ofx"),
+            QByteArray("OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\n\r\n<OFX><BANKMSGSRSV1>") +
+                kivonat("111", "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261103<TRNAMT>-100<FITID>1<NAME>Pék</STMTTRN>") +
+                kivonat("222", "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261104<TRNAMT>-200<FITID>1<NAME>Bolt</STMTTRN>"
+                               "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20261105<TRNAMT>-300<FITID>2<NAME>Bolt</STMTTRN>") +
+                "</BANKMSGSRSV1></OFX>");
+        Tfrm_BankImport w(m_db, 1);
+        w.FajlBetolt(f);
+        QVERIFY(!w.Szamla()->isHidden());
+        QCOMPARE(w.Szamla()->count(), 3);
+        QCOMPARE(w.Szamla()->itemText(2), QStringLiteral("222"));
+        QCOMPARE(w.Osszegzes()->text(), QStringLiteral("A fájl több számla kivonatát tartalmazza: 111 (HUF), 222 (HUF)."));
+        QCOMPARE(w.Racs()->rowCount(), 0);
+        QVERIFY(!w.ImportGomb()->isEnabled());
+        w.Szamla()->setCurrentIndex(2);
+        QCOMPARE(w.Racs()->rowCount(), 2);
+        QCOMPARE(w.Elonezet().szamla, QStringLiteral("222"));
+        QVERIFY(w.Osszegzes()->text().startsWith(
+            QStringLiteral("2 új, 0 már importálva, 0 már a könyvben, 0 átvezetés párja, 0 hibás, 0 kihagyva")));
+        QVERIFY(w.Importal());
+        QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT sum(osszeg) FROM tallerkert")).toDouble(), -500.0);
+        // The box's account chosen in "Kasszák": no question asked.
+        QVERIFY(TesztSql(m_db, QStringLiteral("UPDATE kassza SET szamlaszam = '111' WHERE kassza = 1")));
+        Tfrm_BankImport masik(m_db, 1);
+        masik.FajlBetolt(f);
+        QVERIFY(masik.Szamla()->isHidden());
+        QCOMPARE(masik.Elonezet().szamla, QStringLiteral("111"));
+        QCOMPARE(Oszlop(masik.Racs(), 1), QStringLiteral("új"));
+    }
+
     void lekepezesProfil_data() {
         motorok_data();
     }

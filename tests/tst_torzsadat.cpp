@@ -770,6 +770,7 @@ void TstTorzsadat::kasszaSzerkeszt() {
             sz->NyitoMezo()->setText(nyito);
         if (kulcs != -1 || !tizedes.isEmpty())
             sz->TizedesMezo()->setText(tizedes);
+        sz->SzamlaszamMezo()->setText(QStringLiteral("HU42 1177 3016"));
         QTest::mouseClick(sz->OkGomb(), Qt::LeftButton);
         // A refused input keeps the dialog open.
         QCOMPARE(d->isVisible(), !uzenet.isEmpty());
@@ -784,6 +785,9 @@ void TstTorzsadat::kasszaSzerkeszt() {
     QCOMPARE(SqlSzam(sql.arg(QStringLiteral("nyito")), -1), nyitoTarolt);
     QCOMPARE(SqlEgesz(sql.arg(QStringLiteral("tizedesjegy")), -1), tizedesTarolt);
     QCOMPARE(SqlEgesz(sql.arg(QStringLiteral("nyito IS NULL OR tizedesjegy IS NULL")), -1), 0);
+    // The bank account the box's statements are imported from.
+    if (uzenet.isEmpty())
+        QCOMPARE(SqlEgesz(sql.arg(QStringLiteral("szamlaszam = 'HU42 1177 3016'")), -1), 1);
 }
 
 void TstTorzsadat::ujFixValasztokkal() {

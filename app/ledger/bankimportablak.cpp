@@ -146,6 +146,11 @@ Tfrm_BankImport::Tfrm_BankImport(const QSqlDatabase &db, int kassza, QWidget *sz
     m_profil->setObjectName(QStringLiteral("cbProfil"));
     m_profil->addItem(QStringLiteral("(felismerés)"));
     m_profil->addItems(ImportProfilNevek(db));
+    m_szamla = new QComboBox(this);
+    m_szamla->setObjectName(QStringLiteral("cbSzamla"));
+    m_szamla->setHidden(true);
+    m_szamlaFelirat = new QLabel(QStringLiteral("Számla:"), this);
+    m_szamlaFelirat->setHidden(true);
 
     auto *felso = new QHBoxLayout;
     felso->addWidget(new QLabel(QStringLiteral("Fájl:"), this));
@@ -166,6 +171,9 @@ Tfrm_BankImport::Tfrm_BankImport(const QSqlDatabase &db, int kassza, QWidget *sz
     felso->addSpacing(12);
     felso->addWidget(new QLabel(QStringLiteral("Dátumeltérés:"), this));
     felso->addWidget(m_elteres);
+    felso->addSpacing(12);
+    felso->addWidget(m_szamlaFelirat);
+    felso->addWidget(m_szamla);
 
     // The column mapping of a CSV file whose header was not recognised.
     m_lekepezesDoboz = new QGroupBox(QStringLiteral("Oszlopok hozzárendelése"), this);
@@ -245,6 +253,10 @@ Tfrm_BankImport::Tfrm_BankImport(const QSqlDatabase &db, int kassza, QWidget *sz
 
     connect(btnTalloz, &QPushButton::clicked, this, &Tfrm_BankImport::Tallozas);
     connect(m_kassza, &QComboBox::currentIndexChanged, this, &Tfrm_BankImport::Frissit);
+    connect(m_szamla, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_tolt)
+            Frissit();
+    });
     connect(m_profil, &QComboBox::currentIndexChanged, this, [this] {
         m_kezi.reset();
         Frissit();
@@ -277,6 +289,9 @@ void Tfrm_BankImport::FajlBetolt(const QString &fajl) {
     m_fajl = fajl;
     m_kezi.reset();
     m_fajlMezo->setText(QDir::toNativeSeparators(fajl));
+    m_szamla->clear();
+    m_szamla->setHidden(true);
+    m_szamlaFelirat->setHidden(true);
     Frissit();
 }
 
@@ -289,12 +304,27 @@ void Tfrm_BankImport::Frissit() {
     if (!csv && m_profil->currentIndex() > 0)
         csv = ImportProfilBetolt(m_db, m_profil->currentText());
     const int kassza = m_kassza->currentData().toInt();
+    const QString szamla = m_szamla->currentIndex() > 0 ? m_szamla->currentText() : QString();
     try {
-        m_elonezet = ImportElokeszit(m_db, kassza, m_fajl, csv);
+        m_elonezet = ImportElokeszit(m_db, kassza, m_fajl, csv, szamla);
         if (m_elteres->value() != ImportAlapDatumElteres)
             ImportOsztalyoz(m_db, kassza, m_elonezet.sorok, m_elteres->value());
     } catch (const AdatbazisHiba &e) {
         HibaUzenet(e.Uzenet(), this);
+        return;
+    }
+    if (!m_elonezet.szamlak.isEmpty() && m_szamla->count() == 0) {
+        // A file of several accounts, none of them the box's: the user chooses the statement.
+        m_tolt = true;
+        m_szamla->addItem(QStringLiteral("– válasszon –"));
+        m_szamla->addItems(m_elonezet.szamlak);
+        m_tolt = false;
+        m_szamla->setHidden(false);
+        m_szamlaFelirat->setHidden(false);
+    }
+    if (!m_elonezet.hiba.isEmpty() && !m_elonezet.szamlak.isEmpty()) {
+        m_racs->setRowCount(0);
+        m_osszegzes->setText(m_elonezet.hiba);
         return;
     }
     if (!m_elonezet.hiba.isEmpty() && !csv) {
@@ -487,6 +517,8 @@ void Tfrm_BankImport::SorValtozott(int sor, int oszlop) {
                              .arg(k.db)
                              .arg(OsszegSzoveg(k.bevetel, tizedes), OsszegSzoveg(k.kiadas, tizedes),
                                   OsszegSzoveg(k.bevetel + k.kiadas, tizedes)));
+    // The lines before a CSV file's header are the account's data, shown beside the summary.
+    m_osszegzes->setToolTip(m_elonezet.adat.informacio.join(QLatin1Char('\n')));
     m_btnImport->setEnabled(k.db > 0);
 }
 

@@ -31,6 +31,8 @@ public:
     QTableWidget *Lekepezes() const { return m_lekepezes; }
     QComboBox *Kassza() const { return m_kassza; }
     QComboBox *Profil() const { return m_profil; }
+    // The account of a file of several statements (shown only for such a file).
+    QComboBox *Szamla() const { return m_szamla; }
     QLabel *Osszegzes() const { return m_osszegzes; }
     QPushButton *ImportGomb() const { return m_btnImport; }
     QLineEdit *ProfilNev() const { return m_profilNev; }
@@ -61,6 +63,8 @@ private:
     QLineEdit *m_fajlMezo = nullptr;
     QComboBox *m_kassza = nullptr;
     QComboBox *m_profil = nullptr;
+    QComboBox *m_szamla = nullptr;
+    QLabel *m_szamlaFelirat = nullptr;
     QGroupBox *m_lekepezesDoboz = nullptr;
     QTableWidget *m_lekepezes = nullptr;
     QLineEdit *m_profilNev = nullptr;

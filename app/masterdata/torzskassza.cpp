@@ -81,7 +81,10 @@ Tfrm_TorzsKassza_Szerkeszt::Tfrm_TorzsKassza_Szerkeszt(TkTabla *tabla, QWidget *
     m_penznem->setMaxLength(3);
     // The forecast warns when the box is expected below it; empty: below zero.
     m_minimum = SzamMezo(QStringLiteral("Minimum egyenleg"), QStringLiteral("min_egyenleg"), "DBEdit5");
-    Befejez(QSize(300, 262), m_nev);
+    // The bank account whose statements are imported into the box: IBAN or the OFX account id.
+    m_szamlaszam = SzovegMezo(QStringLiteral("Számlaszám"), QStringLiteral("szamlaszam"), "DBEdit6");
+    m_szamlaszam->setMaxLength(40);
+    Befejez(QSize(300, 334), m_nev);
 }
 
 bool Tfrm_TorzsKassza_Szerkeszt::Ellenoriz() {

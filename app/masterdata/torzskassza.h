@@ -23,6 +23,7 @@ public:
     QLineEdit *TizedesMezo() const { return m_tizedes; }
     QLineEdit *PenznemMezo() const { return m_penznem; }
     QLineEdit *MinimumMezo() const { return m_minimum; }
+    QLineEdit *SzamlaszamMezo() const { return m_szamlaszam; }
 
     static const QString NevKotelezo; // "Név megadása kötelező."
 
@@ -37,4 +38,5 @@ private:
     QLineEdit *m_tizedes;
     QLineEdit *m_penznem;
     QLineEdit *m_minimum;
+    QLineEdit *m_szamlaszam;
 };
