@@ -22,6 +22,8 @@
 #include "shared/mai.h"
 #include "shared/sema.h"
 #include "shared/sqlseged.h"
+#include "shared/szerverseged.h"
+#include "shared/ujkulcs.h"
 
 const QString ImportParancs = QStringLiteral("aBankImport");
 
@@ -717,7 +719,9 @@ public:
           m_volt(db, QStringLiteral("SELECT 1 FROM importtetel WHERE kassza = ? AND azonosito = ?")),
           m_ins(db, QStringLiteral(
                         "INSERT INTO importtetel (bankimport, kassza, azonosito, tallerkert, lenyomat, "
-                        "atvezetes_par, bank_partner, bank_szoveg) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) {}
+                        "atvezetes_par, bank_partner, bank_szoveg) VALUES (?, ?, ?, ?, ?, ?, ?, ?)") +
+                        // the server gives the new key back with the row; a folder has it at hand
+                        (SqliteKapcsolat(db) ? QString() : QStringLiteral(" RETURNING importtetel"))) {}
 
     void Ir(std::span<const ImportSor> sorok, LancHalasztas &lanc) {
         // The box is locked before the rows already imported are looked up: on a server another
@@ -775,6 +779,7 @@ public:
                  QDateTime(Ma(), QTime::currentTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                  m_kassza, int(tetelek.size()), m_r.marVolt, m_r.hibas, m_felhasznalo});
             m_r.bankimport = q.lastInsertId().toInt();
+            UjKulcs(m_db, QStringLiteral("bankimport"), m_r.bankimport);
         }
         const QList<int> kulcsok = TetelekIr(m_db, tetelek, lanc);
         for (qsizetype i = 0; i < kulcsok.size(); ++i) {
@@ -797,7 +802,10 @@ public:
                 m_ins.Kot(6, s.parKulcs);
             else
                 m_ins.KotNull(6);
-            m_ins.Kot(7, s.bank.partner.left(100)).Kot(8, s.bank.szoveg.left(255)).Lep();
+            const bool visszaadta = m_ins.Kot(7, s.bank.partner.left(100)).Kot(8, s.bank.szoveg.left(255)).Lep();
+            UjKulcs(m_db, QStringLiteral("importtetel"), visszaadta ? m_ins.Egesz(0) : m_ins.UtolsoKulcs());
+            if (visszaadta)
+                m_ins.Ujra();
         }
         m_r.uj += int(kulcsok.size());
     }
@@ -984,7 +992,7 @@ int ParancssoriImport(const QStringList &a, QTextStream &ki, QTextStream &hiba) 
                                                         : nullptr;
         if (!cel || i + 1 >= a.size() || a[i + 1].startsWith(QLatin1String("--"))) {
             hiba << (cel ? QStringLiteral("Hiányzik a(z) %1 értéke.\n").arg(k)
-                         : QStringLiteral("Ismeretlen kapcsoló: %1\n").arg(k))
+                         : QStringLiteral("Ismeretlen kapcsoló: %1\n").arg(JelszoNelkul(k)))
                  << hasznalat;
             hiba.flush();
             return 2;
@@ -1002,6 +1010,10 @@ int ParancssoriImport(const QStringList &a, QTextStream &ki, QTextStream &hiba) 
         hiba.flush();
         return 1;
     };
+    if (JelszotTartalmaz(adat)) {
+        hiba << ParancssoriJelszoFigyelmeztetes << '\n';
+        hiba.flush();
+    }
     const QString kapcsolat = QStringLiteral("tk_parancssori_import");
     int eredmeny = 1;
     {
