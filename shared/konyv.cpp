@@ -117,7 +117,7 @@ std::optional<SzerverKonyv> SzerverCimErtelmez(const QString &uri, QString *hiba
     if (!opt) {
         if (hiba)
             *hiba = QStringLiteral("Hibás kiszolgáló-cím: %1\r\n%2")
-                        .arg(JelszoNelkul(uri), hibaSzoveg ? QString::fromUtf8(hibaSzoveg).trimmed()
+                        .arg(JelszoNelkul(uri), hibaSzoveg ? JelszoNelkul(QString::fromUtf8(hibaSzoveg).trimmed())
                                              : QStringLiteral("kevés a memória"));
         PQfreemem(hibaSzoveg);
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include "core/tartozaslogika.h"
 #include "core/visszavonas.h"
 #include "shared/adatbazis.h"
+#include "shared/adathalmaz.h"
 #include "shared/konyv.h"
 #include "shared/sema.h"
 #include "shared/sqlseged.h"
@@ -310,6 +311,14 @@ private slots:
             try {
                 sorok();
                 QFAIL("leállított kiszolgálóról nem olvasható");
+            } catch (const AdatbazisHiba &h) {
+                QVERIFY2(h.Uzenet().startsWith(SzerverUjraproba), qPrintable(h.Uzenet()));
+            }
+            try {
+                TkLekerdezes q(db);
+                q.SQL << QStringLiteral("SELECT szoveg FROM tallerkert");
+                q.Open();
+                QFAIL("leállított kiszolgálóról nem nyitható meg a főkönyv");
             } catch (const AdatbazisHiba &h) {
                 QVERIFY2(h.Uzenet().startsWith(SzerverUjraproba), qPrintable(h.Uzenet()));
             }
