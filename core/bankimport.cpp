@@ -24,6 +24,8 @@
 #include "shared/mai.h"
 #include "shared/sema.h"
 #include "shared/sqlseged.h"
+#include "shared/szerverseged.h"
+#include "shared/ujkulcs.h"
 
 const QString ImportParancs = QStringLiteral("aBankImport");
 
@@ -1178,7 +1180,9 @@ public:
           m_volt(db, QStringLiteral("SELECT 1 FROM importtetel WHERE kassza = ? AND azonosito = ?")),
           m_ins(db, QStringLiteral(
                         "INSERT INTO importtetel (bankimport, kassza, azonosito, tallerkert, lenyomat, "
-                        "atvezetes_par, bank_partner, bank_szoveg) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")) {}
+                        "atvezetes_par, bank_partner, bank_szoveg) VALUES (?, ?, ?, ?, ?, ?, ?, ?)") +
+                        // the server gives the new key back with the row; a folder has it at hand
+                        (SqliteKapcsolat(db) ? QString() : QStringLiteral(" RETURNING importtetel"))) {}
 
     // Unticked new rows are remembered as skipped (the window's import: the user's choice).
     void KihagyottakatMent(bool ment) { m_kihagyottMent = ment; }
@@ -1297,7 +1301,7 @@ public:
                 m_ins.Kot(6, par);
             else
                 m_ins.KotNull(6);
-            m_ins.Kot(7, s.bank.partner.left(100)).Kot(8, s.bank.szoveg.left(255)).Lep();
+            ImportTetelBeszur(m_ins.Kot(7, s.bank.partner.left(100)).Kot(8, s.bank.szoveg.left(255)));
             if (s.allapot != ImportAllapot::AtvezetesPar)
                 ++m_r.uj;
         }
@@ -1335,6 +1339,15 @@ private:
              QDateTime(Ma(), QTime::currentTime()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), m_kassza, uj,
              m_r.marVolt, m_r.hibas, m_felhasznalo});
         m_r.bankimport = q.lastInsertId().toInt();
+        UjKulcs(m_db, QStringLiteral("bankimport"), m_r.bankimport);
+    }
+
+    // Runs the bound insert of an import row and hands its key to the action's record.
+    void ImportTetelBeszur(TkUtasitas &ins) {
+        const bool visszaadta = ins.Lep();
+        UjKulcs(m_db, QStringLiteral("importtetel"), visszaadta ? ins.Egesz(0) : ins.UtolsoKulcs());
+        if (visszaadta)
+            ins.Ujra();
     }
 
     // Rows already in the book get the bank rows' identities: the ledger row stays as it is, and the
@@ -1365,8 +1378,8 @@ private:
                 .Kot(5, QStringLiteral("K:%1").arg(s->konyvKulcs))
                 .KotNull(6)
                 .Kot(7, s->bank.partner.left(100))
-                .Kot(8, s->bank.szoveg.left(255))
-                .Lep();
+                .Kot(8, s->bank.szoveg.left(255));
+            ImportTetelBeszur(m_ins);
             ++m_r.konyvben;
         }
     }
@@ -1376,13 +1389,18 @@ private:
             return;
         TkUtasitas van(m_db, QStringLiteral("SELECT 1 FROM importkihagyott WHERE kassza = ? AND azonosito = ?"));
         TkUtasitas ins(m_db,
-                       QStringLiteral("INSERT INTO importkihagyott (bankimport, kassza, azonosito) VALUES (?, ?, ?)"));
+                       QStringLiteral("INSERT INTO importkihagyott (bankimport, kassza, azonosito) VALUES (?, ?, ?)") +
+                           (SqliteKapcsolat(m_db) ? QString() : QStringLiteral(" RETURNING importkihagyott")));
         for (const ImportSor *s : sorok) {
             const QString azonosito = s->Azonosito();
             const bool megvan = van.Kot(1, m_kassza).Kot(2, azonosito).Lep();
             van.Ujra();
-            if (!megvan)
-                ins.Kot(1, m_r.bankimport).Kot(2, m_kassza).Kot(3, azonosito).Lep();
+            if (megvan)
+                continue;
+            const bool visszaadta = ins.Kot(1, m_r.bankimport).Kot(2, m_kassza).Kot(3, azonosito).Lep();
+            UjKulcs(m_db, QStringLiteral("importkihagyott"), visszaadta ? ins.Egesz(0) : ins.UtolsoKulcs());
+            if (visszaadta)
+                ins.Ujra();
         }
     }
 
@@ -1601,7 +1619,7 @@ int ParancssoriImport(const QStringList &a, QTextStream &ki, QTextStream &hiba) 
                                                         : nullptr;
         if (!cel || i + 1 >= a.size() || a[i + 1].startsWith(QLatin1String("--"))) {
             hiba << (cel ? QStringLiteral("Hiányzik a(z) %1 értéke.\n").arg(k)
-                         : QStringLiteral("Ismeretlen kapcsoló: %1\n").arg(k))
+                         : QStringLiteral("Ismeretlen kapcsoló: %1\n").arg(JelszoNelkul(k)))
                  << hasznalat;
             hiba.flush();
             return 2;
@@ -1619,6 +1637,10 @@ int ParancssoriImport(const QStringList &a, QTextStream &ki, QTextStream &hiba) 
         hiba.flush();
         return 1;
     };
+    if (JelszotTartalmaz(adat)) {
+        hiba << ParancssoriJelszoFigyelmeztetes << '\n';
+        hiba.flush();
+    }
     const QString kapcsolat = QStringLiteral("tk_parancssori_import");
     int eredmeny = 1;
     {

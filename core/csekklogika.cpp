@@ -6,6 +6,7 @@
 #include "core/egyenleg.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
+#include "shared/ujkulcs.h"
 
 namespace {
 
@@ -84,12 +85,13 @@ GeneralasEredmeny CsekkGeneral(const QSqlDatabase &db, const QString &idoszak) {
                                 s.nap.isNull() ? QStringLiteral("üres") : QString::number(NullInt(s.nap)));
             continue;
         }
-        SqlFuttat(
+        QSqlQuery i = SqlFuttat(
             db,
             QStringLiteral("INSERT INTO csekkfizet (csekk, idoszak, ugyfel, dat_hatid, osszeg, fizetve) "
                            "VALUES (?, ?, ?, ?, ?, 'N')"),
             {s.kulcs, idoszak, s.ugyfel.isNull() ? QVariant(QMetaType::fromType<int>()) : s.ugyfel,
              DatumTarolva(hatido), s.osszeg.isNull() ? QVariant(0.0) : s.osszeg});
+        UjKulcs(db, QStringLiteral("csekkfizet"), i.lastInsertId().toLongLong());
         ++e.uj;
     }
     tr.Commit();

@@ -14,6 +14,7 @@
 #include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
+#include "shared/ujkulcs.h"
 
 namespace {
 
@@ -134,6 +135,7 @@ QList<int> SorokBeszurSzerver(const QSqlDatabase &db, const QList<FokonyviTetel>
         if (!ins.next())
             throw AdatbazisHiba(QStringLiteral("Az új tétel kulcsa nem olvasható."));
         kulcsok << ins.value(0).toInt();
+        UjKulcs(db, QStringLiteral("tallerkert"), kulcsok.last());
     }
     return kulcsok;
 }
@@ -228,7 +230,9 @@ Tranzakcio::Tranzakcio(const QSqlDatabase &db) : m_db(db) {
         // The server ended the session between two actions: libpq learns it only from this statement.
         // Nothing was under way, so the connection is opened again and the action begins on it.
         bool ujra = false;
-        if (KapcsolatMegszakadt(m_db) && KapcsolatHelyreallit(m_db, &hiba)) {
+        if (KapcsolatMegszakadt(m_db)) {
+            if (!KapcsolatHelyreallit(m_db, &hiba))
+                throw AdatbazisHiba(hiba); // the server cannot be reached: the next action tries again
             QSqlQuery u(m_db);
             ujra = u.exec(kezd);
         }
@@ -537,6 +541,7 @@ int SorIr(const QSqlDatabase &db, const FokonyviTetel &t) {
             ertekek);
         const int kulcs = q.lastInsertId().toInt();
         q.finish();
+        UjKulcs(db, QStringLiteral("tallerkert"), kulcs);
         ElsoreKerult(db, t.kassza, elso, kulcs);
         LancSzamol(db, t.kassza, t.datum);
         return kulcs;
@@ -946,6 +951,7 @@ QList<int> TetelekIr(const QSqlDatabase &db, const QList<FokonyviTetel> &tetelek
             sqlite3_bind_text(ins.st, 11, ugyfelNev.constData(), int(ugyfelNev.size()), SQLITE_STATIC);
             ins.Lep();
             kulcsok << int(sqlite3_last_insert_rowid(h));
+            UjKulcs(db, QStringLiteral("tallerkert"), kulcsok.last());
         }
     }
     return kulcsok;

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "core/egyenleg.h"
+#include "core/sqlszerver.h"
 #include "shared/kozos.h"
 #include "shared/sema.h"
 #include "shared/sqlseged.h"
@@ -206,6 +207,8 @@ int SqlUtasitasSzam(const QString &szoveg) {
 
 SqlSorozatEredmeny SqlSorozatFuttat(const QSqlDatabase &db, const QString &szoveg,
                                     const std::function<void(int, int)> &halad) {
+    if (db.isOpen() && !SqliteKapcsolat(db))
+        return SzerverSqlSorozatFuttat(db, szoveg, halad);
     SqlSorozatEredmeny e;
     sqlite3 *h = SqliteKezelo(db);
     const QByteArray utf8 = szoveg.toUtf8();
@@ -308,12 +311,25 @@ SqlSorozatEredmeny SqlSorozatFuttat(const QSqlDatabase &db, const QString &szove
     return e;
 }
 
-SqlKorlat::SqlKorlat(const QSqlDatabase &db) : m_h(SqliteKezelo(db)), m_figyelo(new Figyelo) {
+SqlKorlat::SqlKorlat(const QSqlDatabase &db) : m_figyelo(new Figyelo) {
+    if (db.isOpen() && !SqliteKapcsolat(db)) {
+        // A server book: the query is opened in read-only transactions (SzerverSqlSorozatFuttat has the
+        // series' limits).
+        m_szerver = db;
+        SqlFuttat(db, QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+        return;
+    }
+    m_h = SqliteKezelo(db);
     sqlite3_set_authorizer(m_h, &Engedely, m_figyelo);
 }
 
 SqlKorlat::~SqlKorlat() {
-    sqlite3_set_authorizer(m_h, nullptr, nullptr);
+    if (m_h)
+        sqlite3_set_authorizer(m_h, nullptr, nullptr);
+    if (m_szerver.isOpen()) {
+        QSqlQuery q(m_szerver);
+        q.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"));
+    }
     delete static_cast<Figyelo *>(m_figyelo);
 }
 

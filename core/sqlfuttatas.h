@@ -51,7 +51,8 @@ int SqlUtasitasSzam(const QString &szoveg);
 // one changed.
 QString SqlSorozatUzenet(const SqlSorozatEredmeny &e);
 
-// While it lives, the same limits hold on the connection for a query the window opens.
+// While it lives, the same limits hold on the connection for a query the window opens (on a server book:
+// its transactions are read-only).
 class SqlKorlat {
 public:
     explicit SqlKorlat(const QSqlDatabase &db);
@@ -61,6 +62,7 @@ public:
     QString Tiltott() const; // what was refused, empty when nothing
 
 private:
-    sqlite3 *m_h;
+    sqlite3 *m_h = nullptr;
     void *m_figyelo;
+    QSqlDatabase m_szerver; // a server book's connection, read-only while the limit lives
 };

@@ -6,6 +6,7 @@
 #include "core/egyenleg.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
+#include "shared/ujkulcs.h"
 
 namespace {
 
@@ -45,8 +46,10 @@ FokonyviTetel Tetel(const QSqlDatabase &db, const QVariant &ugyfel, const QStrin
 // is changed relative to what is stored, and only while it is still open.
 void TorlesztesIr(const QSqlDatabase &db, const TartozasAllas &t, double osszeg, bool rendez,
                   const QDate &datum) {
-    SqlFuttat(db, QStringLiteral("INSERT INTO torleszt (tartozik, datum, osszeg) VALUES (?, ?, ?)"),
-              {t.kulcs, DatumTarolva(datum), osszeg});
+    QSqlQuery i = SqlFuttat(db, QStringLiteral("INSERT INTO torleszt (tartozik, datum, osszeg) VALUES (?, ?, ?)"),
+                            {t.kulcs, DatumTarolva(datum), osszeg});
+    UjKulcs(db, QStringLiteral("torleszt"), i.lastInsertId().toLongLong());
+    i.finish();
     // Settling repays exactly the amount, so the remainder is 0 and never below.
     QSqlQuery q =
         rendez
@@ -63,7 +66,12 @@ void TorlesztesIr(const QSqlDatabase &db, const TartozasAllas &t, double osszeg,
         throw AdatbazisHiba(TartozasKozbenValtozott);
 }
 
+// The loan as it is stored, read to decide a write: on a server its row is locked first (until the
+// action's transaction ends), so a second computer repaying the same loan waits here and then reads the
+// remainder this one left, as the folder's one write lock makes it.
 TartozasAllas Betolt(const QSqlDatabase &db, int kulcs) {
+    if (!SqliteKapcsolat(db))
+        SqlFuttat(db, QStringLiteral("SELECT tartozik FROM tartozik WHERE tartozik = ? FOR UPDATE"), {kulcs});
     const std::optional<TartozasAllas> t = TartozasBetolt(db, kulcs);
     if (!t)
         throw AdatbazisHiba(QStringLiteral("A tartozás már nem létezik (kulcs: %1).").arg(kulcs));
@@ -155,6 +163,7 @@ int KolcsonRogzit(const QSqlDatabase &db, const UjKolcson &k, int kasszatip, int
              k.szoveg.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(k.szoveg),
              k.nekemTartoznak ? QStringLiteral("I") : QStringLiteral("N")});
         uj = q.lastInsertId().toInt();
+        UjKulcs(db, QStringLiteral("tartozik"), uj);
     });
     if (tartozik)
         *tartozik = uj;

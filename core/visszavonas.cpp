@@ -180,7 +180,7 @@ public:
         }
     }
 
-    void Futtat(qint64 ertek) {
+    void Futtat(const QVariant &ertek) {
         if (m_st) {
             m_st->Kot(1, ertek);
         } else {
@@ -476,16 +476,9 @@ QString Muvelet::Felirat() const {
 // ---------------------------------------------------------------------------------------------
 
 MuveletRogzito::MuveletRogzito(const QSqlDatabase &db, const QString &nev, const QString &parancs)
-    : m_db(db), m_tr(std::make_unique<Tranzakcio>(db)) {
+    : m_db(db), m_tr(std::make_unique<Tranzakcio>(db)), m_ujKulcsok(std::make_unique<UjKulcsGyujto>(db)) {
     m_muvelet.nev = nev;
     m_muvelet.parancs = parancs;
-    const QStringList vannak = db.tables();
-    for (const QString &t : KovetettTablak()) {
-        if (!vannak.contains(t, Qt::CaseInsensitive))
-            continue; // a folder not yet upgraded has no such table: the action cannot add to it
-        QSqlQuery q = SqlFuttat(db, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %1").arg(t));
-        m_hatar.append({t, q.next() ? q.value(0).toLongLong() : 0});
-    }
 }
 
 MuveletRogzito::~MuveletRogzito() = default;
@@ -522,30 +515,55 @@ void MuveletRogzito::Lezar() {
                 elsok.append({k.kulcs, k.utana ? k.utana : k.elotte});
             ++tetelek;
         }
-    // The rows added, by key and hash, read with one statement per table.
+    // The rows added, by the keys the action's statements inserted (a row inserted and deleted again
+    // within the action is gone), read by key: a folder's prepared statement once per key, a server's
+    // statement once per few thousand keys.
     QList<UjSorok> ujak;
-    for (const auto &[tabla, hatar] : std::as_const(m_hatar)) {
+    for (const QString &tabla : KovetettTablak()) {
+        const auto talalt = m_ujKulcsok->Kulcsok().constFind(tabla);
+        if (talalt == m_ujKulcsok->Kulcsok().constEnd())
+            continue;
         QSet<qint64> figyelt;
         for (const SorKep &f : std::as_const(m_muvelet.kepek))
             if (f.tabla == tabla)
                 figyelt.insert(f.kulcs);
+        QList<qint64> kulcsok = *talalt;
+        std::sort(kulcsok.begin(), kulcsok.end());
+        kulcsok.erase(std::unique(kulcsok.begin(), kulcsok.end()), kulcsok.end());
+        kulcsok.removeIf([&](qint64 k) { return figyelt.contains(k); });
         UjSorok u{tabla, {}};
-        TablaOlvaso o(m_db, tabla, QStringLiteral("%1 > ? ORDER BY %1"));
-        o.Futtat(hatar);
-        while (o.Kovetkezo()) {
+        const auto sor = [&](const TablaOlvaso &o) {
             const qint64 kulcs = o.Kulcs();
-            if (figyelt.contains(kulcs))
-                continue;
             u.sorok.append({kulcs, o.SorHash()});
             if (tabla == Fokonyvtabla) {
                 if (elsok.size() < 2)
                     elsok.append({kulcs, o.Kep()});
                 ++tetelek;
             }
+        };
+        if (SqliteKapcsolat(m_db)) {
+            TablaOlvaso o(m_db, tabla, QStringLiteral("%1 = ?"));
+            for (qint64 k : std::as_const(kulcsok)) {
+                o.Futtat(k);
+                if (o.Kovetkezo())
+                    sor(o);
+            }
+        } else {
+            TablaOlvaso o(m_db, tabla, QStringLiteral("%1 = ANY(CAST(? AS bigint[])) ORDER BY %1"));
+            constexpr qsizetype Darab = 5000;
+            for (qsizetype i = 0; i < kulcsok.size(); i += Darab) {
+                QStringList tomb;
+                for (qsizetype j = i; j < qMin(i + Darab, kulcsok.size()); ++j)
+                    tomb << QString::number(kulcsok[j]);
+                o.Futtat(QStringLiteral("{%1}").arg(tomb.join(QLatin1Char(','))));
+                while (o.Kovetkezo())
+                    sor(o);
+            }
         }
         if (!u.sorok.isEmpty())
             ujak.append(std::move(u));
     }
+    m_ujKulcsok.reset();
     m_muvelet.kepek = kepek;
     m_muvelet.ujak = ujak;
     m_muvelet.leiras = Leiras(m_db, elsok, tetelek);

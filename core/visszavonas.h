@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "core/egyenleg.h"
+#include "shared/ujkulcs.h"
 
 // "A tétel azóta módosult, nem vonható vissza."
 extern const QString VisszavonasModosultHiba;
@@ -60,12 +61,13 @@ struct Muvelet {
 };
 
 // Records one action: begins its transaction (the writers' own transactions run inside it), takes
-// the BEFORE images of the rows named with Figyel and notes where the keys of new rows begin; Lezar
-// takes the AFTER images of the watched rows and the keys and hashes of every row added to a ledger,
-// slip, loan or import table, commits and puts the action on top of the database's history. Destroyed
-// without Lezar (the writer threw), everything is rolled back and nothing is recorded. A writer that
-// changes rows of its own (an import) names them with Figyel before it writes; the rows it adds are
-// found by themselves.
+// the BEFORE images of the rows named with Figyel and listens for the keys of the rows the action's own
+// statements insert (UjKulcs, shared/ujkulcs); Lezar takes the AFTER images of the watched rows and the
+// hashes of the rows added to a ledger, slip, loan or import table by those keys, commits and puts the
+// action on top of the database's history. Rows other connections (other computers) insert meanwhile
+// are never the action's. Destroyed without Lezar (the writer threw), everything is rolled back and
+// nothing is recorded. A writer that changes rows of its own (an import) names them with Figyel before
+// it writes; the rows it adds it tells with UjKulcs as it inserts them.
 class MuveletRogzito {
 public:
     MuveletRogzito(const QSqlDatabase &db, const QString &nev, const QString &parancs);
@@ -82,7 +84,7 @@ private:
     QSqlDatabase m_db;
     std::unique_ptr<Tranzakcio> m_tr;
     Muvelet m_muvelet;
-    QList<std::pair<QString, qint64>> m_hatar; // per table: the greatest key before the action
+    std::unique_ptr<UjKulcsGyujto> m_ujKulcsok; // the keys the action's statements inserted
 };
 
 // Runs `iro` (a writer with its own transaction) as one recorded action and returns what it returns.

@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include "shared/konyv.h"
+#include "shared/szerverseged.h"
 #include "shared/verzio.h"
 #include "updmunka.h"
 
@@ -49,10 +50,12 @@ int UpdParancssor(const QStringList &a, QTextStream &ki, QTextStream &hiba) {
         const auto nev = [](const QString &n) {
             const std::optional<SzerverKonyv> k =
                 SzerverCim(n) ? SzerverCimErtelmez(n, nullptr) : std::nullopt;
-            return k ? k->Megnevezes() : QDir::toNativeSeparators(n);
+            return k ? k->Megnevezes() : QDir::toNativeSeparators(JelszoNelkul(n));
         };
         ki << QStringLiteral("Könyv másolása: %1 -> %2\n").arg(nev(a[1]), nev(a[2]));
         ki.flush();
+        if (JelszotTartalmaz(a[1]) || JelszotTartalmaz(a[2]))
+            hiba << ParancssoriJelszoFigyelmeztetes << '\n';
         QString h;
         qint64 sorok = 0;
         if (!KonyvMasol(a[1], a[2], &h, &sorok)) {
@@ -65,7 +68,8 @@ int UpdParancssor(const QStringList &a, QTextStream &ki, QTextStream &hiba) {
         return 0;
     }
     if (a.size() != 2 || (a[0] != Frissit && a[0] != Indexel) || a[1].isEmpty()) {
-        hiba << QStringLiteral("Ismeretlen parancssor: %1\n").arg(a.join(QLatin1Char(' '))) << Hasznalat();
+        hiba << QStringLiteral("Ismeretlen parancssor: %1\n").arg(JelszoNelkul(a.join(QLatin1Char(' '))))
+             << Hasznalat();
         hiba.flush();
         return 2;
     }
@@ -75,8 +79,10 @@ int UpdParancssor(const QStringList &a, QTextStream &ki, QTextStream &hiba) {
     const QString mappa = SzerverCim(a[1]) ? a[1].trimmed() : QDir::toNativeSeparators(a[1]);
     const bool frissit = a[0] == Frissit;
     ki << (frissit ? QStringLiteral("Verzióváltás: %1\n") : QStringLiteral("Indexek újraépítése: %1\n"))
-              .arg(szerver ? szerver->Megnevezes() : mappa);
+              .arg(szerver ? szerver->Megnevezes() : JelszoNelkul(mappa));
     ki.flush();
+    if (JelszotTartalmaz(a[1]))
+        hiba << ParancssoriJelszoFigyelmeztetes << '\n';
     const UpdEredmeny e = frissit ? Verziovaltas(mappa) : IndexUjraepites(mappa);
     QTextStream &cel = e.ok ? ki : hiba;
     cel << UpdJelentes(e) << '\n';

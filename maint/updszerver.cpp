@@ -141,8 +141,12 @@ QSet<QString> Tablanevek(SzerverKapcsolat &k, bool *ok, QString *hiba) {
 
 QSet<QString> Mezonevek(SzerverKapcsolat &k, const QString &tabla, bool *ok, QString *hiba) {
     const QStringList l =
-        k.Oszlop(QStringLiteral("SELECT lower(column_name::text) FROM information_schema.columns "
-                                "WHERE table_schema = current_schema() AND lower(table_name::text) = ?"),
+        // From the catalogue: information_schema shows only the fields the user has rights on, and a user
+        // without them would be told the book is of an older layout.
+        k.Oszlop(QStringLiteral("SELECT lower(a.attname::text) FROM pg_attribute a JOIN pg_class c ON c.oid = "
+                                "a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = "
+                                "current_schema() AND lower(c.relname::text) = ? AND a.attnum > 0 AND NOT "
+                                "a.attisdropped"),
                  {tabla}, ok, hiba);
     return QSet<QString>(l.begin(), l.end());
 }

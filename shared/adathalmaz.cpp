@@ -22,6 +22,8 @@
 #include "sema.h"
 #include "sqlitefuggveny.h"
 #include "sqlseged.h"
+#include "szerverseged.h"
+#include "ujkulcs.h"
 
 namespace {
 constexpr int LapMeret = 256;
@@ -729,7 +731,7 @@ void TkTabla::Open() {
     // A server sorts text with its own Hungarian collation; a table without a key has no rowid there.
     const bool sqlite = SqliteKapcsolat(m_db);
     const QString rendezo =
-        sqlite ? QStringLiteral(" COLLATE HU") : QStringLiteral(" COLLATE ") + QLatin1String(PgRendezes);
+        sqlite ? QStringLiteral(" COLLATE HU") : QStringLiteral(" COLLATE ") + PgRendezesNev(m_db);
     QString rendezes = sqlite || !t->kulcs.isEmpty() ? KulcsMezo() : t->mezok.first().nev;
     if (!m_index.isEmpty() && m_index.compare(KulcsMezo(), Qt::CaseInsensitive) != 0) {
         if (const IndexDef *i = t->Index(m_index)) {
@@ -825,10 +827,12 @@ void TkTabla::Post() {
         ertekek << m_eredetiKulcs;
     }
     q = SqlFuttat(m_db, sql, ertekek);
-    if (m_allapot == Allapot::Beszur)
+    if (m_allapot == Allapot::Beszur) {
         m_utolsoKulcs = m_puffer.value(kulcs).isNull() ? q.lastInsertId() : m_puffer.value(kulcs);
-    else
+        UjKulcs(m_db, m_tabla, m_utolsoKulcs.toLongLong());
+    } else {
         m_utolsoKulcs = m_puffer.contains(kulcs) ? m_puffer.value(kulcs) : m_eredetiKulcs;
+    }
     m_allapot = Allapot::Bongesz;
     m_puffer.clear();
     TkLekerdezes::Refresh();

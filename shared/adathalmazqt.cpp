@@ -8,6 +8,7 @@
 #include "konyv.h"
 #include "kozos.h"
 #include "sqlseged.h"
+#include "szerverseged.h"
 
 namespace {
 QString Belso(const QString &sql) {
@@ -23,8 +24,13 @@ QSqlQuery Futtat(const QSqlDatabase &db, const QString &sql, const QHash<QString
     // A server connection lost since the last statement is opened again once (not under a transaction
     // of the posting routine: KapcsolatHelyreallit refuses that), and the statement runs on it.
     const auto hibas = [&](const QString &szoveg) {
-        if (ujra && KapcsolatMegszakadt(db) && KapcsolatHelyreallit(db, nullptr))
-            return Futtat(db, sql, param, sajat, false, egyben);
+        if (ujra && KapcsolatMegszakadt(db)) {
+            QString h;
+            if (KapcsolatHelyreallit(db, &h))
+                return Futtat(db, sql, param, sajat, false, egyben);
+            if (h == SzerverUjraproba) // the server cannot be reached: said so, the next action tries again
+                throw AdatbazisHiba(h);
+        }
         throw AdatbazisHiba(UtasitasHiba(db, szoveg));
     };
     if (egyben) {

@@ -23,7 +23,46 @@ bool SzekcioSor(const QString &sor, QString *nev) {
     return true;
 }
 
-// "key=value" outside comments: true, the key and the value, both trimmed.
+// A key is written so that it reads back as the same key: "%", "=" and line breaks anywhere, a leading
+// "[", ";" or "#" and spaces at either end as "%XX" (a server's URI holds "=": "...?host=/run&port=5433").
+// Other keys are written as they are.
+QString KulcsKodol(const QString &kulcs) {
+    QString k;
+    for (qsizetype i = 0; i < kulcs.size(); ++i) {
+        const QChar c = kulcs.at(i);
+        const bool szel = i == 0 || i == kulcs.size() - 1;
+        if (c == QLatin1Char('%') || c == QLatin1Char('=') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
+            (i == 0 && (c == QLatin1Char('[') || c == QLatin1Char(';') || c == QLatin1Char('#'))) ||
+            (szel && c == QLatin1Char(' ')))
+            k += QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            k += c;
+    }
+    return k;
+}
+
+QString KulcsDekodol(const QString &kulcs) {
+    if (!kulcs.contains(QLatin1Char('%')))
+        return kulcs;
+    QString k;
+    for (qsizetype i = 0; i < kulcs.size(); ++i) {
+        if (kulcs.at(i) == QLatin1Char('%') && i + 2 < kulcs.size()) {
+            bool ok = false;
+            const int kod = kulcs.mid(i + 1, 2).toInt(&ok, 16);
+            static const QList<int> kodok{'%', '=', '\r', '\n', '[', ';', '#', ' '};
+            if (ok && kodok.contains(kod)) {
+                k += QChar(kod);
+                i += 2;
+                continue;
+            }
+        }
+        k += kulcs.at(i);
+    }
+    return k;
+}
+
+// "key=value" outside comments: true, the key (as KulcsKodol wrote it, read back) and the value, both
+// trimmed.
 bool KulcsSor(const QString &sor, QString *kulcs, QString *ertek = nullptr) {
     const QString t = sor.trimmed();
     if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')) ||
@@ -32,7 +71,7 @@ bool KulcsSor(const QString &sor, QString *kulcs, QString *ertek = nullptr) {
     const qsizetype egyenlo = t.indexOf(QLatin1Char('='));
     if (egyenlo <= 0)
         return false;
-    *kulcs = t.left(egyenlo).trimmed();
+    *kulcs = KulcsDekodol(t.left(egyenlo).trimmed());
     if (kulcs->isEmpty())
         return false;
     if (ertek)
@@ -180,12 +219,12 @@ void IniDokumentum::Beallit(const QString &szekcio, const QString &kulcs, const 
 
     const qsizetype meglevo = KulcsIndex(m_sorok, szekcio, kulcs);
     if (meglevo >= 0) {
-        QString k;
-        KulcsSor(m_sorok.at(meglevo), &k); // keeps the key's spelling as found
-        m_sorok[meglevo] = k + QLatin1Char('=') + v;
+        // keeps the key's spelling as found
+        const QString t = m_sorok.at(meglevo).trimmed();
+        m_sorok[meglevo] = t.left(t.indexOf(QLatin1Char('='))).trimmed() + QLatin1Char('=') + v;
         return;
     }
-    const QString uj = kulcs + QLatin1Char('=') + v;
+    const QString uj = KulcsKodol(kulcs) + QLatin1Char('=') + v;
 
     // The section exists: the key goes after its last non-blank line.
     for (qsizetype i = 0; i < m_sorok.size(); ++i) {

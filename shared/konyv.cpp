@@ -1,6 +1,7 @@
 #include "konyv.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,13 +11,20 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QVector>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include "adatbazis.h"
 #include "sema.h"
+#include "szerverseged.h"
 
 const QString SzerverNemElerheto = QStringLiteral("Az adatbázis-kiszolgáló nem érhető el.");
 const QString SzerverJelszoKell =
@@ -27,6 +35,68 @@ const QString SzerverHibasJelszo =
 const QString SzerverNincsAdatbazis = QStringLiteral("Ilyen nevű adatbázis nincs a kiszolgálón.");
 const QString SzerverNemProgramAdatbazisa =
     QStringLiteral("A kiszolgálón lévő adatbázis nem a program adatbázisa.");
+
+const QString ParancssoriJelszoFigyelmeztetes =
+    QStringLiteral("Figyelem: a parancssorban megadott jelszót a számítógép más felhasználói is láthatják "
+                   "(például a futó programok listájában). Írd inkább a ~/.pgpass fájlba.");
+
+const QString UriJelszoKiveve =
+    QStringLiteral("A címben megadott jelszót a program nem tárolja, ezért kivettem belőle. Írd a jelszót a "
+                   "~/.pgpass fájlba, vagy a program elkéri, amikor a könyvet megnyitod.");
+
+QString JelszoNelkul(const QString &szoveg) {
+    // A URI ends at white space.
+    static const QRegularExpression uri(QStringLiteral(R"((postgres(?:ql)?://)(\S*))"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QString ki;
+    qsizetype volt = 0;
+    QRegularExpressionMatchIterator it = uri.globalMatch(szoveg);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        ki += szoveg.mid(volt, m.capturedStart() - volt);
+        volt = m.capturedEnd();
+        QString tobbi = m.captured(2);
+        QString toredek;
+        if (const qsizetype kettos = tobbi.indexOf(QLatin1Char('#')); kettos >= 0) {
+            toredek = tobbi.mid(kettos);
+            tobbi.truncate(kettos);
+        }
+        qsizetype kerdo = tobbi.indexOf(QLatin1Char('?'));
+        // "user:password@host": the user stays. The user part ends at the last "@" before the path, as
+        // libpq reads it; a password written with a "/" of its own (not a port after the colon) ends at
+        // the last "@" before the query.
+        const qsizetype per = tobbi.indexOf(QLatin1Char('/'));
+        const QString fej = tobbi.left(kerdo < 0 ? tobbi.size() : kerdo);
+        qsizetype kukac = fej.left(per < 0 ? fej.size() : per).lastIndexOf(QLatin1Char('@'));
+        if (kukac < 0 && per >= 0) {
+            const qsizetype kp = fej.left(per).indexOf(QLatin1Char(':'));
+            static const QRegularExpression port(QStringLiteral("^\\d*$"));
+            if (kp >= 0 && !port.match(fej.mid(kp + 1, per - kp - 1)).hasMatch())
+                kukac = fej.lastIndexOf(QLatin1Char('@'));
+        }
+        if (kukac >= 0) {
+            const qsizetype kettospont = tobbi.left(kukac).indexOf(QLatin1Char(':'));
+            if (kettospont >= 0) {
+                tobbi.remove(kettospont, kukac - kettospont);
+                kerdo = tobbi.indexOf(QLatin1Char('?'));
+            }
+        }
+        // "?...&password=...&...": the other parameters stay.
+        if (kerdo >= 0) {
+            QStringList maradt;
+            for (const QString &p : tobbi.mid(kerdo + 1).split(QLatin1Char('&'))) {
+                const QString kulcs = QUrl::fromPercentEncoding(p.section(QLatin1Char('='), 0, 0).toUtf8());
+                if (kulcs.trimmed().compare(QLatin1String("password"), Qt::CaseInsensitive) != 0)
+                    maradt << p;
+            }
+            tobbi.truncate(kerdo);
+            if (!maradt.isEmpty())
+                tobbi += QLatin1Char('?') + maradt.join(QLatin1Char('&'));
+        }
+        ki += m.captured(1) + tobbi + toredek;
+    }
+    return ki + szoveg.mid(volt);
+}
 
 bool SzerverCim(const QString &nev) {
     const QString n = nev.trimmed();
@@ -47,7 +117,7 @@ std::optional<SzerverKonyv> SzerverCimErtelmez(const QString &uri, QString *hiba
     if (!opt) {
         if (hiba)
             *hiba = QStringLiteral("Hibás kiszolgáló-cím: %1\r\n%2")
-                        .arg(uri, hibaSzoveg ? QString::fromUtf8(hibaSzoveg).trimmed()
+                        .arg(JelszoNelkul(uri), hibaSzoveg ? JelszoNelkul(QString::fromUtf8(hibaSzoveg).trimmed())
                                              : QStringLiteral("kevés a memória"));
         PQfreemem(hibaSzoveg);
         return std::nullopt;
@@ -127,15 +197,22 @@ QString KapcsolodasiHiba(const SzerverKonyv &k, const QString &jelszo, const QSt
     kulcsok << nullptr;
     ertekek << nullptr;
     const QString hol = QStringLiteral("\r\n") + k.Megnevezes();
-    if (PQpingParams(kulcsok.constData(), ertekek.constData(), 0) == PQPING_NO_RESPONSE)
-        return SzerverNemElerheto + hol + QStringLiteral("\r\n") + qtSzoveg.trimmed();
+    const bool nemValaszol = PQpingParams(kulcsok.constData(), ertekek.constData(), 0) == PQPING_NO_RESPONSE;
     PGconn *c = PQconnectdbParams(kulcsok.constData(), ertekek.constData(), 0);
     QString uzenet;
-    if (!c || PQstatus(c) == CONNECTION_OK) {
+    // A refused SSL connection looks like a server that does not answer; libpq's text tells them apart.
+    const auto ssl = [&](const QString &szoveg) { return szoveg.contains(QLatin1String("SSL")); };
+    if (nemValaszol) {
+        const QString szoveg = c ? QString::fromUtf8(PQerrorMessage(c)).trimmed() : QString();
+        uzenet = ssl(szoveg) ? SzerverSslHiba + hol + QStringLiteral("\r\n") + szoveg
+                             : SzerverNemElerheto + hol + QStringLiteral("\r\n") + qtSzoveg.trimmed();
+    } else if (!c || PQstatus(c) == CONNECTION_OK) {
         uzenet = qtSzoveg.trimmed() + hol;
     } else {
         const QString szoveg = QString::fromUtf8(PQerrorMessage(c)).trimmed();
-        if (PQconnectionNeedsPassword(c))
+        if (ssl(szoveg))
+            uzenet = SzerverSslHiba + hol + QStringLiteral("\r\n") + szoveg;
+        else if (PQconnectionNeedsPassword(c))
             uzenet = SzerverJelszoKell + hol;
         else if (szoveg.contains(QLatin1String("database")) &&
                  szoveg.contains(QLatin1String("does not exist")))
@@ -174,7 +251,7 @@ QSqlDatabase SzerverKapcsolat(const QString &uri, const QString &kapcsolat, QStr
         const QString ertek = QString::fromUtf8(p.ertekek[i]);
         if (ertek.contains(QLatin1Char(';')))
             return hibas(
-                QStringLiteral("Hibás kiszolgáló-cím: %1\r\nPontosvessző nem lehet benne.").arg(uri));
+                QStringLiteral("Hibás kiszolgáló-cím: %1\r\nPontosvessző nem lehet benne.").arg(JelszoNelkul(uri)));
         opciok << QString::fromUtf8(p.kulcsok[i]) + QLatin1Char('=') + Idezett(ertek);
     }
     db.setConnectOptions(opciok.join(QLatin1Char(';')));
@@ -191,14 +268,22 @@ QSqlDatabase SzerverKapcsolat(const QString &uri, const QString &kapcsolat, QStr
 
 // The program's tables the server's database lacks (the plans and the import tables may be missing,
 // as in a folder); *mindHianyzik when it holds none of them.
-QStringList HianyzoTablak(const QSqlDatabase &db, bool *egySincs) {
+QStringList HianyzoTablak(const QSqlDatabase &db, bool *egySincs, QString *hiba = nullptr) {
     QSet<QString> van;
     QSqlQuery q(db);
     if (q.exec(
             QStringLiteral("SELECT lower(c.relname) FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                           "c.relnamespace WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema()")))
+                           "c.relnamespace WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema()"))) {
         while (q.next())
             van.insert(q.value(0).toString());
+    } else if (hiba) {
+        // Not read (a time limit, a lost connection): not taken for a database without the tables.
+        const QString szoveg = q.lastError().text();
+        const QString magyar = SzerverHibaSzoveg(szoveg);
+        *hiba = QStringLiteral("A kiszolgálón lévő adatbázis táblái nem olvashatók.\r\n") +
+                (magyar.isEmpty() ? szoveg : magyar);
+        return {};
+    }
     QStringList hianyzik;
     bool egy = false;
     for (const TablaDef &t : Tablak()) {
@@ -234,6 +319,24 @@ void KeresoIndexPotol(const QSqlDatabase &db) {
     if (!SqlTranzakcio(db, PgKeresoIndexSql(), &hiba))
         qWarning("A keresőindex nem adható a könyvhöz: %s", qUtf8Printable(hiba));
 }
+
+// A book made before it had its own collation gets it now (from its owner; CREATE on the schema). Without
+// it the book orders by the server's Hungarian collation, small letters first.
+void RendezesPotol(const QSqlDatabase &db) {
+    const auto van = [&] {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("SELECT 1 FROM pg_collation WHERE collname = '%1' AND collnamespace = "
+                                     "(SELECT oid FROM pg_namespace WHERE nspname = current_schema())")
+                          .arg(QLatin1String(PgHuRendezes))) &&
+               q.next();
+    };
+    bool sajat = van();
+    if (!sajat) {
+        QString hiba;
+        sajat = SqlTranzakcio(db, {PgRendezesSql()}, &hiba) && van();
+    }
+    PgRendezesBeallit(db, sajat);
+}
 } // namespace
 
 bool PgKeresoIndexVan(const QSqlDatabase &db) {
@@ -255,7 +358,15 @@ QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString 
     QSqlDatabase db = SzerverKapcsolat(nev, kapcsolat, hiba, jelszo);
     if (!db.isValid())
         return db;
-    const QStringList hianyzik = HianyzoTablak(db, nullptr);
+    QString olvasasiHiba;
+    const QStringList hianyzik = HianyzoTablak(db, nullptr, &olvasasiHiba);
+    if (!olvasasiHiba.isEmpty()) {
+        if (hiba)
+            *hiba = olvasasiHiba;
+        db = QSqlDatabase();
+        AdatbazisBezar(kapcsolat);
+        return QSqlDatabase();
+    }
     if (!hianyzik.isEmpty()) {
         if (hiba)
             *hiba = SzerverNemProgramAdatbazisa + QStringLiteral("\r\nHiányzó táblák: ") +
@@ -267,6 +378,7 @@ QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString 
     ErtesitoPotol(db);
     KeresoIndexPotol(db);
     KesobbiMezokPotol(db);
+    RendezesPotol(db);
     return db;
 }
 
@@ -323,6 +435,22 @@ void TranzakcioVegetert(const QSqlDatabase &db) {
         Melysegek().erase(it);
 }
 
+const QString SzerverUjraproba = QStringLiteral(
+    "A kiszolgáló nem érhető el; újrapróbálom…\r\nA művelet nem történt meg. A program minden további "
+    "műveletnél újra kapcsolódni próbál; ha a kiszolgáló ismét elérhető, folytathatod a munkát.");
+
+namespace {
+// A lost connection whose opening again failed: the driver keeps the mark and the channels it listened
+// on until an action opens it (Qt's driver forgets both when its connection goes).
+const char *const UjraNyitando = "tk_ujraNyitando";
+const char *const Csatornak = "tk_csatornak";
+} // namespace
+
+bool KapcsolatUjraNyitando(const QSqlDatabase &db) {
+    const QSqlDriver *drv = db.driver();
+    return drv && !db.isOpen() && drv->property(UjraNyitando).toBool();
+}
+
 bool KapcsolatHelyreallit(const QSqlDatabase &db, QString *hiba) {
     if (!KapcsolatMegszakadt(db))
         return true;
@@ -333,13 +461,19 @@ bool KapcsolatHelyreallit(const QSqlDatabase &db, QString *hiba) {
     }
     QSqlDatabase d(db);
     QSqlDriver *drv = d.driver();
-    const QStringList csatornak = drv ? drv->subscribedToNotifications() : QStringList();
+    if (!drv)
+        return false;
+    const QStringList csatornak = drv->property(UjraNyitando).toBool() ? drv->property(Csatornak).toStringList()
+                                                                        : drv->subscribedToNotifications();
     d.close();
     if (!d.open()) {
+        drv->setProperty(UjraNyitando, true);
+        drv->setProperty(Csatornak, csatornak);
         if (hiba)
-            *hiba = SzerverNemElerheto + QStringLiteral("\r\n") + d.lastError().text().trimmed();
+            *hiba = SzerverUjraproba;
         return false;
     }
+    drv->setProperty(UjraNyitando, false);
     // The driver stays the same object, so whoever listened to it hears the channels again.
     for (const QString &c : csatornak)
         if (!drv->subscribeToNotification(c))
@@ -440,6 +574,22 @@ bool TablakMasol(const QSqlDatabase &f, const QSqlDatabase &c, bool szerverre, Q
 } // namespace
 
 namespace {
+// The work folder of a copy into folder `nev`: ".<nev>.masolas-<process>-<number>" beside it.
+QString MasolasMunkaElotag(const QString &nev) {
+    return QStringLiteral(".%1.masolas-").arg(nev);
+}
+
+// The work folders of earlier copies into folder `nev` whose process no longer runs (killed midway).
+void MasolasMaradekTorol(const QDir &szulo, const QString &nev) {
+    const QString elotag = MasolasMunkaElotag(nev);
+    for (const QString &m : szulo.entryList({elotag + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden)) {
+        const qint64 pid = m.mid(elotag.size()).section(QLatin1Char('-'), 0, 0).toLongLong();
+        if (pid > 0 && (pid == QCoreApplication::applicationPid() || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH))
+            continue; // a copy under way (this process's own are removed by their copy)
+        QDir(szulo.filePath(m)).removeRecursively();
+    }
+}
+
 bool Masol(const QString &forras, const QString &cel, QString *hiba, qint64 *sorok, const QString &celJelszo,
            const QString &forrasJelszo, bool ahogyVan) {
     // Names of their own: an automatic backup copies on a thread of its own meanwhile.
@@ -456,6 +606,23 @@ bool Masol(const QString &forras, const QString &cel, QString *hiba, qint64 *sor
         if (hiba)
             *hiba = QStringLiteral("A cél mappa nem üres: %1").arg(QDir::toNativeSeparators(cel));
         return false;
+    }
+    // A folder is written as a new folder beside the target and renamed to it when the copy is complete:
+    // a copy that fails or is killed leaves no book half-written where the target is (only its work
+    // folder, which the next copy into the same target removes).
+    QString munka;
+    if (!szerverre) {
+        const QFileInfo ci(QDir::cleanPath(QDir(cel).absolutePath()));
+        QDir szulo = ci.dir();
+        if (!szulo.mkpath(QStringLiteral("."))) {
+            if (hiba)
+                *hiba = QStringLiteral("A mappa nem hozható létre: %1").arg(QDir::toNativeSeparators(szulo.path()));
+            return false;
+        }
+        MasolasMaradekTorol(szulo, ci.fileName());
+        munka = szulo.filePath(MasolasMunkaElotag(ci.fileName()) +
+                               QStringLiteral("%1-%2").arg(QCoreApplication::applicationPid()).arg(n));
+        QDir(munka).removeRecursively();
     }
     bool ok = false, mappaKeszult = false;
     {
@@ -491,8 +658,8 @@ bool Masol(const QString &forras, const QString &cel, QString *hiba, qint64 *sor
                                            "adatbázisba másolható.");
                     c = QSqlDatabase();
                 }
-            } else if ((mappaKeszult = AdatMappaLetrehoz(cel, hiba))) {
-                c = AdatbazisMegnyit(cel, ck, hiba);
+            } else if ((mappaKeszult = AdatMappaLetrehoz(munka, hiba))) {
+                c = AdatbazisMegnyit(munka, ck, hiba);
             }
             if (c.isValid()) {
                 QSqlQuery q(c);
@@ -526,16 +693,18 @@ bool Masol(const QString &forras, const QString &cel, QString *hiba, qint64 *sor
     }
     AdatbazisBezar(fk);
     AdatbazisBezar(ck);
-    if (!ok && mappaKeszult) {
-        // Nothing half-copied stays: the folder goes, or, when it was there empty, its files.
-        if (mappaVolt) {
-            QDir d(cel);
-            for (const QString &n : d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
-                QFile::remove(d.filePath(n));
-        } else {
-            QDir(cel).removeRecursively();
+    if (ok && mappaKeszult) {
+        // The complete copy takes the target's place (an empty target folder is replaced).
+        if (::rename(QFile::encodeName(munka).constData(), QFile::encodeName(cel).constData()) != 0) {
+            ok = false;
+            if (hiba)
+                *hiba = QStringLiteral("A másolat nem nevezhető át: %1 -> %2\r\n%3")
+                            .arg(QDir::toNativeSeparators(munka), QDir::toNativeSeparators(cel),
+                                 QString::fromLocal8Bit(std::strerror(errno)));
         }
     }
+    if (!ok && mappaKeszult)
+        QDir(munka).removeRecursively(); // nothing half-copied stays
     return ok;
 }
 } // namespace

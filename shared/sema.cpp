@@ -1,5 +1,7 @@
 #include "sema.h"
 
+#include "szerverseged.h"
+
 namespace {
 using T = MezoTipus;
 
@@ -579,8 +581,13 @@ QString PgIndexSql(QString sql) {
     return sql.remove(QStringLiteral(" COLLATE NOCASE"));
 }
 
+QString PgRendezesSql() {
+    return QStringLiteral("CREATE COLLATION IF NOT EXISTS %1 (provider = icu, locale = 'hu-HU-u-kf-upper')")
+        .arg(QLatin1String(PgHuRendezes));
+}
+
 QStringList PgSemaSql() {
-    QStringList s;
+    QStringList s{PgRendezesSql()};
     for (const TablaDef &t : Tablak()) {
         s << PgTablaSql(t);
         for (const IndexDef &i : t.indexek)

@@ -1,5 +1,7 @@
 #include "sqlseged.h"
 
+#include "konyv.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
@@ -21,6 +23,7 @@
 
 #include "kozos.h"
 #include "sema.h"
+#include "szerverseged.h"
 
 AdatbazisHiba::AdatbazisHiba(const QString &uzenet) : std::runtime_error(uzenet.toStdString()) {}
 
@@ -33,9 +36,58 @@ const QString KapcsolatMegszakadtUzenet = QStringLiteral(
     "műveletből semmi sem került az adatbázisba. A program a következő műveletnél újra kapcsolódik; ha a "
     "kiszolgáló addig sem érhető el, próbáld újra később.");
 
+QString SzerverHibaSzoveg(const QString &motor) {
+    // Qt's driver puts the code after the server's text, before its own ("...(42501) QPSQL: ...").
+    static const QRegularExpression kodMinta(QStringLiteral("\\(([0-9A-Z]{5})\\)"));
+    QString kod;
+    for (QRegularExpressionMatchIterator it = kodMinta.globalMatch(motor); it.hasNext();)
+        kod = it.next().captured(1);
+    const auto uzenet = [&](const QString &s) { return s + QStringLiteral("\r\n") + motor.trimmed(); };
+    const QString ujra = QStringLiteral(" A műveletből semmi sem került az adatbázisba.");
+    if (kod == QLatin1String("42501"))
+        return uzenet(QStringLiteral("Nincs jogosultságod ehhez a művelethez az adatbázis-kiszolgálón.") + ujra +
+                      QStringLiteral(" Kérd meg a könyv gazdáját (az adatbázis tulajdonosát), hogy adjon jogot "
+                                     "a program tábláihoz."));
+    if (kod == QLatin1String("53100"))
+        return uzenet(QStringLiteral("Megtelt az adatbázis-kiszolgáló lemeze.") + ujra +
+                      QStringLiteral(" Szólj a kiszolgáló gazdájának, hogy szabadítson fel helyet, majd próbáld "
+                                     "újra."));
+    if (kod.startsWith(QLatin1String("53")))
+        return uzenet(QStringLiteral("Az adatbázis-kiszolgáló túlterhelt (kevés a memória, vagy túl sok a "
+                                     "kapcsolat).") +
+                      ujra + QStringLiteral(" Próbáld újra egy kicsit később."));
+    if (kod == QLatin1String("57014"))
+        return uzenet(QStringLiteral("A művelet túllépte az adatbázis-kiszolgáló időkorlátját, ezért a kiszolgáló "
+                                     "megszakította.") +
+                      ujra +
+                      QStringLiteral(" Próbáld újra; ha ismétlődik, kérd a kiszolgáló gazdáját, hogy növelje "
+                                     "az időkorlátot (statement_timeout)."));
+    if (kod == QLatin1String("55P03") || kod == QLatin1String("40001") || kod == QLatin1String("40P01"))
+        return uzenet(QStringLiteral("Egy másik gép éppen ugyanazokat az adatokat írja, ezért a művelet nem "
+                                     "sikerült.") +
+                      ujra + QStringLiteral(" Próbáld újra."));
+    if (kod == QLatin1String("25006"))
+        return uzenet(QStringLiteral("Az adatbázis-kiszolgáló csak olvasásra engedi a könyvet (például tartalék "
+                                     "kiszolgáló), ezért a módosítás nem menthető."));
+    if (kod.startsWith(QLatin1String("08")) || kod.startsWith(QLatin1String("57P")))
+        return uzenet(KapcsolatMegszakadtUzenet);
+    if (motor.contains(QLatin1String("SSL"), Qt::CaseSensitive))
+        return uzenet(SzerverSslHiba);
+    return QString();
+}
+
+const QString SzerverSslHiba = QStringLiteral(
+    "A titkosított (SSL) kapcsolat nem jött létre az adatbázis-kiszolgálóval. Ellenőrizd a cím sslmode "
+    "beállítását (például sslmode=require vagy sslmode=disable), és kérdezd meg a kiszolgáló gazdáját, hogy "
+    "fogad-e titkosított kapcsolatot.");
+
 QString UtasitasHiba(const QSqlDatabase &db, const QString &motor) {
-    if (!SqliteKapcsolat(db) && KapcsolatMegszakadt(db) && !motor.startsWith(KapcsolatMegszakadtUzenet))
+    if (SqliteKapcsolat(db) || motor.startsWith(KapcsolatMegszakadtUzenet))
+        return motor;
+    if (KapcsolatMegszakadt(db))
         return KapcsolatMegszakadtUzenet + QStringLiteral("\r\n") + motor.trimmed();
+    if (const QString s = SzerverHibaSzoveg(motor); !s.isEmpty())
+        return s;
     return motor;
 }
 
@@ -61,6 +113,9 @@ QString AdatbazisIrasHiba(const QString &motor) {
          "írási jogát."},
         {"disk I/O error", "Lemezhiba történt az adatbázis írása közben, ezért a módosítás nem menthető."},
     };
+    // A server's errors by their SQLSTATE.
+    if (const QString s = SzerverHibaSzoveg(motor); !s.isEmpty())
+        return s;
     // A server's (libpq's) texts of a lost connection.
     for (const char *m : {"server closed the connection unexpectedly", "terminating connection due to",
                           "no connection to the server", "connection to server was lost",
@@ -130,7 +185,18 @@ QString MotorSql(const QSqlDatabase &db, const QString &sql) {
     QString s = sql;
     s.replace(egyenlo, QStringLiteral("lower(\\1) = lower(\\2)"));
     s.replace(nocase, QString());
-    return s.replace(hu, QStringLiteral("COLLATE ") + QLatin1String(PgRendezes));
+    return s.replace(hu, QStringLiteral("COLLATE ") + PgRendezesNev(db));
+}
+
+QString PgRendezesNev(const QSqlDatabase &db) {
+    const QSqlDriver *d = db.driver();
+    return d && d->property("tk_sajatRendezes").toBool() ? QString::fromLatin1(PgHuRendezes)
+                                                         : QString::fromLatin1(PgRendezes);
+}
+
+void PgRendezesBeallit(const QSqlDatabase &db, bool sajat) {
+    if (QSqlDriver *d = db.driver())
+        d->setProperty("tk_sajatRendezes", sajat);
 }
 
 QString RendezesNelkul(const QString &sql) {
@@ -624,10 +690,35 @@ std::optional<QSqlQuery> PgFuttat(const QSqlDatabase &db, const QString &sql, co
     return q;
 }
 
+namespace {
+bool OlvasoUtasitas(const QString &sql) {
+    const QString s = sql.trimmed();
+    return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
+           s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive);
+}
+} // namespace
+
 QSqlQuery SqlFuttat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek) {
+    // A lost server connection is opened again for a reading statement outside a transaction: before it
+    // when the last try failed, after it when the statement is the first to find the connection gone.
+    const bool ujrakezdheto = !SqliteKapcsolat(db) && OlvasoUtasitas(sql);
+    const auto ujranyit = [&] {
+        QString h;
+        if (!KapcsolatHelyreallit(db, &h))
+            throw AdatbazisHiba(h);
+    };
+    if (ujrakezdheto && KapcsolatUjraNyitando(db))
+        ujranyit();
     if (std::optional<QSqlQuery> pg = PgFuttat(db, sql, ertekek)) {
-        if (!pg->isActive())
-            throw AdatbazisHiba(UtasitasHiba(db, pg->lastError().text()));
+        if (!pg->isActive()) {
+            const QString szoveg = pg->lastError().text();
+            if (ujrakezdheto && KapcsolatMegszakadt(db) && !TranzakcioNyitva(db)) {
+                ujranyit();
+                if (std::optional<QSqlQuery> masodik = PgFuttat(db, sql, ertekek); masodik && masodik->isActive())
+                    return std::move(*masodik);
+            }
+            throw AdatbazisHiba(UtasitasHiba(db, szoveg));
+        }
         return std::move(*pg);
     }
     QSqlQuery q(db);
@@ -686,5 +777,5 @@ PGconn *PgKezelo(const QSqlDatabase &db) {
 bool KapcsolatMegszakadt(const QSqlDatabase &db) {
     // (Qt's driver calls such a connection closed: isOpen() is false then.)
     PGconn *k = PgKezelo(db);
-    return k && PQstatus(k) == CONNECTION_BAD;
+    return (k && PQstatus(k) == CONNECTION_BAD) || KapcsolatUjraNyitando(db);
 }

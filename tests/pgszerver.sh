@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A private PostgreSQL cluster for the tests: `pgszerver.sh start DIR` runs initdb in DIR (UTF-8, trust on
 # the Unix socket only, no TCP port) and starts the server with its socket in DIR; `pgszerver.sh stop DIR`
-# stops it and removes DIR. Under root the cluster belongs to the `postgres` system user (initdb refuses
+# stops it and removes DIR; `pgszerver.sh leall DIR` stops it and keeps DIR, `pgszerver.sh indul DIR` starts
+# it again (a test of an outage). Under root the cluster belongs to the `postgres` system user (initdb refuses
 # root). The tests connect with postgresql:///postgres?host=DIR&user=<that user>.
 # Without PostgreSQL installed `start` only says so (the tests then skip their server rows), unless
 # TK_PG_KELL=1 asks for the server: then it fails.
@@ -9,7 +10,7 @@ set -euo pipefail
 muvelet=${1:-}
 mappa=${2:-}
 if [ -z "$muvelet" ] || [ -z "$mappa" ]; then
-    echo "használat: $0 start|stop MAPPA" >&2
+    echo "használat: $0 start|stop|leall|indul MAPPA" >&2
     exit 2
 fi
 bin=""
@@ -24,6 +25,12 @@ if [ "$(id -u)" = 0 ]; then
 else
     futtat=()
 fi
+
+indit() {
+    "${futtat[@]}" "$bin/pg_ctl" -D "$mappa/adat" -l "$mappa/szerver.log" -w -t 60 \
+        -o "-c listen_addresses='' -c unix_socket_directories='$mappa' -c fsync=off -c max_connections=40" \
+        start >/dev/null || { cat "$mappa/szerver.log" >&2; exit 1; }
+}
 
 case "$muvelet" in
 start)
@@ -51,10 +58,14 @@ start)
     { echo "local all tk_jelszavas scram-sha-256"; grep -v '^#' "$hba" | grep -v '^$'; } >"$hba.uj"
     mv "$hba.uj" "$hba"
     [ "$(id -u)" = 0 ] && chown postgres: "$hba"
-    "${futtat[@]}" "$bin/pg_ctl" -D "$mappa/adat" -l "$mappa/szerver.log" -w -t 60 \
-        -o "-c listen_addresses='' -c unix_socket_directories='$mappa' -c fsync=off -c max_connections=40" \
-        start >/dev/null || { cat "$mappa/szerver.log" >&2; exit 1; }
+    indit
     echo "PostgreSQL fut: postgresql:///postgres?host=$mappa&user=postgres"
+    ;;
+leall)
+    "${futtat[@]}" "$bin/pg_ctl" -D "$mappa/adat" -m fast -w stop >/dev/null
+    ;;
+indul)
+    indit
     ;;
 stop)
     if [ -n "$bin" ] && [ -d "$mappa/adat" ]; then

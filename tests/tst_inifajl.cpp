@@ -152,6 +152,37 @@ private slots:
         QCOMPARE(d.Kulcsok(QStringLiteral("database")), QStringList{QStringLiteral("other")});
     }
 
+    // Keys that would break a "key=value" line (a server URI holds "=", a folder may begin with "[" or
+    // ";"): written so that they read back as themselves, once, however often they are written; a value
+    // keeps its "=" signs.
+    void kulcsKulonlegesJelekkel_data() {
+        QTest::addColumn<QString>("kulcs");
+        QTest::addColumn<QByteArray>("sor"); // the line as written
+        QTest::newRow("socketes URI") << "postgresql:///haztartas?host=/run/postgresql&port=5433"
+                                      << QByteArray("postgresql:///haztartas?host%3D/run/postgresql&port%3D5433=7");
+        QTest::newRow("százalékjel") << "C:\\100%=teli" << QByteArray("C:\\100%25%3Dteli=7");
+        QTest::newRow("szögletes zárójellel kezdődő") << "[Data]" << QByteArray("%5BData]=7");
+        QTest::newRow("pontosvesszővel kezdődő") << ";x" << QByteArray("%3Bx=7");
+        QTest::newRow("kettőskereszttel kezdődő") << "#x" << QByteArray("%23x=7");
+        QTest::newRow("szóköz a szélén") << " x y " << QByteArray("%20x y%20=7");
+        QTest::newRow("közönséges") << "/home/anna/Data" << QByteArray("/home/anna/Data=7");
+    }
+    void kulcsKulonlegesJelekkel() {
+        QFETCH(QString, kulcs);
+        QFETCH(QByteArray, sor);
+        IniDokumentum d = IniDokumentum::Elemez("[AktualisKassza]\r\nmas=1\r\n");
+        d.Beallit(QStringLiteral("AktualisKassza"), kulcs, QStringLiteral("6"));
+        d.Beallit(QStringLiteral("AktualisKassza"), kulcs, QStringLiteral("7"));
+        const IniDokumentum vissza = IniDokumentum::Elemez(d.Tartalom());
+        QCOMPARE(vissza.Tartalom(), QByteArray("[AktualisKassza]\r\nmas=1\r\n") + sor + "\r\n");
+        QCOMPARE(vissza.Ertek(QStringLiteral("AktualisKassza"), kulcs), QStringLiteral("7"));
+        QCOMPARE(vissza.Kulcsok(QStringLiteral("AktualisKassza")), (QStringList{QStringLiteral("mas"), kulcs}));
+        QCOMPARE(vissza.Ertek(QStringLiteral("AktualisKassza"), QStringLiteral("mas")), QStringLiteral("1"));
+        IniDokumentum torolve = vissza;
+        torolve.Torol(QStringLiteral("AktualisKassza"), kulcs);
+        QCOMPARE(torolve.Tartalom(), QByteArray("[AktualisKassza]\r\nmas=1\r\n"));
+    }
+
     void hianyzoFajl() {
         const QString fajl = m_dir.filePath(QStringLiteral("nincs/Tallerkert.ini"));
         const IniDokumentum d = IniDokumentum::Betolt(fajl);

@@ -40,6 +40,7 @@
 #include "shared/fajliras.h"
 #include "shared/inifajl.h"
 #include "shared/konyv.h"
+#include "shared/szerverseged.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
@@ -208,7 +209,7 @@ bool AdatbazisListaIr(const QList<AdatbazisBejegyzes> &lista, QString *hiba) {
             d.Torol(Szekcio, k);
     for (int i = 0; i < lista.size(); ++i)
         d.Beallit(Szekcio, QStringLiteral("ConStr%1").arg(i + 1),
-                  lista[i].nev + QLatin1Char(';') + lista[i].utvonal + QLatin1Char(';'));
+                  lista[i].nev + QLatin1Char(';') + JelszoNelkul(lista[i].utvonal) + QLatin1Char(';'));
     if (!d.Ment(IniFajl())) {
         if (hiba)
             *hiba = QStringLiteral("A beállítások fájlja nem írható: ") + QDir::toNativeSeparators(IniFajl());
@@ -404,6 +405,11 @@ void Tfrm_AdatbazisokBDE_Szerkeszt::showEvent(QShowEvent *e) {
 }
 
 void Tfrm_AdatbazisokBDE_Szerkeszt::done(int r) {
+    // The list is written into the settings file: a password in a server's address is taken out.
+    if (r == QDialog::Accepted && JelszotTartalmaz(m_utvonal->text())) {
+        m_utvonal->setText(JelszoNelkul(m_utvonal->text()));
+        Tajekoztat(UriJelszoKiveve, this);
+    }
     if (m_mutatva)
         FormHelyMent(objectName(), pos());
     QDialog::done(r);

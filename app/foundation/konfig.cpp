@@ -14,6 +14,7 @@
 #include "shared/kozos.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
+#include "shared/szerverseged.h"
 #include "shared/uzenet.h"
 
 namespace {
@@ -204,7 +205,11 @@ namespace {
 // The current cash box of each data folder: "[AktualisKassza] <folder>=<key>".
 const QString MappaKasszak = QStringLiteral("AktualisKassza");
 
+// A server book by its URI without the password (the key may hold "=", "?" and "/"; the settings file
+// keeps such a key safely); a folder by its clean path.
 QString MappaKulcs(const QString &mappa) {
+    if (SzerverCim(mappa))
+        return JelszoNelkul(mappa.trimmed());
     return QDir::toNativeSeparators(QDir::cleanPath(mappa));
 }
 } // namespace
