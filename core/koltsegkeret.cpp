@@ -265,7 +265,7 @@ QList<KeretSor> KeretHonapSorok(const QSqlDatabase &db, const QString &idoszak, 
         s.szorzo = q.Ertek(i, 2).toInt();
         s.terv = Opcionalis(q.Ertek(i, 3));
         s.teny = q.Ertek(i, 4).toDouble();
-        s.hibasTerv = q.Ertek(i, 7).toInt() != 0;
+        s.hibasTerv = q.Ertek(i, QStringLiteral("hibas_terv")).toInt() != 0;
         l.append(s);
     });
     return l;
@@ -308,7 +308,7 @@ QList<KeretEvSor> KeretEvSorok(const QSqlDatabase &db, int ev, bool bevetelekkel
         for (int ho = 0; ho < 12; ++ho) {
             s.teny[ho] = q.Ertek(i, 2 + ho).toDouble();
             s.terv[ho] = Opcionalis(q.Ertek(i, 14 + ho));
-            s.hibasTerv[ho] = q.Ertek(i, 30 + ho).toInt() != 0;
+            s.hibasTerv[ho] = q.Ertek(i, QStringLiteral("hibas%1").arg(ho + 1, 2, 10, QLatin1Char('0'))).toInt() != 0;
         }
         l.append(s);
     });

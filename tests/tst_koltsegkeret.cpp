@@ -191,6 +191,7 @@ private slots:
     }
     void hibasTaroltTerv() {
         QFETCH(QString, ertek);
+        const int tip = Tipus(QStringLiteral("Élelmiszer"));
         Muveletek(QStringLiteral("ho Rezsi 202301 5000; ho Élelmiszer 202302 300"));
         QVERIFY(TesztSql(m_db, QStringLiteral("INSERT INTO koltsegkeret (kasszatip, idoszak, osszeg) "
                                               "VALUES (?, '202301', %1)").arg(ertek),
@@ -198,8 +199,8 @@ private slots:
         const QList<KeretSor> sorok = KeretHonapSorok(m_db, QStringLiteral("202301"));
         bool volt = false;
         for (const KeretSor &s : sorok) {
-            QCOMPARE(s.hibasTerv, s.nev == QLatin1String("Élelmiszer"));
-            if (s.nev == QLatin1String("Élelmiszer")) {
+            QCOMPARE(s.hibasTerv, s.kasszatip == tip);
+            if (s.kasszatip == tip) {
                 volt = true;
                 QVERIFY(!s.terv);
                 QCOMPARE(s.Allapot(), KeretAllapot::NincsTerv);
@@ -211,7 +212,7 @@ private slots:
         QCOMPARE(*o.terv, 5000.0);
         QVERIFY(!KeretTerv(m_db, Tipus(QStringLiteral("Élelmiszer")), QStringLiteral("202301")));
         for (const KeretEvSor &s : KeretEvSorok(m_db, 2023)) {
-            QCOMPARE(s.hibasTerv[0], s.nev == QLatin1String("Élelmiszer"));
+            QCOMPARE(s.hibasTerv[0], s.kasszatip == tip);
             QVERIFY(!s.hibasTerv[1]);
             if (const std::optional<double> t = s.TervOssz())
                 QVERIFY(std::isfinite(*t));

@@ -137,8 +137,8 @@ void TstSqlAblak::tempArnyek_data() {
     QTest::newRow("temp.kassza nézet")
         << "CREATE VIEW temp.kassza AS SELECT 99 AS kassza, 'Kitalált' AS kassza_nev, 1000000 AS nyito;"
         << "temp";
-    QTest::newRow("temp index") << "CREATE TABLE h (x);\nCREATE INDEX temp.i ON h (x);"
-                                << "temp";
+    QTest::newRow("temp idézőjelben") << "CREATE TABLE h (x);\nCREATE TABLE `temp`.\"kassza\" (x);"
+                                      << "temp";
     QTest::newRow("sqlite_temp_master") << "SELECT * FROM sqlite_temp_master;"
                                         << "temp";
     QTest::newRow("index belső tábla") << "DELETE FROM tallerkert_kereso_data;"

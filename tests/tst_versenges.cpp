@@ -536,7 +536,8 @@ private slots:
         QTest::newRow("nincs ilyen") << QStringLiteral("9999") << QString();
         QTest::newRow("aposztróf") << QStringLiteral("10'11") << QString();
         QTest::newRow("SQL") << QStringLiteral("' OR '1'='1") << QString();
-        QTest::newRow("NUL") << (QStringLiteral("1011") + QChar(0)) << QString();
+        // Texts are bound without NUL (as they are stored): the code typed is found.
+        QTest::newRow("NUL") << (QStringLiteral("1011") + QChar(0)) << QStringLiteral("Budapest");
     }
     void iranyitoszam() {
         QFETCH(QString, irsz);
