@@ -1,13 +1,21 @@
 #include "automentes.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QHash>
+#include <QSet>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 #include <future>
 
 #include "core/archiv.h"
+#include "core/kulcstarto/kulcstarto.h"
+#include "shared/inifajl.h"
+#include "shared/konyv.h"
 
 namespace {
 const QString IdoMinta = QStringLiteral("yyyyMMdd-HHmmss");
@@ -41,12 +49,34 @@ QString AutoMentesModSzoveg(AutoMentesMod mod) {
     return QStringLiteral("naponta");
 }
 
-QString AutoArchivNev(const QString &adatbazisNev, const QDateTime &ido) {
-    return BiztosNev(adatbazisNev) + QStringLiteral("-auto-") + ido.toString(IdoMinta) + QStringLiteral(".zip");
+QString KonyvAzonosito(const QString &adatMappa) {
+    QString hely;
+    if (SzerverCim(adatMappa)) {
+        // Where the book is, without any password the address may carry.
+        QUrl u(adatMappa.trimmed());
+        u.setPassword(QString());
+        QUrlQuery q(u);
+        q.removeAllQueryItems(QStringLiteral("password"));
+        u.setQuery(q);
+        hely = u.toString(QUrl::FullyEncoded);
+    } else {
+        hely = QDir::cleanPath(QFileInfo(adatMappa).absoluteFilePath());
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(hely.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
 }
 
-QList<AutoArchiv> AutoArchivok(const QString &mappa, const QString &adatbazisNev) {
-    const QString elotag = BiztosNev(adatbazisNev) + QStringLiteral("-auto-");
+namespace {
+QString Elotag(const QString &adatbazisNev, const QString &adatMappa) {
+    return BiztosNev(adatbazisNev) + QLatin1Char('-') + KonyvAzonosito(adatMappa) + QStringLiteral("-auto-");
+}
+} // namespace
+
+QString AutoArchivNev(const QString &adatbazisNev, const QString &adatMappa, const QDateTime &ido) {
+    return Elotag(adatbazisNev, adatMappa) + ido.toString(IdoMinta) + QStringLiteral(".zip");
+}
+
+QList<AutoArchiv> AutoArchivok(const QString &mappa, const QString &adatbazisNev, const QString &adatMappa) {
+    const QString elotag = Elotag(adatbazisNev, adatMappa);
     static const QRegularExpression minta(QStringLiteral("^(\\d{8}-\\d{6})\\.zip$"));
     QList<AutoArchiv> l;
     const QFileInfoList fajlok = QDir(mappa).entryInfoList({elotag + QStringLiteral("*.zip")}, QDir::Files);
@@ -78,27 +108,28 @@ bool AutoMentesEsedekes(AutoMentesMod mod, const QList<AutoArchiv> &meglevok, co
 }
 
 AutoMentesEredmeny AutoMentes(const QString &adatMappa, const QString &adatbazisNev, const QString &celMappa,
-                              AutoMentesMod mod, int megtart, const QDateTime &most, const QString &jelszo) {
+                              AutoMentesMod mod, int megtart, const QDateTime &most, const QString &jelszo,
+                              const QString &archivJelszo) {
     AutoMentesEredmeny e;
-    const QList<AutoArchiv> regiek = AutoArchivok(celMappa, adatbazisNev);
+    const QList<AutoArchiv> regiek = AutoArchivok(celMappa, adatbazisNev, adatMappa);
     if (!AutoMentesEsedekes(mod, regiek, most))
         return e;
-    if (!QDir().mkpath(celMappa)) {
-        e.hiba = QStringLiteral("A mentési mappa nem hozható létre: ") + celMappa;
+    if (!PrivatMappa(celMappa)) {
+        e.hiba = QStringLiteral("A mentési mappa nem hozható létre: ") + QDir::toNativeSeparators(celMappa);
         return e;
     }
     QDateTime ido = most;
-    e.fajl = QDir(celMappa).filePath(AutoArchivNev(adatbazisNev, ido));
+    e.fajl = QDir(celMappa).filePath(AutoArchivNev(adatbazisNev, adatMappa, ido));
     while (QFileInfo::exists(e.fajl)) { // two closes within one second
         ido = ido.addSecs(1);
-        e.fajl = QDir(celMappa).filePath(AutoArchivNev(adatbazisNev, ido));
+        e.fajl = QDir(celMappa).filePath(AutoArchivNev(adatbazisNev, adatMappa, ido));
     }
-    if (!AdatbazisArchival(adatMappa, e.fajl, &e.hiba, jelszo)) {
+    if (!AdatbazisArchival(adatMappa, e.fajl, &e.hiba, jelszo, archivJelszo)) {
         e.fajl.clear();
         return e;
     }
     e.mentve = true;
-    const QList<AutoArchiv> mind = AutoArchivok(celMappa, adatbazisNev);
+    const QList<AutoArchiv> mind = AutoArchivok(celMappa, adatbazisNev, adatMappa);
     for (qsizetype i = std::max(megtart, 1); i < mind.size(); ++i)
         if (QFile::remove(mind[i].fajl))
             e.toroltek << mind[i].fajl;
@@ -113,10 +144,11 @@ std::future<AutoMentesEredmeny> &Hatter() {
 } // namespace
 
 void AutoMentesHatterben(const QString &adatMappa, const QString &adatbazisNev, const QString &celMappa,
-                         AutoMentesMod mod, int megtart, const QDateTime &most, const QString &jelszo) {
+                         AutoMentesMod mod, int megtart, const QDateTime &most, const QString &jelszo,
+                         const QString &archivJelszo) {
     AutoMentesVar(); // one at a time
     Hatter() = std::async(std::launch::async, [=] {
-        return AutoMentes(adatMappa, adatbazisNev, celMappa, mod, megtart, most, jelszo);
+        return AutoMentes(adatMappa, adatbazisNev, celMappa, mod, megtart, most, jelszo, archivJelszo);
     });
 }
 
@@ -124,4 +156,41 @@ std::optional<AutoMentesEredmeny> AutoMentesVar() {
     if (!Hatter().valid())
         return std::nullopt;
     return Hatter().get();
+}
+
+bool AutoMentesTitkos() {
+    return IniOlvasLogikai(QStringLiteral("Defaults"), QStringLiteral("AutoTitkos"), false);
+}
+
+void AutoMentesTitkosBeallit(bool titkos) {
+    IniIrLogikai(QStringLiteral("Defaults"), QStringLiteral("AutoTitkos"), titkos);
+}
+
+AutoJelszoTar &AutoJelszoTarolo() {
+    static AutoJelszoTar t{&KulcstartoOlvas, &KulcstartoIr};
+    return t;
+}
+
+QString AutoJelszoKulcs(const QString &adatMappa) {
+    return QStringLiteral("TallerKert-") + KonyvAzonosito(adatMappa);
+}
+
+QString AutoMentesJelszo(const QString &adatMappa, const std::function<std::optional<QString>()> &kerdez) {
+    // Given once in this run: kept in memory only.
+    static QHash<QString, QString> futasban;
+    static QSet<QString> kerdezve;
+    const QString kulcs = AutoJelszoKulcs(adatMappa);
+    if (const std::optional<QString> j = AutoJelszoTarolo().olvas(kulcs); j && !j->isEmpty())
+        return *j;
+    if (futasban.contains(kulcs))
+        return futasban.value(kulcs);
+    if (kerdezve.contains(kulcs) || !kerdez)
+        return QString();
+    kerdezve.insert(kulcs);
+    const std::optional<QString> uj = kerdez();
+    if (!uj || uj->isEmpty())
+        return QString();
+    futasban.insert(kulcs, *uj);
+    AutoJelszoTarolo().ir(kulcs, *uj);
+    return *uj;
 }

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 
+#include "shared/atvezetessql.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -54,7 +55,8 @@ QList<KasszaEgyenleg> KasszaEgyenlegek(const QSqlDatabase &db, const QDate &datu
         QSqlQuery h =
             SqlFuttat(db,
                       QStringLiteral("SELECT SUM(bevetel), SUM(kiadas) FROM tallerkert WHERE kassza = ? "
-                                     "AND idoszak = ? AND atvezetes IS NULL"),
+                                     "AND idoszak = ? AND ") +
+                          NemAtvezetesSql(),
                       {k.kassza, honap});
         if (h.next()) {
             k.bevetel = NullFloat(h.value(0));

@@ -111,11 +111,21 @@ public:
             const QString egy = KarakterCsere(SorokOsszefuz(QString::fromUtf8(v), QStringLiteral("|")),
                                               QString::fromStdString(m_sep).at(0), QStringLiteral(","));
             const QByteArray u = egy.toUtf8();
-            return Ertek(std::string_view(u.constData(), size_t(u.size())));
+            return SzovegErtek(std::string_view(u.constData(), size_t(u.size())));
         }
         if (o.fajta == MezoFajta::Datum && DatumSzovegbe(v, m_szam))
             return Ertek(m_szam);
-        Ertek(v);
+        SzovegErtek(v);
+    }
+
+    // A text value: one a spreadsheet would take for a formula (=, +, -, @, a tab or a carriage return at
+    // its start: a bank's text such as "=HYPERLINK(...)") gets a leading apostrophe and stays text there.
+    void SzovegErtek(std::string_view v) {
+        if (v.empty() || std::string_view("=+-@\t\r").find(v.front()) == std::string_view::npos)
+            return Ertek(v);
+        m_keplet.assign(1, '\'');
+        m_keplet.append(v);
+        Ertek(m_keplet);
     }
 
     void SorVege() { m_puffer += "\r\n"; }
@@ -135,6 +145,7 @@ private:
     bool m_tobbsoros;
     std::string m_puffer;
     std::string m_szam;
+    std::string m_keplet;
 };
 
 bool Kiir(FajlIro &f, std::string &puffer) {

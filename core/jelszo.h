@@ -14,3 +14,9 @@ bool JelszoHashE(const QString &tarolt);
 
 // Checks a typed password against a stored hash string; false for anything that is not such a hash.
 bool JelszoHashEllenoriz(const QString &hash, const QString &jelszo);
+
+// Replaces a user's password kept as plain text (`regi`, from an older data folder) with its hash in every
+// safety copy the maintenance tool left beside the database file ("<file>.bak-*"), the old text
+// overwritten, not left in free space; each copy keeps its time. The number of copies changed.
+int JelszoMasolatokbolTorol(const QString &adatbazisFajl, const QString &nev, const QString &regi,
+                            const QString &hash);

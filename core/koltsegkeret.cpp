@@ -8,6 +8,7 @@
 #include "core/beall.h"
 #include "core/egyenleg.h"
 #include "shared/adathalmaz.h"
+#include "shared/atvezetessql.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -84,6 +85,18 @@ std::optional<double> Opcionalis(const QVariant &v) {
 
 } // namespace
 
+namespace {
+// A stored plan as it counts: a number within the amount limit; anything else (a text, an infinity, a
+// number past the limit: what no routine of the program writes) counts as no plan.
+QString ErvenyesTerv(const QString &mezo) {
+    return QStringLiteral("(CASE WHEN typeof(%1) IN ('integer', 'real') AND abs(%1) <= %2 THEN %1 END)")
+        .arg(mezo, QString::number(MaxOsszeg, 'f', 0));
+}
+QString HibasTerv(const QString &mezo) {
+    return QStringLiteral("(%1 IS NOT NULL AND %2 IS NULL)").arg(mezo, ErvenyesTerv(mezo));
+}
+} // namespace
+
 QStringList KeretAtvezetesTipusok() {
     return {QStringLiteral("Átvezetés ki"), QStringLiteral("Átvezetés be")};
 }
@@ -92,21 +105,23 @@ QString KeretTenySql() {
     // Transfers between the household's own boxes are not spending, and amounts of another currency
     // never add up with the main one's.
     return QStringLiteral(
-        "SELECT kasszatip, idoszak, SUM(osszeg) AS osszeg FROM tallerkert "
-        "WHERE idoszak BETWEEN :tol AND :ig AND coalesce(kasszatip_nev, '') NOT IN (:atki, :atbe) "
-        "AND atvezetes IS NULL AND kassza IN (SELECT kassza FROM kassza "
-        "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(:penznem)) "
-        "GROUP BY kasszatip, idoszak");
+               "SELECT kasszatip, idoszak, SUM(osszeg) AS osszeg FROM tallerkert "
+               "WHERE idoszak BETWEEN :tol AND :ig AND coalesce(kasszatip_nev, '') NOT IN (:atki, :atbe) "
+               "AND %1 AND kassza IN (SELECT kassza FROM kassza "
+               "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(:penznem)) "
+               "GROUP BY kasszatip, idoszak")
+        .arg(NemAtvezetesSql());
 }
 
 void KeretHonapLekerdezes(TkLekerdezes &q, const QString &idoszak, bool bevetelekkel) {
     const QString teny = QStringLiteral("%1 * coalesce(t.osszeg, 0)").arg(QLatin1String(Elojel));
+    const QString terv = ErvenyesTerv(QStringLiteral("p.osszeg"));
     q.Close();
     q.SQL = QStringList{
-        QStringLiteral("SELECT k.kasszatip, k.kasszatip_nev AS nev, k.szorzo, p.osszeg AS terv, %1 AS teny, "
-                       "p.osszeg - %1 AS maradek, "
-                       "CASE WHEN p.osszeg > 0 THEN %1 * 100.0 / p.osszeg END AS felhasznalva")
-            .arg(teny),
+        QStringLiteral("SELECT k.kasszatip, k.kasszatip_nev AS nev, k.szorzo, %2 AS terv, %1 AS teny, "
+                       "%2 - %1 AS maradek, "
+                       "CASE WHEN %2 > 0 THEN %1 * 100.0 / %2 END AS felhasznalva, %3 AS hibas_terv")
+            .arg(teny, terv, HibasTerv(QStringLiteral("p.osszeg"))),
         QStringLiteral("FROM kasszatip k"),
         QStringLiteral("LEFT JOIN koltsegkeret p ON p.kasszatip = k.kasszatip AND p.idoszak = :tol"),
         QStringLiteral("LEFT JOIN (%1) t ON t.kasszatip = k.kasszatip").arg(KeretTenySql()),
@@ -126,19 +141,26 @@ void KeretEvLekerdezes(TkLekerdezes &q, int ev, bool bevetelekkel) {
         mezok << QStringLiteral("SUM(CASE WHEN x.ho = %1 THEN x.terv END) AS terv%2")
                      .arg(ho)
                      .arg(ho, 2, 10, QLatin1Char('0'));
+    QStringList hibasak;
+    for (int ho = 1; ho <= 12; ++ho)
+        hibasak << QStringLiteral("MAX(CASE WHEN x.ho = %1 THEN x.hibas END) AS hibas%2")
+                       .arg(ho)
+                       .arg(ho, 2, 10, QLatin1Char('0'));
     q.Close();
     q.SQL = QStringList{
         QStringLiteral("SELECT k.kasszatip, k.kasszatip_nev AS nev, %1, SUM(x.terv) AS terv, %2 AS teny, "
                        "SUM(x.terv) - %2 AS maradek, "
-                       "CASE WHEN SUM(x.terv) > 0 THEN %2 * 100.0 / SUM(x.terv) END AS felhasznalva")
+                       "CASE WHEN SUM(x.terv) > 0 THEN %2 * 100.0 / SUM(x.terv) END AS felhasznalva, %3")
             .arg(mezok.join(QStringLiteral(", ")),
-                 QStringLiteral("%1 * coalesce(SUM(x.teny), 0)").arg(QLatin1String(Elojel))),
+                 QStringLiteral("%1 * coalesce(SUM(x.teny), 0)").arg(QLatin1String(Elojel)),
+                 hibasak.join(QStringLiteral(", "))),
         QStringLiteral("FROM kasszatip k LEFT JOIN ("),
         QStringLiteral("SELECT kasszatip, CAST(substr(idoszak, 5, 2) AS INTEGER) AS ho, NULL AS terv, "
-                       "osszeg AS teny FROM (%1)")
+                       "osszeg AS teny, NULL AS hibas FROM (%1)")
             .arg(KeretTenySql()),
-        QStringLiteral("UNION ALL SELECT kasszatip, CAST(substr(idoszak, 5, 2) AS INTEGER), osszeg, NULL "
-                       "FROM koltsegkeret WHERE idoszak BETWEEN :tol AND :ig"),
+        QStringLiteral("UNION ALL SELECT kasszatip, CAST(substr(idoszak, 5, 2) AS INTEGER), %1, NULL, %2 "
+                       "FROM koltsegkeret WHERE idoszak BETWEEN :tol AND :ig")
+            .arg(ErvenyesTerv(QStringLiteral("osszeg")), HibasTerv(QStringLiteral("osszeg"))),
         QStringLiteral(") x ON x.kasszatip = k.kasszatip"),
         QStringLiteral("WHERE %1").arg(TipusFeltetel(bevetelekkel)),
         QStringLiteral("GROUP BY k.kasszatip ORDER BY k.kasszatip_nev COLLATE HU, k.kasszatip")};
@@ -147,7 +169,9 @@ void KeretEvLekerdezes(TkLekerdezes &q, int ev, bool bevetelekkel) {
 
 std::optional<double> KeretTerv(const QSqlDatabase &db, int kasszatip, const QString &idoszak) {
     QSqlQuery q =
-        SqlFuttat(db, QStringLiteral("SELECT osszeg FROM koltsegkeret WHERE kasszatip = ? AND idoszak = ?"),
+        SqlFuttat(db,
+                  QStringLiteral("SELECT %1 FROM koltsegkeret WHERE kasszatip = ? AND idoszak = ?")
+                      .arg(ErvenyesTerv(QStringLiteral("osszeg"))),
                   {kasszatip, idoszak});
     if (q.next() && !q.value(0).isNull())
         return q.value(0).toDouble();
@@ -189,7 +213,9 @@ int KeretMasolElozoEvbol(const QSqlDatabase &db, int ev, bool felulir) {
     QSqlQuery q = SqlFuttat(db,
                             QStringLiteral("SELECT k.kasszatip, k.idoszak, k.osszeg FROM koltsegkeret k "
                                            "INNER JOIN kasszatip t ON t.kasszatip = k.kasszatip "
-                                           "WHERE k.idoszak BETWEEN ? AND ? ORDER BY k.kasszatip, k.idoszak"),
+                                           "WHERE k.idoszak BETWEEN ? AND ? AND %1 IS NOT NULL "
+                                           "ORDER BY k.kasszatip, k.idoszak")
+                                .arg(ErvenyesTerv(QStringLiteral("k.osszeg"))),
                             {IdoszakBol(ev - 1, 1), IdoszakBol(ev - 1, 12)});
     struct Sor {
         int tip;
@@ -239,6 +265,7 @@ QList<KeretSor> KeretHonapSorok(const QSqlDatabase &db, const QString &idoszak, 
         s.szorzo = q.Ertek(i, 2).toInt();
         s.terv = Opcionalis(q.Ertek(i, 3));
         s.teny = q.Ertek(i, 4).toDouble();
+        s.hibasTerv = q.Ertek(i, QStringLiteral("hibas_terv")).toInt() != 0;
         l.append(s);
     });
     return l;
@@ -281,6 +308,7 @@ QList<KeretEvSor> KeretEvSorok(const QSqlDatabase &db, int ev, bool bevetelekkel
         for (int ho = 0; ho < 12; ++ho) {
             s.teny[ho] = q.Ertek(i, 2 + ho).toDouble();
             s.terv[ho] = Opcionalis(q.Ertek(i, 14 + ho));
+            s.hibasTerv[ho] = q.Ertek(i, QStringLiteral("hibas%1").arg(ho + 1, 2, 10, QLatin1Char('0'))).toInt() != 0;
         }
         l.append(s);
     });

@@ -31,11 +31,13 @@ QString KeretTenySql();
 
 // The month view as one statement for a dataset (parameters set too): fields kasszatip, nev, szorzo,
 // terv (null without a plan), teny, maradek (null without a plan), felhasznalva (percent, null without a
-// positive plan); one row per budget cash type (expense types, and income types too when bevetelekkel)
-// in Hungarian name order.
+// positive plan), hibas_terv (1 when a stored plan is no number within the amount limit: it then counts as
+// none, and is not copied into another year); one row per budget cash type (expense types, and income types
+// too when bevetelekkel) in Hungarian name order.
 void KeretHonapLekerdezes(TkLekerdezes &q, const QString &idoszak, bool bevetelekkel = false);
 // The year view: fields kasszatip, nev, teny01..teny12, terv01..terv12 (null without a plan), terv
-// (the year's plans, null without any), teny (the year's actual), maradek and felhasznalva of the year.
+// (the year's plans, null without any), teny (the year's actual), maradek and felhasznalva of the year,
+// hibas01..hibas12 (1 for a month whose stored plan is faulty, as hibas_terv).
 void KeretEvLekerdezes(TkLekerdezes &q, int ev, bool bevetelekkel = false);
 
 // The plan of the type for the period; nullopt when none is set.
@@ -53,6 +55,11 @@ QString KeretEvreBeallit(const QSqlDatabase &db, int kasszatip, int ev, std::opt
 // returns the number of plans written.
 int KeretMasolElozoEvbol(const QSqlDatabase &db, int ev, bool felulir = false);
 
+// What a faulty stored plan shows instead of its amount, and why.
+inline const QString KeretHibasTerv = QStringLiteral("hibás");
+inline const QString KeretHibasTervMagyarazat =
+    QStringLiteral("A tárolt terv nem szám, vagy túl nagy; nem számít bele semmibe. Add meg újra a tervet.");
+
 // How a row stands against its plan.
 enum class KeretAllapot { NincsTerv, Rendben, Figyelmeztet, Tullepve };
 // Above this share of the plan a row is a warning.
@@ -64,6 +71,7 @@ struct KeretSor {
     int szorzo = 0;
     std::optional<double> terv;
     double teny = 0;
+    bool hibasTerv = false; // the stored plan is no number within the amount limit: shown as faulty, counts as none
     double Maradek() const { return terv.value_or(0) - teny; }
     // Spent as a percentage of the plan; nullopt without a positive plan.
     std::optional<double> Felhasznalva() const;
@@ -82,6 +90,7 @@ struct KeretEvSor {
     QString nev;
     std::array<std::optional<double>, 12> terv{};
     std::array<double, 12> teny{};
+    std::array<bool, 12> hibasTerv{}; // as KeretSor::hibasTerv, by month
     std::optional<double> TervOssz() const;
     double TenyOssz() const;
 };

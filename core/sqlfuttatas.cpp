@@ -5,8 +5,12 @@
 #include <cstring>
 #include <sqlite3.h>
 
+#include <QAtomicInt>
+#include <QFileInfo>
+
 #include "core/egyenleg.h"
 #include "core/sqlszerver.h"
+#include "shared/adatbazis.h"
 #include "shared/kozos.h"
 #include "shared/sema.h"
 #include "shared/sqlseged.h"
@@ -33,6 +37,12 @@ QString SqlLekerdezesSzoveg(const QString &szoveg) {
 }
 
 namespace {
+
+// The engine's message in Hungarian with what to do, where the user can act on it; otherwise as it is.
+QString MagyarMotorUzenet(const QString &motor) {
+    const QString s = AdatbazisIrasHiba(motor);
+    return s.isEmpty() ? motor : s;
+}
 
 // What the administrator's SQL may do: every write to the ledger and the cash boxes is noted; transaction
 // control is refused, since the series is one transaction of its own; and nothing may change the
@@ -70,26 +80,30 @@ bool OlvasoPragma(const char *nev, const char *ertek) {
     return false;
 }
 
-// The ledger's search index, its pending table and their triggers (named after the index): the index
-// and the pending table are written only by the triggers, and a series drops none of them.
-bool KeresoIndexNev(const char *nev, bool elotag) {
-    return nev && (elotag ? sqlite3_strnicmp(nev, KeresoIndexTabla, int(std::strlen(KeresoIndexTabla))) == 0
-                          : (sqlite3_stricmp(nev, KeresoIndexTabla) == 0 ||
-                             sqlite3_stricmp(nev, KeresoVaroTabla) == 0));
+// The ledger's search index, the engine's tables beside it, its pending table and their triggers, all
+// named after the index: they are written only by the triggers, and a series neither drops nor renames
+// any of them, nor makes anything of that name.
+bool KeresoIndexNev(const char *nev) {
+    return nev && sqlite3_strnicmp(nev, KeresoIndexTabla, int(std::strlen(KeresoIndexTabla))) == 0;
 }
 
-int Engedely(void *adat, int muvelet, const char *a1, const char *a2, const char *, const char *trigger) {
+int Engedely(void *adat, int muvelet, const char *a1, const char *a2, const char *adatbazis,
+             const char *trigger) {
     auto *f = static_cast<Figyelo *>(adat);
     const auto tilt = [f](const QString &mit) {
         if (f->tiltott.isEmpty())
             f->tiltott = mit;
         return SQLITE_DENY;
     };
+    // The temporary schema, however the statement names it ("temp", "TEMP", "sqlite_temp_master"), is
+    // "temp" here: a table or view there would stand in for the book's own of the same name.
+    if (adatbazis && sqlite3_stricmp(adatbazis, "temp") == 0)
+        return tilt(QStringLiteral("ideiglenes (temp) séma"));
     switch (muvelet) {
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-        if (!trigger && KeresoIndexNev(a1, false))
+        if (!trigger && KeresoIndexNev(a1))
             return tilt(QStringLiteral("a keresőindex közvetlen írása"));
         if (a1 && sqlite3_stricmp(a1, "tallerkert") == 0)
             f->fokonyv = true;
@@ -117,8 +131,19 @@ int Engedely(void *adat, int muvelet, const char *a1, const char *a2, const char
     case SQLITE_DROP_TRIGGER:
     case SQLITE_DROP_TABLE:
     case SQLITE_DROP_VTABLE:
-        if (KeresoIndexNev(a1, true))
+        if (KeresoIndexNev(a1))
             return tilt(QStringLiteral("a keresőindex törlése"));
+        break;
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_VTABLE:
+        if (KeresoIndexNev(a1))
+            return tilt(QStringLiteral("a keresőindex nevével új elem"));
+        break;
+    case SQLITE_ALTER_TABLE: // a1: the schema, a2: the table
+        if (KeresoIndexNev(a2))
+            return tilt(QStringLiteral("a keresőindex átnevezése vagy módosítása"));
         break;
     case SQLITE_FUNCTION:
         if (a2 && (sqlite3_stricmp(a2, "load_extension") == 0 || sqlite3_stricmp(a2, "fts3_tokenizer") == 0))
@@ -205,10 +230,11 @@ int SqlUtasitasSzam(const QString &szoveg) {
     return db + (vanTartalom ? 1 : 0);
 }
 
-SqlSorozatEredmeny SqlSorozatFuttat(const QSqlDatabase &db, const QString &szoveg,
-                                    const std::function<void(int, int)> &halad) {
-    if (db.isOpen() && !SqliteKapcsolat(db))
-        return SzerverSqlSorozatFuttat(db, szoveg, halad);
+namespace {
+
+// The series runs on this connection, its own.
+SqlSorozatEredmeny SorozatKapcsolaton(const QSqlDatabase &db, const QString &szoveg,
+                                      const std::function<void(int, int)> &halad) {
     SqlSorozatEredmeny e;
     sqlite3 *h = SqliteKezelo(db);
     const QByteArray utf8 = szoveg.toUtf8();
@@ -258,7 +284,7 @@ SqlSorozatEredmeny SqlSorozatFuttat(const QSqlDatabase &db, const QString &szove
                 ? QStringLiteral("A szabad lekérdezésben nem engedélyezett: %1 (a kapcsolat beállításait, "
                                  "más adatbázist vagy bővítményt nem módosíthat).")
                       .arg(figyelo.tiltott)
-                : hiba;
+                : MagyarMotorUzenet(hiba);
         e.utasitasok = 0;
         e.futott.clear();
         return e; // the transaction rolls back
@@ -309,6 +335,52 @@ SqlSorozatEredmeny SqlSorozatFuttat(const QSqlDatabase &db, const QString &szove
     }
     tr.Commit();
     return e;
+}
+
+// A connection of the series' own to the book `konyv` is connected to, opened as the program opens its
+// books (functions, collation, journal), closed and removed when it goes.
+class SajatKapcsolat {
+public:
+    explicit SajatKapcsolat(const QSqlDatabase &konyv) {
+        static QAtomicInt sorszam;
+        m_nev = QStringLiteral("tk_sqlsorozat_%1").arg(sorszam.fetchAndAddRelaxed(1));
+        if (konyv.driverName() == QLatin1String("QSQLITE")) {
+            const QString mappa = QFileInfo(konyv.databaseName()).absolutePath();
+            m_db = AdatbazisMegnyit(mappa, m_nev, &m_hiba);
+        } else {
+            m_hiba = QStringLiteral("A szabad SQL ezen a kapcsolaton nem futtatható.");
+        }
+    }
+    ~SajatKapcsolat() {
+        m_db = QSqlDatabase();
+        AdatbazisBezar(m_nev);
+    }
+    SajatKapcsolat(const SajatKapcsolat &) = delete;
+    SajatKapcsolat &operator=(const SajatKapcsolat &) = delete;
+    bool Nyitva() const { return m_db.isOpen(); }
+    const QSqlDatabase &Db() const { return m_db; }
+    QString Hiba() const { return m_hiba; }
+
+private:
+    QString m_nev;
+    QSqlDatabase m_db;
+    QString m_hiba;
+};
+
+} // namespace
+
+SqlSorozatEredmeny SqlSorozatFuttat(const QSqlDatabase &db, const QString &szoveg,
+                                    const std::function<void(int, int)> &halad) {
+    if (db.isOpen() && !SqliteKapcsolat(db))
+        return SzerverSqlSorozatFuttat(db, szoveg, halad);
+    SajatKapcsolat sajat(db);
+    if (!sajat.Nyitva()) {
+        SqlSorozatEredmeny e;
+        e.ok = false;
+        e.hiba = QStringLiteral("A sorozat kapcsolata nem nyitható meg: ") + sajat.Hiba();
+        return e;
+    }
+    return SorozatKapcsolaton(sajat.Db(), szoveg, halad);
 }
 
 SqlKorlat::SqlKorlat(const QSqlDatabase &db) : m_figyelo(new Figyelo) {

@@ -33,13 +33,16 @@ struct SqlSorozatEredmeny {
     QList<SqlFutottUtasitas> futott; // every statement that ran, in order (empty after a failure)
 };
 
-// Runs the statements one after the other (each one's changed rows counted); SQLite itself splits them, so a
+// Runs the statements on a connection of their own to the book `db` is connected to, opened for the series
+// and closed after it, so nothing the series creates, sets or attaches reaches the connection the
+// program posts through. The statements run one after the other (each one's changed rows counted); SQLite itself splits them, so a
 // ';' inside a string literal belongs to its statement and a last statement without ';' runs too. The series
 // is one transaction: a failing statement rolls back every earlier one. A series that writes the ledger also
 // puts the ledger's derived fields and every cash box's running balances right before it commits. Statements
 // that end or open a transaction are refused, and so is whatever would change the connection beyond the
-// series: pragmas that set something, temporary tables, views and triggers, triggers at all, ATTACH, VACUUM,
-// load_extension and fts3_tokenizer. A series that leaves an amount of the ledger or a cash box's opening
+// series: pragmas that set something, anything in the temporary schema however it is named, triggers at
+// all, ATTACH, VACUUM, load_extension and fts3_tokenizer; and so is every write, drop or rename of the search
+// index's tables and triggers. A series that leaves an amount of the ledger or a cash box's opening
 // amount that is not a number within the amount limit is rolled back, naming the row. `halad` is told after
 // each statement (statements done, statements in the text).
 SqlSorozatEredmeny SqlSorozatFuttat(const QSqlDatabase &db, const QString &szoveg,

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include "shared/adatbazis.h"
+#include "shared/atvezetessql.h"
 #include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
@@ -495,6 +496,20 @@ UpdEredmeny IndexUjraepites(const QString &mappa, const UpdHaladas &haladas, con
                        .arg(ok ? ellenorzes.join(QStringLiteral("; ")) : Uzenet(k.Kezelo()));
         e.uzenet = QStringLiteral("Az indexek újraépültek, de az adatbázis ellenőrzése hibát talált:\n%1")
                        .arg(ok ? ellenorzes.mid(0, 10).join(QLatin1Char('\n')) : Uzenet(k.Kezelo()));
+    }
+    // Half transfers (their pair is gone) count as ordinary rows; the rebuild names them.
+    const QStringList felek = k.Oszlop(
+        QStringLiteral("SELECT t.tallerkert || ', ' || coalesce(t.datum, '') || ', ' || "
+                       "coalesce(kassza.kassza_nev, t.kassza, '') || ', ' || coalesce(t.kasszatip_nev, '') || ', ' || "
+                       "coalesce(t.osszeg, '') FROM tallerkert t LEFT JOIN kassza ON kassza.kassza = t.kassza "
+                       "WHERE %1 ORDER BY t.datum, t.tallerkert")
+            .arg(ParNelkuliAtvezetesSql(QStringLiteral("t"))),
+        {}, 0, &ok);
+    if (ok && !felek.isEmpty()) {
+        e.naplo << QStringLiteral("Átvezetés, amelynek a párja hiányzik (közönséges tételként számít): %1 sor")
+                       .arg(felek.size());
+        for (const QString &f : felek)
+            e.naplo << QStringLiteral("  tétel %1").arg(f);
     }
     return e;
 }

@@ -5,6 +5,8 @@ PKGS=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql
       libqscintilla2-qt6-dev libzip-dev libsqlite3-dev sqlite3 libxlsxwriter-dev libsodium-dev
       libgtest-dev libbenchmark-dev tango-icon-theme libgl1-mesa-dev xvfb xauth fonts-dejavu-core adwaita-icon-theme
       qt6-svg-dev qt6-translations-l10n poppler-utils locales zip libofx-dev)
+# The desktop keyring (Secret Service) that keeps the automatic backups' password.
+PKGS+=(libsecret-1-dev)
 # The PostgreSQL back end: Qt's driver, libpq's headers and a server the tests start privately.
 PKGS+=(postgresql-15 libpq-dev libqt6sql6-psql)
 PKGS+=(zlib1g-dev) # gzip-compressed books (GnuCash, KMyMoney) read by the book takeover

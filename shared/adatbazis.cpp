@@ -1,4 +1,5 @@
 #include "adatbazis.h"
+#include "hazielemek.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include "uzenet.h"
 
 #include <QSet>
+#include <QRegularExpression>
 #include <QUrl>
 #include <array>
 #include <sqlite3.h>
@@ -33,31 +35,61 @@ constexpr QFileDevice::Permissions CsakTulajdonos = QFileDevice::ReadOwner | QFi
 } // namespace
 
 namespace {
-// What the schema holds beside the program's own: triggers always (they would change what every
-// posting writes), and with `szigoru` also tables, views and indexes the program does not make.
-QStringList IdegenElemekKeres(const QList<std::array<QString, 4>> &elemek, bool szigoru) {
-    QSet<QString> tablak, nezetek;
+// The name an index or view statement of the program gives ("CREATE [UNIQUE] INDEX [IF NOT EXISTS] x ON",
+// "CREATE VIEW x AS"), in lower case.
+QString SemaElemNev(const QString &sql) {
+    static const QRegularExpression minta(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:INDEX|VIEW)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return minta.match(sql).captured(1).toLower();
+}
+
+// What the schema holds beside the program's own. Triggers are refused always (they would change what
+// every posting writes). With `szigoru` (a restore, or a backup checked as restore will check it) so is
+// whatever stands in for the program's own or changes what its tables take: a view under the name of
+// the program's with other content, and a unique index on a program table that is not the program's
+// own; a household's own plain tables, views and indexes go into `hazi`.
+QStringList IdegenElemekKeres(const QList<std::array<QString, 4>> &elemek, bool szigoru, QStringList *hazi) {
+    QSet<QString> tablak;
     for (const TablaDef &t : Tablak())
         tablak.insert(t.nev.toLower());
-    QSet<QString> nezetSql;
-    for (const QString &n : NezetSql())
+    QSet<QString> nezetSql, nezetNevek, indexNevek;
+    for (const QString &n : NezetSql()) {
         nezetSql.insert(n.simplified().toLower());
+        nezetNevek.insert(SemaElemNev(n));
+    }
+    for (const TablaDef &t : Tablak())
+        for (const IndexDef &i : t.indexek)
+            indexNevek.insert(t.IndexSqlNev(i).toLower());
+    for (const QString &i : SegedIndexSql() + LefedoIndexSql())
+        indexNevek.insert(SemaElemNev(i));
     QStringList idegen;
     for (const auto &[tipus, nev, tabla, sql] : elemek) {
         if (nev.startsWith(QLatin1String("sqlite_")))
             continue; // the engine's own (sequence, statistics, automatic indexes)
         if (KeresoIndexEleme(tipus, nev, sql) || KeresoIndexKozvetlenTrigger(tipus, sql))
             continue; // the ledger's search index and the triggers that keep it in step
-        if (tipus == QLatin1String("trigger"))
+        if (tipus == QLatin1String("trigger")) {
             idegen << QStringLiteral("trigger „%1”").arg(nev);
-        else if (!szigoru)
             continue;
-        else if (tipus == QLatin1String("table") && !tablak.contains(nev))
-            idegen << QStringLiteral("tábla „%1”").arg(nev);
-        else if (tipus == QLatin1String("view") && !nezetSql.contains(sql.simplified().toLower()))
-            idegen << QStringLiteral("nézet „%1”").arg(nev);
-        else if (tipus == QLatin1String("index") && !tablak.contains(tabla))
-            idegen << QStringLiteral("index „%1”").arg(nev);
+        }
+        if (!szigoru)
+            continue;
+        if (tipus == QLatin1String("table") && !tablak.contains(nev)) {
+            if (hazi)
+                *hazi << QStringLiteral("tábla „%1”").arg(nev);
+        } else if (tipus == QLatin1String("view") && !nezetSql.contains(sql.simplified().toLower())) {
+            if (nezetNevek.contains(nev))
+                idegen << QStringLiteral("nézet „%1”").arg(nev);
+            else if (hazi)
+                *hazi << QStringLiteral("nézet „%1”").arg(nev);
+        } else if (tipus == QLatin1String("index") && !indexNevek.contains(nev)) {
+            const bool egyedi = sql.simplified().startsWith(QLatin1String("create unique"), Qt::CaseInsensitive);
+            if (tablak.contains(tabla) && egyedi)
+                idegen << QStringLiteral("egyedi index „%1” a program „%2” tábláján").arg(nev, tabla);
+            else if (hazi)
+                *hazi << QStringLiteral("index „%1”").arg(nev);
+        }
     }
     return idegen;
 }
@@ -67,11 +99,23 @@ bool Zarolt(int rc) {
 }
 } // namespace
 
+static bool ProgramAdatbazisaEllenoriz(const QString &fajl, QString *hiba, bool csakSajat,
+                                       QStringList *haziElemek);
+
 const QString AdatbazisZarolva =
     QStringLiteral("Az adatbázist most egy másik program (például a karbantartó eszköz) zárolja. "
                    "Próbáld újra, ha az végzett.");
 
 bool ProgramAdatbazisa(const QString &fajl, QString *hiba, bool csakSajat) {
+    return ProgramAdatbazisaEllenoriz(fajl, hiba, csakSajat, nullptr);
+}
+
+bool ProgramAdatbazisaHaziElemekkel(const QString &fajl, QString *hiba, QStringList *haziElemek) {
+    return ProgramAdatbazisaEllenoriz(fajl, hiba, true, haziElemek);
+}
+
+static bool ProgramAdatbazisaEllenoriz(const QString &fajl, QString *hiba, bool csakSajat,
+                                       QStringList *haziElemek) {
     auto hibas = [hiba](const QString &ok) {
         if (hiba)
             *hiba = NemProgramAdatbazisa + QStringLiteral("\r\n") + ok;
@@ -156,9 +200,12 @@ bool ProgramAdatbazisa(const QString &fajl, QString *hiba, bool csakSajat) {
             hianyzik << t.nev;
     if (!hianyzik.isEmpty())
         return hibas(QStringLiteral("Hiányzó táblák: ") + hianyzik.join(QStringLiteral(", ")));
-    const QStringList idegen = IdegenElemekKeres(elemek, csakSajat);
+    QStringList hazi;
+    const QStringList idegen = IdegenElemekKeres(elemek, csakSajat, &hazi);
     if (!idegen.isEmpty())
         return hibas(QStringLiteral("Idegen elemek vannak benne: ") + idegen.join(QStringLiteral(", ")));
+    if (haziElemek)
+        *haziElemek = hazi;
     return true;
 }
 

@@ -13,11 +13,11 @@ extern const QString NemProgramAdatbazisa;
 // "Az adatbázist most egy másik program ... zárolja.": the file is locked by another program.
 extern const QString AdatbazisZarolva;
 
-// Reads (only reads) the database file: true when it is an SQLite database holding every table of
-// the program and no trigger (a trigger would change what the program writes). With csakSajat it may
-// hold nothing but the program's own tables, views and indexes either (a restored backup). Otherwise
-// false and the reason in *hiba, naming what is foreign; a locked or unreadable file gets a message of
-// its own. The file is left as it was.
+// Reads (only reads) the database file: true when it is an SQLite database holding every table of the
+// program and no trigger (a trigger would change what the program writes). With csakSajat (a restore, and
+// a backup before it is done) nothing either that stands in for the program's own or changes what its
+// tables take (ProgramAdatbazisaHaziElemekkel). Otherwise false and the reason in *hiba, naming what is
+// foreign; a locked or unreadable file gets a message of its own. The file is left as it was.
 bool ProgramAdatbazisa(const QString &fajl, QString *hiba, bool csakSajat = false);
 
 // True when the folder lies on a network share (NFS, SMB/CIFS and the like), where SQLite's WAL

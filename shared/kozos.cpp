@@ -298,13 +298,22 @@ QString OsszegHatarHiba(double osszeg) {
     return QStringLiteral("Az összeg legfeljebb 999 999 999 999 lehet.");
 }
 
+namespace {
+// NUL, the bidirectional embeddings, overrides and isolates (U+202A–U+202E, U+2066–U+2069) and the
+// zero-width characters: invisible, yet they change what a text shows or how it compares.
+bool Lathatatlan(char16_t c) {
+    return c == 0 || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || (c >= 0x200B && c <= 0x200D) ||
+           c == 0x2060 || c == 0xFEFF;
+}
+} // namespace
+
 QString ErvenyesSzoveg(const QString &szoveg) {
     bool ervenyes = true;
     for (qsizetype i = 0; i < szoveg.size() && ervenyes; ++i) {
         const QChar c = szoveg.at(i);
         if (c.isHighSurrogate() && i + 1 < szoveg.size() && szoveg.at(i + 1).isLowSurrogate())
             ++i;
-        else if (c.isSurrogate())
+        else if (c.isSurrogate() || Lathatatlan(c.unicode()))
             ervenyes = false;
     }
     if (ervenyes)
@@ -316,7 +325,7 @@ QString ErvenyesSzoveg(const QString &szoveg) {
         if (c.isHighSurrogate() && i + 1 < szoveg.size() && szoveg.at(i + 1).isLowSurrogate()) {
             s += c;
             s += szoveg.at(++i);
-        } else if (!c.isSurrogate()) {
+        } else if (!c.isSurrogate() && !Lathatatlan(c.unicode())) {
             s += c;
         }
     }

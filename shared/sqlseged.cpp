@@ -25,7 +25,16 @@
 #include "sema.h"
 #include "szerverseged.h"
 
-AdatbazisHiba::AdatbazisHiba(const QString &uzenet) : std::runtime_error(uzenet.toStdString()) {}
+namespace {
+// The engine's message as the user reads it: AdatbazisIrasHiba's (in Hungarian, with what to do) when it
+// has one, otherwise as it is.
+QString MotorUzenet(const QString &motor) {
+    const QString s = AdatbazisIrasHiba(motor);
+    return s.isEmpty() ? motor : s;
+}
+} // namespace
+
+AdatbazisHiba::AdatbazisHiba(const QString &uzenet) : std::runtime_error(MotorUzenet(uzenet).toStdString()) {}
 
 QString AdatbazisHiba::Uzenet() const {
     return QString::fromStdString(what());
@@ -112,10 +121,21 @@ QString AdatbazisIrasHiba(const QString &motor) {
          "Az adatbázis csak olvasható, ezért a módosítás nem menthető. Ellenőrizd az adatmappa és a fájl "
          "írási jogát."},
         {"disk I/O error", "Lemezhiba történt az adatbázis írása közben, ezért a módosítás nem menthető."},
+        {"database disk image is malformed",
+         "Az adatbázis fájlja sérült. Futtasd a karbantartó eszköz javítását, vagy állítsd vissza a könyvet "
+         "egy biztonsági mentésből."},
+        {"unable to open database file",
+         "Az adatbázis fájlja nem nyitható meg. Ellenőrizd, hogy az adatmappa elérhető-e, és van-e rá írási "
+         "jogod."},
+        {"out of memory", "Elfogyott a memória. Zárj be más programokat, majd próbáld újra."},
     };
     // A server's errors by their SQLSTATE.
     if (const QString s = SzerverHibaSzoveg(motor); !s.isEmpty())
         return s;
+    // Said already (a message passed on once more).
+    for (const Forditas &f : forditasok)
+        if (motor.startsWith(QString::fromUtf8(f.uzenet)))
+            return motor;
     // A server's (libpq's) texts of a lost connection.
     for (const char *m : {"server closed the connection unexpectedly", "terminating connection due to",
                           "no connection to the server", "connection to server was lost",

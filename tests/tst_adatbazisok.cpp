@@ -13,6 +13,8 @@
 #include "app/admin/adatbazisok.h"
 #include "app/foundation/konfig.h"
 #include "core/archiv.h"
+#include "core/automentes.h"
+#include "core/sqlfuttatas.h"
 #include "fokonyvminta.h"
 #include "shared/adatbazis.h"
 #include "shared/ablak/fajldialogus.h"
@@ -56,6 +58,8 @@ private slots:
     void ablakSzerkesztes();
     void mentes();
     void visszaallitas();
+    void haziElemek();
+    void titkositott();
     void maradekTorles();
     void visszaallitasElutasitva_data();
     void visszaallitasElutasitva();
@@ -209,6 +213,113 @@ void TstAdatbazisok::visszaallitas() {
              QStringList());
 }
 
+// What the SQL window lets a household add to its book (a table of its own with a view and an index) is
+// backed up, passes the backup's check and is restored, named in the message; a view standing in for the
+// program's own is refused by the backup as restore would refuse it, and nothing is called done.
+void TstAdatbazisok::haziElemek() {
+    const QString forras = m_korny->Gyoker() + QStringLiteral("/forras");
+    QString hiba;
+    QVERIFY2(fokonyvminta::Letrehoz(forras, &hiba), qPrintable(hiba));
+    {
+        QSqlDatabase db = AdatbazisMegnyit(forras, QStringLiteral("hazi"), &hiba);
+        QVERIFY2(db.isOpen(), qPrintable(hiba));
+        const SqlSorozatEredmeny e = SqlSorozatFuttat(
+            db, QStringLiteral("CREATE TABLE jegyzet (jegyzet INTEGER PRIMARY KEY, szoveg TEXT);\n"
+                               "INSERT INTO jegyzet (szoveg) VALUES ('gázóra: 1234');\n"
+                               "CREATE INDEX jegyzet_szoveg ON jegyzet (szoveg);\n"
+                               "CREATE VIEW havi AS SELECT idoszak, SUM(osszeg) AS ossz FROM tallerkert "
+                               "GROUP BY idoszak;"));
+        QVERIFY2(e.ok, qPrintable(e.hiba));
+    }
+    AdatbazisBezar(QStringLiteral("hazi"));
+    const QString zip = m_korny->Gyoker() + QStringLiteral("/mentes.zip");
+    QVERIFY2(AdatbazisArchival(forras, zip, &hiba), qPrintable(hiba));
+    const QString cel = m_korny->Gyoker() + QStringLiteral("/visszaallitott");
+    QStringList hazi;
+    QVERIFY2(AdatbazisVisszaallit(zip, cel, &hiba, &hazi), qPrintable(hiba));
+    hazi.sort();
+    QCOMPARE(hazi, QStringList({QStringLiteral("index „jegyzet_szoveg”"), QStringLiteral("nézet „havi”"),
+                                QStringLiteral("tábla „jegyzet”")}));
+    {
+        QSqlDatabase db = AdatbazisMegnyit(cel, QStringLiteral("hazi2"), &hiba);
+        QVERIFY2(db.isOpen(), qPrintable(hiba));
+        QCOMPARE(TesztErtek(db, QStringLiteral("SELECT szoveg FROM jegyzet")).toString(),
+                 QStringLiteral("gázóra: 1234"));
+    }
+    AdatbazisBezar(QStringLiteral("hazi2"));
+
+    // A view under the program's own name, with other content: the backup says why and leaves nothing.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kezi"));
+        db.setDatabaseName(AdatbazisFajl(forras));
+        QVERIFY(db.open());
+        QVERIFY(TesztSql(db, QStringLiteral("DROP VIEW vw_ugyfel")));
+        QVERIFY(TesztSql(db, QStringLiteral("CREATE VIEW vw_ugyfel AS SELECT felhasznalo, jelszo FROM felhasznalo")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("kezi"));
+    const QString zip2 = m_korny->Gyoker() + QStringLiteral("/mentes2.zip");
+    QVERIFY(!AdatbazisArchival(forras, zip2, &hiba));
+    QVERIFY2(hiba.contains(QStringLiteral("nézet „vw_ugyfel”")), qPrintable(hiba));
+    QCOMPARE(QDir(m_korny->Gyoker()).entryList({QStringLiteral("mentes2*")}, QDir::Files | QDir::Hidden),
+             QStringList());
+}
+
+// An archive protected with a password: its members are AES-256 encrypted and unreadable without it; the
+// restore refuses it without the password and with a wrong one, saying so, and restores it with the right one.
+void TstAdatbazisok::titkositott() {
+    const QString forras = m_korny->Gyoker() + QStringLiteral("/forras");
+    QString hiba;
+    QVERIFY2(fokonyvminta::Letrehoz(forras, &hiba), qPrintable(hiba));
+    const QString sima = m_korny->Gyoker() + QStringLiteral("/sima.zip");
+    QVERIFY2(AdatbazisArchival(forras, sima, &hiba), qPrintable(hiba));
+    QVERIFY(!ArchivTitkositott(sima));
+    const QString zip = m_korny->Gyoker() + QStringLiteral("/titkos.zip");
+    const QString jelszo = QStringLiteral("Kőris-fa 7");
+    QVERIFY2(AdatbazisArchival(forras, zip, &hiba, QString(), jelszo), qPrintable(hiba));
+    QVERIFY(ArchivTitkositott(zip));
+    QCOMPARE(FajlJogok(zip), 0600);
+    {
+        int hk = 0;
+        zip_t *z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &hk);
+        QVERIFY(z);
+        const zip_int64_t db = zip_get_num_entries(z, 0);
+        QVERIFY(db >= 1);
+        for (zip_int64_t i = 0; i < db; ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            QCOMPARE(zip_stat_index(z, zip_uint64_t(i), 0, &st), 0);
+            QCOMPARE(st.encryption_method, zip_uint16_t(ZIP_EM_AES_256));
+            QVERIFY(!zip_fopen_index(z, zip_uint64_t(i), 0)); // nothing comes out without the password
+            QCOMPARE(zip_error_code_zip(zip_get_error(z)), ZIP_ER_NOPASSWD);
+        }
+        zip_discard(z);
+    }
+    {
+        QFile f(zip);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains("SQLite format 3"));
+    }
+    const QString cel = m_korny->Gyoker() + QStringLiteral("/titkosbol");
+    QVERIFY(!AdatbazisVisszaallit(zip, cel, &hiba));
+    QCOMPARE(hiba, ArchivJelszoKell);
+    QVERIFY(!QFileInfo::exists(cel));
+    QVERIFY(!AdatbazisVisszaallit(zip, cel, &hiba, nullptr, QStringLiteral("kőris-fa 7")));
+    QCOMPARE(hiba, ArchivJelszoHibas);
+    QVERIFY(!QFileInfo::exists(cel));
+    QVERIFY2(AdatbazisVisszaallit(zip, cel, &hiba, nullptr, jelszo), qPrintable(hiba));
+    QString lenyomat[2];
+    const QString mappak[2] = {forras, cel};
+    for (int i = 0; i < 2; ++i) {
+        QSqlDatabase db = AdatbazisMegnyit(mappak[i], QStringLiteral("titkos"), &hiba);
+        QVERIFY2(db.isOpen(), qPrintable(hiba));
+        lenyomat[i] = TablaLenyomat(db, QStringLiteral("tallerkert"));
+        db = QSqlDatabase();
+        AdatbazisBezar(QStringLiteral("titkos"));
+    }
+    QVERIFY(!lenyomat[0].isEmpty());
+    QCOMPARE(lenyomat[1], lenyomat[0]);
+}
+
 void TstAdatbazisok::maradekTorles() {
     // A restore killed half-way: its work folder (and the folder it made) go at the next start, and
     // nothing else does.
@@ -240,8 +351,8 @@ void TstAdatbazisok::visszaallitasElutasitva_data() {
                                      << "nem a program adatbázisa";
     QTest::newRow("idegen trigger") << "trigger"
                                     << "trigger „ketszeres”";
-    QTest::newRow("idegen tábla") << "tabla"
-                                  << "tábla „lopott”";
+    QTest::newRow("egyedi index a főkönyvön") << "egyedi"
+                                             << "egyedi index „egy_naponta” a program „tallerkert” tábláján";
     QTest::newRow("idegen nézet") << "nezet"
                                   << "nézet „vw_ugyfel”";
     QTest::newRow("bomba a bevallott méret szerint") << "bomba"
@@ -299,8 +410,8 @@ void TstAdatbazisok::visszaallitasElutasitva() {
     if (eset == QLatin1String("trigger")) {
         doktoralt("CREATE TRIGGER ketszeres AFTER INSERT ON tallerkert BEGIN "
                   "UPDATE tallerkert SET osszeg = osszeg * 100 WHERE tallerkert = new.tallerkert; END");
-    } else if (eset == QLatin1String("tabla")) {
-        doktoralt("CREATE TABLE lopott (jelszo TEXT)");
+    } else if (eset == QLatin1String("egyedi")) {
+        doktoralt("CREATE UNIQUE INDEX egy_naponta ON tallerkert (tallerkert, datum)");
     } else if (eset == QLatin1String("nezet")) {
         doktoralt(
             "DROP VIEW vw_ugyfel;; CREATE VIEW vw_ugyfel AS SELECT felhasznalo, jelszo FROM felhasznalo");
@@ -369,13 +480,18 @@ void TstAdatbazisok::automatikusArchivok() {
     const QString forras = m_korny->Gyoker() + QStringLiteral("/forras");
     QString hiba;
     QVERIFY2(fokonyvminta::Letrehoz(forras, &hiba), qPrintable(hiba));
-    const QString legujabb = archiv + QStringLiteral("/Otthon-auto-20261203-090000.zip");
+    const QString bolt = m_korny->Gyoker() + QStringLiteral("/bolt");
+    const auto nev = [](const char *konyv, const QString &hely, const char *ido) {
+        return AutoArchivNev(QLatin1String(konyv), hely,
+                             QDateTime::fromString(QLatin1String(ido), QStringLiteral("yyyyMMdd-HHmmss")));
+    };
+    const QString legujabb = archiv + QLatin1Char('/') + nev("Otthon", forras, "20261203-090000");
     QVERIFY2(AdatbazisArchival(forras, legujabb, &hiba), qPrintable(hiba));
-    for (const char *f : {"Otthon-auto-20261201-100000.zip", "Bolt-auto-20261202-120000.zip", "Otthon.zip",
-                          "Masik-auto-20261204-000000.zip"})
-        QVERIFY(QFile::copy(legujabb, archiv + QLatin1Char('/') + QLatin1String(f)));
-    const QList<AdatbazisBejegyzes> lista{{QStringLiteral("Otthon"), forras},
-                                          {QStringLiteral("Bolt"), m_korny->Gyoker() + QStringLiteral("/bolt")}};
+    for (const QString &f : {nev("Otthon", forras, "20261201-100000"), nev("Bolt", bolt, "20261202-120000"),
+                             QStringLiteral("Otthon.zip"), nev("Masik", forras, "20261204-000000"),
+                             nev("Otthon", bolt, "20261205-000000")})
+        QVERIFY(QFile::copy(legujabb, archiv + QLatin1Char('/') + f));
+    const QList<AdatbazisBejegyzes> lista{{QStringLiteral("Otthon"), forras}, {QStringLiteral("Bolt"), bolt}};
     QStringList sorok;
     for (const AutoArchivSor &a : AutoArchivLista(lista, archiv))
         sorok << a.adatbazis + QLatin1Char(' ') + a.ido.toString(QStringLiteral("yyyyMMdd-HHmmss"));

@@ -7,10 +7,12 @@
 #include <QSqlQuery>
 #include <sqlite3.h>
 
+#include "core/atvezetespar.h"
 #include "core/egyenleg.h"
 #include "core/grafikonadat.h"
 #include "core/mintaadat.h"
 #include "shared/adatbazis.h"
+#include "shared/atvezetessql.h"
 #include "shared/sqlseged.h"
 #include "testsupport.h"
 
@@ -330,6 +332,39 @@ private slots:
         TetelMent(m_db, *t);
         QVERIFY(TetelTorol(m_db, Kulcs(QStringLiteral("A"), 3)));
         QCOMPARE(Lancok(), QStringLiteral("1:  | 2: B 5000 5100 | 3: "));
+    }
+
+    // Half a transfer (its pair deleted by hand, or a link that is not returned) is an ordinary row: found,
+    // marked, listed; a whole transfer is none of these.
+    void felAtvezetes() {
+        const int ki = AtvezetesMent(m_db, Uj(2, 1, QStringLiteral("2024-01-10"), 600, QStringLiteral("T")));
+        const int be = *AtvezetesPar(m_db, ki);
+        const int masik = AtvezetesMent(m_db, Uj(1, 2, QStringLiteral("2024-01-12"), 50, QStringLiteral("U")));
+        QVERIFY(!ParNelkuli(m_db, ki) && !ParNelkuli(m_db, be));
+        QVERIFY(ParNelkuliSorok(m_db).isEmpty());
+        // The pair goes through the SQL window (no routine of the program does this).
+        Sql(QStringLiteral("DELETE FROM tallerkert WHERE tallerkert = ?"), {be});
+        // A link one way only: the other row names someone else.
+        Feltolt(QStringLiteral("1|2024-01-05|-100|A; 2|2024-01-05|100|B"));
+        Sql(QStringLiteral("UPDATE tallerkert SET atvezetes = ? WHERE tallerkert = ?"),
+            {Kulcs(QStringLiteral("B"), 2), Kulcs(QStringLiteral("A"), 1)});
+        QVERIFY(ParNelkuli(m_db, ki));
+        QVERIFY(ParNelkuli(m_db, Kulcs(QStringLiteral("A"), 1)));
+        QVERIFY(!ParNelkuli(m_db, Kulcs(QStringLiteral("B"), 2)));
+        QVERIFY(!ParNelkuli(m_db, masik));
+        const QList<ParNelkuliSor> l = ParNelkuliSorok(m_db);
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[0].kulcs, qint64(Kulcs(QStringLiteral("A"), 1)));
+        QCOMPARE(l[1].kulcs, qint64(ki));
+        QCOMPARE(l[1].kassza, QStringLiteral("Bank"));
+        QCOMPARE(l[1].osszeg, -600.0);
+        QCOMPARE(ParJeloltTipus(QStringLiteral("Átvezetés ki"), true), QStringLiteral("Átvezetés ki (párja hiányzik)"));
+        QCOMPARE(ParJeloltTipus(QStringLiteral("Élelmiszer"), false), QStringLiteral("Élelmiszer"));
+        // The same rows by the SQL condition the counting uses.
+        QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT count(*) FROM tallerkert t WHERE %1")
+                                      .arg(AtvezetesParralSql(QStringLiteral("t"))))
+                     .toInt(),
+                 2);
     }
 
     // The sample book's transfers are real transfers and stay out of income and expense.

@@ -161,10 +161,23 @@ private slots:
             QSqlQuery c(Db());
             QVERIFY(c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
         }
+        // The maintenance tool's safety copies beside the file hold the old text too.
+        const QStringList masolatok{AdatbazisFajl(m_mappa) + QStringLiteral(".bak-20261201"),
+                                    AdatbazisFajl(m_mappa) + QStringLiteral(".bak-20261201-2")};
+        QHash<QString, QDateTime> idok;
+        for (const QString &m : masolatok) {
+            QFile::remove(m);
+            QSqlQuery c(Db());
+            QVERIFY(c.exec(QStringLiteral("VACUUM INTO '%1'").arg(m)));
+            QFile f(m);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            idok[m] = QDateTime(QDate(2026, 12, 1), QTime(10, int(idok.size())));
+            QVERIFY(f.setFileTime(idok[m], QFileDevice::FileModificationTime));
+        }
         const auto fajlokban = [&] {
             QByteArray minden;
-            for (const QString &f :
-                 {AdatbazisFajl(m_mappa), AdatbazisFajl(m_mappa) + QStringLiteral("-wal")}) {
+            for (const QString &f : QStringList{AdatbazisFajl(m_mappa), AdatbazisFajl(m_mappa) + QStringLiteral("-wal")} +
+                                        masolatok) {
                 QFile be(f);
                 if (be.open(QIODevice::ReadOnly))
                     minden += be.readAll();
@@ -182,6 +195,17 @@ private slots:
         QVERIFY(JelszoHashE(h));
         QVERIFY(JelszoHashEllenoriz(h, regi));
         QVERIFY(!fajlokban());
+        for (const QString &m : masolatok) {
+            QCOMPARE(QFileInfo(m).lastModified(), idok[m]); // their order for the rotation stays
+            QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bak"));
+            b.setDatabaseName(m);
+            QVERIFY(b.open());
+            QVERIFY(JelszoHashE(
+                TesztErtek(b, QStringLiteral("SELECT jelszo FROM felhasznalo WHERE felhasznalo = 'Régi'")).toString()));
+            b = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("bak"));
+            QFile::remove(m);
+        }
         // From now on the hash is checked; the next login writes nothing.
         QVERIFY(BelepesEllenoriz(Db(), QStringLiteral("Régi"), regi));
         QCOMPARE(Jelszo(QStringLiteral("Régi")), h);

@@ -218,6 +218,46 @@ private slots:
         QCOMPARE(QString::fromUtf8(tartalom.mid(3)), vart);
     }
 
+    // A text a spreadsheet would run as a formula gets a leading apostrophe in the delimited file; numbers
+    // stay numbers; the workbook keeps the text as text (a string cell, never a formula).
+    void keplet_data() {
+        QTest::addColumn<QString>("ertek");
+        QTest::addColumn<QString>("csv"); // the text's cell in the file, its separator included
+        QTest::newRow("= cmd") << "=cmd|' /C calc'!A0" << "'=cmd|' /C calc'!A0;";
+        QTest::newRow("= HYPERLINK") << "=HYPERLINK(\"http://x.hu\",\"Kattints\")"
+                                     << "\"'=HYPERLINK(\"\"http://x.hu\"\",\"\"Kattints\"\")\";";
+        QTest::newRow("+") << "+36 1 234 5678" << "'+36 1 234 5678;";
+        QTest::newRow("-") << "-2+3" << "'-2+3;";
+        QTest::newRow("@") << "@SUM(A1:A9)" << "'@SUM(A1:A9);";
+        QTest::newRow("tabulátor") << "\t=1+1" << "'\t=1+1;";
+        QTest::newRow("kocsivissza") << "\r=1+1" << "\"'\r=1+1\";";
+        QTest::newRow("közönséges") << "Tesco =1" << "Tesco =1;";
+        QTest::newRow("üres") << "" << ";";
+    }
+    void keplet() {
+        QFETCH(QString, ertek);
+        QFETCH(QString, csv);
+        Sorok({QStringLiteral("(1, %1, -5, NULL, NULL, NULL)").arg(SqlSzovegErtek(ertek))});
+        auto adat = Adat(QStringLiteral("SELECT nev, szam FROM t ORDER BY k"));
+        HataroltBeallitas b;
+        b.fejlecNelkul = true;
+        const QString fajl = Fajl(QStringLiteral("keplet.csv"));
+        QVERIFY(HataroltIr(*adat, fajl, b).sikeres);
+        QCOMPARE(QString::fromUtf8(Beolvas(fajl).mid(3)), QStringLiteral("\r\n") + csv + QStringLiteral("-5;\r\n"));
+        const ExportEredmeny e = MunkafuzetIr(*adat, Fajl(QStringLiteral("keplet.xlsx")), b);
+        QVERIFY2(e.sikeres, qPrintable(e.hiba));
+        const QString lap = QString::fromUtf8(ZipResz(e.fajl, "xl/worksheets/sheet1.xml"));
+        QVERIFY(!lap.contains(QStringLiteral("<f>")));
+        QVERIFY(QRegularExpression(QStringLiteral("<c r=\"B2\"[^>]*><v>-5</v></c>")).match(lap).hasMatch());
+        if (!ertek.isEmpty() && ertek.at(0) != u'\t' && ertek.at(0) != u'\r') {
+            QString xml = ertek.toHtmlEscaped();
+            xml.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+            QVERIFY2(lap.contains(QStringLiteral("t=\"inlineStr\"><is><t>%1</t>").arg(xml)) ||
+                         lap.contains(QStringLiteral("<t>%1</t>").arg(xml)),
+                     qPrintable(lap));
+        }
+    }
+
     // Whatever a value holds, a CSV reader gets it back whole, with every separator and qualifier.
     void visszaolvasas_data() {
         QTest::addColumn<QString>("hatarolo");

@@ -1,6 +1,7 @@
 // Monthly plans per cash type: setting them for a month or a whole year, copying a year, the actual
 // against the plan (transfers left out, rows moved between months, deleted types) and the over-plan note.
 #include <QtTest>
+#include <cmath>
 
 #include <QSqlQuery>
 
@@ -175,6 +176,54 @@ private slots:
         QCOMPARE(KeretMasolElozoEvbol(m_db, 2024), 0);
         QCOMPARE(KeretMasolElozoEvbol(m_db, 2024, true), 2);
         QCOMPARE(EvTervek(2024), QStringLiteral("Rezsi: 1=5 2=6"));
+    }
+
+    // Plans no routine would write (put in through the SQL window): shown as faulty, counted as none, and
+    // not copied into the next year; the totals stay finite.
+    void hibasTaroltTerv_data() {
+        QTest::addColumn<QString>("ertek"); // an SQL literal
+        QTest::newRow("szöveg") << "'sok'";
+        QTest::newRow("1e308") << "1e308";
+        QTest::newRow("végtelen") << "9e999";
+        QTest::newRow("negatív végtelen") << "-9e999";
+        QTest::newRow("határ fölött") << "1000000000000";
+        QTest::newRow("BLOB") << "x'00'";
+    }
+    void hibasTaroltTerv() {
+        QFETCH(QString, ertek);
+        const int tip = Tipus(QStringLiteral("Élelmiszer"));
+        Muveletek(QStringLiteral("ho Rezsi 202301 5000; ho Élelmiszer 202302 300"));
+        QVERIFY(TesztSql(m_db, QStringLiteral("INSERT INTO koltsegkeret (kasszatip, idoszak, osszeg) "
+                                              "VALUES (?, '202301', %1)").arg(ertek),
+                         {Tipus(QStringLiteral("Élelmiszer"))}));
+        const QList<KeretSor> sorok = KeretHonapSorok(m_db, QStringLiteral("202301"));
+        bool volt = false;
+        for (const KeretSor &s : sorok) {
+            QCOMPARE(s.hibasTerv, s.kasszatip == tip);
+            if (s.kasszatip == tip) {
+                volt = true;
+                QVERIFY(!s.terv);
+                QCOMPARE(s.Allapot(), KeretAllapot::NincsTerv);
+            }
+        }
+        QVERIFY(volt);
+        const KeretSor o = KeretOsszesit(sorok);
+        QVERIFY(o.terv && std::isfinite(*o.terv));
+        QCOMPARE(*o.terv, 5000.0);
+        QVERIFY(!KeretTerv(m_db, Tipus(QStringLiteral("Élelmiszer")), QStringLiteral("202301")));
+        for (const KeretEvSor &s : KeretEvSorok(m_db, 2023)) {
+            QCOMPARE(s.hibasTerv[0], s.kasszatip == tip);
+            QVERIFY(!s.hibasTerv[1]);
+            if (const std::optional<double> t = s.TervOssz())
+                QVERIFY(std::isfinite(*t));
+        }
+        QCOMPARE(KeretMasolElozoEvbol(m_db, 2024), 2);
+        QCOMPARE(EvTervek(2024), EvTervek(2023));
+        QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT count(*) FROM koltsegkeret WHERE idoszak = '202401' "
+                                                 "AND kasszatip = %1")
+                                      .arg(Tipus(QStringLiteral("Élelmiszer"))))
+                     .toInt(),
+                 0);
     }
 
     void hibasBemenet_data() {

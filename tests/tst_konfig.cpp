@@ -385,7 +385,7 @@ private slots:
             QVERIFY(!m.IndulasiHiba());
             m.close();
             AutoMentesBefejez();
-            QCOMPARE(AutoArchivok(archiv, Beall().adatbazisNev).size(), 1);
+            QCOMPARE(AutoArchivok(archiv, Beall().adatbazisNev, Beall().adatMappa).size(), 1);
         }
         QVERIFY(k->uzenetek.isEmpty());
         {
@@ -398,11 +398,40 @@ private slots:
             m.close();
             AutoMentesBefejez();
         }
-        QCOMPARE(AutoArchivok(archiv, Beall().adatbazisNev).size(), 1);
+        QCOMPARE(AutoArchivok(archiv, Beall().adatbazisNev, Beall().adatMappa).size(), 1);
         Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(1), true});
         m.show();
         QTRY_COMPARE(k->uzenetek.size(), 1);
         QVERIFY(k->uzenetek.first().szoveg.startsWith(QStringLiteral("Az utolsó automatikus mentés nem sikerült: ")));
+        m.close();
+        AutoMentesBefejez();
+    }
+
+    // A backup that failed while the disk was full as well (its failure could not be written), or one
+    // that was killed, is told at the next start as such, not as the settings that could not be saved.
+    void automatikusMentesTeleLemezen() {
+        {
+            Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(1), true});
+            QVERIFY(!m.IndulasiHiba());
+            Beall().autoMentes = AutoMentesModSzoveg(AutoMentesMod::MindenBezaraskor);
+            Beall().archived = Utvonal(k->Gyoker(), QStringLiteral("tele"));
+            QFile f(Beall().archived);
+            QVERIFY(f.open(QIODevice::WriteOnly)); // the backup fails
+            f.close();
+            m.close();
+            // From here on the disk is full: neither the failure nor anything else can be written.
+            IrasMuvelet() = [](QIODevice &, const char *, qint64) -> qint64 { return -1; };
+            AutoMentesBefejez();
+            IrasMuvelet() = [](QIODevice &f, const char *adat, qint64 hossz) { return f.write(adat, hossz); };
+        }
+        k->uzenetek.clear();
+        Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(1), true});
+        m.show();
+        QTRY_VERIFY(!k->uzenetek.isEmpty());
+        QVERIFY2(k->uzenetek.last().szoveg.startsWith(
+                     QStringLiteral("Az utolsó automatikus mentés nem készült el: a program leállt közben, vagy "
+                                    "megtelt a lemez.")),
+                 qPrintable(k->uzenetek.last().szoveg));
         m.close();
         AutoMentesBefejez();
     }

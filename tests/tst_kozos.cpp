@@ -131,6 +131,27 @@ private slots:
     }
 
     // clang-format off
+    // Texts are stored without what cannot be seen but changes how they show or compare.
+    void ervenyesSzoveg_data() {
+        QTest::addColumn<QString>("be");
+        QTest::addColumn<QString>("ki");
+        QTest::newRow("tiszta") << QStringLiteral("Árvíztűrő\ttükör\r\nfúrógép 😀") << QStringLiteral("Árvíztűrő\ttükör\r\nfúrógép 😀");
+        QTest::newRow("NUL") << QString(QStringLiteral("Tes") + QChar(0) + QStringLiteral("co")) << QStringLiteral("Tesco");
+        QTest::newRow("jobbról balra felülírás") << QStringLiteral("Számla\u202Efdp.exe") << QStringLiteral("Számlafdp.exe");
+        for (char16_t c : {0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x200B, 0x200C,
+                           0x200D, 0x2060, 0xFEFF})
+            QTest::addRow("U+%04X", unsigned(c)) << (QStringLiteral("a") + QChar(c) + QStringLiteral("b"))
+                                                 << QStringLiteral("ab");
+        QTest::newRow("magányos helyettesítő") << (QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y"))
+                                               << QStringLiteral("xy");
+        QTest::newRow("csupa láthatatlan") << QStringLiteral("\u200B\u2066\uFEFF") << QString();
+    }
+    void ervenyesSzoveg() {
+        QFETCH(QString, be);
+        QFETCH(QString, ki);
+        QCOMPARE(ErvenyesSzoveg(be), ki);
+    }
+
     void szovegbolSzam_data() {
         QTest::addColumn<QString>("jel");
         QTest::addColumn<QString>("szoveg");

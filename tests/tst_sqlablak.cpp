@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
+#include <sqlite3.h>
 
 #include "app/admin/sqlablak.h"
 #include "core/sqlfuttatas.h"
@@ -61,6 +62,9 @@ private slots:
     void tiltott_data();
     void tiltott();
     void fts3Tokenizer();
+    void tempArnyek_data();
+    void tempArnyek();
+    void sajatKapcsolat();
     void hibasOsszeg_data();
     void hibasOsszeg();
     void uzenet();
@@ -121,6 +125,86 @@ void TstSqlAblak::tiltott() {
              5.0);
     // Reading pragmas stay allowed.
     QVERIFY(SqlSorozatFuttat(m_db, QStringLiteral("PRAGMA table_info(kassza); PRAGMA query_only;")).ok);
+}
+
+void TstSqlAblak::tempArnyek_data() {
+    QTest::addColumn<QString>("szoveg");
+    QTest::addColumn<QString>("tiltott");
+    QTest::newRow("temp.tallerkert") << "CREATE TABLE temp.tallerkert AS SELECT * FROM main.tallerkert;"
+                                     << "temp";
+    QTest::newRow("TEMP nagybetűvel") << "CREATE TABLE \"TEMP\".tallerkert (x);"
+                                      << "temp";
+    QTest::newRow("temp.kassza nézet")
+        << "CREATE VIEW temp.kassza AS SELECT 99 AS kassza, 'Kitalált' AS kassza_nev, 1000000 AS nyito;"
+        << "temp";
+    QTest::newRow("temp idézőjelben") << "CREATE TABLE h (x);\nCREATE TABLE `temp`.\"kassza\" (x);"
+                                      << "temp";
+    QTest::newRow("sqlite_temp_master") << "SELECT * FROM sqlite_temp_master;"
+                                        << "temp";
+    QTest::newRow("index belső tábla") << "DELETE FROM tallerkert_kereso_data;"
+                                       << "keresőindex";
+    QTest::newRow("index config") << "UPDATE tallerkert_kereso_config SET v = 0;"
+                                  << "keresőindex";
+    QTest::newRow("index várósor") << "DELETE FROM tallerkert_kereso_varo;"
+                                   << "keresőindex";
+    QTest::newRow("index átnevezés") << "ALTER TABLE tallerkert_kereso RENAME TO regi_kereso;"
+                                     << "keresőindex";
+    QTest::newRow("várósor átnevezés") << "ALTER TABLE tallerkert_kereso_varo RENAME TO v;"
+                                       << "keresőindex";
+    QTest::newRow("trigger törlés") << "DROP TRIGGER tallerkert_kereso_beszur;"
+                                    << "keresőindex";
+    QTest::newRow("index nevű tábla") << "CREATE TABLE tallerkert_kereso_uj (x);"
+                                      << "keresőindex";
+}
+
+// A shadow in the temporary schema is refused however it is named, the search index stays whole, and a
+// posting through the program's connection afterwards lands in the book's own table.
+void TstSqlAblak::tempArnyek() {
+    QFETCH(QString, szoveg);
+    QFETCH(QString, tiltott);
+    const int elotte = SqlSzam(QStringLiteral("SELECT COUNT(*) FROM tallerkert"), 0);
+    const SqlSorozatEredmeny e = SqlSorozatFuttat(m_db, szoveg);
+    QVERIFY(!e.ok);
+    QVERIFY2(e.hiba.contains(tiltott), qPrintable(e.hiba));
+    QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master")).toInt(), 0);
+    FokonyviTetel t = TesztTetel(QStringLiteral("2024-06-02"), 17, QStringLiteral("árnyék után"));
+    const int kulcs = TetelMent(m_db, t);
+    QVERIFY(kulcs > 0);
+    // Read back through a connection of its own, as the next start of the program would.
+    {
+        QString hiba;
+        QSqlDatabase masik = AdatbazisMegnyit(m_mappa, QStringLiteral("masik"), &hiba);
+        QVERIFY2(masik.isOpen(), qPrintable(hiba));
+        QCOMPARE(TesztErtek(masik, QStringLiteral("SELECT COUNT(*) FROM tallerkert")).toInt(), elotte + 1);
+        QCOMPARE(TesztErtek(masik, QStringLiteral("SELECT osszeg FROM tallerkert WHERE tallerkert = %1")
+                                       .arg(kulcs))
+                     .toDouble(),
+                 17.0);
+        QCOMPARE(TesztErtek(masik, QStringLiteral("SELECT COUNT(*) FROM kassza WHERE kassza = 99")).toInt(), 0);
+        QCOMPARE(TesztErtek(masik, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QVERIFY(TesztSql(masik, QStringLiteral("INSERT INTO tallerkert_kereso(tallerkert_kereso) "
+                                               "VALUES ('integrity-check')")));
+    }
+    AdatbazisBezar(QStringLiteral("masik"));
+}
+
+// The series runs on a connection of its own: what it writes is in the book, but nothing of it was done
+// on the program's connection, and nothing it sets stays there.
+void TstSqlAblak::sajatKapcsolat() {
+    sqlite3 *h = SqliteKezelo(m_db);
+    const qint64 valtozas = sqlite3_total_changes64(h);
+    const SqlSorozatEredmeny e =
+        SqlSorozatFuttat(m_db, QStringLiteral("CREATE TABLE jegyzet (szoveg TEXT);\n"
+                                              "INSERT INTO jegyzet VALUES ('tej');\n"
+                                              "UPDATE ugyfel SET ugyfel_nev = 'Tesco Kft.' WHERE ugyfel = 1;"));
+    QVERIFY2(e.ok, qPrintable(e.hiba));
+    QCOMPARE(sqlite3_total_changes64(h), valtozas);
+    QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT szoveg FROM jegyzet")).toString(), QStringLiteral("tej"));
+    QCOMPARE(TesztErtek(m_db, QStringLiteral("SELECT ugyfel_nev FROM ugyfel WHERE ugyfel = 1")).toString(),
+             QStringLiteral("Tesco Kft."));
+    // The series' connection is gone once it ended.
+    for (const QString &nev : QSqlDatabase::connectionNames())
+        QVERIFY2(!nev.startsWith(QLatin1String("tk_sqlsorozat")), qPrintable(nev));
 }
 
 void TstSqlAblak::fts3Tokenizer() {

@@ -582,7 +582,7 @@ private slots:
         const AutoMentesEredmeny e =
             AutoMentes(uri, QStringLiteral("Szerver"), celMappa, AutoMentesMod::MindenBezaraskor, 3, Most());
         QVERIFY2(e.mentve, qPrintable(e.hiba));
-        QCOMPARE(AutoArchivok(celMappa, QStringLiteral("Szerver")).size(), 1);
+        QCOMPARE(AutoArchivok(celMappa, QStringLiteral("Szerver"), uri).size(), 1);
         // An older server book without the plans is backed up all the same.
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("DROP TABLE koltsegkeret")));
         QVERIFY2(AdatbazisArchival(uri, m_env->Gyoker() + QStringLiteral("/regi.zip"), &hiba),

@@ -447,6 +447,28 @@ private slots:
         QVERIFY(utana == elotte); // byte for byte
     }
 
+    // The rebuild names the rows that are half a transfer (their pair deleted by hand), and nothing for a
+    // book whose transfers are whole.
+    void index_ujraepites_felAtvezetes() {
+        const QString mappa = Mappa(QStringLiteral("felatvezetes"));
+        const QString fajl = AdatbazisFajl(mappa);
+        QString hiba;
+        QVERIFY2(MintaAdatMappaLetrehoz(mappa, true, Ma(), &hiba), qPrintable(hiba));
+        UpdEredmeny e = IndexUjraepites(mappa);
+        QVERIFY2(e.ok, qPrintable(UpdJelentes(e)));
+        QVERIFY(!e.naplo.join(QLatin1Char('\n')).contains(QStringLiteral("párja hiányzik")));
+        const QString par = Lekerdez(fajl, QStringLiteral("SELECT max(tallerkert) FROM tallerkert WHERE atvezetes IS NOT NULL"));
+        const QString fel = Lekerdez(fajl, QStringLiteral("SELECT atvezetes FROM tallerkert WHERE tallerkert = %1").arg(par));
+        QVERIFY(!fel.isEmpty());
+        QVERIFY(Futtat(fajl, {QStringLiteral("DELETE FROM tallerkert WHERE tallerkert = %1").arg(par)}));
+        e = IndexUjraepites(mappa);
+        QVERIFY2(e.ok, qPrintable(UpdJelentes(e)));
+        const qsizetype i = e.naplo.indexOf(
+            QStringLiteral("Átvezetés, amelynek a párja hiányzik (közönséges tételként számít): 1 sor"));
+        QVERIFY2(i >= 0, qPrintable(e.naplo.join(QLatin1Char('\n'))));
+        QVERIFY2(e.naplo.value(i + 1).startsWith(QStringLiteral("  tétel %1, ").arg(fel)), qPrintable(e.naplo.value(i + 1)));
+    }
+
     // The rebuild ends with exactly the layout's indexes and the program's own, whatever was there.
     void index_ujraepites() {
         const QString mappa = Mappa(QStringLiteral("minta"));

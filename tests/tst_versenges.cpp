@@ -500,6 +500,14 @@ private slots:
         QTest::newRow("magányos alsó")
             << (QStringLiteral("a") + QChar(0xDE00) + QStringLiteral("é")) << QStringLiteral("aé");
         QTest::newRow("a végén") << (QStringLiteral("ab") + QChar(0xD83D)) << QStringLiteral("ab");
+        // What cannot be seen but changes how a text shows or compares (a bank's text, a pasted name).
+        QTest::newRow("NUL") << (QStringLiteral("Tes") + QChar(0) + QStringLiteral("co")) << QStringLiteral("Tesco");
+        QTest::newRow("jobbról balra felülírás")
+            << QStringLiteral("Számla \u202Efdp.exe") << QStringLiteral("Számla fdp.exe");
+        QTest::newRow("elkülönítők") << QStringLiteral("\u2066Tesco\u2069 \u2067Aldi\u2068")
+                                     << QStringLiteral("Tesco Aldi");
+        QTest::newRow("nulla szélességű") << QStringLiteral("Te\u200Bsco\u200C\u200D\u2060\uFEFF")
+                                          << QStringLiteral("Tesco");
     }
     void ervenytelenSzoveg() {
         QFETCH(QString, szoveg);
@@ -528,7 +536,8 @@ private slots:
         QTest::newRow("nincs ilyen") << QStringLiteral("9999") << QString();
         QTest::newRow("aposztróf") << QStringLiteral("10'11") << QString();
         QTest::newRow("SQL") << QStringLiteral("' OR '1'='1") << QString();
-        QTest::newRow("NUL") << (QStringLiteral("1011") + QChar(0)) << QString();
+        // Texts are bound without NUL (as they are stored): the code typed is found.
+        QTest::newRow("NUL") << (QStringLiteral("1011") + QChar(0)) << QStringLiteral("Budapest");
     }
     void iranyitoszam() {
         QFETCH(QString, irsz);

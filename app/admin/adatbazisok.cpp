@@ -37,6 +37,7 @@
 #include "shared/ablak/fajldialogus.h"
 #include "shared/ablak/jelszokeres.h"
 #include "shared/adatbazis.h"
+#include "shared/hazielemek.h"
 #include "shared/fajliras.h"
 #include "shared/inifajl.h"
 #include "shared/konyv.h"
@@ -112,7 +113,11 @@ bool Kicsomagol(zip_t *z, const char *nev, const QString &cel, qint64 korlat, QS
     }
     zip_file_t *f = zip_fopen_index(z, zip_uint64_t(i), 0);
     if (!f) {
-        *hiba = QStringLiteral("Az archívum nem olvasható ki: ") + QString::fromUtf8(zip_strerror(z));
+        const int kod = zip_error_code_zip(zip_get_error(z));
+        *hiba = kod == ZIP_ER_WRONGPASSWD ? ArchivJelszoHibas
+                : kod == ZIP_ER_NOPASSWD  ? ArchivJelszoKell
+                                          : QStringLiteral("Az archívum nem olvasható ki: ") +
+                                               QString::fromUtf8(zip_strerror(z));
         return false;
     }
     FajlIro ki(cel, true);
@@ -131,8 +136,11 @@ bool Kicsomagol(zip_t *z, const char *nev, const QString &cel, qint64 korlat, QS
         ok = ki.write(puffer.data(), n) == n; // stops at the first failed write
     }
     if (ok && n < 0) {
-        *hiba = QStringLiteral("Az archívum sérült, nem olvasható ki: ") +
-                QString::fromUtf8(zip_file_strerror(f));
+        // A wrong password that passed the quick check fails the entry's authentication code here.
+        *hiba = zip_error_code_zip(zip_file_get_error(f)) == ZIP_ER_WRONGPASSWD
+                    ? ArchivJelszoHibas
+                    : QStringLiteral("Az archívum sérült, nem olvasható ki: ") +
+                          QString::fromUtf8(zip_file_strerror(f));
         ok = false;
     }
     zip_fclose(f);
@@ -149,7 +157,7 @@ bool VeszelyesNev(const QString &nev) {
 }
 
 // Opens the restored file, folds a journal that came with it into it, and checks it. Empty on success.
-QString Ellenoriz(const QString &fajl) {
+QString Ellenoriz(const QString &fajl, QStringList *hazi) {
     QString hiba;
     // A file that is not the program's database is not even opened for writing.
     if (!QFileInfo::exists(fajl + QStringLiteral("-wal")) && !ProgramAdatbazisa(fajl, &hiba, true))
@@ -177,7 +185,7 @@ QString Ellenoriz(const QString &fajl) {
     if (hiba.isEmpty() && ep != QLatin1String("ok"))
         hiba = QStringLiteral("Az archivált adatbázis sérült: ") + ep;
     sqlite3_close(db);
-    if (hiba.isEmpty() && !ProgramAdatbazisa(fajl, &hiba, true) && hiba.isEmpty())
+    if (hiba.isEmpty() && !ProgramAdatbazisaHaziElemekkel(fajl, &hiba, hazi) && hiba.isEmpty())
         hiba = NemProgramAdatbazisa;
     return hiba;
 }
@@ -226,7 +234,7 @@ QString MentesiMappa(QWidget *szulo) {
     if (mappa.isEmpty() || !QDir(mappa).exists()) {
         HibaUzenet(QStringLiteral("Nem létező mentési útvonal, alapértelmezés visszaállítva."), szulo);
         mappa = Utvonal(MunkaMappa(), QStringLiteral("Archiv"));
-        if (!QDir().mkpath(mappa))
+        if (!PrivatMappa(mappa))
             throw AdatbazisHiba(QStringLiteral("A mappa nem hozható létre: ") + mappa);
         Beall().archived = mappa;
         IniIr(QStringLiteral("Defaults"), QStringLiteral("Archived"), mappa);
@@ -234,13 +242,36 @@ QString MentesiMappa(QWidget *szulo) {
     return mappa;
 }
 
-bool AdatbazisMentes(const QString &mappa, QWidget *szulo) {
+bool ArchivJelszoBekeres(QString *jelszo, QWidget *szulo) {
+    QString elso, masodik;
+    if (!JelszoBekeres(QStringLiteral("Az archívum jelszava (a visszaállításhoz kell majd; ha elveszik, a mentés "
+                                      "nem bontható ki):"),
+                       elso))
+        return false;
+    if (elso.isEmpty()) {
+        HibaUzenet(QStringLiteral("A jelszó nem lehet üres; a mentés nem készült el."), szulo);
+        return false;
+    }
+    if (!JelszoBekeres(QStringLiteral("Az archívum jelszava még egyszer:"), masodik))
+        return false;
+    if (elso != masodik) {
+        HibaUzenet(QStringLiteral("A két jelszó nem egyezik; a mentés nem készült el."), szulo);
+        return false;
+    }
+    *jelszo = elso;
+    return true;
+}
+
+bool AdatbazisMentes(const QString &mappa, QWidget *szulo, bool jelszoval) {
     const QString hova = MentesiMappa(szulo);
     const QString fajl =
         FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("Adatbázis mentése"), hova,
                       ArchivFajlNev(Ma()), QStringLiteral("ZIP archívumok (*.zip)"), QStringLiteral("zip")},
                      szulo);
     if (fajl.isEmpty())
+        return false;
+    QString archivJelszo;
+    if (jelszoval && !ArchivJelszoBekeres(&archivJelszo, szulo))
         return false;
     QString hiba;
     if (mappa.isEmpty() || (!SzerverCim(mappa) && !QFileInfo::exists(AdatbazisFajl(mappa)))) {
@@ -253,7 +284,7 @@ bool AdatbazisMentes(const QString &mappa, QWidget *szulo) {
     QString jelszo =
         SzerverCim(mappa) && mappa == Beall().adatMappa ? ScratchAdatbazis().password() : QString();
     const bool ok = Jelszoval(mappa, &jelszo, &hiba, [&](const QString &j, QString *h) {
-        return AdatbazisArchival(mappa, fajl, h, j);
+        return AdatbazisArchival(mappa, fajl, h, j, archivJelszo);
     });
     if (!ok) {
         HibaUzenet(QStringLiteral("Hiba az archiválás közben\r\n") + hiba, szulo);
@@ -265,7 +296,20 @@ bool AdatbazisMentes(const QString &mappa, QWidget *szulo) {
     return true;
 }
 
-bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString *hiba) {
+static QString HaziElemekSzoveg(const QStringList &hazi) {
+    if (hazi.isEmpty())
+        return QString();
+    return QStringLiteral("A program táblái mellett a háztartás saját elemei is visszaálltak: %1.\r\n")
+        .arg(hazi.join(QStringLiteral(", ")));
+}
+
+const QString ArchivJelszoKell =
+    QStringLiteral("Az archívum jelszóval védett: a visszaállításhoz meg kell adni a jelszavát.");
+const QString ArchivJelszoHibas = QStringLiteral(
+    "A megadott jelszó hibás: az archívum nem bontható ki vele. Próbáld újra a mentéskor megadott jelszóval.");
+
+bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString *hiba, QStringList *haziElemek,
+                          const QString &archivJelszo) {
     QString h;
     auto hibas = [&](const QString &s) {
         if (hiba)
@@ -290,6 +334,13 @@ bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString 
             return hibas(
                 QStringLiteral("Az archívum nem a program mentése: tiltott név van benne (%1).").arg(nev));
         }
+    }
+    if (ArchivTitkositott(zipFajl)) {
+        if (archivJelszo.isEmpty()) {
+            zip_close(z);
+            return hibas(ArchivJelszoKell);
+        }
+        zip_set_default_password(z, archivJelszo.toUtf8().constData());
     }
     // A folder made here is the owner's only, like every data folder.
     const bool ujMappa = !QFileInfo::exists(mappa);
@@ -323,7 +374,7 @@ bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString 
     }
     zip_close(z);
     if (ok) {
-        h = Ellenoriz(ideiglenes);
+        h = Ellenoriz(ideiglenes, haziElemek);
         ok = h.isEmpty();
     }
     if (ok) {
@@ -602,12 +653,14 @@ void Tfrm_AdatbazisokBDE::Archival() {
 
 QList<AutoArchivSor> AutoArchivLista(const QList<AdatbazisBejegyzes> &lista, const QString &mentesiMappa) {
     QList<AutoArchivSor> l;
-    QStringList nevek;
+    QStringList konyvek;
     for (const AdatbazisBejegyzes &b : lista) {
-        if (nevek.contains(b.nev))
+        const QString utvonal = QDir::fromNativeSeparators(b.utvonal);
+        const QString kulcs = b.nev + QLatin1Char('\n') + KonyvAzonosito(utvonal);
+        if (konyvek.contains(kulcs))
             continue;
-        nevek << b.nev;
-        for (const AutoArchiv &a : AutoArchivok(mentesiMappa, b.nev))
+        konyvek << kulcs;
+        for (const AutoArchiv &a : AutoArchivok(mentesiMappa, b.nev, utvonal))
             l.append({b.nev, a.fajl, a.ido, a.meret});
     }
     std::stable_sort(l.begin(), l.end(),
@@ -737,7 +790,14 @@ void Tfrm_AdatbazisokBDE::Visszaallitas() {
                 QStringLiteral("Megerősítés"), this))
         return;
     QString hiba;
-    if (!AdatbazisVisszaallit(zip, cel, &hiba)) {
+    QStringList hazi;
+    QString archivJelszo;
+    if (ArchivTitkositott(zip) &&
+        !JelszoBekeres(QStringLiteral("Az archívum jelszóval védett. Add meg a mentéskor megadott jelszót:\r\n%1")
+                           .arg(QDir::toNativeSeparators(zip)),
+                       archivJelszo))
+        return;
+    if (!AdatbazisVisszaallit(zip, cel, &hiba, &hazi, archivJelszo)) {
         HibaUzenet(QStringLiteral("A visszaállítás nem sikerült.\r\n") + hiba, this);
         return;
     }
@@ -748,7 +808,8 @@ void Tfrm_AdatbazisokBDE::Visszaallitas() {
     Ujranyit(uj);
     // The restored book can be worked on at once: the list is written and the program switches to it.
     if (Kerdez(
-            QStringLiteral("Az adatbázis visszaállt: %1\r\n%2\r\n\r\nMegnyissam most?").arg(b.nev, b.utvonal),
+            QStringLiteral("Az adatbázis visszaállt: %1\r\n%2\r\n%3\r\nMegnyissam most?")
+                .arg(b.nev, b.utvonal, HaziElemekSzoveg(hazi)),
             QStringLiteral("Kérdés"), this)) {
         m_megnyitando = {b.nev, cel};
         close();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -32,10 +33,19 @@ bool AdatbazisListaIr(const QList<AdatbazisBejegyzes> &lista, QString *hiba);
 QString MentesiMappa(QWidget *szulo = nullptr);
 // Backs up the data folder into a ZIP archive the user names; the archive is checked before success is
 // reported. Writes "LastArchive". False when cancelled or failed (the failure was shown).
-bool AdatbazisMentes(const QString &mappa, QWidget *szulo = nullptr);
+// With `jelszoval` the archive is protected with a password asked twice (ArchivJelszoBekeres).
+bool AdatbazisMentes(const QString &mappa, QWidget *szulo = nullptr, bool jelszoval = false);
+// Asks the password of an archive to protect, twice; false (told why) when cancelled, empty or unlike.
+bool ArchivJelszoBekeres(QString *jelszo, QWidget *szulo = nullptr);
 // Unpacks the database of a backup archive into the folder (created when missing; refused when it
-// already holds a database) and checks it; nothing is left behind on failure. False and *hiba.
-bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString *hiba);
+// already holds a database) and checks it; nothing is left behind on failure. False and *hiba. The
+// household's own tables, views and indexes that came with the book are named in *haziElemek.
+// An archive protected with a password is unpacked with `archivJelszo`; without one, or with a wrong one,
+// the restore fails with ArchivJelszoKell or ArchivJelszoHibas.
+bool AdatbazisVisszaallit(const QString &zipFajl, const QString &mappa, QString *hiba,
+                          QStringList *haziElemek = nullptr, const QString &archivJelszo = QString());
+extern const QString ArchivJelszoKell;
+extern const QString ArchivJelszoHibas;
 
 // An automatic archive of a listed database, as the restore lists them.
 struct AutoArchivSor {

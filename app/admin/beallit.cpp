@@ -76,6 +76,10 @@ Tfrm_Beallit::Tfrm_Beallit(const QSqlDatabase &db, QWidget *szulo) : QDialog(szu
     m_megtart->setValue(Beall().autoMegtart);
     auto *lAuto = new QLabel(QStringLiteral("Automatikus mentés"), this);
     lAuto->setBuddy(m_auto);
+    // The automatic archives protected with a password kept in the desktop keyring (asked once without one).
+    m_autoTitkos = new QCheckBox(QStringLiteral("Automatikus mentés jelszóval"), this);
+    m_autoTitkos->setObjectName(QStringLiteral("chkAutoTitkos"));
+    m_autoTitkos->setChecked(AutoMentesTitkos());
     auto *lMegtart = new QLabel(QStringLiteral("Megtartott automatikus mentések"), this);
     lMegtart->setBuddy(m_megtart);
     // The main currency: its totals come first; the codes of the cash boxes are offered.
@@ -103,6 +107,7 @@ Tfrm_Beallit::Tfrm_Beallit(const QSqlDatabase &db, QWidget *szulo) : QDialog(szu
     automata->addWidget(m_auto, 1, 0);
     automata->addWidget(m_megtart, 1, 1);
     automata->addWidget(m_foPenznem, 1, 2);
+    automata->addWidget(m_autoTitkos, 2, 0, 1, 3);
 
     m_ki = new QComboBox(this);
     m_ki->setObjectName(QStringLiteral("cbKasszatipKi"));
@@ -224,6 +229,7 @@ bool Tfrm_Beallit::Ment() {
     Beall().htmlPath = m_html->text();
     Beall().autoMentes = m_auto->currentText();
     Beall().autoMegtart = m_megtart->value();
+    AutoMentesTitkosBeallit(m_autoTitkos->isChecked());
     Beall().foPenznem = m_foPenznem->currentText().trimmed().toUpper();
     if (!SorValtozott())
         return false;

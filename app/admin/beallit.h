@@ -26,6 +26,7 @@ public:
     QComboBox *KolcsonKap() const { return m_vissza; }
     QComboBox *AutoMentes() const { return m_auto; }
     QSpinBox *AutoMegtart() const { return m_megtart; }
+    QCheckBox *AutoTitkos() const { return m_autoTitkos; }
     QComboBox *FoPenznem() const { return m_foPenznem; }
     QPushButton *OkGomb() const { return m_btnOK; }
     QPushButton *MegsemGomb() const { return m_btnMegsem; }
@@ -59,6 +60,7 @@ private:
     QComboBox *m_vissza;
     QComboBox *m_auto;
     QSpinBox *m_megtart;
+    QCheckBox *m_autoTitkos;
     QComboBox *m_foPenznem;
     QPushButton *m_btnOK;
     QPushButton *m_btnMegsem;

@@ -48,11 +48,15 @@ bool BelepesEllenoriz(const QSqlDatabase &db, const QString &nev, const QString 
         // text inside the page, and the checkpoint leaves no older copy of the page in the journal.
         if (t != jelszo)
             return false;
+        const QString hash = JelszoHash(jelszo);
         SqlFuttat(db,
                   QStringLiteral("UPDATE felhasznalo SET jelszo = ? WHERE felhasznalo = ? COLLATE BINARY"),
-                  {JelszoHash(jelszo), nev});
+                  {hash, nev});
         QSqlQuery c(db);
         c.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        // The maintenance tool's safety copies beside the file hold the same old text.
+        if (db.driverName() == QLatin1String("QSQLITE"))
+            JelszoMasolatokbolTorol(db.databaseName(), nev, t, hash);
     }
     if (jogok)
         *jogok = j;

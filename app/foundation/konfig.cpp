@@ -7,8 +7,10 @@
 
 #include "core/mintaadat.h"
 #include "shared/adatbazis.h"
+#include "core/archiv.h"
 #include "core/automentes.h"
 #include "shared/ablak/adatbazisnyit.h"
+#include "shared/ablak/jelszokeres.h"
 #include "shared/inifajl.h"
 #include "shared/konyv.h"
 #include "shared/kozos.h"
@@ -230,8 +232,31 @@ void AutoMentesInditas(const QString &jelszo) {
     // A server book is archived as its SQLite snapshot, the same verified archive as a folder's.
     if (b.adatMappa.isEmpty())
         return;
-    AutoMentesHatterben(b.adatMappa, b.adatbazisNev, b.archived, AutoMentesModSzovegbol(b.autoMentes),
-                        b.autoMegtart, Most(), jelszo);
+    const AutoMentesMod mod = AutoMentesModSzovegbol(b.autoMentes);
+    if (!AutoMentesEsedekes(mod, AutoArchivok(b.archived, b.adatbazisNev, b.adatMappa), Most()))
+        return;
+    // Protected with the password of the desktop keyring; without a keyring it is asked once a run.
+    QString archivJelszo;
+    if (AutoMentesTitkos()) {
+        archivJelszo = AutoMentesJelszo(b.adatMappa, []() -> std::optional<QString> {
+            QString j;
+            if (!JelszoBekeres(QStringLiteral("Az automatikus mentések jelszava (a kulcstartó nem érhető el, ezért "
+                                              "most kérdezem; a program sehová nem írja le):"),
+                               j))
+                return std::nullopt;
+            return j;
+        });
+        if (archivJelszo.isEmpty()) {
+            IniIr(Defaults, QStringLiteral("AutoMentesHiba"),
+                  QStringLiteral("az automatikus mentés jelszóval védett, de nem volt megadva jelszó, ezért nem "
+                                 "készült mentés."));
+            return;
+        }
+    }
+    // Noted before it starts and cleared only once it ended either way: a backup killed half-way, or
+    // one whose failure could not be written (a full disk), is told at the next start all the same.
+    IniIr(Defaults, QStringLiteral("AutoMentesFolyamatban"), b.archived);
+    AutoMentesHatterben(b.adatMappa, b.adatbazisNev, b.archived, mod, b.autoMegtart, Most(), jelszo, archivJelszo);
 }
 
 void AutoMentesBefejez() {
@@ -242,12 +267,26 @@ void AutoMentesBefejez() {
         IniIr(Defaults, QStringLiteral("AutoMentesHiba"), e->hiba);
     else if (e->mentve)
         IniIr(Defaults, QStringLiteral("AutoMentesHiba"), QString());
+    IniIr(Defaults, QStringLiteral("AutoMentesFolyamatban"), QString());
 }
 
 QString AutoMentesElozoHiba() {
+    // What a backup killed half-way left in the backup folder goes first.
+    if (!Beall().archived.isEmpty())
+        ArchivMaradekTorol(Beall().archived);
     const QString h = IniOlvas(Defaults, QStringLiteral("AutoMentesHiba"));
-    if (h.isEmpty())
+    const QString folyamatban = IniOlvas(Defaults, QStringLiteral("AutoMentesFolyamatban"));
+    if (h.isEmpty() && folyamatban.isEmpty())
         return {};
     IniIr(Defaults, QStringLiteral("AutoMentesHiba"), QString());
-    return QStringLiteral("Az utolsó automatikus mentés nem sikerült: ") + h;
+    IniIr(Defaults, QStringLiteral("AutoMentesFolyamatban"), QString());
+    const QString teendo = QStringLiteral("\r\nA félbemaradt fájlokat a program törölte. Nézd meg, van-e elég hely "
+                                          "és írási jog a mentési mappában (%1), és ments kézzel is "
+                                          "(Adatbázis biztonsági mentése).")
+                               .arg(QDir::toNativeSeparators(folyamatban.isEmpty() ? Beall().archived : folyamatban));
+    if (h.isEmpty())
+        return QStringLiteral("Az utolsó automatikus mentés nem készült el: a program leállt közben, vagy megtelt "
+                              "a lemez.") +
+               teendo;
+    return QStringLiteral("Az utolsó automatikus mentés nem sikerült: ") + h + teendo;
 }

@@ -65,6 +65,7 @@
 #include "app/reports/grafikonablak.h"
 #include "app/reports/rptRiportok.h"
 #include "core/archiv.h"
+#include "core/atvezetespar.h"
 #include "core/egyenleg.h"
 #include "core/jogosultsag.h"
 #include "core/koltsegkeret.h"
@@ -598,6 +599,8 @@ void Tfrm_Main::AkciokEpit() {
        [this] { QifExportAblak(Adatbazis(), Beall().kassza, this); });
     Uj(QStringLiteral("aArchiv"), QStringLiteral("Adatbázis biztonsági mentése"), {},
        QStringLiteral("document-save"), [this] { Archival(); });
+    Uj(QStringLiteral("aArchivJelszoval"), QStringLiteral("Biztonsági mentés jelszóval"), {},
+       QStringLiteral("document-save"), [this] { ArchivalJelszoval(true); });
     Uj(QStringLiteral("aBeallit"), QStringLiteral("Beállítások"), QKeySequence(Qt::ALT | Qt::Key_Return),
        QStringLiteral("preferences-system"), [this] {
            BeallitasSzerkeszt(this);
@@ -703,7 +706,7 @@ void Tfrm_Main::MenukEpit() {
     m->addSeparator();
     m->addAction(a("aSQL"));
     m->addSeparator();
-    m->addActions({a("aAdatbazisok"), a("aArchiv")});
+    m->addActions({a("aAdatbazisok"), a("aArchiv"), a("aArchivJelszoval")});
     m->addActions({a("aAtvetel"), a("aQifExport")});
     m->addSeparator();
     m->addAction(a("aBeallit"));
@@ -890,6 +893,16 @@ void Tfrm_Main::FeluletEpit() {
          {QStringLiteral("szoveg"), QStringLiteral("Szöveg")}},
         this);
     m_modell->kiegeszito = [this](int sor, int oszlop, int role) -> QVariant {
+        // Half a transfer (its pair is gone) counts as an ordinary row, and says so in its type.
+        if (oszlop == 1 && (role == Qt::DisplayRole || role == Qt::ToolTipRole)) {
+            TkLekerdezes *q = m_fokonyv->Qry();
+            if (q->Ertek(sor, QStringLiteral("atvezetes")).isNull() ||
+                !ParNelkuli(Adatbazis(), q->Ertek(sor, QStringLiteral("tallerkert")).toLongLong()))
+                return QVariant();
+            return role == Qt::DisplayRole
+                       ? ParJeloltTipus(NullStr(q->Ertek(sor, QStringLiteral("kasszatip_nev"))), true)
+                       : QStringLiteral("Átvezetés, amelynek a párja hiányzik: közönséges tételként számít.");
+        }
         if (role != Qt::ForegroundRole && role != Qt::BackgroundRole)
             return QVariant();
         TkLekerdezes *q = m_fokonyv->Qry();
@@ -1184,8 +1197,12 @@ QString Tfrm_Main::ArchivFajlNev(const QDate &nap) {
 }
 
 void Tfrm_Main::Archival() {
+    ArchivalJelszoval(false);
+}
+
+void Tfrm_Main::ArchivalJelszoval(bool jelszoval) {
     const QString mappa = Utvonal(MunkaMappa(), QStringLiteral("Archiv"));
-    if (!QDir().mkpath(mappa))
+    if (!PrivatMappa(mappa))
         throw AdatbazisHiba(QStringLiteral("A mappa nem hozható létre: ") + mappa);
     const QString fajl =
         FajlDialogus({FajlDialogusAdat::Mentes, QStringLiteral("Adatbázis mentése"), mappa,
@@ -1193,10 +1210,13 @@ void Tfrm_Main::Archival() {
                      this);
     if (fajl.isEmpty())
         return;
+    QString archivJelszo;
+    if (jelszoval && !ArchivJelszoBekeres(&archivJelszo, this))
+        return;
     // A snapshot of the database: the ledger stays open, and another copy of the program may keep
     // posting meanwhile.
     QString hiba;
-    const bool ok = AdatbazisArchival(Beall().adatMappa, fajl, &hiba, Adatbazis().password());
+    const bool ok = AdatbazisArchival(Beall().adatMappa, fajl, &hiba, Adatbazis().password(), archivJelszo);
     if (m_fokonyv)
         m_fokonyv->Ujranyit(m_fokonyv->AktualisKulcs());
     if (!ok)

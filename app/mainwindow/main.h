@@ -62,6 +62,7 @@ public:
     void BetuMeretValt(int lepes);
     void BetuAkciokFrissit();
     void Archival(); // aArchiv
+    void ArchivalJelszoval(bool jelszoval); // aArchivJelszoval (true): the archive protected with a password
     // Closes the open book and opens the data folder `mappa` in its place (its login, its cash box).
     // The new book is tried first: when it cannot be opened, or its login is not given, the open one
     // stays. False then.

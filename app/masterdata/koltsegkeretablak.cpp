@@ -119,6 +119,10 @@ Tfrm_Koltsegkeret::Tfrm_Koltsegkeret(const QSqlDatabase &db, const QDate &nap, Q
                          {QStringLiteral("felhasznalva"), QStringLiteral("Felhasználva %"), jobb, Szazalek}},
                         this);
     m_honapModell->kiegeszito = [this](int sor, int oszlop, int role) -> QVariant {
+        // A stored plan that is no number within the limit (put in by hand) shows as faulty; it counts as none.
+        if (oszlop == 1 && (role == Qt::DisplayRole || role == Qt::ToolTipRole) &&
+            m_honap->Ertek(sor, QStringLiteral("hibas_terv")).toInt() != 0)
+            return role == Qt::DisplayRole ? KeretHibasTerv : KeretHibasTervMagyarazat;
         if (role == Qt::EditRole && oszlop == 1) {
             const QVariant t = m_honap->Ertek(sor, QStringLiteral("terv"));
             return t.isNull() ? QString() : SzamSzerkesztve(t.toDouble());
@@ -170,9 +174,14 @@ Tfrm_Koltsegkeret::Tfrm_Koltsegkeret(const QSqlDatabase &db, const QDate &nap, Q
         }
         const std::optional<double> terv = Opc(m_ev->Ertek(sor, tervMezo));
         const double teny = m_ev->Ertek(sor, tenyMezo).toDouble();
+        const bool hibas = oszlop >= 1 && oszlop <= 12 &&
+                           m_ev->Ertek(sor, QStringLiteral("hibas%1").arg(oszlop, 2, 10, QLatin1Char('0'))).toInt();
         if (role == Qt::ToolTipRole)
             return QStringLiteral("Terv: %1\nTény: %2")
-                .arg(terv ? OsszegSzoveg(*terv, 0) : QStringLiteral("-"), OsszegSzoveg(teny, 0));
+                .arg(hibas  ? KeretHibasTerv + QStringLiteral(" – ") + KeretHibasTervMagyarazat
+                     : terv ? OsszegSzoveg(*terv, 0)
+                            : QStringLiteral("-"),
+                     OsszegSzoveg(teny, 0));
         return AllapotSzin(terv, teny);
     };
     m_evRacs = new QTableView(m_lapok);

@@ -2,6 +2,7 @@
 #include "app/foundation/konfig.h"
 #include "core/penznemek.h"
 #include "rptRiportok.h"
+#include "shared/atvezetessql.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -84,7 +85,7 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
     // Income and expense, and the movements of all boxes together, leave out the transfers between the
     // boxes; one box's movements show them, as its ledger does.
     if (valtozat != 0 || osszes)
-        SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (tallerkert.atvezetes IS NULL)"));
+        SqlWhereHozzafuz(f.sql, QStringLiteral(" AND ") + NemAtvezetesSql());
     if (valtozat == 1)
         SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (kasszatip.szorzo=1)"));
     else if (valtozat == 2)

@@ -12,7 +12,6 @@
 #include "shared/ablak/ablakhely.h"
 #include "shared/konyv.h"
 
-namespace {
 // A masked one-line box, centred on the window that opened it.
 bool JelszoBekeres(const QString &kerdes, QString &jelszo) {
     QDialog d(QApplication::activeWindow());
@@ -49,7 +48,6 @@ bool JelszoBekeres(const QString &kerdes, QString &jelszo) {
     jelszo = mezo->text();
     return true;
 }
-} // namespace
 
 bool Jelszoval(const QString &uri, QString *jelszo, QString *hiba,
                const std::function<bool(const QString &, QString *)> &probal) {

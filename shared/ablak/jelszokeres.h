@@ -11,3 +11,6 @@
 // was accepted, otherwise it is emptied. A folder is simply tried once.
 bool Jelszoval(const QString &uri, QString *jelszo, QString *hiba,
                const std::function<bool(const QString &jelszo, QString *hiba)> &probal);
+
+// The masked box alone: the question, a password field, OK and "Mégsem". False when cancelled.
+bool JelszoBekeres(const QString &kerdes, QString &jelszo);
