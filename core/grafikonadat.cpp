@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/beall.h"
+#include "core/penzmozgas.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -16,13 +17,14 @@ const QString PenznemFeltetel =
                    "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(?)))");
 } // namespace
 
-// Transfers between the cash boxes are neither income nor expense: the sums leave them out.
+// Transfers between the cash boxes and loans are neither income nor expense: the sums leave them out.
 QString BevKiadSql() {
-    return QStringLiteral("SELECT idoszak, SUM(CASE WHEN atvezetes IS NULL THEN osszeg END) AS osszeg, "
-                          "SUM(CASE WHEN atvezetes IS NULL THEN bevetel END) AS bevetel, "
-                          "SUM(CASE WHEN atvezetes IS NULL THEN kiadas END) AS kiadas, "
+    return QStringLiteral("SELECT idoszak, SUM(CASE WHEN %1 THEN osszeg END) AS osszeg, "
+                          "SUM(CASE WHEN %1 THEN bevetel END) AS bevetel, "
+                          "SUM(CASE WHEN %1 THEN kiadas END) AS kiadas, "
                           "MIN(zaro) AS legkevesebb, MAX(zaro) AS legtobb "
-                          "FROM tallerkert WHERE idoszak BETWEEN ? AND ?") +
+                          "FROM tallerkert WHERE idoszak BETWEEN ? AND ?")
+               .arg(RendesMozgasFeltetel()) +
            PenznemFeltetel + QStringLiteral(" GROUP BY idoszak ORDER BY 1");
 }
 
@@ -31,8 +33,8 @@ QString MegoszlasSql() {
                "SELECT tallerkert.kasszatip, kasszatip.kasszatip_nev, kasszatip.szin, "
                "SUM(tallerkert.bevetel) AS bevetel, SUM(tallerkert.kiadas) AS kiadas "
                "FROM tallerkert INNER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
-               "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) AND (tallerkert.atvezetes IS "
-               "NULL)") +
+               "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) AND (%1)")
+               .arg(RendesMozgasFeltetel()) +
            PenznemFeltetel +
            QStringLiteral(" GROUP BY tallerkert.kasszatip, kasszatip.kasszatip_nev ORDER BY 1");
 }
@@ -77,11 +79,11 @@ QString PenzforgalomSql(PenzforgalomIrany irany, int tipusok) {
         tipus = QStringLiteral(" AND (tallerkert.kasszatip IN (%1))").arg(jelek.join(QStringLiteral(", ")));
     }
     return QStringLiteral(
-               "SELECT idoszak, SUM(CASE WHEN tallerkert.atvezetes IS NULL THEN tallerkert.%1 END) "
+               "SELECT idoszak, SUM(CASE WHEN %4 THEN tallerkert.%1 END) "
                "AS osszeg, MIN(zaro) AS legkevesebb, "
                "MAX(zaro) AS legtobb FROM tallerkert "
                "WHERE (datum BETWEEN ? AND ?)%2%3 GROUP BY idoszak ORDER BY 1")
-        .arg(QLatin1String(OsszegzettMezo(irany)), tipus, PenznemFeltetel);
+        .arg(QLatin1String(OsszegzettMezo(irany)), tipus, PenznemFeltetel, RendesMozgasFeltetel());
 }
 
 QList<BevKiadSor> BevKiadAdatok(const QSqlDatabase &db, const QString &pido1, const QString &pido2) {

@@ -7,6 +7,7 @@
 
 #include "core/beall.h"
 #include "core/egyenleg.h"
+#include "core/penzmozgas.h"
 #include "shared/adathalmaz.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
@@ -54,8 +55,10 @@ void Ir(const QSqlDatabase &db, int kasszatip, const QString &idoszak, const std
 
 // The budget cash types: the condition on kasszatip aliased k.
 QString TipusFeltetel(bool bevetelekkel) {
-    return QStringLiteral("coalesce(k.kasszatip_nev, '') NOT IN (:atki, :atbe) AND (k.szorzo < 0%1)")
-        .arg(bevetelekkel ? QStringLiteral(" OR k.szorzo > 0") : QString());
+    // Transfers and loans are neither spending nor income: their types get no row.
+    return QStringLiteral("coalesce(k.kasszatip_nev, '') NOT IN (:atki, :atbe) AND (k.szorzo < 0%1) "
+                          "AND k.kasszatip NOT IN (%2)")
+        .arg(bevetelekkel ? QStringLiteral(" OR k.szorzo > 0") : QString(), KolcsonTipusokSql());
 }
 
 // Spending counts positive for an expense type (a refund on it lowers the actual).
@@ -92,11 +95,12 @@ QString KeretTenySql() {
     // Transfers between the household's own boxes are not spending, and amounts of another currency
     // never add up with the main one's.
     return QStringLiteral(
-        "SELECT kasszatip, idoszak, SUM(osszeg) AS osszeg FROM tallerkert "
-        "WHERE idoszak BETWEEN :tol AND :ig AND coalesce(kasszatip_nev, '') NOT IN (:atki, :atbe) "
-        "AND atvezetes IS NULL AND kassza IN (SELECT kassza FROM kassza "
-        "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(:penznem)) "
-        "GROUP BY kasszatip, idoszak");
+               "SELECT kasszatip, idoszak, SUM(osszeg) AS osszeg FROM tallerkert "
+               "WHERE idoszak BETWEEN :tol AND :ig AND coalesce(kasszatip_nev, '') NOT IN (:atki, :atbe) "
+               "AND %1 AND kassza IN (SELECT kassza FROM kassza "
+               "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(:penznem)) "
+               "GROUP BY kasszatip, idoszak")
+        .arg(RendesMozgasFeltetel());
 }
 
 void KeretHonapLekerdezes(TkLekerdezes &q, const QString &idoszak, bool bevetelekkel) {
@@ -105,7 +109,9 @@ void KeretHonapLekerdezes(TkLekerdezes &q, const QString &idoszak, bool bevetele
     q.SQL = QStringList{
         QStringLiteral("SELECT k.kasszatip, k.kasszatip_nev AS nev, k.szorzo, p.osszeg AS terv, %1 AS teny, "
                        "p.osszeg - %1 AS maradek, "
-                       "CASE WHEN p.osszeg > 0 THEN %1 * 100.0 / p.osszeg END AS felhasznalva")
+                       "CASE WHEN p.osszeg > 0 THEN %1 * 100.0 / p.osszeg END AS felhasznalva, "
+                       "CASE WHEN p.osszeg IS NOT NULL THEN %1 END AS teny_tervvel, "
+                       "CASE WHEN p.osszeg IS NULL THEN %1 END AS teny_terv_nelkul")
             .arg(teny),
         QStringLiteral("FROM kasszatip k"),
         QStringLiteral("LEFT JOIN koltsegkeret p ON p.kasszatip = k.kasszatip AND p.idoszak = :tol"),
@@ -130,7 +136,9 @@ void KeretEvLekerdezes(TkLekerdezes &q, int ev, bool bevetelekkel) {
     q.SQL = QStringList{
         QStringLiteral("SELECT k.kasszatip, k.kasszatip_nev AS nev, %1, SUM(x.terv) AS terv, %2 AS teny, "
                        "SUM(x.terv) - %2 AS maradek, "
-                       "CASE WHEN SUM(x.terv) > 0 THEN %2 * 100.0 / SUM(x.terv) END AS felhasznalva")
+                       "CASE WHEN SUM(x.terv) > 0 THEN %2 * 100.0 / SUM(x.terv) END AS felhasznalva, "
+                       "CASE WHEN SUM(x.terv) IS NOT NULL THEN %2 END AS teny_tervvel, "
+                       "CASE WHEN SUM(x.terv) IS NULL THEN %2 END AS teny_terv_nelkul")
             .arg(mezok.join(QStringLiteral(", ")),
                  QStringLiteral("%1 * coalesce(SUM(x.teny), 0)").arg(QLatin1String(Elojel))),
         QStringLiteral("FROM kasszatip k LEFT JOIN ("),
@@ -247,11 +255,20 @@ QList<KeretSor> KeretHonapSorok(const QSqlDatabase &db, const QString &idoszak, 
 KeretSor KeretOsszesit(const QList<KeretSor> &sorok) {
     KeretSor o;
     o.nev = QStringLiteral("Összesen");
-    for (const KeretSor &s : sorok) {
-        if (s.terv)
+    for (const KeretSor &s : sorok)
+        if (s.terv) {
             o.terv = o.terv.value_or(0) + *s.terv;
-        o.teny += s.teny;
-    }
+            o.teny += s.teny;
+        }
+    return o;
+}
+
+KeretSor KeretTervNelkul(const QList<KeretSor> &sorok) {
+    KeretSor o;
+    o.nev = QStringLiteral("Terv nélkül");
+    for (const KeretSor &s : sorok)
+        if (!s.terv)
+            o.teny += s.teny;
     return o;
 }
 

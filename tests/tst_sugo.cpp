@@ -229,16 +229,48 @@ private slots:
         QTest::newRow("Qt kapcsoló után")
             << QStringList{"-platform", "offscreen", "-v"} << 0 << "TallerKert " + ProgramVerzio() + "\n";
         QTest::newRow("Qt kapcsoló") << QStringList{"-platform", "offscreen"} << -1 << "";
+        QTest::newRow("Qt kapcsolók, = alak és két kötőjel")
+            << QStringList{"-style=fusion", "--platform", "offscreen", "-reverse"} << -1 << "";
         QTest::newRow("semmi") << QStringList{} << -1 << "";
+        QTest::newRow("--import: ablak nélkül")
+            << QStringList{"--import", "k.csv", "--adat", "/tmp/x", "--kassza", "Bank"} << -1 << "";
+        QTest::newRow("ismeretlen kapcsoló") << QStringList{"--adatok"} << 2 << "Ismeretlen kapcsoló: --adatok";
+        QTest::newRow("ismeretlen Qt kapcsoló után")
+            << QStringList{"-platform", "offscreen", "-x"} << 2 << "Ismeretlen kapcsoló: -x";
+        QTest::newRow("fölös szó") << QStringList{"lakber"} << 2 << "TallerKert --help";
     }
     void kapcsolok() {
         QFETCH(QStringList, argumentumok);
         QFETCH(int, kod);
         QFETCH(QString, kimenet);
-        QString ki;
-        QTextStream s(&ki);
-        QCOMPARE(AlkalmazasKapcsolok(argumentumok, s), kod);
-        QVERIFY2(kod < 0 ? ki.isEmpty() : ki.contains(kimenet), qPrintable(ki));
+        QString ki, hiba;
+        QTextStream s(&ki), h(&hiba);
+        QCOMPARE(AlkalmazasKapcsolok(argumentumok, s, &h), kod);
+        // A refused argument: the usage on the error output, nothing on the standard output.
+        const QString &szoveg = kod == 2 ? hiba : ki;
+        QVERIFY2(kod < 0 ? ki.isEmpty() && hiba.isEmpty() : szoveg.contains(kimenet), qPrintable(szoveg));
+        if (kod == 2)
+            QVERIFY(ki.isEmpty() && hiba.contains(QStringLiteral("Használat:")));
+    }
+
+    // The usage lists every option, one line each.
+    void hasznalat_data() {
+        QTest::addColumn<QString>("kapcsolo");
+        for (const char *k : {"--help", "--version", "--import", "--adat", "--kassza", "--profil", "-platform"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+    void hasznalat() {
+        QFETCH(QString, kapcsolo);
+        QVERIFY(AlkalmazasHasznalat().contains(kapcsolo));
+        // The manual pages name it too.
+        for (const char *man : {"TallerKert.1", "hu/TallerKert.1"}) {
+            QFile f(QStringLiteral(TK_FORRAS "/packaging/man/") + QLatin1String(man));
+            if (!f.exists())
+                QSKIP("no manual page in the source tree");
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString t = QString::fromUtf8(f.readAll()).remove(QLatin1Char('\\'));
+            QVERIFY2(t.contains(kapcsolo), man);
+        }
     }
 
     // The real program answers without a display.

@@ -799,19 +799,23 @@ void Tfrm_Main::FeluletEpit() {
 
         auto *also = new QWidget(kozep);
         also->setObjectName(QStringLiteral("Panel2"));
-        also->setFixedHeight(50);
+        also->setFixedHeight(qMax(50, 3 * also->fontMetrics().height() + 12));
         auto *ah = new QHBoxLayout(also);
         ah->setContentsMargins(6, 2, 6, 2);
         auto *osszesito = new QGridLayout;
         auto *bevCim = new QLabel(QStringLiteral("Bevétel"), also);
         auto *kiadCim = new QLabel(QStringLiteral("Kiadás"), also);
+        auto *kulonCim = new QLabel(QStringLiteral("Átvezetés, kölcsön"), also);
         bevCim->setEnabled(false);
         kiadCim->setEnabled(false);
+        kulonCim->setEnabled(false);
         m_bevetel = new QLabel(also);
         m_bevetel->setObjectName(QStringLiteral("Label5"));
         m_kiadas = new QLabel(also);
         m_kiadas->setObjectName(QStringLiteral("Label8"));
-        for (QLabel *l : {m_bevetel, m_kiadas}) {
+        m_kulon = new QLabel(also);
+        m_kulon->setObjectName(QStringLiteral("lblKulon"));
+        for (QLabel *l : {m_bevetel, m_kiadas, m_kulon}) {
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             l->setMinimumWidth(110);
         }
@@ -819,6 +823,9 @@ void Tfrm_Main::FeluletEpit() {
         osszesito->addWidget(m_bevetel, 0, 1);
         osszesito->addWidget(kiadCim, 1, 0);
         osszesito->addWidget(m_kiadas, 1, 1);
+        osszesito->addWidget(kulonCim, 2, 0);
+        osszesito->addWidget(m_kulon, 2, 1);
+        osszesito->setVerticalSpacing(0);
         ah->addLayout(osszesito);
         ah->addSpacing(16);
         m_sorSzoveg = new QPlainTextEdit(also);
@@ -901,6 +908,7 @@ void Tfrm_Main::FeluletEpit() {
     connect(m_fokonyv, &Fokonyv::OsszesitoValtozott, this, [this] {
         m_bevetel->setText(m_fokonyv->Bevetel());
         m_kiadas->setText(m_fokonyv->Kiadas());
+        m_kulon->setText(m_fokonyv->Kulon());
     });
     connect(m_fokonyv, &Fokonyv::KasszaValtozott, this, [this] { StatuszFrissit(); });
     // Another computer's row shows without the grid jumping: the same row stays current (the ledger

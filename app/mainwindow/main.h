@@ -105,6 +105,7 @@ private:
     QLabel *m_szuroSor = nullptr; // the active filters above the grid
     QLabel *m_bevetel = nullptr;
     QLabel *m_kiadas = nullptr;
+    QLabel *m_kulon = nullptr; // transfers and loans
     QPlainTextEdit *m_sorSzoveg = nullptr;
     QList<QLabel *> m_statusz;
     QTimer *m_timer1 = nullptr;

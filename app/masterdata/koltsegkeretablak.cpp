@@ -260,13 +260,16 @@ void Tfrm_Koltsegkeret::Frissit() {
         m_evRacs->setCurrentIndex(m_evModell->index(qBound(0, sorE, m_ev->RecordCount() - 1), 0));
     m_evRacs->resizeColumnsToContents();
 
-    const KeretSor o = KeretOsszesit(KeretHonapSorok(m_db, Idoszak(), bev));
+    const QList<KeretSor> sorok = KeretHonapSorok(m_db, Idoszak(), bev);
+    const KeretSor o = KeretOsszesit(sorok);
     const std::optional<double> f = o.Felhasznalva();
-    m_osszesen->setText(QStringLiteral("Összesen: Terv %1, Tény %2, Maradék %3, Felhasználva %4")
+    m_osszesen->setText(QStringLiteral("Összesen: Terv %1, Tény %2, Maradék %3, Felhasználva %4; "
+                                       "terv nélkül: %5")
                             .arg(o.terv ? OsszegSzoveg(*o.terv, 0) : QStringLiteral("-"),
                                  OsszegSzoveg(o.teny, 0),
                                  o.terv ? OsszegSzoveg(o.Maradek(), 0) : QStringLiteral("-"),
-                                 f ? OsszegSzoveg(*f, 0) + QStringLiteral(" %") : QStringLiteral("-")));
+                                 f ? OsszegSzoveg(*f, 0) + QStringLiteral(" %") : QStringLiteral("-"),
+                                 OsszegSzoveg(KeretTervNelkul(sorok).teny, 0)));
 }
 
 bool Tfrm_Koltsegkeret::TervBeir(int sor, const QString &szoveg) {
