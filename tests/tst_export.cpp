@@ -152,43 +152,46 @@ private slots:
         const QStringList ketMezo{"nev", "szam"};
         const QString a12 = QStringLiteral("(1, 'A', 12, NULL, NULL, NULL)");
         QTest::newRow("két mező, alapbeállítás") << a12 << ketMezo << ";"
-                                                 << "" << 0 << "Név;Szám;\r\nA;12;\r\n";
+                                                 << "" << 0 << "Név;Szám\r\nA;12\r\n";
         QTest::newRow("idézőjel és tabulátor") << a12 << ketMezo << "\t"
-                                               << "\"" << 0 << "\"Név\"\t\"Szám\"\t\r\n\"A\"\t\"12\"\t\r\n";
+                                               << "\"" << 0 << "\"Név\"\t\"Szám\"\r\n\"A\"\t\"12\"\r\n";
         QTest::newRow("fejléc nélkül") << a12 << ketMezo << ";"
-                                       << "" << 4 << "\r\nA;12;\r\n";
+                                       << "" << 4 << "\r\nA;12\r\n";
         QTest::newRow("eredeti mezőnevek") << a12 << ketMezo << ","
-                                           << "" << 2 << "nev,szam,\r\nA,12,\r\n";
+                                           << "" << 2 << "nev,szam\r\nA,12\r\n";
         QTest::newRow("memó egy sorba")
             << "(1, 'A', 1, NULL, 'x;y' || char(13,10) || 'z', NULL)" << QStringList{"jegyzet"} << ";"
-            << "\"" << 1 << "\"jegyzet\";\r\n\"x,y|z\";\r\n";
+            << "\"" << 1 << "\"jegyzet\"\r\n\"x,y|z\"\r\n";
         QTest::newRow("memó kikapcsolva") << "(1, 'A', 1, NULL, 'x;y', NULL)" << QStringList{"jegyzet"} << ";"
-                                          << "" << 0 << "jegyzet;\r\nBLOB;\r\n";
+                                          << "" << 0 << "jegyzet\r\nBLOB\r\n";
         QTest::newRow("BLOB") << "(1, 'A', 1, NULL, NULL, x'00ff')" << QStringList{"kep"} << ";"
-                              << "" << 1 << "kep;\r\nBLOB;\r\n";
+                              << "" << 1 << "kep\r\nBLOB\r\n";
         QTest::newRow("egy mező sincs kijelölve") << a12 << QStringList{} << ";"
                                                   << "" << 0 << "\r\n\r\n";
         QTest::newRow("szám, dátum, üres érték")
             << "(1, NULL, -1234.5, '2026-03-05', NULL, NULL)" << QStringList{"nev", "szam", "datum"} << ";"
-            << "" << 2 << "nev;szam;datum;\r\n;-1234,5;2026.03.05.;\r\n";
+            << "" << 2 << "nev;szam;datum\r\n;-1234,5;2026.03.05.\r\n";
+        // No separator after a line's last value; an empty last value keeps its separator before it.
+        QTest::newRow("üres utolsó érték") << a12 << QStringList{"nev", "datum"} << ";"
+                                           << "" << 2 << "nev;datum\r\nA;\r\n";
         // Standard quoting of the values that broke the file before.
         QTest::newRow("jelölő az értékben") << "(1, 'a\"b', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
-                                            << "\"" << 2 << "\"nev\";\r\n\"a\"\"b\";\r\n";
+                                            << "\"" << 2 << "\"nev\"\r\n\"a\"\"b\"\r\n";
         QTest::newRow("aposztróf az értékben")
             << "(1, 'it''s', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
-            << "'" << 2 << "'nev';\r\n'it''s';\r\n";
+            << "'" << 2 << "'nev'\r\n'it''s'\r\n";
         QTest::newRow("határoló az értékben, jelölő nélkül")
             << "(1, 'a;b', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
-            << "" << 2 << "nev;\r\n\"a;b\";\r\n";
+            << "" << 2 << "nev\r\n\"a;b\"\r\n";
         QTest::newRow("idézőjel az értékben, jelölő nélkül")
             << "(1, 'say \"hi\"', 1, NULL, NULL, NULL)" << QStringList{"nev"} << "|"
-            << "" << 2 << "nev|\r\n\"say \"\"hi\"\"\"|\r\n";
+            << "" << 2 << "nev\r\n\"say \"\"hi\"\"\"\r\n";
         QTest::newRow("sortörés az értékben")
             << "(1, 'a' || char(10) || 'b', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
-            << "" << 2 << "nev;\r\n\"a\nb\";\r\n";
+            << "" << 2 << "nev\r\n\"a\nb\"\r\n";
         QTest::newRow("ékezetek") << "(1, 'Árvíztűrő tükörfúrógép', 1, NULL, NULL, NULL)"
                                   << QStringList{"nev"} << ";"
-                                  << "" << 2 << "nev;\r\nÁrvíztűrő tükörfúrógép;\r\n";
+                                  << "" << 2 << "nev\r\nÁrvíztűrő tükörfúrógép\r\n";
     }
     void szoveg() {
         QFETCH(QString, sor);

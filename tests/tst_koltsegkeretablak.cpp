@@ -212,6 +212,11 @@ private slots:
         }
         emit a.EvRacs()->doubleClicked(a.EvRacs()->model()->index(0, 3));
         QCOMPARE(a.Valasztott(), QStringLiteral("2024.03"));
+        // A double-click on a plan cell edits it and keeps the window open.
+        emit a.HonapRacs()->doubleClicked(a.HonapRacs()->model()->index(0, 1));
+        QVERIFY(!a.HonapRacs()->viewport()->findChildren<QWidget *>().isEmpty()); // the cell's editor
+        QCOMPARE(a.Valasztott(), QStringLiteral("2024.03")); // no drill-down
+        a.HonapRacs()->setFocus(); // leaves the editor
         emit a.HonapRacs()->doubleClicked(a.HonapRacs()->model()->index(0, 0));
         QCOMPARE(a.Valasztott(), QStringLiteral("2024.05"));
         QVERIFY(a.ValasztottTipus() > 0); // the ledger is filtered to the double-clicked type

@@ -95,6 +95,13 @@ private slots:
         QTest::newRow("bekérő a kassza listából") << "frm_TorzsKassza"
                                                   << "frm_InpStr"
                                                   << "kasszak.html";
+        QTest::newRow("átvezetés") << "frm_Atvezetes" << "" << "atvezetes.html";
+        QTest::newRow("bankimport") << "frm_BankImport" << "" << "bankimport.html";
+        QTest::newRow("importok") << "frm_Importok" << "" << "bankimport.html";
+        QTest::newRow("költségkeret") << "Tfrm_Koltsegkeret" << "" << "koltsegkeret.html";
+        QTest::newRow("egyenlegek") << "frm_Egyenlegek" << "" << "egyenlegek.html";
+        QTest::newRow("automatikus mentések") << "frm_AutoArchivok" << "" << "automentes.html";
+        QTest::newRow("szerver jelszó") << "JelszoBekeres" << "" << "szerver.html";
         QTest::newRow("ismeretlen ablak") << "frm_Valami"
                                           << ""
                                           << "index.html";
@@ -152,6 +159,12 @@ private slots:
             << "NYITO OSSZEG" << QStringList{"kasszak.html", "elso-honap.html"} << QStringList{"sql.html"};
         QTest::newRow("két szó, mindkettő kell")
             << "törleszt kölcsönad" << QStringList{"tartozasok.html"} << QStringList{"kasszak.html"};
+        QTest::newRow("átvezetés") << "átvezetés" << QStringList{"atvezetes.html", "elso-honap.html"}
+                                   << QStringList{"sql.html"};
+        QTest::newRow("visszavonás ékezet nélkül")
+            << "visszavonas" << QStringList{"visszavonas.html"} << QStringList{"sql.html"};
+        QTest::newRow("automatikus mentés") << "automatikus mentes" << QStringList{"automentes.html"}
+                                            << QStringList{"sql.html"};
         QTest::newRow("nincs találat") << "xylofonzenekar" << QStringList{} << QStringList{"index.html"};
     }
     void kereses() {

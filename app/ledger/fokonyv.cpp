@@ -272,13 +272,13 @@ void Fokonyv::OsszesitoFrissit() {
     if (m_qry.VanOsszeg()) {
         // The ledger's own pass summed exactly these rows (one cash box, so one group).
         if (m_qry.RecordCount() > 0)
-            osszeg = {NullFloat(m_qry.Osszeg(QStringLiteral("bevetel"))),
-                      NullFloat(m_qry.Osszeg(QStringLiteral("kiadas")))};
+            osszeg = std::make_pair(NullFloat(m_qry.Osszeg(QStringLiteral("bevetel"))),
+                                    NullFloat(m_qry.Osszeg(QStringLiteral("kiadas"))));
     } else {
         m_sum.Open();
         if (m_sum.RecordCount() > 0)
-            osszeg = {NullFloat(m_sum.Ertek(0, QStringLiteral("bevetel"))),
-                      NullFloat(m_sum.Ertek(0, QStringLiteral("kiadas")))};
+            osszeg = std::make_pair(NullFloat(m_sum.Ertek(0, QStringLiteral("bevetel"))),
+                                    NullFloat(m_sum.Ertek(0, QStringLiteral("kiadas"))));
     }
     if (osszeg) {
         // Transfers and loans are neither income nor spending: they have a line of their own.

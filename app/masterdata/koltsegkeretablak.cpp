@@ -209,6 +209,11 @@ Tfrm_Koltsegkeret::Tfrm_Koltsegkeret(const QSqlDatabase &db, const QDate &nap, Q
     connect(m_bevetelek, &QCheckBox::toggled, this, &Tfrm_Koltsegkeret::Frissit);
     connect(m_honapRacs, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         m_honapRacs->setCurrentIndex(i);
+        // A plan cell is edited in place; the other cells show the type's rows in the ledger.
+        if (i.flags() & Qt::ItemIsEditable) {
+            m_honapRacs->edit(i);
+            return;
+        }
         Megnyit(m_hoMezo->currentIndex() + 1);
     });
     connect(m_evRacs, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {

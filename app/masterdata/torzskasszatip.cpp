@@ -14,6 +14,7 @@
 #include "app/masterdata/torzsadat.h"
 #include "app/masterdata/valasztok.h"
 #include "shared/kozos.h"
+#include "shared/uzenet.h"
 
 namespace {
 TorzsListaLeiras Leiras() {
