@@ -442,7 +442,7 @@ private slots:
         if (nev.endsWith(QLatin1String(".csv"))) {
             const QList<QByteArray> sorok = Beolvas(Fajl(nev)).split('\n');
             QCOMPARE(sorok.size(), 1 + 2048 + 1); // the header, the rows, nothing after the last CRLF
-            QCOMPARE(sorok[2048], QByteArray("2048;\r"));
+            QCOMPARE(sorok[2048], QByteArray("2048\r"));
         } else {
             const QString lap = QString::fromUtf8(ZipResz(Fajl(nev), "xl/worksheets/sheet1.xml"));
             QVERIFY(lap.contains(QStringLiteral("r=\"A2049\"")));
@@ -503,7 +503,7 @@ private slots:
         FajlDialogusKezeloBeallit({});
         QCOMPARE(megnyitott, cel);
         QVERIFY(!ablak.isVisible());
-        QCOMPARE(QString::fromUtf8(Beolvas(cel).mid(3)), QStringLiteral("\"Név\"\t\r\n\"A\"\t\r\n"));
+        QCOMPARE(QString::fromUtf8(Beolvas(cel).mid(3)), QStringLiteral("\"Név\"\r\n\"A\"\r\n"));
     }
 
     // ---- HTML ------------------------------------------------------------------------------------
@@ -605,7 +605,7 @@ private slots:
         Beall().htmlPath = m_k->Gyoker() + QStringLiteral("/html/uj/mappa");
         QString megnyitott;
         KulsoMegnyitKezeloBeallit([&](const QString &c) { megnyitott = c; });
-        const QString vart = Beall().htmlPath + QStringLiteral("/fix-t_telek.htm");
+        const QString vart = Beall().htmlPath + QStringLiteral("/fix-tetelek.htm");
         Modalban([&](QDialog *d) {
             auto *g = qobject_cast<Tfrm_Grid2Html *>(d);
             QVERIFY(g);
