@@ -582,9 +582,12 @@ private slots:
         }
         QVERIFY(Sorban(s, {QStringLiteral("2023.07.01. - 2024.06.30.")}));
         for (const QString &cs : {QStringLiteral("Átvezetések"), QStringLiteral("Kölcsönök")}) {
-            QVERIFY2(s.contains(cs), qPrintable(cs + '\n' + s.join('\n')));
-            // The group's footer follows its heading.
-            const qsizetype fej = s.indexOf(cs);
+            // The group's heading (indented in the report by type), then its footer.
+            qsizetype fej = -1;
+            for (qsizetype i = 0; i < s.size() && fej < 0; ++i)
+                if (s[i] == cs || s[i] == QStringLiteral("| ") + cs)
+                    fej = i;
+            QVERIFY2(fej >= 0, qPrintable(cs + '\n' + s.join('\n')));
             const QStringList lab{QStringLiteral("Összesen"), Osszeg(csoport[cs].first), Osszeg(csoport[cs].second)};
             bool megvan = false;
             for (qsizetype i = fej; i < s.size() && !megvan; ++i)

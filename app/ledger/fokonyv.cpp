@@ -264,6 +264,14 @@ void Fokonyv::RendezesBeallit(const QString &mezo) {
     AlapMegjegyez();
 }
 
+namespace {
+// The search words' own test (KeresoFeltetelParam) without the search index's narrowing before it.
+QString SzoTeszt(const QString &kereso) {
+    const qsizetype i = kereso.indexOf(QLatin1String(" AND ((TK_HAJT("));
+    return i < 0 ? QString() : kereso.mid(i);
+}
+} // namespace
+
 void Fokonyv::OsszesitoFrissit() {
     const QString feltetel = SqlWhereKiolvas(m_qry.SQL);
     m_sum.Close();
@@ -281,12 +289,14 @@ void Fokonyv::OsszesitoFrissit() {
                                     NullFloat(m_sum.Ertek(0, QStringLiteral("kiadas"))));
     }
     if (osszeg) {
-        // Transfers and loans are neither income nor spending: they have a line of their own.
+        // Transfers and loans are neither income nor spending: they have a line of their own. The rows
+        // shown are those of the filters and the search's word test (the search index only narrows).
         QVariantHash p;
         for (auto i = m_qry.Parameterek().cbegin(); i != m_qry.Parameterek().cend(); ++i)
-            p.insert(i.key(), i.value());
+            if (!i.key().startsWith(QLatin1String(":keresoindex")))
+                p.insert(i.key(), i.value());
         const MozgasOsszeg m =
-            MozgasOsszegekBol(m_qry.Adatbazis(), osszeg->first, osszeg->second, feltetel, p);
+            MozgasOsszegekBol(m_qry.Adatbazis(), osszeg->first, osszeg->second, m_szuro + SzoTeszt(m_kereso), p);
         m_bevetel = OsszegSzoveg(m.bevetel, m_tizedes);
         m_kiadas = OsszegSzoveg(m.kiadas, m_tizedes);
         m_kulon = OsszegSzoveg(m.Kulon(), m_tizedes);
