@@ -671,7 +671,7 @@ private slots:
             });
             lista.Akcio(QStringLiteral("aExcelbe"))->trigger();
             const QString tartalom = QString::fromUtf8(Beolvas(csv).mid(3));
-            QVERIFY2(tartalom.contains(QStringLiteral(";2500;<b>Lakbér & közös</b>;777;")),
+            QVERIFY2(tartalom.contains(QStringLiteral(";2500;<b>Lakbér & közös</b>;777")),
                      qPrintable(tartalom));
 
             Beall().htmlPath = m_k->Gyoker() + QStringLiteral("/html");

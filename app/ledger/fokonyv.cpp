@@ -267,7 +267,7 @@ void Fokonyv::RendezesBeallit(const QString &mezo) {
 namespace {
 // The search words' own test (KeresoFeltetelParam) without the search index's narrowing before it.
 QString SzoTeszt(const QString &kereso) {
-    const qsizetype i = kereso.indexOf(QLatin1String(" AND ((TK_HAJT("));
+    const qsizetype i = kereso.indexOf(QLatin1String(" AND (((TK_HAJT("));
     return i < 0 ? QString() : kereso.mid(i);
 }
 } // namespace
