@@ -657,7 +657,7 @@ private slots:
             }
             AdatbazisBezar(Kapcsolat);
         }
-        QVERIFY2(csv[0].endsWith(vart + QStringLiteral(";\r\n")), qPrintable(csv[0]));
+        QVERIFY2(csv[0].endsWith(vart + QStringLiteral("\r\n")), qPrintable(csv[0]));
         QCOMPARE(csv[1], csv[0]);
         // A date column's cells are dates in the date format, an expression's the text.
         const QString utolso = cellak[0].section(QLatin1Char('\n'), -1);
@@ -690,7 +690,7 @@ private slots:
             QFile f(fajl);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(f.readAll()),
-                     QStringLiteral("datum;ev;utolso;\r\n2024.12.31.;2024;2024-12-31;\r\n"));
+                     QStringLiteral("datum;ev;utolso\r\n2024.12.31.;2024;2024-12-31\r\n"));
         }
     }
 
@@ -825,7 +825,7 @@ private slots:
                                p.value(n).toString().replace(QLatin1Char('\''), QLatin1String("''")) +
                                QLatin1Char('\''));
                 QSqlQuery e(db);
-                QVERIFY2(e.exec(QStringLiteral("EXPLAIN ") + kifejtett), qPrintable(e.lastError().text()));
+                QVERIFY2(e.exec(MotorSql(db, QStringLiteral("EXPLAIN ") + kifejtett)), qPrintable(e.lastError().text()));
                 QString terv;
                 while (e.next())
                     terv += e.value(0).toString() + QLatin1Char('\n');
