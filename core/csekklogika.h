@@ -46,6 +46,12 @@ int CsekkKifizet(const QSqlDatabase &db, int csekkfizet, const QDate &datum, dou
                  const std::optional<CsekkKonyveles> &konyveles);
 // Makes a paid slip unpaid again: its payment date is cleared, the amount and any ledger row stay.
 void CsekkVisszavon(const QSqlDatabase &db, int csekkfizet);
+// A slip or a slip payment of 0 pays nothing: refused with this message.
+inline const QString CsekkNullaOsszeg = QStringLiteral("A csekk összege nem lehet 0.");
+// The message for a slip's or a payment's amount; empty when it may be saved.
+inline QString CsekkOsszegHiba(double osszeg) {
+    return osszeg == 0 ? CsekkNullaOsszeg : QString();
+}
 // Refusal of a payment when the slip was paid by another window or copy of the program meanwhile.
 inline const QString CsekkKozbenKifizetve = QStringLiteral("A csekket közben máshol kifizették.");
 inline const QString CsekkFizetveUzenet =

@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 
-#include "shared/atvezetessql.h"
+#include "core/penzmozgas.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -48,7 +48,7 @@ QList<KasszaEgyenleg> KasszaEgyenlegek(const QSqlDatabase &db, const QDate &datu
             l.append(k);
         }
     }
-    const QString honap = ma.toString(QStringLiteral("yyyyMM"));
+    const QString honap = datumra.toString(QStringLiteral("yyyyMM"));
     for (KasszaEgyenleg &k : l) {
         k.most = KasszaEgyenlegNapra(db, k.kassza, ma);
         k.datumra = KasszaEgyenlegNapra(db, k.kassza, datumra);
@@ -56,7 +56,7 @@ QList<KasszaEgyenleg> KasszaEgyenlegek(const QSqlDatabase &db, const QDate &datu
             SqlFuttat(db,
                       QStringLiteral("SELECT SUM(bevetel), SUM(kiadas) FROM tallerkert WHERE kassza = ? "
                                      "AND idoszak = ? AND ") +
-                          NemAtvezetesSql(),
+                          RendesMozgasFeltetel(),
                       {k.kassza, honap});
         if (h.next()) {
             k.bevetel = NullFloat(h.value(0));

@@ -1,6 +1,6 @@
 #pragma once
-// Every cash box's balance at a glance: today's, at a chosen date, and this month's income and
-// expense, with the totals of the boxes per currency (amounts of different currencies never add up).
+// Every cash box's balance at a glance: today's, at a chosen date, and the chosen date's month's income
+// and expense (core/penzmozgas: transfers and loans left out), with the totals of the boxes per currency (amounts of different currencies never add up).
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -13,8 +13,8 @@ struct KasszaEgyenleg {
     int tizedes = 0;
     double most = 0;    // after the rows dated today or earlier
     double datumra = 0; // after the rows dated the chosen day or earlier
-    double bevetel = 0; // this month's income, transfers between the boxes left out
-    double kiadas = 0;  // this month's expense (zero or negative), transfers left out
+    double bevetel = 0; // income of the chosen date's month, transfers and loans left out
+    double kiadas = 0;  // its expense (zero or negative), transfers and loans left out
 };
 
 struct PenznemOsszeg {
@@ -31,7 +31,7 @@ double KasszaEgyenlegNapra(const QSqlDatabase &db, int kassza, const QDate &nap)
 // an empty currency counts as HUF.
 QString EgyenlegSzoveg(double osszeg, int tizedes, const QString &penznem);
 
-// Every cash box in name order; `ma` gives "today" and this month.
+// Every cash box in name order; `ma` gives "today"; the month's figures are of `datumra`'s month.
 QList<KasszaEgyenleg> KasszaEgyenlegek(const QSqlDatabase &db, const QDate &datumra, const QDate &ma);
 
 // The totals per currency, the main currency (`fo`, e.g. "HUF") first, then the others by code.

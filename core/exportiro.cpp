@@ -87,6 +87,7 @@ public:
             m_puffer += v;
         }
         m_puffer += m_sep;
+        m_ertekVolt = true;
     }
 
     // The current row's value of a column as text.
@@ -128,7 +129,14 @@ public:
         Ertek(m_keplet);
     }
 
-    void SorVege() { m_puffer += "\r\n"; }
+    // The row's end: no separator after its last value.
+    void SorVege() {
+        if (m_ertekVolt && m_puffer.size() >= m_sep.size() &&
+            m_puffer.compare(m_puffer.size() - m_sep.size(), m_sep.size(), m_sep) == 0)
+            m_puffer.resize(m_puffer.size() - m_sep.size());
+        m_ertekVolt = false;
+        m_puffer += "\r\n";
+    }
 
 private:
     void Duplaz(std::string_view v, std::string_view jel) {
@@ -143,6 +151,7 @@ private:
 
     std::string m_sep, m_jel, m_tizedes;
     bool m_tobbsoros;
+    bool m_ertekVolt = false; // a value was written in the current row
     std::string m_puffer;
     std::string m_szam;
     std::string m_keplet;

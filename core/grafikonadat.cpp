@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/beall.h"
-#include "shared/atvezetessql.h"
+#include "core/penzmozgas.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -17,14 +17,14 @@ const QString PenznemFeltetel =
                    "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(?)))");
 } // namespace
 
-// Transfers between the cash boxes are neither income nor expense: the sums leave them out.
+// Transfers between the cash boxes and loans are neither income nor expense: the sums leave them out.
 QString BevKiadSql() {
     return QStringLiteral("SELECT idoszak, SUM(CASE WHEN %1 THEN osszeg END) AS osszeg, "
                           "SUM(CASE WHEN %1 THEN bevetel END) AS bevetel, "
                           "SUM(CASE WHEN %1 THEN kiadas END) AS kiadas, "
                           "MIN(zaro) AS legkevesebb, MAX(zaro) AS legtobb "
                           "FROM tallerkert WHERE idoszak BETWEEN ? AND ?")
-               .arg(NemAtvezetesSql()) +
+               .arg(RendesMozgasFeltetel()) +
            PenznemFeltetel + QStringLiteral(" GROUP BY idoszak ORDER BY 1");
 }
 
@@ -33,8 +33,8 @@ QString MegoszlasSql() {
                "SELECT tallerkert.kasszatip, kasszatip.kasszatip_nev, kasszatip.szin, "
                "SUM(tallerkert.bevetel) AS bevetel, SUM(tallerkert.kiadas) AS kiadas "
                "FROM tallerkert INNER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip) "
-               "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) AND ") +
-           NemAtvezetesSql() +
+               "WHERE (idoszak BETWEEN ? AND ?) AND (kasszatip.szorzo = ?) AND (%1)")
+               .arg(RendesMozgasFeltetel()) +
            PenznemFeltetel +
            QStringLiteral(" GROUP BY tallerkert.kasszatip, kasszatip.kasszatip_nev ORDER BY 1");
 }
@@ -83,7 +83,7 @@ QString PenzforgalomSql(PenzforgalomIrany irany, int tipusok) {
                "AS osszeg, MIN(zaro) AS legkevesebb, "
                "MAX(zaro) AS legtobb FROM tallerkert "
                "WHERE (datum BETWEEN ? AND ?)%2%3 GROUP BY idoszak ORDER BY 1")
-        .arg(QLatin1String(OsszegzettMezo(irany)), tipus, PenznemFeltetel, NemAtvezetesSql());
+        .arg(QLatin1String(OsszegzettMezo(irany)), tipus, PenznemFeltetel, RendesMozgasFeltetel());
 }
 
 QList<BevKiadSor> BevKiadAdatok(const QSqlDatabase &db, const QString &pido1, const QString &pido2) {

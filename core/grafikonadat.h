@@ -1,7 +1,8 @@
 #pragma once
 // What the chart windows draw: one query per chart, read into plain rows that a test checks without a
 // window. Periods are "yyyymm" texts, both ends of a range included; the cash boxes of the main currency
-// (Beall().foPenznem) are summed, and transfers between the boxes are neither income nor expense.
+// (Beall().foPenznem) are summed, and transfers between the boxes and loans are neither income nor expense
+// (core/penzmozgas).
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>

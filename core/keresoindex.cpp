@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "shared/hajtas.h"
 #include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/sema.h"
@@ -23,11 +24,12 @@ QString Kerdes(const QString &keresett, bool *mind) {
     QStringList kifejezesek;
     *mind = true;
     for (const QString &szo : KeresoSzavak(keresett)) {
-        // The word test compares the case-folded code points of the upper-case word.
+        // The index holds the fields folded as the search compares them (TK_HAJT); the word test
+        // compares the case-folded code points of the folded word.
         QString hajtott;
         bool jo = true;
         int hossz = 0;
-        for (char32_t c : szo.toUcs4()) {
+        for (char32_t c : KeresoHajtas(szo).toUcs4()) {
             c = QChar::toCaseFolded(c);
             if (!Megbizhato(c)) {
                 jo = false;
@@ -140,12 +142,16 @@ bool KeresoIndexVan(const QSqlDatabase &db) {
                            "ESCAPE '\\'")))
         return false;
     int sajat = 0;
-    while (q.next())
+    while (q.next()) {
+        // An index of the earlier form (the fields as they are) cannot answer a search without accents.
+        if (q.value(1).toString() == QLatin1String(KeresoIndexTabla) && !KeresoIndexTablaJo(q.value(2).toString()))
+            return false;
         if (q.value(1).toString() == QLatin1String(KeresoIndexTabla) ||
             q.value(1).toString() == QLatin1String(KeresoVaroTabla) ||
             q.value(0).toString() == QLatin1String("trigger"))
             sajat +=
                 KeresoIndexEleme(q.value(0).toString(), q.value(1).toString(), q.value(2).toString()) ? 1 : 0;
+    }
     return sajat == KeresoIndexSql().size();
 }
 
@@ -159,6 +165,7 @@ QString SzerverFeltetel(const QSqlDatabase &db, const QString &keresett, QVarian
     for (QString szo : KeresoSzavak(keresett)) {
         if (szo.toUcs4().size() < 3)
             continue;
+        szo = KeresoHajtas(szo); // as the index's function folds the fields
         // LIKE's own characters stand for themselves behind the server's escape character.
         szo.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
         szo.replace(QLatin1Char('%'), QLatin1String("\\%"));

@@ -7,6 +7,7 @@
 
 #include "core/beall.h"
 #include "core/egyenleg.h"
+#include "core/penzmozgas.h"
 #include "shared/adathalmaz.h"
 #include "shared/atvezetessql.h"
 #include "shared/kozos.h"
@@ -55,8 +56,10 @@ void Ir(const QSqlDatabase &db, int kasszatip, const QString &idoszak, const std
 
 // The budget cash types: the condition on kasszatip aliased k.
 QString TipusFeltetel(bool bevetelekkel) {
-    return QStringLiteral("coalesce(k.kasszatip_nev, '') NOT IN (:atki, :atbe) AND (k.szorzo < 0%1)")
-        .arg(bevetelekkel ? QStringLiteral(" OR k.szorzo > 0") : QString());
+    // Transfers and loans are neither spending nor income: their types get no row.
+    return QStringLiteral("coalesce(k.kasszatip_nev, '') NOT IN (:atki, :atbe) AND (k.szorzo < 0%1) "
+                          "AND k.kasszatip NOT IN (%2)")
+        .arg(bevetelekkel ? QStringLiteral(" OR k.szorzo > 0") : QString(), KolcsonTipusokSql());
 }
 
 // Spending counts positive for an expense type (a refund on it lowers the actual).
@@ -110,7 +113,7 @@ QString KeretTenySql() {
                "AND %1 AND kassza IN (SELECT kassza FROM kassza "
                "WHERE upper(coalesce(nullif(trim(penznem), ''), 'HUF')) = upper(:penznem)) "
                "GROUP BY kasszatip, idoszak")
-        .arg(NemAtvezetesSql());
+        .arg(RendesMozgasFeltetel());
 }
 
 void KeretHonapLekerdezes(TkLekerdezes &q, const QString &idoszak, bool bevetelekkel) {
@@ -120,7 +123,9 @@ void KeretHonapLekerdezes(TkLekerdezes &q, const QString &idoszak, bool bevetele
     q.SQL = QStringList{
         QStringLiteral("SELECT k.kasszatip, k.kasszatip_nev AS nev, k.szorzo, %2 AS terv, %1 AS teny, "
                        "%2 - %1 AS maradek, "
-                       "CASE WHEN %2 > 0 THEN %1 * 100.0 / %2 END AS felhasznalva, %3 AS hibas_terv")
+                       "CASE WHEN %2 > 0 THEN %1 * 100.0 / %2 END AS felhasznalva, "
+                       "CASE WHEN %2 IS NOT NULL THEN %1 END AS teny_tervvel, "
+                       "CASE WHEN %2 IS NULL THEN %1 END AS teny_terv_nelkul, %3 AS hibas_terv")
             .arg(teny, terv, HibasTerv(QStringLiteral("p.osszeg"))),
         QStringLiteral("FROM kasszatip k"),
         QStringLiteral("LEFT JOIN koltsegkeret p ON p.kasszatip = k.kasszatip AND p.idoszak = :tol"),
@@ -150,7 +155,9 @@ void KeretEvLekerdezes(TkLekerdezes &q, int ev, bool bevetelekkel) {
     q.SQL = QStringList{
         QStringLiteral("SELECT k.kasszatip, k.kasszatip_nev AS nev, %1, SUM(x.terv) AS terv, %2 AS teny, "
                        "SUM(x.terv) - %2 AS maradek, "
-                       "CASE WHEN SUM(x.terv) > 0 THEN %2 * 100.0 / SUM(x.terv) END AS felhasznalva, %3")
+                       "CASE WHEN SUM(x.terv) > 0 THEN %2 * 100.0 / SUM(x.terv) END AS felhasznalva, "
+                       "CASE WHEN SUM(x.terv) IS NOT NULL THEN %2 END AS teny_tervvel, "
+                       "CASE WHEN SUM(x.terv) IS NULL THEN %2 END AS teny_terv_nelkul, %3")
             .arg(mezok.join(QStringLiteral(", ")),
                  QStringLiteral("%1 * coalesce(SUM(x.teny), 0)").arg(QLatin1String(Elojel)),
                  hibasak.join(QStringLiteral(", "))),
@@ -274,11 +281,20 @@ QList<KeretSor> KeretHonapSorok(const QSqlDatabase &db, const QString &idoszak, 
 KeretSor KeretOsszesit(const QList<KeretSor> &sorok) {
     KeretSor o;
     o.nev = QStringLiteral("Összesen");
-    for (const KeretSor &s : sorok) {
-        if (s.terv)
+    for (const KeretSor &s : sorok)
+        if (s.terv) {
             o.terv = o.terv.value_or(0) + *s.terv;
-        o.teny += s.teny;
-    }
+            o.teny += s.teny;
+        }
+    return o;
+}
+
+KeretSor KeretTervNelkul(const QList<KeretSor> &sorok) {
+    KeretSor o;
+    o.nev = QStringLiteral("Terv nélkül");
+    for (const KeretSor &s : sorok)
+        if (!s.terv)
+            o.teny += s.teny;
     return o;
 }
 

@@ -4,7 +4,8 @@
 //
 // "Tény" of a type in a period is the sum of its ledger rows over every cash box, signed so that
 // spending counts positive for an expense type (and earning for an income type). Transfers between own
-// cash boxes are no expense of a budget: the transfer cash types (KeretAtvezetesTipusok) get no row.
+// cash boxes and loans are no expense of a budget (core/penzmozgas); the transfer cash types
+// (KeretAtvezetesTipusok) get no row.
 // The one statement that reads it is KeretTenySql; everything below goes through it.
 //
 // Plans of a cash type that was deleted are kept in the table but read nowhere and never copied.
@@ -31,9 +32,10 @@ QString KeretTenySql();
 
 // The month view as one statement for a dataset (parameters set too): fields kasszatip, nev, szorzo,
 // terv (null without a plan), teny, maradek (null without a plan), felhasznalva (percent, null without a
-// positive plan), hibas_terv (1 when a stored plan is no number within the amount limit: it then counts as
-// none, and is not copied into another year); one row per budget cash type (expense types, and income types
-// too when bevetelekkel) in Hungarian name order.
+// positive plan), teny_tervvel (teny when planned), teny_terv_nelkul (teny without a plan), hibas_terv (1
+// when a stored plan is no number within the amount limit: it then counts as none, and is not copied into
+// another year); one row per budget cash type (expense types, and income types too when bevetelekkel) in
+// Hungarian name order.
 void KeretHonapLekerdezes(TkLekerdezes &q, const QString &idoszak, bool bevetelekkel = false);
 // The year view: fields kasszatip, nev, teny01..teny12, terv01..terv12 (null without a plan), terv
 // (the year's plans, null without any), teny (the year's actual), maradek and felhasznalva of the year,
@@ -79,10 +81,12 @@ struct KeretSor {
 };
 
 // Month view: one row per budget cash type (expense types, and income types too when bevetelekkel),
-// in name order, then the totals row (kasszatip 0, nev "Összesen"; its plan is the sum of the plans
-// set, null when there is none).
+// in name order. The totals row (kasszatip 0, nev "Összesen") covers the types with a plan: the sum of
+// their plans (null when there is none) and of their actuals; the spending of types without a plan is
+// a line of its own (nev "Terv nélkül", no plan).
 QList<KeretSor> KeretHonapSorok(const QSqlDatabase &db, const QString &idoszak, bool bevetelekkel = false);
 KeretSor KeretOsszesit(const QList<KeretSor> &sorok);
+KeretSor KeretTervNelkul(const QList<KeretSor> &sorok);
 
 // Year view: per budget cash type the twelve months' plans and actuals.
 struct KeretEvSor {

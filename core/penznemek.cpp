@@ -3,7 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include "shared/atvezetessql.h"
+#include "core/penzmozgas.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 
@@ -31,7 +31,7 @@ QList<PenznemMozgas> PenznemMozgasok(const QSqlDatabase &db, int valtozat, const
                        "LEFT OUTER JOIN kassza ON (tallerkert.kassza = kassza.kassza) "
                        "WHERE (tallerkert.datum BETWEEN :d1 AND :d2) AND %4%2 "
                        "GROUP BY 1 ORDER BY %3")
-            .arg(PenznemKif(), szorzo, PenznemSorrend(), NemAtvezetesSql()));
+            .arg(PenznemKif(), szorzo, PenznemSorrend(), RendesMozgasFeltetel()));
     q.bindValue(QStringLiteral(":d1"), tol);
     q.bindValue(QStringLiteral(":d2"), ig);
     q.bindValue(QStringLiteral(":fopenznem"), fo);
@@ -52,11 +52,12 @@ QStringList IdoszakPenznemenkentSql() {
             QStringLiteral("MAX(coalesce(kassza.tizedesjegy, 0)) AS tizedes,"),
             QStringLiteral("tallerkert.idoszak,"),
             QStringLiteral("SUM(tallerkert.osszeg) AS osszeg,"),
-            QStringLiteral("SUM(tallerkert.bevetel) AS bevetel,"),
-            QStringLiteral("SUM(tallerkert.kiadas) AS kiadas"),
+            QStringLiteral("SUM(CASE WHEN %1 THEN tallerkert.bevetel END) AS bevetel,").arg(RendesMozgasFeltetel()),
+            QStringLiteral("SUM(CASE WHEN %1 THEN tallerkert.kiadas END) AS kiadas,").arg(RendesMozgasFeltetel()),
+            QStringLiteral("SUM(CASE WHEN %1 THEN tallerkert.osszeg END) AS kulon").arg(KulonMozgasFeltetel()),
             QStringLiteral("FROM tallerkert"),
             QStringLiteral("LEFT OUTER JOIN kassza ON (tallerkert.kassza = kassza.kassza)"),
-            QStringLiteral("WHERE (tallerkert.idoszak BETWEEN :pido1 AND :pido2) AND ") + NemAtvezetesSql(),
+            QStringLiteral("WHERE (tallerkert.idoszak BETWEEN :pido1 AND :pido2)"),
             QStringLiteral("GROUP BY 1, tallerkert.idoszak"),
             QStringLiteral("ORDER BY ") + PenznemSorrend() + QStringLiteral(", tallerkert.idoszak")};
 }

@@ -21,12 +21,12 @@ struct PenznemMozgas {
 };
 
 // Income and expense of every cash box dated `tol` to `ig` per currency, the main currency `fo` first,
-// transfers left out. `valtozat` 1: rows of income types only, 2: of expense types only, 0: every row.
+// transfers and loans left out (core/penzmozgas). `valtozat` 1: rows of income types only, 2: of expense types only, 0: every row.
 // A currency without rows in the range is not listed.
 QList<PenznemMozgas> PenznemMozgasok(const QSqlDatabase &db, int valtozat, const QDate &tol, const QDate &ig,
                                      const QString &fo);
 
 // The period summary of every cash box: one row per currency and period ("yyyymm", :pido1 to :pido2),
-// fields penznem, penznem_cim ("Pénznem: EUR"), tizedes, idoszak, osszeg, bevetel and kiadas; transfers
-// left out; the main currency (:fopenznem) first, each currency's periods in order.
+// fields penznem, penznem_cim ("Pénznem: EUR"), tizedes, idoszak, osszeg (the change of the boxes),
+// bevetel and kiadas (income and spending, core/penzmozgas) and kulon (the transfers and loans); the main currency (:fopenznem) first, each currency's periods in order.
 QStringList IdoszakPenznemenkentSql();

@@ -12,6 +12,7 @@
 
 #include "shared/adatbazis.h"
 #include "shared/atvezetessql.h"
+#include "shared/hajtas.h"
 #include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
@@ -277,7 +278,7 @@ QList<Lepes> KeresoIndexLepesek(const QString &allapot) {
 // directly, nothing else of it), which needs its triggers alone replaced.
 bool VanKeresoIndex(Kapcsolat &k, bool *ok, bool *regi = nullptr) {
     int sajat = 0, kozvetlen = 0, mas = 0;
-    bool tabla = false;
+    bool tabla = false, regiTabla = false;
     for (const QString &tipus : {QStringLiteral("table"), QStringLiteral("trigger")}) {
         const QStringList nevek = k.Oszlop(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? ORDER BY name"), {tipus}, 0, ok);
@@ -292,6 +293,9 @@ bool VanKeresoIndex(Kapcsolat &k, bool *ok, bool *regi = nullptr) {
                 nevek[i] != QLatin1String(KeresoVaroTabla))
                 continue;
             if (KeresoIndexEleme(tipus, nevek[i], sqlek[i])) {
+                // The index of the earlier form (the fields unfolded) is made anew.
+                if (nevek[i] == QLatin1String(KeresoIndexTabla) && !KeresoIndexTablaJo(sqlek[i]))
+                    regiTabla = true;
                 ++sajat;
                 tabla = tabla || nevek[i] == QLatin1String(KeresoIndexTabla);
                 mas += nevek[i] == QLatin1String(KeresoIndexTabla) ? 0 : 1;
@@ -301,8 +305,8 @@ bool VanKeresoIndex(Kapcsolat &k, bool *ok, bool *regi = nullptr) {
         }
     }
     if (regi)
-        *regi = tabla && mas == 0 && kozvetlen == 3;
-    return sajat == KeresoIndexSql().size();
+        *regi = tabla && mas == 0 && kozvetlen == 3 && !regiTabla;
+    return sajat == KeresoIndexSql().size() && !regiTabla;
 }
 
 QString NemTallerkert(const Kapcsolat &k, const QString &tabla) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "shared/adatbazis.h"
+#include "shared/hajtas.h"
 #include "shared/konyv.h"
 #include "shared/mai.h"
 #include "shared/mappak.h"
@@ -380,6 +381,16 @@ UpdEredmeny SzerverVerziovaltas(const QString &uri, const UpdHaladas &haladas, c
             lepesek << Lepes{QStringLiteral("a főkönyv értesítője: %1").arg(s.left(60)), s, QString(),
                              QStringLiteral("A főkönyv értesítője")};
         lepesek.last().naplo = QStringLiteral("Új eseményindító: a főkönyv értesítője");
+    }
+    // The search index over the function that folds the accents as the search does.
+    const QStringList kereso = k.Oszlop(PgKeresoIndexAllapotSql(), {}, &ok, &hiba);
+    if (!ok)
+        return Hibas(QStringLiteral("Az adatbázis szerkezete nem olvasható:\n%1").arg(hiba));
+    if (kereso.isEmpty()) {
+        for (const QString &s : PgKeresoIndexSql())
+            lepesek << Lepes{QStringLiteral("a főkönyv keresőindexe: %1").arg(s.left(60)), s, QString(),
+                             QStringLiteral("A főkönyv keresőindexe")};
+        lepesek.last().naplo = QStringLiteral("A főkönyv keresőindexe elkészült");
     }
     return VerziovaltasVegrehajt(k, lepesek, haladas);
 }

@@ -7,7 +7,5 @@
 inline constexpr const char *ParHianyzikJel = "párja hiányzik";
 // SQL condition on the ledger row of alias `t`: one side of a whole transfer.
 QString AtvezetesParralSql(const QString &t = QStringLiteral("tallerkert"));
-// SQL condition on the ledger row of alias `t`: no transfer (an ordinary row, or half a transfer).
-QString NemAtvezetesSql(const QString &t = QStringLiteral("tallerkert"));
 // SQL condition on the ledger row of alias `t`: half a transfer.
 QString ParNelkuliAtvezetesSql(const QString &t = QStringLiteral("tallerkert"));

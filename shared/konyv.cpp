@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include "adatbazis.h"
+#include "hajtas.h"
 #include "sema.h"
 #include "szerverseged.h"
 
@@ -310,8 +311,8 @@ void ErtesitoPotol(const QSqlDatabase &db) {
         qWarning("A főkönyv értesítője nem adható a könyvhöz: %s", qUtf8Printable(hiba));
 }
 
-// A book made before the server had a search index gets it now (a large ledger takes a few seconds,
-// once). Without the right to add it the book still works: the search then reads the box's every row.
+// A book made before the server had a search index, or with an index over the earlier form of its
+// function, gets it now (a large ledger takes a few seconds, once). Without the right to add it the book still works: the search then reads the box's every row.
 void KeresoIndexPotol(const QSqlDatabase &db) {
     if (PgKeresoIndexVan(db))
         return;
@@ -344,11 +345,7 @@ bool PgKeresoIndexVan(const QSqlDatabase &db) {
         return false;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    return q.exec(QStringLiteral("SELECT 1 FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN "
-                                 "pg_namespace n ON n.oid = c.relnamespace WHERE c.relname = '%1' AND "
-                                 "n.nspname = current_schema() AND i.indisvalid")
-                      .arg(QLatin1String(PgKeresoIndex))) &&
-           q.next();
+    return q.exec(PgKeresoIndexAllapotSql()) && q.next();
 }
 
 QSqlDatabase KonyvMegnyit(const QString &nev, const QString &kapcsolat, QString *hiba,

@@ -1,4 +1,5 @@
 #include "kozos.h"
+#include "hajtas.h"
 
 #include <QLocale>
 #include <QMetaType>
@@ -95,8 +96,13 @@ QString FajlNevTisztit(const QString &szoveg) {
     static const QString tiltott = QStringLiteral(" @!\"#%&'*+/:?\\");
     QString eredmeny;
     eredmeny.reserve(szoveg.size());
+    // Accented Latin letters lose their accents ("Bankszámla" -> "bankszamla"), as the search folds them.
+    const auto &[ekezetes, alap] = KeresoHajtasTabla();
     for (qsizetype i = 0; i < szoveg.size(); ++i) {
-        const QChar c = szoveg.at(i);
+        QChar c = szoveg.at(i);
+        if (const QChar n = c.toUpper(); n.unicode() >= 0xC0 && n.unicode() < 0x180)
+            if (const qsizetype j = ekezetes.indexOf(n); j >= 0)
+                c = alap[j];
         if (tiltott.contains(c)) {
             eredmeny += QLatin1Char('-');
         } else if (c.unicode() > 0x80) {
@@ -368,6 +374,34 @@ QStringList KeresoSzavak(const QString &keresett) {
     return eredmeny;
 }
 
+const std::pair<QString, QString> &KeresoHajtasTabla() {
+    static const std::pair<QString, QString> t = [] {
+        std::pair<QString, QString> p;
+        for (char16_t c = 0xC0; c < 0x180; ++c) {
+            const QChar q(c);
+            if (!q.isUpper())
+                continue;
+            const QString d = QString(q).normalized(QString::NormalizationForm_D);
+            if (d.size() > 1 && d[0].unicode() < 0x80 && d[0].isLetter()) {
+                p.first += q;
+                p.second += d[0];
+            }
+        }
+        return p;
+    }();
+    return t;
+}
+
+QString KeresoHajtas(const QString &szoveg) {
+    QString s = szoveg.toUpper();
+    const auto &[ekezetes, alap] = KeresoHajtasTabla();
+    for (QChar &c : s)
+        if (c.unicode() >= 0xC0 && c.unicode() < 0x180)
+            if (const qsizetype i = ekezetes.indexOf(c); i >= 0)
+                c = alap[i];
+    return s;
+}
+
 QString KeresoFeltetelParam(const QString &mezok, const QString &keresett, bool esFeltetellel,
                             QVariantHash *parameterek) {
     constexpr int maxMezo = 15;
@@ -377,6 +411,7 @@ QString KeresoFeltetelParam(const QString &mezok, const QString &keresett, bool 
     QString eredmeny;
     int n = 0;
     for (QString szo : KeresoSzavak(keresett)) {
+        szo = KeresoHajtas(szo);
         // LIKE's own characters stand for themselves behind the escape character.
         szo.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
         szo.replace(QLatin1Char('%'), QLatin1String("\\%"));
@@ -389,7 +424,7 @@ QString KeresoFeltetelParam(const QString &mezok, const QString &keresett, bool 
             const QString mezo = ReszSzoveg(QStringLiteral(";"), mezok, j);
             if (mezo.isEmpty())
                 break;
-            resz += QStringLiteral(" OR (UPPER(") + mezo + QStringLiteral(") LIKE ") + param +
+            resz += QStringLiteral(" OR (TK_HAJT(") + mezo + QStringLiteral(") LIKE ") + param +
                     QStringLiteral(" ESCAPE '\\')");
         }
         eredmeny += QStringLiteral(" AND (") + resz.mid(4) + QLatin1Char(')');

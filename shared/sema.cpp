@@ -1,5 +1,6 @@
 #include "sema.h"
 
+#include "hajtas.h"
 #include "szerverseged.h"
 
 namespace {
@@ -392,12 +393,15 @@ const QStringList KeresoMezok{QStringLiteral("kasszatip_nev"), QStringLiteral("u
                               QStringLiteral("szoveg"), QStringLiteral("kassza")};
 
 // What the index holds of a field of the row (`sor`: "new", "old" or empty for the table itself).
-QStringList KeresoErtekek(const QString &sor) {
+// The index holds the searched fields as the search compares them (tk_hajt: upper case, the accents of
+// the Latin letters dropped); `regi`: as the earlier form's triggers wrote them.
+QStringList KeresoErtekek(const QString &sor, bool regi = false) {
     const QString elo = sor.isEmpty() ? QString() : sor + QLatin1Char('.');
     QStringList e;
     for (const QString &m : KeresoMezok)
         e << (m == QLatin1String("kassza") ? QStringLiteral("'#' || %1%2 || '#'").arg(elo, m)
-                                           : QStringLiteral("replace(%1%2, 'ı', 'i')").arg(elo, m));
+              : regi                       ? QStringLiteral("replace(%1%2, 'ı', 'i')").arg(elo, m)
+                                           : QStringLiteral("tk_hajt(%1%2)").arg(elo, m));
     return e;
 }
 
@@ -408,7 +412,7 @@ QStringList KozvetlenTriggerek() {
     const QString beszur =
         QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, %2) VALUES (new.tallerkert, %3);")
             .arg(t, KeresoMezok.join(QStringLiteral(", ")),
-                 KeresoErtekek(QStringLiteral("new")).join(QStringLiteral(", ")));
+                 KeresoErtekek(QStringLiteral("new"), true).join(QStringLiteral(", ")));
     const QString torol = QStringLiteral("DELETE FROM %1 WHERE rowid = old.tallerkert;").arg(t);
     return {QStringLiteral("CREATE TRIGGER %1_beszur AFTER INSERT ON tallerkert BEGIN %2 END").arg(t, beszur),
             QStringLiteral(
@@ -468,7 +472,10 @@ QStringList KeresoTriggerek() {
 
 QStringList KeresoIndexSql() {
     return QStringList{
-               QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize = 'trigram case_sensitive 0')")
+               // "detail = full" is the engine's default: it marks the index of folded text (the earlier
+               // one held the fields as they are and is made anew by the upgrade).
+               QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(%2, tokenize = 'trigram case_sensitive 0', "
+                              "detail = full)")
                    .arg(QLatin1String(KeresoIndexTabla), KeresoMezok.join(QStringLiteral(", "))),
                QStringLiteral("CREATE TABLE %1 (tallerkert INTEGER PRIMARY KEY)").arg(VaroTabla())}
            << KeresoTriggerek();
@@ -522,6 +529,10 @@ bool KeresoIndexEleme(const QString &tipus, const QString &nev, const QString &s
     if (tipus.compare(QLatin1String("trigger"), Qt::CaseInsensitive) != 0)
         return false;
     return TriggerKozott(sql, KeresoTriggerek());
+}
+
+bool KeresoIndexTablaJo(const QString &sql) {
+    return sql.simplified().compare(KeresoIndexSql().constFirst().simplified(), Qt::CaseInsensitive) == 0;
 }
 
 bool KeresoIndexKozvetlenTrigger(const QString &tipus, const QString &sql) {
@@ -616,14 +627,27 @@ QStringList PgKeresoIndexSql() {
     // pg_trgm is a trusted extension: the database's owner may add it. The function is inlined by the
     // planner both in the index and in the search's condition, so the two match.
     const QString hu = QLatin1String(PgRendezes);
+    const auto &[ekezetes, alap] = KeresoHajtasTabla();
+    const auto hajt = [&](const char *m) {
+        return QStringLiteral("translate(upper(coalesce(%1, '') COLLATE %2), '%3', '%4')")
+            .arg(QLatin1String(m), hu, ekezetes, alap);
+    };
     return {
         QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
         QStringLiteral("CREATE OR REPLACE FUNCTION %1(a text, b text, c text) RETURNS text LANGUAGE sql "
-                       "IMMUTABLE PARALLEL SAFE AS $$ SELECT upper(coalesce(a, '') COLLATE %2) || chr(10) "
-                       "|| upper(coalesce(b, '') COLLATE %2) || chr(10) || upper(coalesce(c, '') COLLATE "
-                       "%2) $$")
-            .arg(QLatin1String(PgKeresoFuggveny), hu),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON tallerkert USING gin (%2(kasszatip_nev, "
+                       "IMMUTABLE PARALLEL SAFE AS $$ SELECT %2 || chr(10) || %3 || chr(10) || %4 $$")
+            .arg(QLatin1String(PgKeresoFuggveny), hajt("a"), hajt("b"), hajt("c")),
+        // An index over an earlier form of the function is made anew.
+        QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(PgKeresoIndex)),
+        QStringLiteral("CREATE INDEX %1 ON tallerkert USING gin (%2(kasszatip_nev, "
                        "ugyfel_nev, szoveg) gin_trgm_ops)")
             .arg(QLatin1String(PgKeresoIndex), QLatin1String(PgKeresoFuggveny))};
+}
+
+QString PgKeresoIndexAllapotSql() {
+    return QStringLiteral("SELECT 1 FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_namespace n "
+                          "ON n.oid = c.relnamespace WHERE c.relname = '%1' AND n.nspname = current_schema() "
+                          "AND i.indisvalid AND EXISTS (SELECT 1 FROM pg_proc p WHERE p.proname = '%2' AND "
+                          "p.pronamespace = n.oid AND p.prosrc LIKE '%translate(%')")
+        .arg(QLatin1String(PgKeresoIndex), QLatin1String(PgKeresoFuggveny));
 }

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include "shared/hajtas.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -512,6 +514,28 @@ int KodpontSorrend(QStringView a, QStringView b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+// TK_HAJT(x): the text as the search compares it (KeresoHajtas); plain ASCII is upper-cased in place.
+void HajtasFuggveny(sqlite3_context *ctx, int, sqlite3_value **argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *s = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    bool ascii = true;
+    for (int i = 0; i < n && ascii; ++i)
+        ascii = s[i] < 0x80;
+    if (ascii) {
+        QVarLengthArray<char, 256> b(n);
+        for (int i = 0; i < n; ++i)
+            b[i] = (s[i] >= 'a' && s[i] <= 'z') ? char(s[i] - 32) : char(s[i]);
+        sqlite3_result_text(ctx, b.constData(), n, SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray h = KeresoHajtas(QString::fromUtf8(reinterpret_cast<const char *>(s), n)).toUtf8();
+    sqlite3_result_text(ctx, h.constData(), int(h.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 bool SqliteFuggvenyekRegisztral(sqlite3 *db) {
@@ -529,6 +553,8 @@ bool SqliteFuggvenyekRegisztral(sqlite3 *db) {
     ok &= sqlite3_create_function_v2(db, "like", 2, jelzok, nullptr, LikeFuggveny, nullptr, nullptr,
                                      nullptr) == SQLITE_OK;
     ok &= sqlite3_create_function_v2(db, "like", 3, jelzok, nullptr, LikeFuggveny, nullptr, nullptr,
+                                     nullptr) == SQLITE_OK;
+    ok &= sqlite3_create_function_v2(db, "tk_hajt", 1, jelzok, nullptr, HajtasFuggveny, nullptr, nullptr,
                                      nullptr) == SQLITE_OK;
     ok &= sqlite3_create_collation_v2(db, "HU", SQLITE_UTF8, nullptr, HuCollation, nullptr) == SQLITE_OK;
     return ok;

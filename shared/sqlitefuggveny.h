@@ -8,7 +8,8 @@ class QSqlDatabase;
 
 // Overrides UPPER(x), LOWER(x), LIKE (x LIKE y [ESCAPE z]) with versions that fold the case of
 // every letter (accented ones too), and adds the collation "HU": Hungarian alphabetical order,
-// ignoring letter case. Returns false when a registration failed.
+// ignoring letter case, and TK_HAJT(x), the text as the search compares it (KeresoHajtas in
+// shared/kozos). Returns false when a registration failed.
 bool SqliteFuggvenyekRegisztral(sqlite3 *db);
 bool SqliteFuggvenyekRegisztral(const QSqlDatabase &db);
 

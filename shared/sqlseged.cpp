@@ -21,6 +21,7 @@
 #include <cmath>
 #include <vector>
 
+#include "hajtas.h"
 #include "kozos.h"
 #include "sema.h"
 #include "szerverseged.h"
@@ -191,8 +192,18 @@ bool SqliteKapcsolat(const QSqlDatabase &db) {
 }
 
 QString MotorSql(const QSqlDatabase &db, const QString &sql) {
-    if (SqliteKapcsolat(db) || !sql.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
+    if (SqliteKapcsolat(db))
         return sql;
+    QString s = sql;
+    // The search's fold of a field: the server's own upper() and translate() with the same letters.
+    if (s.contains(QLatin1String("TK_HAJT("), Qt::CaseInsensitive)) {
+        static const QRegularExpression hajt(QStringLiteral("\\bTK_HAJT\\(([\\w.]+)\\)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const auto &[ekezetes, alap] = KeresoHajtasTabla();
+        s.replace(hajt, QStringLiteral("translate(upper(\\1), '%1', '%2')").arg(ekezetes, alap));
+    }
+    if (!s.contains(QLatin1String("COLLATE"), Qt::CaseInsensitive))
+        return s;
     static const QRegularExpression hu(QStringLiteral("\\bCOLLATE\\s+HU\\b"),
                                        QRegularExpression::CaseInsensitiveOption);
     // SQLite's case-blind equality ("a = ? COLLATE NOCASE") compares the lower-case forms; elsewhere
@@ -202,7 +213,6 @@ QString MotorSql(const QSqlDatabase &db, const QString &sql) {
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression nocase(QStringLiteral("\\s+COLLATE\\s+NOCASE\\b"),
                                            QRegularExpression::CaseInsensitiveOption);
-    QString s = sql;
     s.replace(egyenlo, QStringLiteral("lower(\\1) = lower(\\2)"));
     s.replace(nocase, QString());
     return s.replace(hu, QStringLiteral("COLLATE ") + PgRendezesNev(db));

@@ -404,12 +404,14 @@ private slots:
                 QStringLiteral(" AND kassza IN (SELECT kassza FROM kassza WHERE penznem = 'HUF')");
             const double osszesBev =
                 szam(QStringLiteral("SELECT SUM(bevetel) FROM tallerkert WHERE 1") + forint);
-            QVERIFY(qAbs(bev -
-                         szam(QStringLiteral("SELECT SUM(bevetel) FROM tallerkert WHERE atvezetes IS NULL") +
-                              forint)) < 0.005);
-            QVERIFY(qAbs(kiad -
-                         szam(QStringLiteral("SELECT SUM(kiadas) FROM tallerkert WHERE atvezetes IS NULL") +
-                              forint)) < 0.005);
+            // Neither transfers nor the loan types of the settings are income or expense.
+            const QString rendes = QStringLiteral(
+                " AND atvezetes IS NULL AND kasszatip NOT IN (SELECT kasszatip_ki FROM beallit UNION SELECT "
+                "kasszatip_vissza FROM beallit)");
+            QVERIFY(qAbs(bev - szam(QStringLiteral("SELECT SUM(bevetel) FROM tallerkert WHERE 1") + rendes +
+                                    forint)) < 0.005);
+            QVERIFY(qAbs(kiad - szam(QStringLiteral("SELECT SUM(kiadas) FROM tallerkert WHERE 1") + rendes +
+                                     forint)) < 0.005);
             QVERIFY(bev < osszesBev - 100000); // the transfers in were many
             QVERIFY(szam(QStringLiteral("SELECT COUNT(*) FROM kassza WHERE penznem = 'EUR'")) == 1);
             for (int szorzo : {1, -1})

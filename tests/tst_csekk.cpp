@@ -686,8 +686,9 @@ private slots:
         QCOMPARE(d.nev, QStringLiteral("marad"));
     }
 
-    // A new template accepted as proposed is active, due on day 1, 0, no partner; a day outside
-    // 1..31 is refused with the dialog kept open.
+    // A new template is proposed active, due on day 1, with no partner; a day outside 1..31 and an
+    // amount of 0 are refused with the dialog kept open, and Enter on the check box moves on instead of
+    // saving.
     void ujSablon() {
         Tfrm_TorzsCsekk f;
         f.Megnyit(-1);
@@ -695,20 +696,28 @@ private slots:
             auto *d = qobject_cast<Tfrm_TorzsCsekk_Szerkeszt *>(w);
             QVERIFY(d);
             QVERIFY(d->AktivJelolo()->isChecked());
+            d->AktivJelolo()->setFocus();
+            QTest::keyClick(d->AktivJelolo(), Qt::Key_Return);
+            QVERIFY(d->isVisible());
+            QVERIFY(d->AktivJelolo()->isChecked());
             d->NapMezo()->setText(QStringLiteral("32"));
             QTest::mouseClick(d->OkGomb(), Qt::LeftButton);
             QVERIFY(d->isVisible());
             d->NapMezo()->setText(QStringLiteral("1"));
             QTest::mouseClick(d->OkGomb(), Qt::LeftButton);
+            QVERIFY(d->isVisible()); // the amount is still 0
+            d->OsszegMezo()->setText(QStringLiteral("2500"));
+            QTest::mouseClick(d->OkGomb(), Qt::LeftButton);
         }});
         f.Akcio(QStringLiteral("aUj"))->trigger();
         QVERIFY(m.Elfogyott());
-        QCOMPARE(m_env.uzenetek.size(), 1);
+        QCOMPARE(m_env.uzenetek.size(), 2);
         QVERIFY(m_env.uzenetek[0].szoveg.contains(QStringLiteral("1 és 31")));
+        QCOMPARE(m_env.uzenetek[1].szoveg, CsekkNullaOsszeg);
         QCOMPARE(Ertek(QStringLiteral("SELECT kellgen || '|' || nap_hatid || '|' || osszeg || '|' || "
                                       "COALESCE(ugyfel, '-') FROM csekk"))
                      .toString(),
-                 QStringLiteral("I|1|0.0|-"));
+                 QStringLiteral("I|1|2500.0|-"));
         // A template that payments use asks with their count before it goes.
         const int s = Ertek(QStringLiteral("SELECT csekk FROM csekk")).toInt();
         Csekk(s, Mai, 10);

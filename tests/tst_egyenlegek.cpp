@@ -18,6 +18,12 @@
 
 namespace {
 const QString Kapcsolat = QStringLiteral("tst_egyenlegek");
+// Income or spending, written here apart from the program's own definition: neither one row of a
+// transfer whose other row is there, nor a row of the loan types the settings name.
+const QString Rendes = QStringLiteral(
+    "NOT (t.atvezetes IS NOT NULL AND t.atvezetes IN (SELECT tallerkert FROM tallerkert)) AND t.kasszatip "
+    "NOT IN (SELECT coalesce(kasszatip_ki, -1) FROM beallit UNION SELECT coalesce(kasszatip_vissza, -1) "
+    "FROM beallit)");
 const QDate Ma(2024, 6, 20);
 } // namespace
 
@@ -190,9 +196,8 @@ private slots:
                 QStringLiteral(
                     "SELECT coalesce(SUM(t.bevetel), 0), coalesce(SUM(t.kiadas), 0) FROM tallerkert t "
                     "JOIN kasszatip tp ON tp.kasszatip = t.kasszatip JOIN kassza k ON k.kassza = "
-                    "t.kassza WHERE t.datum BETWEEN ? AND ? AND t.atvezetes IS NULL AND "
-                    "coalesce(k.penznem, 'HUF') = ?") +
-                    szorzo,
+                    "t.kassza WHERE t.datum BETWEEN ? AND ? AND ") +
+                    Rendes + QStringLiteral(" AND coalesce(k.penznem, 'HUF') = ?") + szorzo,
                 {tol, ig, m.penznem});
             QVERIFY(q.next());
             QVERIFY2(std::fabs(m.bevetel - q.value(0).toDouble()) < 0.005, qPrintable(m.penznem));
@@ -203,7 +208,8 @@ private slots:
     }
 
     // The period summary of every box: one row per currency and period, the main currency's periods
-    // first; its amounts are the rows of that currency's boxes without the transfers.
+    // first; its change is that of the currency's boxes, its income and spending leave out the transfers
+    // and loans, which have a figure of their own.
     void idoszakPenznemenkent_data() {
         QTest::addColumn<QString>("fo");
         QTest::newRow("forint first") << "HUF";
@@ -231,14 +237,17 @@ private slots:
             QCOMPARE(q.value(QStringLiteral("penznem_cim")).toString(), QStringLiteral("Pénznem: ") + p);
             QSqlQuery e = SqlFuttat(
                 m_db,
-                QStringLiteral("SELECT coalesce(SUM(t.osszeg), 0), coalesce(SUM(t.bevetel), 0), "
-                               "coalesce(SUM(t.kiadas), 0) FROM tallerkert t JOIN kassza k ON k.kassza = "
-                               "t.kassza WHERE t.idoszak = ? AND t.atvezetes IS NULL AND "
-                               "coalesce(k.penznem, 'HUF') = ?"),
+                QStringLiteral("SELECT coalesce(SUM(t.osszeg), 0), coalesce(SUM(CASE WHEN %1 THEN t.bevetel "
+                               "END), 0), coalesce(SUM(CASE WHEN %1 THEN t.kiadas END), 0), "
+                               "coalesce(SUM(CASE WHEN NOT (%1) THEN t.osszeg END), 0) FROM tallerkert t "
+                               "JOIN kassza k ON k.kassza = t.kassza WHERE t.idoszak = ? AND "
+                               "coalesce(k.penznem, 'HUF') = ?")
+                    .arg(Rendes),
                 {ido, p});
             QVERIFY(e.next());
-            for (int i = 0; i < 3; ++i)
-                QVERIFY2(std::fabs(q.value(QStringList{"osszeg", "bevetel", "kiadas"}[i]).toDouble() -
+            // The change of the boxes, of which income, spending, and the transfers and loans.
+            for (int i = 0; i < 4; ++i)
+                QVERIFY2(std::fabs(q.value(QStringList{"osszeg", "bevetel", "kiadas", "kulon"}[i]).toDouble() -
                                    e.value(i).toDouble()) < 0.005,
                          qPrintable(sorok.last()));
         }
@@ -250,7 +259,7 @@ private slots:
                 m_db,
                 QStringLiteral("SELECT DISTINCT t.idoszak FROM tallerkert t JOIN kassza k ON "
                                "k.kassza = t.kassza WHERE t.idoszak BETWEEN '202401' AND "
-                               "'202406' AND t.atvezetes IS NULL AND coalesce(k.penznem, 'HUF') = ? "
+                               "'202406' AND coalesce(k.penznem, 'HUF') = ? "
                                "ORDER BY 1"),
                 {p});
             while (i.next())

@@ -152,43 +152,46 @@ private slots:
         const QStringList ketMezo{"nev", "szam"};
         const QString a12 = QStringLiteral("(1, 'A', 12, NULL, NULL, NULL)");
         QTest::newRow("két mező, alapbeállítás") << a12 << ketMezo << ";"
-                                                 << "" << 0 << "Név;Szám;\r\nA;12;\r\n";
+                                                 << "" << 0 << "Név;Szám\r\nA;12\r\n";
         QTest::newRow("idézőjel és tabulátor") << a12 << ketMezo << "\t"
-                                               << "\"" << 0 << "\"Név\"\t\"Szám\"\t\r\n\"A\"\t\"12\"\t\r\n";
+                                               << "\"" << 0 << "\"Név\"\t\"Szám\"\r\n\"A\"\t\"12\"\r\n";
         QTest::newRow("fejléc nélkül") << a12 << ketMezo << ";"
-                                       << "" << 4 << "\r\nA;12;\r\n";
+                                       << "" << 4 << "\r\nA;12\r\n";
         QTest::newRow("eredeti mezőnevek") << a12 << ketMezo << ","
-                                           << "" << 2 << "nev,szam,\r\nA,12,\r\n";
+                                           << "" << 2 << "nev,szam\r\nA,12\r\n";
         QTest::newRow("memó egy sorba")
             << "(1, 'A', 1, NULL, 'x;y' || char(13,10) || 'z', NULL)" << QStringList{"jegyzet"} << ";"
-            << "\"" << 1 << "\"jegyzet\";\r\n\"x,y|z\";\r\n";
+            << "\"" << 1 << "\"jegyzet\"\r\n\"x,y|z\"\r\n";
         QTest::newRow("memó kikapcsolva") << "(1, 'A', 1, NULL, 'x;y', NULL)" << QStringList{"jegyzet"} << ";"
-                                          << "" << 0 << "jegyzet;\r\nBLOB;\r\n";
+                                          << "" << 0 << "jegyzet\r\nBLOB\r\n";
         QTest::newRow("BLOB") << "(1, 'A', 1, NULL, NULL, x'00ff')" << QStringList{"kep"} << ";"
-                              << "" << 1 << "kep;\r\nBLOB;\r\n";
+                              << "" << 1 << "kep\r\nBLOB\r\n";
         QTest::newRow("egy mező sincs kijelölve") << a12 << QStringList{} << ";"
                                                   << "" << 0 << "\r\n\r\n";
         QTest::newRow("szám, dátum, üres érték")
             << "(1, NULL, -1234.5, '2026-03-05', NULL, NULL)" << QStringList{"nev", "szam", "datum"} << ";"
-            << "" << 2 << "nev;szam;datum;\r\n;-1234,5;2026.03.05.;\r\n";
+            << "" << 2 << "nev;szam;datum\r\n;-1234,5;2026.03.05.\r\n";
+        // No separator after a line's last value; an empty last value keeps its separator before it.
+        QTest::newRow("üres utolsó érték") << a12 << QStringList{"nev", "datum"} << ";"
+                                           << "" << 2 << "nev;datum\r\nA;\r\n";
         // Standard quoting of the values that broke the file before.
         QTest::newRow("jelölő az értékben") << "(1, 'a\"b', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
-                                            << "\"" << 2 << "\"nev\";\r\n\"a\"\"b\";\r\n";
+                                            << "\"" << 2 << "\"nev\"\r\n\"a\"\"b\"\r\n";
         QTest::newRow("aposztróf az értékben")
             << "(1, 'it''s', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
-            << "'" << 2 << "'nev';\r\n'it''s';\r\n";
+            << "'" << 2 << "'nev'\r\n'it''s'\r\n";
         QTest::newRow("határoló az értékben, jelölő nélkül")
             << "(1, 'a;b', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
-            << "" << 2 << "nev;\r\n\"a;b\";\r\n";
+            << "" << 2 << "nev\r\n\"a;b\"\r\n";
         QTest::newRow("idézőjel az értékben, jelölő nélkül")
             << "(1, 'say \"hi\"', 1, NULL, NULL, NULL)" << QStringList{"nev"} << "|"
-            << "" << 2 << "nev|\r\n\"say \"\"hi\"\"\"|\r\n";
+            << "" << 2 << "nev\r\n\"say \"\"hi\"\"\"\r\n";
         QTest::newRow("sortörés az értékben")
             << "(1, 'a' || char(10) || 'b', 1, NULL, NULL, NULL)" << QStringList{"nev"} << ";"
-            << "" << 2 << "nev;\r\n\"a\nb\";\r\n";
+            << "" << 2 << "nev\r\n\"a\nb\"\r\n";
         QTest::newRow("ékezetek") << "(1, 'Árvíztűrő tükörfúrógép', 1, NULL, NULL, NULL)"
                                   << QStringList{"nev"} << ";"
-                                  << "" << 2 << "nev;\r\nÁrvíztűrő tükörfúrógép;\r\n";
+                                  << "" << 2 << "nev\r\nÁrvíztűrő tükörfúrógép\r\n";
     }
     void szoveg() {
         QFETCH(QString, sor);
@@ -479,7 +482,7 @@ private slots:
         if (nev.endsWith(QLatin1String(".csv"))) {
             const QList<QByteArray> sorok = Beolvas(Fajl(nev)).split('\n');
             QCOMPARE(sorok.size(), 1 + 2048 + 1); // the header, the rows, nothing after the last CRLF
-            QCOMPARE(sorok[2048], QByteArray("2048;\r"));
+            QCOMPARE(sorok[2048], QByteArray("2048\r"));
         } else {
             const QString lap = QString::fromUtf8(ZipResz(Fajl(nev), "xl/worksheets/sheet1.xml"));
             QVERIFY(lap.contains(QStringLiteral("r=\"A2049\"")));
@@ -540,7 +543,7 @@ private slots:
         FajlDialogusKezeloBeallit({});
         QCOMPARE(megnyitott, cel);
         QVERIFY(!ablak.isVisible());
-        QCOMPARE(QString::fromUtf8(Beolvas(cel).mid(3)), QStringLiteral("\"Név\"\t\r\n\"A\"\t\r\n"));
+        QCOMPARE(QString::fromUtf8(Beolvas(cel).mid(3)), QStringLiteral("\"Név\"\r\n\"A\"\r\n"));
     }
 
     // ---- HTML ------------------------------------------------------------------------------------
@@ -642,7 +645,7 @@ private slots:
         Beall().htmlPath = m_k->Gyoker() + QStringLiteral("/html/uj/mappa");
         QString megnyitott;
         KulsoMegnyitKezeloBeallit([&](const QString &c) { megnyitott = c; });
-        const QString vart = Beall().htmlPath + QStringLiteral("/fix-t_telek.htm");
+        const QString vart = Beall().htmlPath + QStringLiteral("/fix-tetelek.htm");
         Modalban([&](QDialog *d) {
             auto *g = qobject_cast<Tfrm_Grid2Html *>(d);
             QVERIFY(g);
@@ -708,7 +711,7 @@ private slots:
             });
             lista.Akcio(QStringLiteral("aExcelbe"))->trigger();
             const QString tartalom = QString::fromUtf8(Beolvas(csv).mid(3));
-            QVERIFY2(tartalom.contains(QStringLiteral(";2500;<b>Lakbér & közös</b>;777;")),
+            QVERIFY2(tartalom.contains(QStringLiteral(";2500;<b>Lakbér & közös</b>;777")),
                      qPrintable(tartalom));
 
             Beall().htmlPath = m_k->Gyoker() + QStringLiteral("/html");

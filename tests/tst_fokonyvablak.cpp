@@ -9,11 +9,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QDateEdit>
 #include <QTableView>
+#include <QTableWidget>
 
 #include "app/foundation/parbeszed.h"
+#include "app/ledger/egyenlegablak.h"
 #include "app/ledger/fokonyv.h"
 #include "app/mainwindow/main.h"
+#include "core/egyenleg.h"
 #include "fokonyvminta.h"
 #include "shared/inifajl.h"
 #include "shared/kozos.h"
@@ -270,6 +274,76 @@ private slots:
         QCOMPARE(Cimke("Label5"), QStringLiteral("1 234,50"));
         QCOMPARE(Cimke("Label8"), QStringLiteral("-0,50"));
         QCOMPARE(m_w->StatuszPanel(3)->text(), QStringLiteral("Kassza: Bankszámla"));
+    }
+
+    // The title names the open book; the footer keeps transfers (whose pair exists) and loans (the
+    // settings' loan types) out of income and spending, on a line of their own.
+    void cimEsLablec_data() {
+        QTest::addColumn<bool>("atvezetes");   // 5 000 moved to the bank account
+        QTest::addColumn<bool>("kolcson");     // "Rezsi" named as the lending type
+        QTest::addColumn<bool>("felAtvezetes"); // the transfer's other row deleted outside the program
+        QTest::addColumn<QString>("bevetel");
+        QTest::addColumn<QString>("kiadas");
+        QTest::addColumn<QString>("kulon");
+        QTest::newRow("plain") << false << false << false << "260 000" << "-40 700" << "0";
+        QTest::newRow("transfer") << true << false << false << "260 000" << "-40 700" << "-5 000";
+        QTest::newRow("transfer and loan") << true << true << false << "260 000" << "-22 700" << "-23 000";
+        QTest::newRow("half a transfer") << true << false << true << "260 000" << "-45 700" << "0";
+    }
+    void cimEsLablec() {
+        QFETCH(bool, atvezetes);
+        QFETCH(bool, kolcson);
+        QFETCH(bool, felAtvezetes);
+        QCOMPARE(m_w->windowTitle(), QStringLiteral("Teszt – TállérKert"));
+        const QSqlDatabase db = m_w->Fokonyvek()->Qry()->Adatbazis();
+        if (atvezetes) {
+            Atvezetes a;
+            a.honnan = 1;
+            a.hova = 2;
+            a.datum = QDate(2024, 6, 2);
+            a.osszeg = 5000;
+            AtvezetesMent(db, a);
+            if (felAtvezetes)
+                QVERIFY(TesztSql(db, QStringLiteral("DELETE FROM tallerkert WHERE kassza = 2 AND atvezetes IS NOT NULL")));
+        }
+        if (kolcson) {
+            QVERIFY(TesztSql(db, QStringLiteral("INSERT INTO beallit (kasszatip_ki) SELECT 3 WHERE NOT EXISTS "
+                                                "(SELECT 1 FROM beallit)")));
+            QVERIFY(TesztSql(db, QStringLiteral("UPDATE beallit SET kasszatip_ki = 3")));
+        }
+        m_w->Fokonyvek()->Ujranyit();
+        m_w->Fokonyvek()->OsszesitoFrissit();
+        QFETCH(QString, bevetel);
+        QFETCH(QString, kiadas);
+        QFETCH(QString, kulon);
+        QCOMPARE(Cimke("Label5"), bevetel);
+        QCOMPARE(Cimke("Label8"), kiadas);
+        QCOMPARE(Cimke("lblKulon"), kulon);
+        if (const QString m = qEnvironmentVariable("TK_KEP_MAPPA"); !m.isEmpty())
+            m_w->grab().save(m + QStringLiteral("/foablak-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    // "Egyenlegek" for a past date: the month's columns follow the date and name it; Enter in the date
+    // recomputes instead of closing the window.
+    void egyenlegekMultbeli() {
+        Tfrm_Egyenlegek e(m_w->Fokonyvek()->Qry()->Adatbazis(), m_w.get());
+        e.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e));
+        e.Datum()->setFocus();
+        e.Datum()->setDate(QDate(2024, 5, 15));
+        QTest::keyClick(e.Datum(), Qt::Key_Return);
+        QVERIFY(e.isVisible());
+        QCOMPARE(e.Racs()->horizontalHeaderItem(4)->text(), QStringLiteral("Bevétel, 2024. május"));
+        QCOMPARE(e.Racs()->horizontalHeaderItem(5)->text(), QStringLiteral("Kiadás, 2024. május"));
+        int sor = -1;
+        for (int i = 0; i < e.Racs()->rowCount(); ++i)
+            if (e.Racs()->item(i, 0)->data(Qt::UserRole).toInt() == 1)
+                sor = i;
+        QVERIFY(sor >= 0);
+        QCOMPARE(e.Racs()->item(sor, 4)->text(), QStringLiteral("250 000"));
+        QCOMPARE(e.Racs()->item(sor, 5)->text(), QStringLiteral("-15 900"));
+        if (const QString m = qEnvironmentVariable("TK_KEP_MAPPA"); !m.isEmpty())
+            e.grab().save(m + QStringLiteral("/egyenlegek.png"));
     }
 
     void oszlopszelessegAtmeretezeskor() {

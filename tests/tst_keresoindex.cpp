@@ -51,9 +51,9 @@ QString Elteres(const QSqlDatabase &db) {
         db, QStringLiteral(
                 "SELECT count(*) FROM tallerkert t LEFT JOIN tallerkert_kereso k ON k.rowid = t.tallerkert "
                 "WHERE t.tallerkert NOT IN (SELECT tallerkert FROM tallerkert_kereso_varo) AND ("
-                "k.rowid IS NULL OR k.kasszatip_nev IS NOT replace(t.kasszatip_nev, 'ı', 'i') "
-                "OR k.ugyfel_nev IS NOT replace(t.ugyfel_nev, 'ı', 'i') "
-                "OR k.szoveg IS NOT replace(t.szoveg, 'ı', 'i') OR k.kassza IS NOT '#' || t.kassza || '#')"));
+                "k.rowid IS NULL OR k.kasszatip_nev IS NOT tk_hajt(t.kasszatip_nev) "
+                "OR k.ugyfel_nev IS NOT tk_hajt(t.ugyfel_nev) "
+                "OR k.szoveg IS NOT tk_hajt(t.szoveg) OR k.kassza IS NOT '#' || t.kassza || '#')"));
     const QVariant arva = TesztErtek(
         db,
         QStringLiteral("SELECT count(*) FROM tallerkert_kereso WHERE rowid NOT IN (SELECT tallerkert FROM "
@@ -155,6 +155,10 @@ private slots:
         QTest::newRow("ékezet kicsi-nagy") << "árvíztűrő" << true;
         QTest::newRow("ékezet nagy") << "ŐSZIBARACK" << true;
         QTest::newRow("ékezet nélkül") << "arviz" << true;
+        QTest::newRow("ékezet nélkül, kisbetű: lakbér") << "lakber" << true;
+        QTest::newRow("ékezet nélkül, két szó") << "tukorfurogep oszibarack" << true;
+        QTest::newRow("ékezettel, ékezet nélküli sorra is") << "árvíztűrő tükörfúrógép" << true;
+        QTest::newRow("ő, ö és o egyformán") << "OSZI" << true;
         QTest::newRow("ő és ö más") << "ősz" << true;
         QTest::newRow("pont nélküli ı") << "istanbul" << true;
         QTest::newRow("ı a keresésben") << "ıstan" << true;
@@ -232,7 +236,7 @@ private slots:
         QSqlQuery f(m_db), k(m_db);
         QVERIFY(f.prepare(QStringLiteral("INSERT INTO forras VALUES (?, ?)")));
         QVERIFY(k.prepare(
-            QStringLiteral("INSERT INTO kereso_proba (rowid, szoveg) VALUES (?, replace(?, 'ı', 'i'))")));
+            QStringLiteral("INSERT INTO kereso_proba (rowid, szoveg) VALUES (?, tk_hajt(?))")));
         for (char32_t x = 1; x < 0x20000; ++x) {
             if (x >= 0xD800 && x < 0xE000)
                 continue;
@@ -254,7 +258,7 @@ private slots:
         }
         QVERIFY(betuk.size() > 150);
         QVERIFY(q.prepare(QStringLiteral(
-            "SELECT count(*), count(CASE WHEN NOT (UPPER(f.szoveg) LIKE :minta ESCAPE '\\') THEN 1 END) "
+            "SELECT count(*), count(CASE WHEN NOT (TK_HAJT(f.szoveg) LIKE :minta ESCAPE '\\') THEN 1 END) "
             "FROM kereso_proba k JOIN forras f ON f.kulcs = k.rowid WHERE kereso_proba MATCH :kerdes")));
         int talalt = 0;
         for (char32_t p : betuk) {
@@ -532,12 +536,18 @@ private slots:
         AdatbazisBezar(kapcsolat);
     }
 
-    // A folder of the earlier form, whose triggers wrote the index directly: it opens (its triggers are
-    // the index's own), searches by the word test meanwhile, and the upgrade replaces the triggers alone,
-    // keeping the index.
+    // A folder of an earlier form: its index holds the fields as they are (no accent folding), and with
+    // `kozvetlen` its triggers wrote the index directly. It opens (its triggers are the index's own),
+    // searches by the word test meanwhile (accent-free all the same), and the upgrade makes the index anew.
+    void KozvetlenTriggerekbol_data() {
+        QTest::addColumn<bool>("kozvetlen");
+        QTest::newRow("index of unfolded text") << false;
+        QTest::newRow("and triggers writing it directly") << true;
+    }
     void KozvetlenTriggerekbol() {
+        QFETCH(bool, kozvetlen);
         QString hiba;
-        const QString mappa = m_env->Gyoker() + QStringLiteral("/kozvetlen");
+        const QString mappa = m_env->Gyoker() + QStringLiteral("/kozvetlen%1").arg(kozvetlen);
         QVERIFY2(MintaAdatMappaLetrehoz(mappa, true, QDate(2024, 6, 30), &hiba), qPrintable(hiba));
         const QString kapcsolat = QStringLiteral("tst_keresoindex_k");
         const QString ertekek =
@@ -548,10 +558,22 @@ private slots:
             QSqlDatabase db = AdatbazisMegnyit(mappa, kapcsolat, &hiba);
             QVERIFY2(db.isOpen(), qPrintable(hiba));
             Atvezet(db);
+            // The index as the earlier form made and filled it.
+            TesztSql(db, QStringLiteral("DROP TABLE tallerkert_kereso"));
+            TesztSql(db, QStringLiteral("CREATE VIRTUAL TABLE tallerkert_kereso USING fts5(kasszatip_nev, "
+                                        "ugyfel_nev, szoveg, kassza, tokenize = 'trigram case_sensitive 0')"));
+            TesztSql(db, QStringLiteral("INSERT INTO tallerkert_kereso (rowid, kasszatip_nev, ugyfel_nev, "
+                                        "szoveg, kassza) SELECT tallerkert, replace(kasszatip_nev, 'ı', 'i'), "
+                                        "replace(ugyfel_nev, 'ı', 'i'), replace(szoveg, 'ı', 'i'), '#' || "
+                                        "kassza || '#' FROM tallerkert"));
             for (const char *s :
                  {"DROP TRIGGER tallerkert_kereso_beszur", "DROP TRIGGER tallerkert_kereso_modosit",
-                  "DROP TRIGGER tallerkert_kereso_torol", "DROP TABLE tallerkert_kereso_varo"})
+                  "DROP TRIGGER tallerkert_kereso_torol", "DROP TABLE tallerkert_kereso_varo"}) {
+                if (!kozvetlen)
+                    break;
                 TesztSql(db, QString::fromUtf8(s));
+            }
+            if (kozvetlen) {
             TesztSql(db, QStringLiteral("CREATE TRIGGER tallerkert_kereso_beszur AFTER INSERT ON tallerkert "
                                         "BEGIN INSERT OR REPLACE INTO tallerkert_kereso ") +
                              ertekek + QStringLiteral(" END"));
@@ -564,6 +586,7 @@ private slots:
             TesztSql(db,
                      QStringLiteral("CREATE TRIGGER tallerkert_kereso_torol AFTER DELETE ON tallerkert "
                                     "BEGIN DELETE FROM tallerkert_kereso WHERE rowid = old.tallerkert; END"));
+            }
         }
         AdatbazisBezar(kapcsolat);
         {
@@ -573,12 +596,12 @@ private slots:
             QVariantHash p;
             QVERIFY(KeresoIndexFeltetel(db, QStringLiteral("tej"), &p).isEmpty());
             SorBeszur(db, 700001, QStringLiteral("Rezsi"), QVariant(), QStringLiteral("kéménybélés"));
+            QCOMPARE(Talalatok(db, QStringLiteral("kemeny"), false), QList<qint64>{700001});
         }
         AdatbazisBezar(kapcsolat);
         const UpdEredmeny e = Verziovaltas(mappa);
         QVERIFY2(e.ok && e.valtozott, qPrintable(UpdJelentes(e)));
-        QVERIFY(e.naplo.contains(QStringLiteral("A főkönyv keresőindexe: a triggerek lecserélve")));
-        QVERIFY(!e.naplo.contains(QStringLiteral("A főkönyv keresőindexe elkészült")));
+        QVERIFY(e.naplo.contains(QStringLiteral("A főkönyv keresőindexe elkészült")));
         {
             QSqlDatabase db = AdatbazisMegnyit(mappa, kapcsolat, &hiba);
             QVERIFY2(db.isOpen(), qPrintable(hiba));
@@ -587,6 +610,7 @@ private slots:
             QCOMPARE(Elteres(db), QString());
             Egyforma(db, QStringLiteral("kémény"));
             QCOMPARE(Talalatok(db, QStringLiteral("kémény"), true), QList<qint64>{700001});
+            QCOMPARE(Talalatok(db, QStringLiteral("kemeny"), true), QList<qint64>{700001});
             SorBeszur(db, 700002, QStringLiteral("Rezsi"), QVariant(), QStringLiteral("kéményseprő"));
             QCOMPARE(Varo(db), 1);
             QCOMPARE(Talalatok(db, QStringLiteral("kémény"), true), (QList<qint64>{700001, 700002}));

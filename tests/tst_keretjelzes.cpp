@@ -82,6 +82,24 @@ private slots:
         QVERIFY(m_kornyezet->uzenetek.isEmpty());
     }
 
+    // The warning stands out, and it is checked again after every change: once the plan was raised,
+    // the next change clears it.
+    void visszavonasUtan() {
+        const QSqlDatabase db = ScratchAdatbazis();
+        QCOMPARE(KeretBeallit(db, 2, QStringLiteral("202405"), 10000.0), QString());
+        QVERIFY(m_w->Fokonyvek()->Qry()->Locate(QStringLiteral("tallerkert"), TejAkcio));
+        Modalban([](QDialog *d) { qobject_cast<Tfrm_Szerkeszt *>(d)->OkGomb()->click(); });
+        m_w->Akcio(QStringLiteral("aSzerkeszt"))->trigger();
+        QCOMPARE(m_w->StatuszPanel(4)->text(), QStringLiteral("Élelmiszer: a havi keret 5 900 Ft-tal túllépve"));
+        QVERIFY(!m_w->StatuszPanel(4)->styleSheet().isEmpty());
+        QCOMPARE(KeretBeallit(db, 2, QStringLiteral("202405"), 20000.0), QString());
+        // Any change of the book afterwards (here the same row saved again) checks the month anew.
+        Modalban([](QDialog *d) { qobject_cast<Tfrm_Szerkeszt *>(d)->OkGomb()->click(); });
+        m_w->Akcio(QStringLiteral("aSzerkeszt"))->trigger();
+        QTRY_VERIFY(m_w->StatuszPanel(4)->text().isEmpty());
+        QVERIFY(m_w->StatuszPanel(4)->styleSheet().isEmpty());
+    }
+
     void menu() {
         QAction *a = m_w->Akcio(QStringLiteral("aKoltsegkeret"));
         QVERIFY(a);

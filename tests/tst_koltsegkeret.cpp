@@ -88,7 +88,11 @@ private:
     QString Honap(const QString &idoszak) {
         static const char *allapot[] = {"-", "ok", "sarga", "piros"};
         QList<KeretSor> sorok = KeretHonapSorok(m_db, idoszak);
+        // The total covers the planned types; the spending without a plan is a line of its own.
+        const KeretSor nelkul = KeretTervNelkul(sorok);
         sorok << KeretOsszesit(sorok);
+        if (nelkul.teny != 0)
+            sorok << nelkul;
         QStringList l;
         for (const KeretSor &s : sorok) {
             if (!s.terv && s.teny == 0 && s.kasszatip != 0)
@@ -273,10 +277,10 @@ private slots:
                "1|2024-03-09|Élelmiszer|1000; 1|2024-03-10|Fizetés|400000"
             << "Élelmiszer 80000/92300/-12300/115/piros | Rezsi 20000/0/20000/0/ok | "
                "Összesen 100000/92300/7700/92/sarga";
-        QTest::newRow("spending without a plan counts in the total only")
+        QTest::newRow("spending without a plan is a line of its own")
             << "ho Rezsi 202403 5000"
             << "1|2024-03-02|Autó|-7000"
-            << "Autó -/7000/-/-/- | Rezsi 5000/0/5000/0/ok | Összesen 5000/7000/-2000/140/piros";
+            << "Autó -/7000/-/-/- | Rezsi 5000/0/5000/0/ok | Összesen 5000/0/5000/0/ok | Terv nélkül -/7000/-/-/-";
         QTest::newRow("another currency is not added to forints")
             << "ho Élelmiszer 202403 10000"
             << "3|2024-03-05|Élelmiszer|-40; 1|2024-03-06|Élelmiszer|-8100"

@@ -212,6 +212,11 @@ private slots:
         }
         emit a.EvRacs()->doubleClicked(a.EvRacs()->model()->index(0, 3));
         QCOMPARE(a.Valasztott(), QStringLiteral("2024.03"));
+        // A double-click on a plan cell edits it and keeps the window open.
+        emit a.HonapRacs()->doubleClicked(a.HonapRacs()->model()->index(0, 1));
+        QVERIFY(!a.HonapRacs()->viewport()->findChildren<QWidget *>().isEmpty()); // the cell's editor
+        QCOMPARE(a.Valasztott(), QStringLiteral("2024.03")); // no drill-down
+        a.HonapRacs()->setFocus(); // leaves the editor
         emit a.HonapRacs()->doubleClicked(a.HonapRacs()->model()->index(0, 0));
         QCOMPARE(a.Valasztott(), QStringLiteral("2024.05"));
         QVERIFY(a.ValasztottTipus() > 0); // the ledger is filtered to the double-clicked type
@@ -256,12 +261,16 @@ private slots:
                                  "AND ?"),
                   {tol, ig})
                 .toDouble();
+        // The total covers the types with a plan in the period; loans and transfers are no spending.
         const double teny =
             -Ertek(QStringLiteral("SELECT SUM(t.osszeg) FROM tallerkert t JOIN kasszatip k ON k.kasszatip = "
                                   "t.kasszatip WHERE k.szorzo < 0 AND k.kasszatip_nev NOT LIKE 'Átvezetés%' "
                                   "AND t.idoszak BETWEEN ? AND ? AND t.atvezetes IS NULL AND t.kassza IN (SELECT kassza "
-                                  "FROM kassza WHERE coalesce(penznem, 'HUF') = 'HUF')"),
-                   {tol, ig})
+                                  "FROM kassza WHERE coalesce(penznem, 'HUF') = 'HUF') AND t.kasszatip NOT IN "
+                                  "(SELECT kasszatip_ki FROM beallit UNION SELECT kasszatip_vissza FROM beallit) "
+                                  "AND t.kasszatip IN (SELECT kasszatip FROM koltsegkeret WHERE idoszak BETWEEN ? "
+                                  "AND ?)"),
+                   {tol, ig, tol, ig})
                  .toDouble();
         QVERIFY(teny > 0);
         QCOMPARE(PdfSor(s, QStringLiteral("Összesen")),

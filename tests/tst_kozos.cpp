@@ -96,10 +96,12 @@ private slots:
     void fajlNevTisztit_data() {
         QTest::addColumn<QString>("szoveg");
         QTest::addColumn<QString>("vart");
-        QTest::newRow("title") << "Havi Kimutatás: 2024/01?" << "havi-kimutat_s--2024-01-";
+        QTest::newRow("title") << "Havi Kimutatás: 2024/01?" << "havi-kimutatas--2024-01-";
+        QTest::newRow("a cash box's name") << "Bankszámla" << "bankszamla";
         QTest::newRow("every listed character") << "a b@c!d\"e#f%g&h'i*j+k/l:m?n\\o" << "a-b-c-d-e-f-g-h-i-j-k-l-m-n-o";
         QTest::newRow("kept punctuation") << "Report_2024-01.(v2)" << "report_2024-01.(v2)";
-        QTest::newRow("accented letters") << "ÁRVÍZTŰRŐ" << "_rv_zt_r_";
+        QTest::newRow("accented letters") << "ÁRVÍZTŰRŐ" << "arvizturo";
+        QTest::newRow("letters without a base letter") << "Øre ß" << "_re-_";
         QTest::newRow("outside the basic plane") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << "a_b";
         QTest::newRow("empty") << "" << "";
     }

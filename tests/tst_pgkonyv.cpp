@@ -657,7 +657,7 @@ private slots:
             }
             AdatbazisBezar(Kapcsolat);
         }
-        QVERIFY2(csv[0].endsWith(vart + QStringLiteral(";\r\n")), qPrintable(csv[0]));
+        QVERIFY2(csv[0].endsWith(vart + QStringLiteral("\r\n")), qPrintable(csv[0]));
         QCOMPARE(csv[1], csv[0]);
         // A date column's cells are dates in the date format, an expression's the text.
         const QString utolso = cellak[0].section(QLatin1Char('\n'), -1);
@@ -690,7 +690,7 @@ private slots:
             QFile f(fajl);
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(f.readAll()),
-                     QStringLiteral("datum;ev;utolso;\r\n2024.12.31.;2024;2024-12-31;\r\n"));
+                     QStringLiteral("datum;ev;utolso\r\n2024.12.31.;2024;2024-12-31\r\n"));
         }
     }
 
@@ -704,16 +704,22 @@ private slots:
                                      << "Tej és kenyér,tejföl élesztő";
         QTest::newRow("két szó, ékezettel") << "TEJ éle"
                                             << "Tej és kenyér,tejföl élesztő";
-        QTest::newRow("ékezet nélkül más betű") << "ele"
-                                                << "ele";
+        // Accents and letter case do not count: "ele" finds "élesztő" too.
+        QTest::newRow("ékezet nélkül") << "ele"
+                                       << "Tej és kenyér,tejföl élesztő,ele";
+        QTest::newRow("ékezet nélkül, két hosszú szó") << "arvizturo TUKORFUROGEP"
+                                                       << "Árvíztűrő tükörfúrógép";
+        QTest::newRow("ékezet nélkül, partner") << "orseg"
+                                                << "díj";
         QTest::newRow("vegyes kis- és nagybetű") << "árvÍZ"
                                                  << "Árvíztűrő tükörfúrógép";
         QTest::newRow("nagybetűs hosszú szavak") << "ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"
                                                  << "Árvíztűrő tükörfúrógép";
         QTest::newRow("egy betű") << "ű"
-                                  << "Árvíztűrő tükörfúrógép";
+                                  << "Árvíztűrő tükörfúrógép,100% gyümölcslé";
         QTest::newRow("egy betű, több mezőben") << "ő"
-                                                << "tejföl élesztő,Árvíztűrő tükörfúrógép,díj";
+                                                << "tejföl élesztő,Árvíztűrő tükörfúrógép,100% gyümölcslé,"
+                                                   "1000 forint,kód_123,kódx123,díj";
         QTest::newRow("két betű, partner") << "kf"
                                            << "díj";
         QTest::newRow("százalék") << "%"
@@ -819,7 +825,7 @@ private slots:
                                p.value(n).toString().replace(QLatin1Char('\''), QLatin1String("''")) +
                                QLatin1Char('\''));
                 QSqlQuery e(db);
-                QVERIFY2(e.exec(QStringLiteral("EXPLAIN ") + kifejtett), qPrintable(e.lastError().text()));
+                QVERIFY2(e.exec(MotorSql(db, QStringLiteral("EXPLAIN ") + kifejtett)), qPrintable(e.lastError().text()));
                 QString terv;
                 while (e.next())
                     terv += e.value(0).toString() + QLatin1Char('\n');
@@ -849,6 +855,17 @@ private slots:
         QVERIFY2(db.isValid(), qPrintable(hiba));
         QVERIFY(PgKeresoIndexVan(db));
         QVERIFY(!KeresoIndexFeltetel(db, QStringLiteral("tejföl"), &p, 1).isEmpty());
+        // The function of the earlier form (upper case only, accents kept): made anew with its index.
+        Parancs(db, QStringLiteral("CREATE OR REPLACE FUNCTION %1(a text, b text, c text) RETURNS text LANGUAGE "
+                                   "sql IMMUTABLE AS $$ SELECT upper(coalesce(a, '')) || chr(10) || "
+                                   "upper(coalesce(b, '')) || chr(10) || upper(coalesce(c, '')) $$")
+                        .arg(QLatin1String(PgKeresoFuggveny)));
+        QVERIFY(!PgKeresoIndexVan(db));
+        db = QSqlDatabase();
+        AdatbazisBezar(Kapcsolat);
+        db = KonyvMegnyit(nev, Kapcsolat, &hiba);
+        QVERIFY2(db.isValid(), qPrintable(hiba));
+        QVERIFY(PgKeresoIndexVan(db));
     }
 
     // The server ends the book's session: in the middle of a posting, between two actions, and under an

@@ -37,6 +37,16 @@
 namespace {
 
 const QString Kapcsolat = QStringLiteral("tst_riportok");
+// Income or spending, written here apart from the program's own definition: neither one row of a
+// transfer whose other row is there, nor a row of the loan types the settings name.
+const QString Rendes = QStringLiteral(
+    "NOT (t.atvezetes IS NOT NULL AND t.atvezetes IN (SELECT tallerkert FROM tallerkert)) AND t.kasszatip "
+    "NOT IN (SELECT coalesce(kasszatip_ki, -1) FROM beallit UNION SELECT coalesce(kasszatip_vissza, -1) "
+    "FROM beallit)");
+// The group of a transfer or loan row; NULL for income and spending.
+const QString Fajta = QStringLiteral(
+    "(CASE WHEN t.atvezetes IN (SELECT tallerkert FROM tallerkert) THEN 'Átvezetések' WHEN t.kasszatip IN "
+    "(SELECT kasszatip_ki FROM beallit UNION SELECT kasszatip_vissza FROM beallit) THEN 'Kölcsönök' END)");
 const QDate MaiNap(2024, 6, 15);
 
 QSqlQuery Lekerdez(const QString &sql, const QVariantList &ertekek = {}) {
@@ -438,9 +448,9 @@ private slots:
             where += QStringLiteral(" AND t.kassza=%1").arg(kassza);
         if (valtozat)
             where += QStringLiteral(" AND k.szorzo=%1").arg(valtozat == 1 ? 1 : -1);
-        // Transfers between the boxes are neither income nor expense, nor movements of all boxes.
-        if (valtozat || kassza == -1)
-            where += QStringLiteral(" AND t.atvezetes IS NULL");
+        // Transfers and loans are neither income nor expense; the movements list them in groups.
+        if (valtozat)
+            where += QStringLiteral(" AND ") + Rendes;
         const QString from =
             QStringLiteral(" FROM tallerkert t LEFT JOIN kasszatip k ON k.kasszatip=t.kasszatip WHERE ") +
             where;
@@ -453,6 +463,9 @@ private slots:
         QVERIFY(Sorban(s, {Datum(q.value(0))}));
         QVERIFY(q.last());
         QVERIFY(Sorban(s, {Datum(q.value(0))}));
+        // The movements: a group per kind (of each currency), checked by kulonCsoportok.
+        if (valtozat == 0)
+            return;
         // One box: one total. Every box: a group and a total per currency, the main currency first, the
         // groups in the order of the rows (never a total that adds forints and euros).
         const QStringList penznemek =
@@ -498,31 +511,138 @@ private slots:
                 &e);
         QCOMPARE(e.sorok, qint64(0));
         QCOMPARE(e.oldalak, 1);
-        QVERIFY(Sorban(s, {QStringLiteral("Összesen"), QStringLiteral("0"), QStringLiteral("0")}));
+        QVERIFY(Sorban(s, {QStringLiteral("Mindösszesen"), QStringLiteral("0"), QStringLiteral("0")}));
+    }
+
+    // On a box with transfers and a loan, every report that lists the rows puts those in the groups
+    // "Átvezetések" and "Kölcsönök" with their own totals, income and spending leave them out, and the
+    // report still adds up to the box's change; every title names the box and the period.
+    void kulonCsoportok_data() {
+        QTest::addColumn<int>("riport"); // 0 movements, 1 by type, 2 by partner, 3 cash history
+        QTest::newRow("Változások időszakra") << 0;
+        QTest::newRow("Tételek típusonként") << 1;
+        QTest::newRow("Tételek ügyfelenként") << 2;
+        QTest::newRow("Kasszatörténet") << 3;
+    }
+    void kulonCsoportok() {
+        QFETCH(int, riport);
+        const QDate tol(2023, 7, 1), ig(2024, 6, 30);
+        const int kassza = Ertek(QStringLiteral("SELECT kassza FROM kassza WHERE kassza_nev='Bankszámla'")).toInt();
+        QVERIFY(kassza > 0);
+        const QString nev = QStringLiteral("Bankszámla");
+        // The sums made here: per group, and of the income and spending.
+        QSqlQuery g = Lekerdez(QStringLiteral("SELECT %1, TOTAL(t.bevetel), TOTAL(t.kiadas), COUNT(*) FROM "
+                                              "tallerkert t WHERE t.kassza=? AND t.datum BETWEEN ? AND ? "
+                                              "GROUP BY 1")
+                                   .arg(Fajta),
+                               {kassza, tol, ig});
+        QHash<QString, std::pair<double, double>> csoport;
+        while (g.next())
+            csoport.insert(g.value(0).toString(), {g.value(1).toDouble(), g.value(2).toDouble()});
+        QVERIFY2(csoport.contains(QStringLiteral("Átvezetések")) && csoport.contains(QStringLiteral("Kölcsönök")),
+                 "the bank account has transfers and a loan");
+        double bev = 0, kiad = 0;
+        for (const auto &[b, k] : std::as_const(csoport)) {
+            bev += b;
+            kiad += k;
+        }
+        const double valtozas =
+            Ertek(QStringLiteral("SELECT TOTAL(osszeg) FROM tallerkert WHERE kassza=? AND datum BETWEEN ? AND ?"),
+                  {kassza, tol, ig})
+                .toDouble();
+        QVERIFY(std::fabs(bev + kiad - valtozas) < 0.005);
+
+        RiportFeladat f;
+        if (riport == 3) {
+            Fokonyv fk(ScratchAdatbazis());
+            fk.KasszaValt(kassza, nev);
+            f = KasszaTortenetFeladat(fk.Qry()->SQL, kassza, nev, fk.Qry()->Parameterek());
+        } else {
+            f = riport == 0   ? PenzmozgasFeladat(0, kassza, nev, tol, ig)
+                : riport == 1 ? TipusTetelFeladat(-1, kassza, tol, ig)
+                              : UgyfelTetelFeladat(-1, kassza, tol, ig);
+        }
+        RiportEredmeny e;
+        const QStringList s = Pdf(f, &e);
+        QVERIFY2(Sorban(s, {nev}), qPrintable(s.join('\n')));
+        if (riport == 3) {
+            // The whole ledger of the box, with what of it is income and spending and what is not.
+            QSqlQuery t = Lekerdez(QStringLiteral("SELECT TOTAL(CASE WHEN %1 THEN t.bevetel END), TOTAL(CASE WHEN "
+                                                  "%1 THEN t.kiadas END), TOTAL(CASE WHEN NOT (%1) THEN t.bevetel "
+                                                  "END), TOTAL(CASE WHEN NOT (%1) THEN t.kiadas END) FROM "
+                                                  "tallerkert t WHERE t.kassza=?")
+                                       .arg(Rendes),
+                                   {kassza});
+            QVERIFY(t.next());
+            QVERIFY(Sorban(s, {QStringLiteral("Ebből bevétel, kiadás"), Osszeg(t.value(0).toDouble()),
+                               Osszeg(t.value(1).toDouble())}));
+            QVERIFY(Sorban(s, {QStringLiteral("Ebből átvezetés, kölcsön"), Osszeg(t.value(2).toDouble()),
+                               Osszeg(t.value(3).toDouble())}));
+            return;
+        }
+        QVERIFY(Sorban(s, {QStringLiteral("2023.07.01. - 2024.06.30.")}));
+        for (const QString &cs : {QStringLiteral("Átvezetések"), QStringLiteral("Kölcsönök")}) {
+            // The group's heading (indented in the report by type), then its footer.
+            qsizetype fej = -1;
+            for (qsizetype i = 0; i < s.size() && fej < 0; ++i)
+                if (s[i] == cs || s[i] == QStringLiteral("| ") + cs)
+                    fej = i;
+            QVERIFY2(fej >= 0, qPrintable(cs + '\n' + s.join('\n')));
+            const QStringList lab{QStringLiteral("Összesen"), Osszeg(csoport[cs].first), Osszeg(csoport[cs].second)};
+            bool megvan = false;
+            for (qsizetype i = fej; i < s.size() && !megvan; ++i)
+                megvan = Sorban({s[i]}, lab);
+            QVERIFY2(megvan, qPrintable(lab.join('|')));
+        }
+        QVERIFY(Sorban(s, {QStringLiteral("Mindösszesen"), Osszeg(bev), Osszeg(kiad)}));
+        if (riport == 0) {
+            QVERIFY(s.contains(QStringLiteral("Bevételek, kiadások")));
+            QVERIFY(Sorban(s, {QStringLiteral("Változás"), Osszeg(valtozas)}));
+            // The expense report of the same box leaves both kinds out.
+            RiportEredmeny k;
+            Pdf(PenzmozgasFeladat(2, kassza, nev, tol, ig), &k);
+            QCOMPARE(k.osszegek.value(QStringLiteral("kiadas")),
+                     Ertek(QStringLiteral("SELECT TOTAL(t.kiadas) FROM tallerkert t JOIN kasszatip k ON "
+                                          "k.kasszatip = t.kasszatip WHERE k.szorzo = -1 AND t.kassza=? AND "
+                                          "t.datum BETWEEN ? AND ? AND ") +
+                               Rendes,
+                           {kassza, tol, ig})
+                         .toDouble());
+        }
     }
 
     // One line per period: sums, and the lowest and highest closing balance checked against the chain.
+    // One line per period: income and spending without the transfers and loans, those apart, the
+    // change, and the lowest and highest closing balance checked against the chain; every box of the
+    // sample book (the bank account has transfers and a loan, the purse repayments).
+    void idoszakOsszesito_data() {
+        QTest::addColumn<int>("kassza");
+        for (int k = 1; k <= 3; ++k)
+            QTest::addRow("box %d", k) << k;
+    }
     void idoszakOsszesito() {
-        const int kassza = 1;
+        QFETCH(int, kassza);
+        const QString nev = Ertek(QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza=?"), {kassza}).toString();
         RiportEredmeny e;
-        const QStringList s = Pdf(IdoszakOsszesitoFeladat(QStringLiteral("202402"), QStringLiteral("202405"),
-                                                          kassza, QStringLiteral("Házipénztár")),
-                                  &e);
+        const QStringList s = Pdf(
+            IdoszakOsszesitoFeladat(QStringLiteral("202402"), QStringLiteral("202405"), kassza, nev), &e);
         Keret(s, QStringLiteral("Időszak összesítés"));
         QVERIFY(Sorban(s, {QStringLiteral("2024.02. - 2024.05.")}));
+        QVERIFY(Sorban(s, {nev}));
         // Walk the chain in its order, keeping each period's sums and extremes.
         struct Idoszak {
-            double bev = 0, kiad = 0, min = 1e300, max = -1e300;
+            double bev = 0, kiad = 0, kulon = 0, min = 1e300, max = -1e300;
         };
         QMap<QString, Idoszak> vart;
         double nyito =
             Ertek(QStringLiteral("SELECT nyito FROM tallerkert WHERE kassza=? ORDER BY datum, tallerkert"),
                   {kassza})
                 .toDouble();
-        QSqlQuery q =
-            Lekerdez(QStringLiteral("SELECT idoszak, osszeg, bevetel, kiadas FROM tallerkert WHERE kassza=? "
-                                    "ORDER BY datum, tallerkert"),
-                     {kassza});
+        QSqlQuery q = Lekerdez(QStringLiteral("SELECT idoszak, osszeg, bevetel, kiadas, CASE WHEN %1 THEN 1 "
+                                              "ELSE 0 END FROM tallerkert t WHERE kassza=? ORDER BY datum, "
+                                              "tallerkert")
+                                   .arg(Rendes),
+                               {kassza});
         double zaro = nyito;
         while (q.next()) {
             zaro += q.value(1).toDouble();
@@ -530,26 +650,34 @@ private slots:
             if (p < QLatin1String("202402") || p > QLatin1String("202405"))
                 continue;
             Idoszak &i = vart[p];
-            i.bev += q.value(2).toDouble();
-            i.kiad += q.value(3).toDouble();
+            if (q.value(4).toInt() == 1) {
+                i.bev += q.value(2).toDouble();
+                i.kiad += q.value(3).toDouble();
+            } else {
+                i.kulon += q.value(1).toDouble();
+            }
             i.min = std::min(i.min, zaro);
             i.max = std::max(i.max, zaro);
         }
         QCOMPARE(e.sorok, qint64(vart.size()));
         QCOMPARE(vart.size(), 4);
-        double bev = 0, kiad = 0;
+        double bev = 0, kiad = 0, kulon = 0;
         for (auto i = vart.cbegin(); i != vart.cend(); ++i) {
             const QStringList sor{IdoszakFelirat(i.key()),  Osszeg(i->kiad), Osszeg(i->bev),
-                                  Osszeg(i->bev + i->kiad), Osszeg(i->min),  Osszeg(i->max)};
+                                  Osszeg(i->kulon),         Osszeg(i->bev + i->kiad + i->kulon),
+                                  Osszeg(i->min),           Osszeg(i->max)};
             QVERIFY2(Sorban(s, sor), qPrintable(sor.join('|') + '\n' + s.join('\n')));
             bev += i->bev;
             kiad += i->kiad;
+            kulon += i->kulon;
         }
-        QVERIFY(Sorban(s, {QStringLiteral("Összesen"), Osszeg(kiad), Osszeg(bev), Osszeg(bev + kiad)}));
+        QVERIFY(Sorban(s, {QStringLiteral("Összesen"), Osszeg(kiad), Osszeg(bev), Osszeg(kulon),
+                           Osszeg(bev + kiad + kulon)}));
     }
 
     // Every cash box's period summary: a group per currency (the main currency first, its periods in
-    // order), each totalled apart without the transfers, and no lowest/highest balance of one box.
+    // order), each totalled apart (income and spending without the transfers and loans, those apart, the
+    // change), and no lowest/highest balance of one box.
     void idoszakOsszesitoOsszes_data() {
         QTest::addColumn<QString>("fo");
         QTest::newRow("forint first") << "HUF";
@@ -575,19 +703,21 @@ private slots:
         QCOMPARE(e.sorok,
                  Ertek(QStringLiteral("SELECT COUNT(DISTINCT (SELECT coalesce(penznem, 'HUF') FROM kassza WHERE "
                                       "kassza = t.kassza) || t.idoszak) FROM tallerkert t WHERE t.idoszak "
-                                      "BETWEEN '202402' AND '202405' AND t.atvezetes IS NULL"))
+                                      "BETWEEN '202402' AND '202405'"))
                      .toLongLong());
         const int tizedes = KasszaTizedes(-1);
         for (const QString &p : sorrend) {
             QSqlQuery t = Lekerdez(
-                QStringLiteral("SELECT TOTAL(t.kiadas), TOTAL(t.bevetel), TOTAL(t.osszeg) FROM tallerkert t "
-                               "WHERE t.idoszak BETWEEN '202402' AND '202405' AND t.atvezetes IS NULL AND "
-                               "(SELECT coalesce(penznem, 'HUF') FROM kassza WHERE kassza = t.kassza) = ?"),
+                QStringLiteral("SELECT TOTAL(CASE WHEN %1 THEN t.kiadas END), TOTAL(CASE WHEN %1 THEN "
+                               "t.bevetel END), TOTAL(CASE WHEN NOT (%1) THEN t.osszeg END), TOTAL(t.osszeg) "
+                               "FROM tallerkert t WHERE t.idoszak BETWEEN '202402' AND '202405' AND "
+                               "(SELECT coalesce(penznem, 'HUF') FROM kassza WHERE kassza = t.kassza) = ?")
+                    .arg(Rendes),
                 {p});
             QVERIFY(t.next());
             const QStringList ossz{QStringLiteral("Összesen"), Osszeg(t.value(0).toDouble(), tizedes),
-                                   Osszeg(t.value(1).toDouble(), tizedes),
-                                   Osszeg(t.value(2).toDouble(), tizedes)};
+                                   Osszeg(t.value(1).toDouble(), tizedes), Osszeg(t.value(2).toDouble(), tizedes),
+                                   Osszeg(t.value(3).toDouble(), tizedes)};
             QVERIFY2(Sorban(s, ossz), qPrintable(ossz.join('|') + '\n' + s.join('\n')));
         }
     }
@@ -627,11 +757,12 @@ private slots:
             where += QStringLiteral(" AND t.%1=%2").arg(mezo).arg(kulcs);
         const QVariantList p{kassza, tol, ig};
         const QString nevTabla = ugyfelenkent ? QStringLiteral("ugyfel") : QStringLiteral("kasszatip");
+        // The transfers and the loans are groups of their own.
         QSqlQuery g = Lekerdez(
-            QStringLiteral("SELECT n.%2_nev, TOTAL(t.bevetel), TOTAL(t.kiadas), COUNT(*) FROM tallerkert t "
-                           "LEFT JOIN %2 n ON n.%2=t.%1 WHERE ")
-                    .arg(mezo, nevTabla) +
-                where + QStringLiteral(" GROUP BY t.%1").arg(mezo),
+            QStringLiteral("SELECT coalesce(%3, n.%2_nev), TOTAL(t.bevetel), TOTAL(t.kiadas), COUNT(*) FROM "
+                           "tallerkert t LEFT JOIN %2 n ON n.%2=t.%1 WHERE ")
+                    .arg(mezo, nevTabla, Fajta) +
+                where + QStringLiteral(" GROUP BY coalesce(%2, 'k' || t.%1)").arg(mezo, Fajta),
             p);
         int csoportok = 0;
         qint64 sorok = 0;

@@ -95,6 +95,13 @@ private slots:
         QTest::newRow("bekérő a kassza listából") << "frm_TorzsKassza"
                                                   << "frm_InpStr"
                                                   << "kasszak.html";
+        QTest::newRow("átvezetés") << "frm_Atvezetes" << "" << "atvezetes.html";
+        QTest::newRow("bankimport") << "frm_BankImport" << "" << "bankimport.html";
+        QTest::newRow("importok") << "frm_Importok" << "" << "bankimport.html";
+        QTest::newRow("költségkeret") << "Tfrm_Koltsegkeret" << "" << "koltsegkeret.html";
+        QTest::newRow("egyenlegek") << "frm_Egyenlegek" << "" << "egyenlegek.html";
+        QTest::newRow("automatikus mentések") << "frm_AutoArchivok" << "" << "automentes.html";
+        QTest::newRow("szerver jelszó") << "JelszoBekeres" << "" << "szerver.html";
         QTest::newRow("ismeretlen ablak") << "frm_Valami"
                                           << ""
                                           << "index.html";
@@ -152,6 +159,12 @@ private slots:
             << "NYITO OSSZEG" << QStringList{"kasszak.html", "elso-honap.html"} << QStringList{"sql.html"};
         QTest::newRow("két szó, mindkettő kell")
             << "törleszt kölcsönad" << QStringList{"tartozasok.html"} << QStringList{"kasszak.html"};
+        QTest::newRow("átvezetés") << "átvezetés" << QStringList{"atvezetes.html", "elso-honap.html"}
+                                   << QStringList{"sql.html"};
+        QTest::newRow("visszavonás ékezet nélkül")
+            << "visszavonas" << QStringList{"visszavonas.html"} << QStringList{"sql.html"};
+        QTest::newRow("automatikus mentés") << "automatikus mentes" << QStringList{"automentes.html"}
+                                            << QStringList{"sql.html"};
         QTest::newRow("nincs találat") << "xylofonzenekar" << QStringList{} << QStringList{"index.html"};
     }
     void kereses() {
@@ -229,16 +242,48 @@ private slots:
         QTest::newRow("Qt kapcsoló után")
             << QStringList{"-platform", "offscreen", "-v"} << 0 << "TallerKert " + ProgramVerzio() + "\n";
         QTest::newRow("Qt kapcsoló") << QStringList{"-platform", "offscreen"} << -1 << "";
+        QTest::newRow("Qt kapcsolók, = alak és két kötőjel")
+            << QStringList{"-style=fusion", "--platform", "offscreen", "-reverse"} << -1 << "";
         QTest::newRow("semmi") << QStringList{} << -1 << "";
+        QTest::newRow("--import: ablak nélkül")
+            << QStringList{"--import", "k.csv", "--adat", "/tmp/x", "--kassza", "Bank"} << -1 << "";
+        QTest::newRow("ismeretlen kapcsoló") << QStringList{"--adatok"} << 2 << "Ismeretlen kapcsoló: --adatok";
+        QTest::newRow("ismeretlen Qt kapcsoló után")
+            << QStringList{"-platform", "offscreen", "-x"} << 2 << "Ismeretlen kapcsoló: -x";
+        QTest::newRow("fölös szó") << QStringList{"lakber"} << 2 << "TallerKert --help";
     }
     void kapcsolok() {
         QFETCH(QStringList, argumentumok);
         QFETCH(int, kod);
         QFETCH(QString, kimenet);
-        QString ki;
-        QTextStream s(&ki);
-        QCOMPARE(AlkalmazasKapcsolok(argumentumok, s), kod);
-        QVERIFY2(kod < 0 ? ki.isEmpty() : ki.contains(kimenet), qPrintable(ki));
+        QString ki, hiba;
+        QTextStream s(&ki), h(&hiba);
+        QCOMPARE(AlkalmazasKapcsolok(argumentumok, s, &h), kod);
+        // A refused argument: the usage on the error output, nothing on the standard output.
+        const QString &szoveg = kod == 2 ? hiba : ki;
+        QVERIFY2(kod < 0 ? ki.isEmpty() && hiba.isEmpty() : szoveg.contains(kimenet), qPrintable(szoveg));
+        if (kod == 2)
+            QVERIFY(ki.isEmpty() && hiba.contains(QStringLiteral("Használat:")));
+    }
+
+    // The usage lists every option, one line each.
+    void hasznalat_data() {
+        QTest::addColumn<QString>("kapcsolo");
+        for (const char *k : {"--help", "--version", "--import", "--adat", "--kassza", "--profil", "-platform"})
+            QTest::newRow(k) << QString::fromLatin1(k);
+    }
+    void hasznalat() {
+        QFETCH(QString, kapcsolo);
+        QVERIFY(AlkalmazasHasznalat().contains(kapcsolo));
+        // The manual pages name it too.
+        for (const char *man : {"TallerKert.1", "hu/TallerKert.1"}) {
+            QFile f(QStringLiteral(TK_FORRAS "/packaging/man/") + QLatin1String(man));
+            if (!f.exists())
+                QSKIP("no manual page in the source tree");
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString t = QString::fromUtf8(f.readAll()).remove(QLatin1Char('\\'));
+            QVERIFY2(t.contains(kapcsolo), man);
+        }
     }
 
     // The real program answers without a display.

@@ -669,18 +669,21 @@ void TstTorzsadat::megsem() {
 
 void TstTorzsadat::ujKasszaTip_data() {
     QTest::addColumn<QString>("nev");
-    QTest::addColumn<bool>("kiadas");
-    QTest::addColumn<int>("szorzo");
-    QTest::addColumn<int>("sor"); // its place in the name order
-    QTest::newRow("érintetlen szorzó: bevétel") << "Ételfutár" << false << 1 << 5;
-    QTest::newRow("kiadás") << "Bolt" << true << -1 << 2;
+    QTest::addColumn<QString>("valasztas"); // "": untouched, "eger": a click on "Kiadás", else arrow keys
+    QTest::addColumn<int>("szorzo");        // 0: refused, nothing saved
+    QTest::addColumn<int>("sor");           // its place in the name order
+    QTest::newRow("érintetlen szorzó: elutasítva") << "Ételfutár" << "" << 0 << -1;
+    QTest::newRow("kiadás egérrel") << "Bolt" << "eger" << -1 << 2;
+    QTest::newRow("nyíl le: bevétel") << "Ételfutár" << "le" << 1 << 5;
+    QTest::newRow("nyíl le, majd fel: kiadás") << "Bolt" << "lefel" << -1 << 2;
 }
 
 void TstTorzsadat::ujKasszaTip() {
     QFETCH(QString, nev);
-    QFETCH(bool, kiadas);
+    QFETCH(QString, valasztas);
     QFETCH(int, szorzo);
     QFETCH(int, sor);
+    m_k->uzenetek.clear();
     Tfrm_TorzsKasszaTip f;
     f.Megnyit(-1);
     Aktival(&f);
@@ -689,27 +692,48 @@ void TstTorzsadat::ujKasszaTip() {
         QVERIFY(sz);
         QCOMPARE(d->windowTitle(), QStringLiteral("Kassza típus szerkesztés"));
         QCOMPARE(d->focusWidget(), sz->NevMezo());
-        QVERIFY(sz->BevetelGomb()->isChecked());
+        // No direction until one is chosen.
+        QVERIFY(!sz->BevetelGomb()->isChecked());
+        QVERIFY(!sz->KiadasGomb()->isChecked());
         QCOMPARE(sz->Szin(), AblakHatterSzin);
         Gepel(sz->NevMezo(), nev);
         // Enter moves on instead of pressing OK.
         Billentyu(d, Qt::Key_Return);
         QVERIFY(d->isVisible());
-        if (kiadas) // on the round indicator
+        if (valasztas == QLatin1String("eger")) { // on the round indicator
             QTest::mouseClick(sz->KiadasGomb(), Qt::LeftButton, Qt::NoModifier,
                               QPoint(6, sz->KiadasGomb()->height() / 2));
+        } else if (!valasztas.isEmpty()) {
+            sz->KiadasGomb()->setFocus();
+            QTest::keyClick(sz->KiadasGomb(), Qt::Key_Down);
+            QVERIFY(sz->BevetelGomb()->isChecked());
+            QCOMPARE(d->focusWidget(), sz->BevetelGomb());
+            if (valasztas == QLatin1String("lefel"))
+                QTest::keyClick(sz->BevetelGomb(), Qt::Key_Up);
+        }
         QTest::mouseClick(sz->OkGomb(), Qt::LeftButton);
+        if (szorzo == 0) {
+            QVERIFY(d->isVisible());
+            QCOMPARE(m_k->uzenetek.size(), 1);
+            QCOMPARE(m_k->uzenetek.first().szoveg, Tfrm_TorzsKasszaTip_Szerkeszt::IranyKotelezo);
+            QTest::mouseClick(sz->MegsemGomb(), Qt::LeftButton);
+        }
         QVERIFY(!d->isVisible());
     });
     f.Racs()->setFocus();
     QTest::keyClick(f.Racs(), Qt::Key_Insert);
     QCOMPARE(UtolsoMuvelet(), QStringLiteral("frm_TorzsKasszaTip.aUj"));
+    const QString sql = QStringLiteral("SELECT %2 FROM kasszatip WHERE kasszatip_nev=") + SqlSzovegErtek(nev);
+    if (szorzo == 0) {
+        QCOMPARE(SqlEgesz(sql.arg(QStringLiteral("COUNT(*)")), -1), 0);
+        return;
+    }
     QCOMPARE(Oszlop(f.Racs()).value(sor), nev);
     QCOMPARE(AktualisNev(&f), nev);
     QCOMPARE(f.StatuszPanel(0)->text(), QStringLiteral("10: %1").arg(sor + 1));
-    const QString sql = QStringLiteral("SELECT %2 FROM kasszatip WHERE kasszatip_nev=") + SqlSzovegErtek(nev);
     QCOMPARE(SqlEgesz(sql.arg(QStringLiteral("szorzo")), 0), szorzo);
     QCOMPARE(SqlEgesz(sql.arg(QStringLiteral("szin")), 0), AblakHatterSzin);
+    SqlVegrehajt(QStringLiteral("DELETE FROM kasszatip WHERE kasszatip_nev=") + SqlSzovegErtek(nev));
 }
 
 void TstTorzsadat::kasszaSzerkeszt_data() {

@@ -264,6 +264,10 @@ void Tfrm_CsekkFizet::Kifizetes() {
     double osszeg = NullFloat(Mezo(QStringLiteral("osszeg")));
     if (!SzamBekeres(QStringLiteral("Összeg megadás"), QStringLiteral("Add meg az összeget"), osszeg))
         return;
+    if (const QString h = CsekkOsszegHiba(osszeg); !h.isEmpty()) {
+        HibaUzenet(h, this);
+        return;
+    }
     // Everything is asked first, so the payment and its ledger row are written in one go. Marking the
     // slip paid needs no right; only posting it into a cash box does.
     std::optional<CsekkKonyveles> konyveles;
@@ -334,6 +338,20 @@ Tfrm_CsekkFizet_Szerkeszt::Tfrm_CsekkFizet_Szerkeszt(TkTabla *tabla, QWidget *sz
     m_osszeg->setFont(KiemeltBetu());
 
     Befejez(QSize(415, 230), m_csekk);
+}
+
+bool Tfrm_CsekkFizet_Szerkeszt::Ellenoriz() {
+    // A text that is no number is the field's own check's to report.
+    QVariant v;
+    if (!m_osszeg->text().trimmed().isEmpty() && !SzamErtelmez(m_osszeg->text(), false, &v))
+        return true;
+    const QString h = CsekkOsszegHiba(NullFloat(v));
+    if (h.isEmpty())
+        return true;
+    HibaUzenet(h, this);
+    m_osszeg->setFocus(Qt::OtherFocusReason);
+    m_osszeg->selectAll();
+    return false;
 }
 
 void Tfrm_CsekkFizet_Szerkeszt::Kiir() {

@@ -60,6 +60,7 @@ public:
     QLineEdit *OsszegMezo() const { return m_osszeg; }
 
 protected:
+    bool Ellenoriz() override;
     void Kiir() override;
 
 private:

@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "app/masterdata/torzsadat.h"
+#include "core/csekklogika.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
 #include "shared/uzenet.h"
@@ -133,6 +134,17 @@ bool Tfrm_TorzsCsekk_Szerkeszt::Ellenoriz() {
         HibaUzenet(HibasAdat + QStringLiteral("\r\nA nap 1 és 31 közötti egész szám lehet."), this);
         m_nap->setFocus(Qt::OtherFocusReason);
         m_nap->selectAll();
+        return false;
+    }
+    // A text that is no number is the field's own check's to report.
+    QVariant osszeg;
+    if (!m_osszeg->text().trimmed().isEmpty() && !SzamErtelmez(m_osszeg->text(), false, &osszeg))
+        return true;
+    const QString h = CsekkOsszegHiba(NullFloat(osszeg));
+    if (!h.isEmpty()) {
+        HibaUzenet(h, this);
+        m_osszeg->setFocus(Qt::OtherFocusReason);
+        m_osszeg->selectAll();
         return false;
     }
     return true;

@@ -159,7 +159,7 @@ bool KonfigBetolt(const AdatbazisValaszto &valaszto, const QDate &maParam) {
     TBeall &b = Beall();
     b.adatbazisNev = nevek[valasztott];
     b.adatMappa = ReszSzoveg(QStringLiteral(";"), bejegyzesek[valasztott], 2);
-    b.lookFor = IniOlvasLogikai(Defaults, QStringLiteral("LookFor"), false);
+    b.lookFor = IniOlvasLogikai(Defaults, QStringLiteral("LookFor"), true);
     b.fullScreen = IniOlvasLogikai(Screen, QStringLiteral("FullScreen"), false);
     b.left = IniOlvasEgesz(Screen, QStringLiteral("Left"), 0);
     b.top = IniOlvasEgesz(Screen, QStringLiteral("Top"), 0);

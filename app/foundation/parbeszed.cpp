@@ -44,6 +44,13 @@ bool Szerkeszto(QWidget *w) {
            qobject_cast<QComboBox *>(w);
 }
 
+// A check box or radio button: Enter on it moves on like on an editor, never accepting the dialog
+// with a box the user did not mean to leave.
+bool Jelolo(QWidget *w) {
+    auto *b = qobject_cast<QAbstractButton *>(w);
+    return b && b->isCheckable() && !qobject_cast<QPushButton *>(w);
+}
+
 const char *const EnterElfogadJel = "tkEnterElfogad";
 
 // A control that takes input: an editor, a check box or radio button, a list, a text area. The inner
@@ -110,7 +117,7 @@ public:
             auto *k = static_cast<QKeyEvent *>(e);
             const auto mod = k->modifiers() & ~Qt::KeypadModifier;
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mod == Qt::NoModifier &&
-                Szerkeszto(w)) {
+                (Szerkeszto(w) || Jelolo(w))) {
                 if (auto *c = qobject_cast<QComboBox *>(w); c && c->view() && c->view()->isVisible())
                     return false;
                 // A one-field prompt (and a field marked so) leaves Enter to the default button.

@@ -24,8 +24,8 @@ QIcon Ikon(const QString &tema,
 inline constexpr int FokuszSzin = 0xF0CAA6;    // focused editor background (0x00BBGGRR)
 inline constexpr int KiemeloSzin = 0x00B9FFFF; // marked grid column background (0x00BBGGRR)
 
-// Installs on the window: Enter (Return) in an editor, picker or combo box moves the focus to the next
-// control instead of pressing the default button; Ctrl+Enter presses the default button (OK) from
+// Installs on the window: Enter (Return) in an editor, picker, combo box, check box or radio button moves
+// the focus to the next control instead of pressing the default button; Ctrl+Enter presses the default button (OK) from
 // anywhere; the focused editor turns FokuszSzin and returns to the window colour when it loses the focus;
 // the font size is applied; shown the first time, the window goes to its saved place or is centred on
 // the window that opened it, inside the work area (AblakElhelyez).

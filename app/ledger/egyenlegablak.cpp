@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -12,6 +13,7 @@
 #include "app/foundation/parbeszed.h"
 #include "app/masterdata/torzslista.h"
 #include "core/beall.h"
+#include "core/koltsegkeret.h"
 #include "shared/kozos.h"
 #include "shared/mai.h"
 
@@ -64,6 +66,7 @@ Tfrm_Egyenlegek::Tfrm_Egyenlegek(const QSqlDatabase &db, QWidget *szulo) : QDial
 
     connect(bezar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_datum, &QDateEdit::dateChanged, this, &Tfrm_Egyenlegek::Frissit);
+    m_datum->installEventFilter(this);
     connect(m_racs, &QTableWidget::cellDoubleClicked, this, [this](int sor, int) {
         const QVariant k = m_racs->item(sor, ONev)->data(Qt::UserRole);
         if (!k.isValid())
@@ -76,7 +79,22 @@ Tfrm_Egyenlegek::Tfrm_Egyenlegek(const QSqlDatabase &db, QWidget *szulo) : QDial
     resize(QSize(720, 360).expandedTo(sizeHint()));
 }
 
+bool Tfrm_Egyenlegek::eventFilter(QObject *obj, QEvent *e) {
+    if (obj == m_datum && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            m_datum->interpretText();
+            Frissit();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, e);
+}
+
 void Tfrm_Egyenlegek::Frissit() {
+    const QString honap = KeretIdoszakNev(m_datum->date().toString(QStringLiteral("yyyyMM")));
+    m_racs->setHorizontalHeaderItem(OBevetel, new QTableWidgetItem(QStringLiteral("Bevétel, ") + honap));
+    m_racs->setHorizontalHeaderItem(OKiadas, new QTableWidgetItem(QStringLiteral("Kiadás, ") + honap));
     const QList<KasszaEgyenleg> l = KasszaEgyenlegek(m_db, m_datum->date(), Ma());
     const QList<PenznemOsszeg> ossz = PenznemOsszegek(l, FoPenznem());
     m_racs->setRowCount(int(l.size() + ossz.size()));

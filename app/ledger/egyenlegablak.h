@@ -1,6 +1,7 @@
 #pragma once
-// The "Egyenlegek" window: every cash box's balance now and at a chosen date, this month's income and
-// expense, and the totals per currency. A double-click on a box closes it with that box chosen.
+// The "Egyenlegek" window: every cash box's balance now and at a chosen date, the income and expense of
+// the chosen date's month (named in the headings), and the totals per currency. Enter in the date
+// recomputes. A double-click on a box closes it with that box chosen.
 #include <QDialog>
 #include <QSqlDatabase>
 
@@ -18,6 +19,9 @@ public:
     QDateEdit *Datum() const { return m_datum; }
     int ValasztottKassza() const { return m_valasztott; } // -1 until a box is double-clicked
     void Frissit();                                       // reads every balance again
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
     QSqlDatabase m_db;

@@ -11,6 +11,7 @@
 
 #include "app/foundation/parbeszed.h"
 #include "core/keresoindex.h"
+#include "core/penzmozgas.h"
 #include "shared/konyv.h"
 #include "shared/kozos.h"
 #include "shared/sema.h"
@@ -263,29 +264,46 @@ void Fokonyv::RendezesBeallit(const QString &mezo) {
     AlapMegjegyez();
 }
 
+namespace {
+// The search words' own test (KeresoFeltetelParam) without the search index's narrowing before it.
+QString SzoTeszt(const QString &kereso) {
+    const qsizetype i = kereso.indexOf(QLatin1String(" AND (((TK_HAJT("));
+    return i < 0 ? QString() : kereso.mid(i);
+}
+} // namespace
+
 void Fokonyv::OsszesitoFrissit() {
     const QString feltetel = SqlWhereKiolvas(m_qry.SQL);
     m_sum.Close();
     SqlWhereBeallit(m_sum.SQL, feltetel);
+    std::optional<std::pair<double, double>> osszeg;
     if (m_qry.VanOsszeg()) {
         // The ledger's own pass summed exactly these rows (one cash box, so one group).
-        if (m_qry.RecordCount() > 0) {
-            m_bevetel = OsszegSzoveg(NullFloat(m_qry.Osszeg(QStringLiteral("bevetel"))), m_tizedes);
-            m_kiadas = OsszegSzoveg(NullFloat(m_qry.Osszeg(QStringLiteral("kiadas"))), m_tizedes);
-        } else {
-            m_bevetel.clear();
-            m_kiadas.clear();
-        }
-        emit OsszesitoValtozott();
-        return;
+        if (m_qry.RecordCount() > 0)
+            osszeg = std::make_pair(NullFloat(m_qry.Osszeg(QStringLiteral("bevetel"))),
+                                    NullFloat(m_qry.Osszeg(QStringLiteral("kiadas"))));
+    } else {
+        m_sum.Open();
+        if (m_sum.RecordCount() > 0)
+            osszeg = std::make_pair(NullFloat(m_sum.Ertek(0, QStringLiteral("bevetel"))),
+                                    NullFloat(m_sum.Ertek(0, QStringLiteral("kiadas"))));
     }
-    m_sum.Open();
-    if (m_sum.RecordCount() > 0) {
-        m_bevetel = OsszegSzoveg(NullFloat(m_sum.Ertek(0, QStringLiteral("bevetel"))), m_tizedes);
-        m_kiadas = OsszegSzoveg(NullFloat(m_sum.Ertek(0, QStringLiteral("kiadas"))), m_tizedes);
+    if (osszeg) {
+        // Transfers and loans are neither income nor spending: they have a line of their own. The rows
+        // shown are those of the filters and the search's word test (the search index only narrows).
+        QVariantHash p;
+        for (auto i = m_qry.Parameterek().cbegin(); i != m_qry.Parameterek().cend(); ++i)
+            if (!i.key().startsWith(QLatin1String(":keresoindex")))
+                p.insert(i.key(), i.value());
+        const MozgasOsszeg m =
+            MozgasOsszegekBol(m_qry.Adatbazis(), osszeg->first, osszeg->second, m_szuro + SzoTeszt(m_kereso), p);
+        m_bevetel = OsszegSzoveg(m.bevetel, m_tizedes);
+        m_kiadas = OsszegSzoveg(m.kiadas, m_tizedes);
+        m_kulon = OsszegSzoveg(m.Kulon(), m_tizedes);
     } else {
         m_bevetel.clear();
         m_kiadas.clear();
+        m_kulon.clear();
     }
     emit OsszesitoValtozott();
 }

@@ -48,6 +48,7 @@ public:
     void OsszesitoFrissit();
     QString Bevetel() const { return m_bevetel; } // totals as shown below the grid
     QString Kiadas() const { return m_kiadas; }
+    QString Kulon() const { return m_kulon; } // transfers and loans ("Átvezetés, kölcsön")
     // Reads the box's decimals again, reopens the ledger query and moves to the row with the key (when it
     // is among the rows).
     void Ujranyit(qint64 kulcs = 0);
@@ -103,7 +104,7 @@ private:
     QString m_rendezes = QStringLiteral("datum,tallerkert");
     int m_tizedes = 0;
     QString m_penznem = QStringLiteral("HUF");
-    QString m_bevetel, m_kiadas;
+    QString m_bevetel, m_kiadas, m_kulon;
 };
 
 // The cash box to show a database on: `kulcs` when the database has it, else its first cash box (by

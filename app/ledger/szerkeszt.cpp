@@ -287,7 +287,8 @@ int TetelSzerkeszt(const QSqlDatabase &db, int kulcs, int kassza, QWidget *szulo
         const int ugyfel = TetelUgyfelKivalaszt(KezdoUgyfel(db, tipus), ugyfelNev);
         if (ugyfel == -1)
             return -1;
-        tetel.datum = Ma();
+        // Back-filling a month: a new row starts on the date of the row entered last in this session.
+        tetel.datum = UtolsoUjDatum().isValid() ? UtolsoUjDatum() : Ma();
         tetel.kassza = kassza;
         tetel.kasszatip = tipus;
         tetel.kasszatipNev = tipusNev;
@@ -305,7 +306,16 @@ int TetelSzerkeszt(const QSqlDatabase &db, int kulcs, int kassza, QWidget *szulo
         szorzo = ElojelSzorzo(KasszaTipSzorzo(db, tetel.kasszatip).value_or(0), tetel.osszeg);
     }
     Tfrm_Szerkeszt d(db, tetel, szorzo, uj, szulo ? szulo : AktivSzulo());
-    return d.exec() == QDialog::Accepted ? d.MentettKulcs() : -1;
+    if (d.exec() != QDialog::Accepted)
+        return -1;
+    if (uj)
+        UtolsoUjDatum() = d.Datum()->date();
+    return d.MentettKulcs();
+}
+
+QDate &UtolsoUjDatum() {
+    static QDate d;
+    return d;
 }
 
 int TetelSzerkeszt(int kulcs) {

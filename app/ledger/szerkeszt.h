@@ -2,6 +2,7 @@
 // The ledger item editor: one row of the ledger, its amount shown and typed without sign and stored
 // with the sign of the row's cash type.
 #include <QDialog>
+#include <QDate>
 #include <QSqlDatabase>
 #include <optional>
 
@@ -89,3 +90,6 @@ private:
 int TetelSzerkeszt(const QSqlDatabase &db, int kulcs, int kassza, QWidget *szulo = nullptr);
 // The same on the application's database and current cash box.
 int TetelSzerkeszt(int kulcs);
+// The date of the row entered last with "Új" in this session (a new row starts on it); invalid before
+// the first. Cleared when another database is opened.
+QDate &UtolsoUjDatum();

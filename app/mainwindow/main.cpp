@@ -56,6 +56,8 @@
 #include "app/ledger/egyenlegablak.h"
 #include "app/ledger/fokonyv.h"
 #include "app/ledger/rekordparancs.h"
+#include "app/ledger/szerkeszt.h"
+#include "core/konyvcim.h"
 #include "app/ledger/szuroablak.h"
 #include "app/masterdata/koltsegkeretablak.h"
 #include "app/masterdata/valasztok.h"
@@ -87,14 +89,6 @@ const QString Tfrm_Main::KapcsolatNev = QStringLiteral("tallerkert");
 namespace {
 const QString HelpHost = QStringLiteral("https://kektoll.hu/");
 
-// After a posting: the status bar says when the row's cash type went over its plan for the month.
-void KeretJelzes(const QList<QLabel *> &statusz, int kulcs) {
-    if (kulcs <= 0 || statusz.size() < 5)
-        return;
-    const QSqlDatabase db = ScratchAdatbazis();
-    const std::optional<FokonyviTetel> t = TetelBetolt(db, kulcs);
-    statusz[4]->setText(t ? KeretTullepesUzenet(db, t->kasszatip, t->datum) : QString());
-}
 const QString Tamogatas = QStringLiteral("info@kektoll.hu");
 
 // Theme icon names of the commands, with the style's icon for desktops without such a theme.
@@ -282,6 +276,8 @@ bool Tfrm_Main::AdatbazisNyit(const QString &jelszo) {
         return false;
     }
     ScratchAdatbazisBeallit(db);
+    // The title says which book is open, so a restored copy is never taken for the original.
+    setWindowTitle(FoablakCim(Beall().adatbazisNev));
     return true;
 }
 
@@ -380,10 +376,10 @@ void Tfrm_Main::AkciokEpit() {
        });
 
     Uj(QStringLiteral("aUj"), QStringLiteral("Új"), Qt::Key_Insert, QStringLiteral("document-new"),
-       [this] { KeretJelzes(m_statusz, Rekordparancs::aUj(*m_fokonyv, this)); });
+       [this] { KeretJelzes(Rekordparancs::aUj(*m_fokonyv, this)); });
     Uj(QStringLiteral("aUjFix"), QStringLiteral("Új fix tétel"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
        QStringLiteral("edit-copy"),
-       [this] { KeretJelzes(m_statusz, Rekordparancs::aUjFix(*m_fokonyv, this)); });
+       [this] { KeretJelzes(Rekordparancs::aUjFix(*m_fokonyv, this)); });
     Uj(QStringLiteral("aAtvezetes"), QStringLiteral("Átvezetés"), QKeySequence(Qt::CTRL | Qt::Key_T),
        QStringLiteral("go-jump"), [this] { Rekordparancs::aAtvezetes(*m_fokonyv, this); });
     Uj(QStringLiteral("aBankImport"), QStringLiteral("Bankszámlakivonat importálása…"), {},
@@ -403,7 +399,7 @@ void Tfrm_Main::AkciokEpit() {
        });
     Uj(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), Qt::Key_F2,
        QStringLiteral("document-properties"),
-       [this] { KeretJelzes(m_statusz, Rekordparancs::aSzerkeszt(*m_fokonyv, this)); });
+       [this] { KeretJelzes(Rekordparancs::aSzerkeszt(*m_fokonyv, this)); });
     Uj(QStringLiteral("aTorol"), QStringLiteral("Töröl"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
        QStringLiteral("edit-delete"), [this] { Rekordparancs::aTorol(*m_fokonyv, this, KijeloltKulcsok()); });
     // Undo and redo of the ledger actions; the action's own rights are checked when it is undone.
@@ -412,7 +408,11 @@ void Tfrm_Main::AkciokEpit() {
     Uj(QStringLiteral("aUjra"), QStringLiteral("Újra"), QKeySequence(Qt::CTRL | Qt::Key_Y),
        QStringLiteral("edit-redo"), [this] { VisszavonasFuttat(true); })
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    ElozmenyValtozasFigyel(this, [this] { VisszavonasFrissit(); });
+    // Every recorded action (an undo and a redo too) may change what a budget's month spent.
+    ElozmenyValtozasFigyel(this, [this] {
+        VisszavonasFrissit();
+        KeretJelzesFrissit();
+    });
     VisszavonasFrissit();
     // The three ledger print commands print the cash history; the output is chosen in its dialog.
     const auto kasszaTortenet = [this] {
@@ -825,19 +825,23 @@ void Tfrm_Main::FeluletEpit() {
 
         auto *also = new QWidget(kozep);
         also->setObjectName(QStringLiteral("Panel2"));
-        also->setFixedHeight(50);
+        also->setFixedHeight(qMax(50, 3 * also->fontMetrics().height() + 12));
         auto *ah = new QHBoxLayout(also);
         ah->setContentsMargins(6, 2, 6, 2);
         auto *osszesito = new QGridLayout;
         auto *bevCim = new QLabel(QStringLiteral("Bevétel"), also);
         auto *kiadCim = new QLabel(QStringLiteral("Kiadás"), also);
+        auto *kulonCim = new QLabel(QStringLiteral("Átvezetés, kölcsön"), also);
         bevCim->setEnabled(false);
         kiadCim->setEnabled(false);
+        kulonCim->setEnabled(false);
         m_bevetel = new QLabel(also);
         m_bevetel->setObjectName(QStringLiteral("Label5"));
         m_kiadas = new QLabel(also);
         m_kiadas->setObjectName(QStringLiteral("Label8"));
-        for (QLabel *l : {m_bevetel, m_kiadas}) {
+        m_kulon = new QLabel(also);
+        m_kulon->setObjectName(QStringLiteral("lblKulon"));
+        for (QLabel *l : {m_bevetel, m_kiadas, m_kulon}) {
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             l->setMinimumWidth(110);
         }
@@ -845,6 +849,9 @@ void Tfrm_Main::FeluletEpit() {
         osszesito->addWidget(m_bevetel, 0, 1);
         osszesito->addWidget(kiadCim, 1, 0);
         osszesito->addWidget(m_kiadas, 1, 1);
+        osszesito->addWidget(kulonCim, 2, 0);
+        osszesito->addWidget(m_kulon, 2, 1);
+        osszesito->setVerticalSpacing(0);
         ah->addLayout(osszesito);
         ah->addSpacing(16);
         m_sorSzoveg = new QPlainTextEdit(also);
@@ -937,6 +944,7 @@ void Tfrm_Main::FeluletEpit() {
     connect(m_fokonyv, &Fokonyv::OsszesitoValtozott, this, [this] {
         m_bevetel->setText(m_fokonyv->Bevetel());
         m_kiadas->setText(m_fokonyv->Kiadas());
+        m_kulon->setText(m_fokonyv->Kulon());
     });
     connect(m_fokonyv, &Fokonyv::KasszaValtozott, this, [this] { StatuszFrissit(); });
     // Another computer's row shows without the grid jumping: the same row stays current (the ledger
@@ -1068,6 +1076,11 @@ void Tfrm_Main::KasszaValt(int kulcs, const QString &nev) {
     Beall().kassza = kulcs;
     Beall().kasszaNev = nev;
     m_fokonyv->KasszaValt(kulcs, nev);
+    // The newest row of the box is current, where the next one will be entered.
+    if (const int n = m_fokonyv->Qry()->RecordCount(); n > 0 && m_racs && m_modell && m_racs->selectionModel()) {
+        m_fokonyv->Qry()->Last();
+        RacsSorra(n - 1, 0);
+    }
 }
 
 void Tfrm_Main::SzuresIdoszakKer() {
@@ -1087,12 +1100,38 @@ void Tfrm_Main::SzuresIdoszakKer() {
     m_fokonyv->SzuresIdoszak(szoveg);
 }
 
+void Tfrm_Main::KeretJelzes(int kulcs) {
+    if (kulcs <= 0)
+        return;
+    const std::optional<FokonyviTetel> t = TetelBetolt(ScratchAdatbazis(), kulcs);
+    m_keretFigyelt.reset();
+    if (t)
+        m_keretFigyelt = std::make_pair(t->kasszatip, t->datum);
+    KeretJelzesFrissit();
+}
+
+void Tfrm_Main::KeretJelzesFrissit() {
+    if (m_statusz.size() < 5)
+        return;
+    QLabel *l = m_statusz[4];
+    const QString uzenet =
+        m_keretFigyelt && ScratchAdatbazis().isOpen()
+            ? KeretTullepesUzenet(ScratchAdatbazis(), m_keretFigyelt->first, m_keretFigyelt->second)
+            : QString();
+    if (uzenet.isEmpty())
+        m_keretFigyelt.reset();
+    // An overspent plan stands out in the status bar until the month is back within it.
+    l->setText(uzenet);
+    l->setStyleSheet(uzenet.isEmpty() ? QString() : QStringLiteral("QLabel { color: white; background: #b00020; "
+                                                                  "font-weight: bold; padding: 0 4px; }"));
+}
+
 void Tfrm_Main::PostolasUtan(int kulcs) {
     // The windows have written their rows with the balances of the cash boxes they posted into.
     if (!m_fokonyv)
         return;
     const qint64 elozo = m_fokonyv->AktualisKulcs();
-    KeretJelzes(m_statusz, kulcs);
+    KeretJelzes(kulcs);
     m_fokonyv->Ujranyit(kulcs > 0 ? kulcs : elozo);
     if (kulcs > 0 && m_fokonyv->AktualisKulcs() != kulcs && elozo > 0)
         m_fokonyv->Qry()->Locate(QStringLiteral("tallerkert"), elozo);
@@ -1275,6 +1314,7 @@ bool Tfrm_Main::AdatbazisValt(const QString &mappa, const QString &nev) {
     ScratchAdatbazisBeallit(QSqlDatabase());
     // The actions of the book closed cannot be undone in the next one.
     ElozmenyTorol(Adatbazis());
+    UtolsoUjDatum() = QDate();
     AdatbazisBezar(KapcsolatNev);
     // The book closed is backed up as on closing the program.
     AutoMentesBefejez();

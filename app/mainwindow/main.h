@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QTimer>
+#include <QDate>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "core/jogosultsag.h" // the one rights check, for the windows that post ledger rows
 #include "app/foundation/konfig.h"
@@ -106,8 +109,14 @@ private:
     QLabel *m_szuroSor = nullptr; // the active filters above the grid
     QLabel *m_bevetel = nullptr;
     QLabel *m_kiadas = nullptr;
+    QLabel *m_kulon = nullptr; // transfers and loans
     QPlainTextEdit *m_sorSzoveg = nullptr;
     QList<QLabel *> m_statusz;
+    // The budget warning: the cash type and date of the posting that went over its month's plan; it is
+    // checked again after every change (also an undo) and cleared once the month is within the plan.
+    std::optional<std::pair<int, QDate>> m_keretFigyelt;
+    void KeretJelzes(int kulcs);
+    void KeretJelzesFrissit();
     QTimer *m_timer1 = nullptr;
     QTimer *m_timer2 = nullptr;
     QTimer *m_timerHirek = nullptr;

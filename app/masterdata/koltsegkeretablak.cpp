@@ -218,6 +218,11 @@ Tfrm_Koltsegkeret::Tfrm_Koltsegkeret(const QSqlDatabase &db, const QDate &nap, Q
     connect(m_bevetelek, &QCheckBox::toggled, this, &Tfrm_Koltsegkeret::Frissit);
     connect(m_honapRacs, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
         m_honapRacs->setCurrentIndex(i);
+        // A plan cell is edited in place; the other cells show the type's rows in the ledger.
+        if (i.flags() & Qt::ItemIsEditable) {
+            m_honapRacs->edit(i);
+            return;
+        }
         Megnyit(m_hoMezo->currentIndex() + 1);
     });
     connect(m_evRacs, &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
@@ -269,13 +274,16 @@ void Tfrm_Koltsegkeret::Frissit() {
         m_evRacs->setCurrentIndex(m_evModell->index(qBound(0, sorE, m_ev->RecordCount() - 1), 0));
     m_evRacs->resizeColumnsToContents();
 
-    const KeretSor o = KeretOsszesit(KeretHonapSorok(m_db, Idoszak(), bev));
+    const QList<KeretSor> sorok = KeretHonapSorok(m_db, Idoszak(), bev);
+    const KeretSor o = KeretOsszesit(sorok);
     const std::optional<double> f = o.Felhasznalva();
-    m_osszesen->setText(QStringLiteral("Összesen: Terv %1, Tény %2, Maradék %3, Felhasználva %4")
+    m_osszesen->setText(QStringLiteral("Összesen: Terv %1, Tény %2, Maradék %3, Felhasználva %4; "
+                                       "terv nélkül: %5")
                             .arg(o.terv ? OsszegSzoveg(*o.terv, 0) : QStringLiteral("-"),
                                  OsszegSzoveg(o.teny, 0),
                                  o.terv ? OsszegSzoveg(o.Maradek(), 0) : QStringLiteral("-"),
-                                 f ? OsszegSzoveg(*f, 0) + QStringLiteral(" %") : QStringLiteral("-")));
+                                 f ? OsszegSzoveg(*f, 0) + QStringLiteral(" %") : QStringLiteral("-"),
+                                 OsszegSzoveg(KeretTervNelkul(sorok).teny, 0)));
 }
 
 bool Tfrm_Koltsegkeret::TervBeir(int sor, const QString &szoveg) {

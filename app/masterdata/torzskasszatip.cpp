@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -13,6 +14,7 @@
 #include "app/masterdata/torzsadat.h"
 #include "app/masterdata/valasztok.h"
 #include "shared/kozos.h"
+#include "shared/uzenet.h"
 
 namespace {
 TorzsListaLeiras Leiras() {
@@ -61,6 +63,9 @@ QVariant Tfrm_TorzsKasszaTip::CellaAdat(int sor, int, int role) const {
 
 // ---------------------------------------------------------------------------------------------
 
+const QString Tfrm_TorzsKasszaTip_Szerkeszt::IranyKotelezo =
+    QStringLiteral("Válassza ki, hogy a típus kiadás vagy bevétel.");
+
 Tfrm_TorzsKasszaTip_Szerkeszt::Tfrm_TorzsKasszaTip_Szerkeszt(TkTabla *tabla, QWidget *szulo)
     : TTorzsSzerkeszto(tabla, "frm_TorzsKasszaTip_Szerkeszt", QStringLiteral("Kassza típus szerkesztés"),
                        szulo) {
@@ -75,8 +80,13 @@ Tfrm_TorzsKasszaTip_Szerkeszt::Tfrm_TorzsKasszaTip_Szerkeszt(TkTabla *tabla, QWi
     auto *cv = new QVBoxLayout(csoport);
     cv->addWidget(m_kiadas);
     cv->addWidget(m_bevetel);
-    // A new type (no sign yet) starts as income.
-    (NullInt(tabla->FieldByName(QStringLiteral("szorzo"))) == -1 ? m_kiadas : m_bevetel)->setChecked(true);
+    // A new type (no sign yet) has no direction until the user chooses one: an untouched default never
+    // makes an expense type an income type. The arrow keys choose as in every radio group.
+    const QVariant szorzo = tabla->FieldByName(QStringLiteral("szorzo"));
+    if (!szorzo.isNull() && NullInt(szorzo) != 0)
+        (NullInt(szorzo) < 0 ? m_kiadas : m_bevetel)->setChecked(true);
+    for (QRadioButton *r : {m_kiadas, m_bevetel})
+        r->installEventFilter(this);
 
     m_minta = new QFrame(Tartalom());
     m_minta->setObjectName(QStringLiteral("Shape1"));
@@ -111,6 +121,32 @@ void Tfrm_TorzsKasszaTip_Szerkeszt::SzinValasztas() {
     const QColor c = QColorDialog::getColor(SzinbolQColor(m_szin), this, QStringLiteral("Szín választás"));
     if (c.isValid())
         SzinBeallit(QColorbolSzin(c));
+}
+
+bool Tfrm_TorzsKasszaTip_Szerkeszt::eventFilter(QObject *obj, QEvent *e) {
+    if ((obj == m_kiadas || obj == m_bevetel) && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent *>(e)->key();
+        QRadioButton *cel = nullptr;
+        if (k == Qt::Key_Up || k == Qt::Key_Left)
+            cel = m_kiadas;
+        else if (k == Qt::Key_Down || k == Qt::Key_Right)
+            cel = m_bevetel;
+        if (cel) {
+            cel->setChecked(true);
+            cel->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return TTorzsSzerkeszto::eventFilter(obj, e);
+}
+
+bool Tfrm_TorzsKasszaTip_Szerkeszt::Ellenoriz() {
+    if (!m_kiadas->isChecked() && !m_bevetel->isChecked()) {
+        HibaUzenet(IranyKotelezo, this);
+        m_kiadas->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
 }
 
 void Tfrm_TorzsKasszaTip_Szerkeszt::Kiir() {

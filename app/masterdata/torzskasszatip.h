@@ -22,6 +22,7 @@ class Tfrm_TorzsKasszaTip_Szerkeszt : public TTorzsSzerkeszto {
     Q_OBJECT
 public:
     explicit Tfrm_TorzsKasszaTip_Szerkeszt(TkTabla *tabla, QWidget *szulo = nullptr);
+    static const QString IranyKotelezo; // "Válassza ki, hogy a típus kiadás vagy bevétel."
     QLineEdit *NevMezo() const { return m_nev; }
     QRadioButton *KiadasGomb() const { return m_kiadas; }
     QRadioButton *BevetelGomb() const { return m_bevetel; }
@@ -30,7 +31,9 @@ public:
     void SzinBeallit(int szin);
 
 protected:
+    bool Ellenoriz() override;
     void Kiir() override;
+    bool eventFilter(QObject *obj, QEvent *e) override;
 
 private:
     void SzinValasztas();

@@ -1,6 +1,8 @@
 // Period summary: one line per period of a cash box, with the lowest and highest closing balance; of every
-// cash box: one group per currency, without the transfers between the boxes.
+// cash box: one group per currency. Income and spending leave the transfers and the loans out
+// (core/penzmozgas); those have a column of their own, so each line adds up to the change.
 #include "app/foundation/konfig.h"
+#include "core/penzmozgas.h"
 #include "core/penznemek.h"
 #include "rptRiportok.h"
 #include "shared/kozos.h"
@@ -21,14 +23,16 @@ RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int
     const RiportFormazo osszeg = OsszegFormazo(l.osszegTizedes);
     l.oszlopok = {
         {QStringLiteral("idoszak"), QStringLiteral("Időszak"), 0, 61, Qt::AlignLeft, IdoszakFormazo()},
-        {QStringLiteral("kiadas"), QStringLiteral("Kiadás"), 96, 81, jobb, osszeg},
-        {QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 180, 81, jobb, osszeg},
-        {QStringLiteral("osszeg"), QStringLiteral("Változás"), 264, 81, jobb, osszeg},
-        {QStringLiteral("legkevesebb"), QStringLiteral("Legkevesebb"), 348, 81, jobb, osszeg},
-        {QStringLiteral("legtobb"), QStringLiteral("Legtöbb"), 432, 81, jobb, osszeg}};
+        {QStringLiteral("kiadas"), QStringLiteral("Kiadás"), 64, 80, jobb, osszeg},
+        {QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 147, 80, jobb, osszeg},
+        {QStringLiteral("kulon"), QStringLiteral("Átv., kölcsön"), 230, 80, jobb, osszeg},
+        {QStringLiteral("osszeg"), QStringLiteral("Változás"), 313, 80, jobb, osszeg},
+        {QStringLiteral("legkevesebb"), QStringLiteral("Legkevesebb"), 396, 80, jobb, osszeg},
+        {QStringLiteral("legtobb"), QStringLiteral("Legtöbb"), 479, 80, jobb, osszeg}};
     l.osszesito = {{QStringLiteral("Összesen"),
                     {{QStringLiteral("kiadas"), {QStringLiteral("kiadas")}},
                      {QStringLiteral("bevetel"), {QStringLiteral("bevetel")}},
+                     {QStringLiteral("kulon"), {QStringLiteral("kulon")}},
                      {QStringLiteral("osszeg"), {QStringLiteral("osszeg")}}}}};
     f.db = ScratchAdatbazis();
     f.csvFajl = l.cim + QStringLiteral(".csv");
@@ -36,7 +40,7 @@ RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int
     f.htmlAlcim = l.alcimek[0];
     if (osszes) {
         // The lowest and highest balance belong to one box: not shown over every box.
-        l.oszlopok.resize(4);
+        l.oszlopok.resize(5);
         l.csoportMezo = QStringLiteral("penznem");
         l.csoportCimMezo = QStringLiteral("penznem_cim");
         l.csoportLab = l.osszesito;
@@ -46,8 +50,8 @@ RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int
                    {QStringLiteral("pido2"), ig},
                    {QStringLiteral("fopenznem"), FoPenznem()}};
         f.htmlOszlopok = {QStringLiteral("penznem;pénznem;16"), QStringLiteral("idoszak;időszak;18"),
-                          QStringLiteral("kiadas;kiadás;22"), QStringLiteral("bevetel;bevétel;22"),
-                          QStringLiteral("osszeg;változás;22")};
+                          QStringLiteral("kiadas;kiadás;16"), QStringLiteral("bevetel;bevétel;16"),
+                          QStringLiteral("kulon;átvezetés, kölcsön;16"), QStringLiteral("osszeg;változás;18")};
         return f;
     }
     // The cash box is selected before grouping: the same groups as grouping every box and keeping one.
@@ -55,8 +59,9 @@ RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int
                         QStringLiteral("idoszak,"),
                         QStringLiteral("kassza,"),
                         QStringLiteral("SUM(osszeg) AS osszeg,"),
-                        QStringLiteral("SUM(bevetel) AS bevetel,"),
-                        QStringLiteral("SUM(kiadas) AS kiadas,"),
+                        QStringLiteral("SUM(CASE WHEN %1 THEN bevetel END) AS bevetel,").arg(RendesMozgasFeltetel()),
+                        QStringLiteral("SUM(CASE WHEN %1 THEN kiadas END) AS kiadas,").arg(RendesMozgasFeltetel()),
+                        QStringLiteral("SUM(CASE WHEN %1 THEN osszeg END) AS kulon,").arg(KulonMozgasFeltetel()),
                         QStringLiteral("MIN(zaro) AS legkevesebb,"),
                         QStringLiteral("MAX(zaro) AS legtobb"),
                         QStringLiteral("FROM tallerkert"),
@@ -65,9 +70,10 @@ RiportFeladat IdoszakOsszesitoFeladat(const QString &tol, const QString &ig, int
                         QStringLiteral("ORDER BY 1")};
     SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (kassza=%1)").arg(kassza));
     f.param = {{QStringLiteral("pido1"), tol}, {QStringLiteral("pido2"), ig}};
-    f.htmlOszlopok = {QStringLiteral("idoszak;időszak;16"),         QStringLiteral("kiadas;kiadás;17"),
-                      QStringLiteral("bevetel;bevétel;17"),         QStringLiteral("osszeg;változás;17"),
-                      QStringLiteral("legkevesebb;legkevesebb;16"), QStringLiteral("legtobb;legtöbb;16")};
+    f.htmlOszlopok = {QStringLiteral("idoszak;időszak;12"),         QStringLiteral("kiadas;kiadás;14"),
+                      QStringLiteral("bevetel;bevétel;14"),         QStringLiteral("kulon;átvezetés, kölcsön;15"),
+                      QStringLiteral("osszeg;változás;15"),         QStringLiteral("legkevesebb;legkevesebb;15"),
+                      QStringLiteral("legtobb;legtöbb;15")};
     return f;
 }
 

@@ -24,9 +24,12 @@ RiportFeladat KoltsegkeretFeladat(const QString &idoszak, bool bevetelekkel) {
                   {QStringLiteral("maradek"), QStringLiteral("Maradék"), 370, 90, jobb, osszeg,
                    QStringLiteral("maradek")},
                   {QStringLiteral("felhasznalva"), QStringLiteral("Felhasználva"), 465, 100, jobb, szazalek}};
+    // The total compares the plans with the spending of the planned types; the spending of the types
+    // without a plan is a line of its own.
     l.osszesito = {{QStringLiteral("Összesen"),
                     {{QStringLiteral("terv"), {QStringLiteral("terv")}},
-                     {QStringLiteral("teny"), {QStringLiteral("teny")}}}}};
+                     {QStringLiteral("teny"), {QStringLiteral("teny_tervvel")}}}},
+                   {QStringLiteral("Terv nélkül"), {{QStringLiteral("teny"), {QStringLiteral("teny_terv_nelkul")}}}}};
     f.db = ScratchAdatbazis();
     TkLekerdezes q(f.db);
     if (ev)

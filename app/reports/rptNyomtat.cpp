@@ -1,4 +1,5 @@
 // Cash history ("Kasszatörténet"): the ledger exactly as the view shows it.
+#include "core/penzmozgas.h"
 #include "rptRiportok.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
@@ -42,11 +43,24 @@ RiportFeladat KasszaTortenetFeladat(const QStringList &fokonyvSql, int kassza, c
         // The net of the rows shown (income + expense), not a balance.
         {QStringLiteral("Változás"),
          {{QStringLiteral("bevetel"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}},
+        // Of which income and spending, and the transfers and loans (core/penzmozgas).
+        {QStringLiteral("Ebből bevétel, kiadás"),
+         {{QStringLiteral("bevetel"), {QStringLiteral("tk_rendes_bevetel")}},
+          {QStringLiteral("kiadas"), {QStringLiteral("tk_rendes_kiadas")}}}},
+        {QStringLiteral("Ebből átvezetés, kölcsön"),
+         {{QStringLiteral("bevetel"), {QStringLiteral("tk_kulon_bevetel")}},
+          {QStringLiteral("kiadas"), {QStringLiteral("tk_kulon_kiadas")}}}},
     };
     f.db = ScratchAdatbazis();
     f.sql = fokonyvSql;
     for (auto i = param.cbegin(); i != param.cend(); ++i)
         f.param.insert(i.key().startsWith(QLatin1Char(':')) ? i.key().mid(1) : i.key(), i.value());
+    if (!f.sql.isEmpty() && f.sql.constFirst().trimmed().compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0)
+        f.sql.insert(1, QStringLiteral("  CASE WHEN %1 THEN tallerkert.bevetel END AS tk_rendes_bevetel, "
+                                       "CASE WHEN %1 THEN tallerkert.kiadas END AS tk_rendes_kiadas, "
+                                       "CASE WHEN %2 THEN tallerkert.bevetel END AS tk_kulon_bevetel, "
+                                       "CASE WHEN %2 THEN tallerkert.kiadas END AS tk_kulon_kiadas,")
+                            .arg(RendesMozgasFeltetel(), KulonMozgasFeltetel()));
     if (!f.sql.isEmpty() && f.sql.constLast().trimmed().endsWith(QLatin1Char(';')))
         f.sql.last() = f.sql.constLast().trimmed().chopped(1);
     f.htmlOszlopok = {QStringLiteral("datum;dátum;13"),       QStringLiteral("kasszatip_nev;típus;14"),

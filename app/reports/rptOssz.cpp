@@ -1,5 +1,6 @@
 // Period movements: the ledger rows of a date range, of one cash box or of all, all or one sign.
 #include "app/foundation/konfig.h"
+#include "core/penzmozgas.h"
 #include "core/penznemek.h"
 #include "rptRiportok.h"
 #include "shared/atvezetessql.h"
@@ -53,8 +54,18 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
     if (valtozat == 0)
         osszegek.append({QStringLiteral("Változás"),
                          {{QStringLiteral("kiadas"), {QStringLiteral("bevetel"), QStringLiteral("kiadas")}}}});
-    // Every cash box: one group per currency, each totalled apart, and no grand total over currencies.
-    if (osszes) {
+    // The movements list the transfers and the loans in groups of their own ("Átvezetések",
+    // "Kölcsönök") after the income and spending, so the groups add up to the change of the box. Every
+    // cash box: the groups of each currency apart, and no grand total over currencies.
+    if (valtozat == 0) {
+        l.csoportMezo = QStringLiteral("csoport");
+        l.csoportCimMezo = QStringLiteral("csoport_cim");
+        l.csoportLab = {ossz};
+        if (!osszes) {
+            osszegek[0].felirat = QStringLiteral("Mindösszesen");
+            l.osszesito = osszegek;
+        }
+    } else if (osszes) {
         l.csoportMezo = QStringLiteral("penznem");
         l.csoportCimMezo = QStringLiteral("penznem_cim");
         l.csoportLab = osszegek;
@@ -72,7 +83,12 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
         QStringLiteral("kasszatip.szorzo,"),
         QStringLiteral("coalesce(tallerkert.bevetel,0)+coalesce(tallerkert.kiadas,0) AS egyenleg,"),
         PenznemKif() + QStringLiteral(" AS penznem,"),
-        QStringLiteral("'Pénznem: ' || ") + PenznemKif() + QStringLiteral(" AS penznem_cim"),
+        QStringLiteral("'Pénznem: ' || ") + PenznemKif() + QStringLiteral(" AS penznem_cim,"),
+        PenznemKif() + QStringLiteral(" || '-' || ") + MozgasFajtaKif() + QStringLiteral(" AS csoport,"),
+        (osszes ? QStringLiteral("'Pénznem: ' || ") + PenznemKif() + QStringLiteral(" || ' – ' || ")
+                : QString()) +
+            MozgasCsoportKif(QStringLiteral("'Bevételek, kiadások'")) + QStringLiteral(" AS csoport_cim,"),
+        MozgasFajtaKif() + QStringLiteral(" AS mozgas_fajta"),
         QStringLiteral("FROM tallerkert"),
         QStringLiteral("LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip)"),
         QStringLiteral("LEFT OUTER JOIN ugyfel ON (tallerkert.ugyfel = ugyfel.ugyfel)"),
@@ -82,18 +98,22 @@ RiportFeladat PenzmozgasFeladat(int valtozat, int kassza, const QString &kasszaN
     // The cash box and sign conditions select the rows right in the statement.
     if (!osszes)
         SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (tallerkert.kassza=%1)").arg(kassza));
-    // Income and expense, and the movements of all boxes together, leave out the transfers between the
-    // boxes; one box's movements show them, as its ledger does.
-    if (valtozat != 0 || osszes)
-        SqlWhereHozzafuz(f.sql, QStringLiteral(" AND ") + NemAtvezetesSql());
+    // Income and expense leave out the transfers and the loans (core/penzmozgas); the movements show
+    // them in their own groups.
+    if (valtozat != 0)
+        SqlWhereHozzafuz(f.sql, QStringLiteral(" AND ") + RendesMozgasFeltetel());
     if (valtozat == 1)
         SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (kasszatip.szorzo=1)"));
     else if (valtozat == 2)
         SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (kasszatip.szorzo=-1)"));
     f.param = {{QStringLiteral("d1"), tol}, {QStringLiteral("d2"), ig}};
     if (osszes) {
-        f.sql.last() = QStringLiteral("ORDER BY ") + PenznemSorrend() + QStringLiteral(", datum, tallerkert");
+        f.sql.last() = QStringLiteral("ORDER BY ") + PenznemSorrend() +
+                       (valtozat == 0 ? QStringLiteral(", mozgas_fajta") : QString()) +
+                       QStringLiteral(", datum, tallerkert");
         f.param.insert(QStringLiteral("fopenznem"), FoPenznem());
+    } else if (valtozat == 0) {
+        f.sql.last() = QStringLiteral("ORDER BY mozgas_fajta, datum, tallerkert");
     }
     f.csvFajl = l.cim + QStringLiteral(".csv");
     f.htmlOszlopok = {QStringLiteral("datum;dátum;15"),       QStringLiteral("kasszatip_nev;típus;15"),

@@ -1,5 +1,8 @@
 // Items of a cash box grouped by partner ("Tételek ügyfelenként") or by cash type ("Tételek típusonként").
+// The transfers and the loans stand in groups of their own after the others ("Átvezetések", "Kölcsönök",
+// core/penzmozgas), so the grand total is the change of the box.
 #include "app/foundation/konfig.h"
+#include "core/penzmozgas.h"
 #include "rptRiportok.h"
 #include "shared/kozos.h"
 #include "shared/sqlseged.h"
@@ -13,7 +16,9 @@ RiportFeladat TetelFeladat(bool ugyfelenkent, int kulcs, int kassza, const QDate
         ugyfelenkent ? QStringLiteral("Tételek ügyfelenként") : QStringLiteral("Tételek típusonként");
     f.leiras = RiportAlap(cim);
     RiportLeiras &l = f.leiras;
-    l.alcimek = {tol.toString(QStringLiteral("yyyy.MM.dd.")) + QStringLiteral(" - ") +
+    l.alcimek = {SqlSzoveg(QStringLiteral("SELECT kassza_nev FROM kassza WHERE kassza = %1").arg(kassza),
+                           QString()),
+                 tol.toString(QStringLiteral("yyyy.MM.dd.")) + QStringLiteral(" - ") +
                  ig.toString(QStringLiteral("yyyy.MM.dd."))};
     l.savSzelesseg = 575;
     l.betuMeret = 8;
@@ -29,8 +34,8 @@ RiportFeladat TetelFeladat(bool ugyfelenkent, int kulcs, int kassza, const QDate
                        ugyfelenkent ? 109.0 : 105.0});
     l.oszlopok.append({QStringLiteral("bevetel"), QStringLiteral("Bevétel"), 308, 77, jobb, osszeg});
     l.oszlopok.append({QStringLiteral("kiadas"), QStringLiteral("Kiadás"), 388, 77, jobb, osszeg});
-    l.csoportMezo = ugyfelenkent ? QStringLiteral("ugyfel") : QStringLiteral("kasszatip");
-    l.csoportCimMezo = ugyfelenkent ? QStringLiteral("ugyfel_nev") : QStringLiteral("kasszatip_nev");
+    l.csoportMezo = QStringLiteral("csoport");
+    l.csoportCimMezo = QStringLiteral("csoport_nev");
     l.csoportBehuzas = ugyfelenkent ? 0 : 12;
     const QList<RiportOsszegSor::Ertek> ertekek{{QStringLiteral("bevetel"), {QStringLiteral("bevetel")}},
                                                 {QStringLiteral("kiadas"), {QStringLiteral("kiadas")}}};
@@ -43,7 +48,12 @@ RiportFeladat TetelFeladat(bool ugyfelenkent, int kulcs, int kassza, const QDate
         QStringLiteral("tallerkert.*,"),
         QStringLiteral("kasszatip.kasszatip_nev,"),
         QStringLiteral("ugyfel.ugyfel_nev,"),
-        QStringLiteral("kassza.kassza_nev"),
+        QStringLiteral("kassza.kassza_nev,"),
+        MozgasFajtaKif() + QStringLiteral(" AS mozgas_fajta,"),
+        QStringLiteral("CASE WHEN %1 = 0 THEN 'k' || coalesce(tallerkert.%2, 0) ELSE 'f' || %1 END AS csoport,")
+            .arg(MozgasFajtaKif(), ugyfelenkent ? QStringLiteral("ugyfel") : QStringLiteral("kasszatip")),
+        MozgasCsoportKif(ugyfelenkent ? QStringLiteral("ugyfel.ugyfel_nev") : QStringLiteral("kasszatip.kasszatip_nev")) +
+            QStringLiteral(" AS csoport_nev"),
         QStringLiteral("FROM tallerkert"),
         QStringLiteral("LEFT OUTER JOIN kasszatip ON (tallerkert.kasszatip = kasszatip.kasszatip)"),
         QStringLiteral("LEFT OUTER JOIN ugyfel ON (tallerkert.ugyfel = ugyfel.ugyfel)"),
@@ -52,9 +62,10 @@ RiportFeladat TetelFeladat(bool ugyfelenkent, int kulcs, int kassza, const QDate
         // Hungarian alphabetical order of the groups; two partners of the same name are two groups: the
         // key orders them apart.
         ugyfelenkent
-            ? QStringLiteral("ORDER BY ugyfel.ugyfel_nev COLLATE HU, tallerkert.ugyfel, datum, tallerkert")
-            : QStringLiteral(
-                  "ORDER BY kasszatip.kasszatip_nev COLLATE HU, tallerkert.kasszatip, datum, tallerkert")};
+            ? QStringLiteral("ORDER BY mozgas_fajta, ugyfel.ugyfel_nev COLLATE HU, tallerkert.ugyfel, datum, "
+                             "tallerkert")
+            : QStringLiteral("ORDER BY mozgas_fajta, kasszatip.kasszatip_nev COLLATE HU, tallerkert.kasszatip, "
+                             "datum, tallerkert")};
     SqlWhereHozzafuz(f.sql, QStringLiteral(" AND (tallerkert.kassza=%1)").arg(kassza));
     if (kulcs != -1)
         SqlWhereHozzafuz(f.sql, ugyfelenkent ? QStringLiteral(" AND (tallerkert.ugyfel=%1)").arg(kulcs)
@@ -71,7 +82,7 @@ RiportFeladat TetelFeladat(bool ugyfelenkent, int kulcs, int kassza, const QDate
     f.htmlOszlopok += kozos;
     f.htmlFajl =
         HtmlFajl(ugyfelenkent ? QStringLiteral("ugyfkassza.htm") : QStringLiteral("tipuskassza.htm"));
-    f.htmlAlcim = l.alcimek.constFirst();
+    f.htmlAlcim = l.alcimek.join(QStringLiteral(": "));
     return f;
 }
 
