@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev
       libqscintilla2-qt6-dev libzip-dev libsqlite3-dev sqlite3 libxlsxwriter-dev libsodium-dev
       libgtest-dev libbenchmark-dev tango-icon-theme libgl1-mesa-dev xvfb xauth fonts-dejavu-core adwaita-icon-theme
-      qt6-svg-dev qt6-translations-l10n poppler-utils locales zip libofx-dev)
+      qt6-svg-dev qt6-translations-l10n poppler-utils locales zip)
 # The desktop keyring (Secret Service) that keeps the automatic backups' password.
 PKGS+=(libsecret-1-dev)
 # The PostgreSQL back end: Qt's driver, libpq's headers and a server the tests start privately.
