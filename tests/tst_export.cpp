@@ -246,7 +246,7 @@ private slots:
         b.fejlecNelkul = true;
         const QString fajl = Fajl(QStringLiteral("keplet.csv"));
         QVERIFY(HataroltIr(*adat, fajl, b).sikeres);
-        QCOMPARE(QString::fromUtf8(Beolvas(fajl).mid(3)), QStringLiteral("\r\n") + csv + QStringLiteral("-5;\r\n"));
+        QCOMPARE(QString::fromUtf8(Beolvas(fajl).mid(3)), QStringLiteral("\r\n") + csv + QStringLiteral("-5\r\n"));
         const ExportEredmeny e = MunkafuzetIr(*adat, Fajl(QStringLiteral("keplet.xlsx")), b);
         QVERIFY2(e.sikeres, qPrintable(e.hiba));
         const QString lap = QString::fromUtf8(ZipResz(e.fajl, "xl/worksheets/sheet1.xml"));

@@ -159,13 +159,15 @@ private slots:
         Billentyu(Racs(), Qt::Key_Aacute, QStringLiteral("Á"));
         QCOMPARE(QApplication::focusWidget(), Kereso());
         QCOMPARE(Kereso()->text(), QStringLiteral("á"));
-        QCOMPARE(Sorok(), (QList<qint64>{Piac, Fizetes, TejSajt, Jovobeli}));
+        // Accents are folded: "á" finds every row with an "a" in its type, partner or text.
+        const QList<qint64> aBetus{Piac, Fizetes, TejAkcio, Villany, TejSajt, Jovobeli};
+        QCOMPARE(Sorok(), aBetus);
         // The same letter again still searches (after a cash box switch the text was left unapplied).
         m_w->KasszaValt(1, QStringLiteral("Tállérkert"));
         QCOMPARE(Modell()->rowCount(), 7);
         Racs()->setFocus();
         Billentyu(Racs(), Qt::Key_Aacute, QStringLiteral("á"));
-        QCOMPARE(Sorok(), (QList<qint64>{Piac, Fizetes, TejSajt, Jovobeli}));
+        QCOMPARE(Sorok(), aBetus);
     }
 
     void nemKeresoBillentyuMaradARacsban() {
@@ -302,6 +304,7 @@ private slots:
             a.hova = 2;
             a.datum = QDate(2024, 6, 2);
             a.osszeg = 5000;
+            a.kapott = 5000; // the bank account keeps two decimals
             AtvezetesMent(db, a);
             if (felAtvezetes)
                 QVERIFY(TesztSql(db, QStringLiteral("DELETE FROM tallerkert WHERE kassza = 2 AND atvezetes IS NOT NULL")));

@@ -194,7 +194,7 @@ private slots:
         {
             Tfrm_Main m(Tfrm_Main::Inditas{Valaszto(1), true});
             QVERIFY(!m.IndulasiHiba());
-            QCOMPARE(m.windowTitle(), QStringLiteral("TállérKert"));
+            QCOMPARE(m.windowTitle(), QStringLiteral("Tállérkert - Próba – TállérKert"));
             m.show();
             QVERIFY(QTest::qWaitForWindowExposed(&m));
             QVERIFY(m.Fokonyvek()->Qry()->RecordCount() > 0);
