@@ -1,15 +1,16 @@
 #include "javaslatszotar.h"
 
+#include "shared/hajtas.h"
+
 QString EkezetNelkul(const QString &s) {
-    const QString d = s.normalized(QString::NormalizationForm_D);
+    // Letters folded as the search folds them, then lower case, punctuation as single spaces.
+    const QString d = KeresoHajtas(s).toLower();
     QString r;
     r.reserve(d.size());
     bool szokoz = true;
     for (const QChar c : d) {
-        if (c.category() == QChar::Mark_NonSpacing)
-            continue;
         if (c.isLetterOrNumber()) {
-            r += c == QChar(0x0131) ? QChar(u'i') : c.toLower();
+            r += c == QChar(0x0131) ? QChar(u'i') : c;
             szokoz = false;
         } else if (!szokoz) {
             r += QLatin1Char(' ');
