@@ -7,13 +7,14 @@
 QString KolcsonTipusokSql() {
     return QStringLiteral(
         "SELECT tk_b.kasszatip_ki FROM beallit tk_b WHERE tk_b.beallit = (SELECT MIN(beallit) FROM beallit) "
-        "AND tk_b.kasszatip_ki IS NOT NULL UNION SELECT tk_b.kasszatip_vissza FROM beallit tk_b "
-        "WHERE tk_b.beallit = (SELECT MIN(beallit) FROM beallit) AND tk_b.kasszatip_vissza IS NOT NULL");
+        "AND tk_b.kasszatip_ki > 0 UNION SELECT tk_b.kasszatip_vissza FROM beallit tk_b "
+        "WHERE tk_b.beallit = (SELECT MIN(beallit) FROM beallit) AND tk_b.kasszatip_vissza > 0");
 }
 
 QString MozgasFajtaKif(const QString &alias) {
     // A linked row is a transfer only while its pair is there: a row whose pair is gone is an ordinary
-    // row. The loan types are those of the settings record (its first row).
+    // row. The loan types are those of the settings record (its first row); 0 there names no type, and a
+    // row without a type (0, as a transfer's rows are written) is no loan.
     return QStringLiteral("(CASE WHEN %1 THEN 1 WHEN %2.kasszatip IN (%3) THEN 2 ELSE 0 END)")
         .arg(AtvezetesParralSql(alias), alias, KolcsonTipusokSql());
 }
