@@ -31,7 +31,7 @@ QString Tipus(int t) {
     }
 }
 
-double Tort(QStringView s) {
+double KmyTort(QStringView s) {
     const qsizetype per = s.indexOf(QLatin1Char('/'));
     if (per < 0)
         return s.toDouble();
@@ -39,7 +39,7 @@ double Tort(QStringView s) {
     return d == 0 ? 0 : s.left(per).toDouble() / d;
 }
 
-int Tizedes(int fraction) {
+int KmyTizedes(int fraction) {
     int t = 0;
     while (fraction >= 10) {
         fraction /= 10;
@@ -86,7 +86,7 @@ AtvOlvasas KMyMoneyOlvas(const QByteArray &xml) {
         } else if (nev == QLatin1String("PAYEE")) {
             n.partnerek.append({ertek("id"), ertek("name")});
         } else if (nev == QLatin1String("CURRENCY") || nev == QLatin1String("SECURITY")) {
-            penzTizedes.insert(ertek("id"), Tizedes(ertek("saf").toInt()));
+            penzTizedes.insert(ertek("id"), KmyTizedes(ertek("saf").toInt()));
         } else if (nev == QLatin1String("ACCOUNT") && keret.kezdet.isNull()) {
             const QString id = ertek("id");
             const QString parent = ertek("parentaccount");
@@ -104,7 +104,7 @@ AtvOlvasas KMyMoneyOlvas(const QByteArray &xml) {
             const int jel = ertek("reconcileflag").toInt();
             t.reszek.append({ertek("account"), ertek("memo"),
                              jel == 2 || jel == 3 ? QLatin1Char('y') : jel == 1 ? QLatin1Char('c') : QLatin1Char('n'),
-                             Tort(a.value(QLatin1String("value"))), Tort(a.value(QLatin1String("shares")))});
+                             KmyTort(a.value(QLatin1String("value"))), KmyTort(a.value(QLatin1String("shares")))});
             if (t.partner == QLatin1String("\n"))
                 t.partner = ertek("payee");
             if (t.leiras.isEmpty())
@@ -125,7 +125,7 @@ AtvOlvasas KMyMoneyOlvas(const QByteArray &xml) {
             if (keretSzint == QLatin1String("yearly"))
                 keret.havi = false;
         } else if (nev == QLatin1String("PERIOD")) {
-            const double osszeg = Tort(a.value(QLatin1String("amount")));
+            const double osszeg = KmyTort(a.value(QLatin1String("amount")));
             const QDate d = QDate::fromString(ertek("start"), Qt::ISODate);
             if (keretSzint == QLatin1String("monthly"))
                 havi.append({keretSzamla, osszeg});

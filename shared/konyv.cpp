@@ -231,6 +231,7 @@ QString KapcsolodasiHiba(const SzerverKonyv &k, const QString &jelszo, const QSt
 // Opens the server's database without looking at its tables.
 QSqlDatabase SzerverKapcsolat(const QString &uri, const QString &kapcsolat, QString *hiba,
                               const QString &jelszo) {
+    SzerverKapcsolatKezeloBeallit({&KapcsolatHelyreallit, &TranzakcioNyitva});
     auto hibas = [&](const QString &uzenet) {
         if (hiba)
             *hiba = uzenet;

@@ -1,6 +1,5 @@
 #include "sqlseged.h"
 
-#include "konyv.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -721,6 +720,11 @@ std::optional<QSqlQuery> PgFuttat(const QSqlDatabase &db, const QString &sql, co
 }
 
 namespace {
+SzerverKapcsolatKezelo &Kezelo() {
+    static SzerverKapcsolatKezelo k;
+    return k;
+}
+
 bool OlvasoUtasitas(const QString &sql) {
     const QString s = sql.trimmed();
     return s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) ||
@@ -728,13 +732,18 @@ bool OlvasoUtasitas(const QString &sql) {
 }
 } // namespace
 
+void SzerverKapcsolatKezeloBeallit(const SzerverKapcsolatKezelo &k) {
+    Kezelo() = k;
+}
+
 QSqlQuery SqlFuttat(const QSqlDatabase &db, const QString &sql, const QVariantList &ertekek) {
     // A lost server connection is opened again for a reading statement outside a transaction: before it
     // when the last try failed, after it when the statement is the first to find the connection gone.
-    const bool ujrakezdheto = !SqliteKapcsolat(db) && OlvasoUtasitas(sql);
+    const SzerverKapcsolatKezelo k = Kezelo();
+    const bool ujrakezdheto = !SqliteKapcsolat(db) && OlvasoUtasitas(sql) && k.helyreallit && k.tranzakcioNyitva;
     const auto ujranyit = [&] {
         QString h;
-        if (!KapcsolatHelyreallit(db, &h))
+        if (!k.helyreallit(db, &h))
             throw AdatbazisHiba(h);
     };
     if (ujrakezdheto && KapcsolatUjraNyitando(db))
@@ -742,7 +751,7 @@ QSqlQuery SqlFuttat(const QSqlDatabase &db, const QString &sql, const QVariantLi
     if (std::optional<QSqlQuery> pg = PgFuttat(db, sql, ertekek)) {
         if (!pg->isActive()) {
             const QString szoveg = pg->lastError().text();
-            if (ujrakezdheto && KapcsolatMegszakadt(db) && !TranzakcioNyitva(db)) {
+            if (ujrakezdheto && KapcsolatMegszakadt(db) && !k.tranzakcioNyitva(db)) {
                 ujranyit();
                 if (std::optional<QSqlQuery> masodik = PgFuttat(db, sql, ertekek); masodik && masodik->isActive())
                     return std::move(*masodik);

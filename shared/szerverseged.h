@@ -52,3 +52,12 @@ QString PgRendezesSql();
 // The collation "COLLATE HU" stands for on the connection, as set when the book was opened.
 QString PgRendezesNev(const QSqlDatabase &db);
 void PgRendezesBeallit(const QSqlDatabase &db, bool sajat);
+
+// How a lost server connection is opened again and whether the program holds a transaction on it
+// (shared/konyv, which opens the server books, hands them over as it opens one); SqlFuttat's reading
+// statements use them. Until then a lost connection is not opened again.
+struct SzerverKapcsolatKezelo {
+    bool (*helyreallit)(const QSqlDatabase &, QString *) = nullptr;
+    bool (*tranzakcioNyitva)(const QSqlDatabase &) = nullptr;
+};
+void SzerverKapcsolatKezeloBeallit(const SzerverKapcsolatKezelo &k);
