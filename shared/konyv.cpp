@@ -440,14 +440,9 @@ const QString SzerverUjraproba = QStringLiteral(
 namespace {
 // A lost connection whose opening again failed: the driver keeps the mark and the channels it listened
 // on until an action opens it (Qt's driver forgets both when its connection goes).
-const char *const UjraNyitando = "tk_ujraNyitando";
+const char *const UjraNyitando = KapcsolatUjraNyitandoJel;
 const char *const Csatornak = "tk_csatornak";
 } // namespace
-
-bool KapcsolatUjraNyitando(const QSqlDatabase &db) {
-    const QSqlDriver *drv = db.driver();
-    return drv && !db.isOpen() && drv->property(UjraNyitando).toBool();
-}
 
 bool KapcsolatHelyreallit(const QSqlDatabase &db, QString *hiba) {
     if (!KapcsolatMegszakadt(db))

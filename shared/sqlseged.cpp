@@ -732,6 +732,11 @@ bool OlvasoUtasitas(const QString &sql) {
 }
 } // namespace
 
+bool KapcsolatUjraNyitando(const QSqlDatabase &db) {
+    const QSqlDriver *drv = db.driver();
+    return drv && !db.isOpen() && drv->property(KapcsolatUjraNyitandoJel).toBool();
+}
+
 void SzerverKapcsolatKezeloBeallit(const SzerverKapcsolatKezelo &k) {
     Kezelo() = k;
 }

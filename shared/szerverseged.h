@@ -40,6 +40,8 @@ extern const QString SzerverSslHiba;
 // that finds the connection gone runs once more on the connection opened anew.
 extern const QString SzerverUjraproba;
 bool KapcsolatUjraNyitando(const QSqlDatabase &db);
+// The driver property that marks such a connection.
+inline constexpr const char *KapcsolatUjraNyitandoJel = "tk_ujraNyitando";
 
 // ---- Order ------------------------------------------------------------------------------------
 
