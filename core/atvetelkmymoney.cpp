@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QXmlStreamReader>
 
+#include "core/atvetelkettos.h"
 #include "core/atvetelolvaso.h"
 
 namespace {
